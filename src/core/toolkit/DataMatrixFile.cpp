@@ -1,0 +1,193 @@
+#include "toolkit/DataMatrixFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaly {
+
+GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
+                            const GridReadOptions& options) {
+  GridReadResult result;
+  if (options.resize)
+    grid = StringGrid(1, 1);
+  std::string field;
+  int col = 0;
+  int row = 0;
+  auto store = [&] {
+    grid.SetCell(col, row, field);
+    field.clear();
+  };
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == 26)
+      break;
+    if (c == '\r') {
+      store();
+      ++i; // the next character, the line feed of the ending, is dropped unread
+      if (options.resize)
+        grid.SetRowCount(grid.RowCount() + 1);
+      col = 0;
+      ++row;
+      result.sawLineEnd = true;
+      ++result.lineEnds;
+    } else if (c == ' ' || (c == ',' && options.commaSeparates)) {
+      store();
+      if (!result.sawLineEnd && options.resize)
+        grid.SetColCount(grid.ColCount() + 1);
+      ++col;
+    } else {
+      field.push_back(c);
+    }
+  }
+  // The row opened by the last line ending holds nothing that belongs to the matrix.
+  if (options.resize && grid.RowCount() > 0) {
+    grid.SetRowCount(grid.RowCount() - 1);
+  }
+  return result;
+}
+
+FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                             std::string* errorText) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return FileReadStatus::Missing;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    if (errorText)
+      *errorText = std::strerror(errno);
+    return FileReadStatus::Unreadable;
+  }
+  bytes.clear();
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    if (errorText)
+      *errorText = "I/O error reading " + path.string();
+    return FileReadStatus::Unreadable;
+  }
+  return FileReadStatus::Ok;
+}
+
+std::string GridToText(const StringGrid& grid) {
+  std::string text;
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    for (int c = 0; c < grid.ColCount(); ++c) {
+      if (c > 0)
+        text.push_back(' ');
+      text += grid.Cell(c, r);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (path.empty() || fs::is_directory(path, ec))
+    return false;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  static std::mt19937 names{std::random_device{}()};
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = folder / ("." + path.filename().string() + "." + std::to_string(names()) + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST)
+      return false;
+  }
+  if (fd < 0)
+    return false;
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR)
+      continue;
+    if (wrote <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(wrote);
+  }
+  // Keep the permissions of a file that is being replaced.
+  struct stat old {};
+  if (ok && ::stat(path.c_str(), &old) == 0)
+    ::fchmod(fd, old.st_mode & 07777);
+  if (ok && ::fsync(fd) != 0)
+    ok = false;
+  if (::close(fd) != 0)
+    ok = false;
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0)
+    ok = false;
+  if (!ok)
+    ::unlink(temp.c_str());
+  return ok;
+}
+
+bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path,
+                    Messages& messages) {
+  if (!WriteFileAtomically(path, GridToText(grid))) {
+    messages.Show("Error writing file.");
+    return false;
+  }
+  return true;
+}
+
+bool SaveLinesToFile(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return WriteFileAtomically(path, text);
+}
+
+bool NameLessCaseInsensitive(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb)
+      return ca < cb;
+  }
+  if (a.size() != b.size())
+    return a.size() < b.size();
+  return a < b; // same letters: a fixed order all the same
+}
+
+std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder,
+                                      bool regularFilesOnly) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() < 4)
+      continue;
+    std::string ending = name.substr(name.size() - 4);
+    for (char& c : ending)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ending != ".txt")
+      continue;
+    std::error_code typeError;
+    if (regularFilesOnly && !entry.is_regular_file(typeError))
+      continue;
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), NameLessCaseInsensitive);
+  return names;
+}
+
+} // namespace tessaly

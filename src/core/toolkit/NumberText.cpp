@@ -1,0 +1,314 @@
+#include "toolkit/NumberText.h"
+
+#include <atomic>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tessaly {
+
+namespace {
+
+std::atomic<char> gSeparator{'.'};
+
+// Decimal digits of |value|: value = 0.d0 d1 d2 ... x 10^(exponent + 1), i.e. d0 stands at
+// the power `exponent`. glibc prints the binary value's exact expansion correctly rounded,
+// and 40 digits are far more than any decision below needs.
+struct Digits {
+  std::string digits;
+  int exponent = 0;
+};
+
+Digits DecimalDigits(double magnitude) {
+  char buffer[80];
+  std::snprintf(buffer, sizeof buffer, "%.40e", magnitude);
+  Digits d;
+  const char* p = buffer;
+  d.digits.push_back(*p++);
+  if (*p == '.')
+    ++p;
+  while (*p >= '0' && *p <= '9')
+    d.digits.push_back(*p++);
+  if (*p == 'e')
+    d.exponent = std::atoi(p + 1);
+  return d;
+}
+
+// Rounds half away from zero so that the last kept digit stands at the power `position`.
+// Returns the kept digits (empty when the value rounds to zero) and the power of the first.
+Digits RoundAt(const Digits& d, int position) {
+  const int keep = d.exponent - position + 1;
+  Digits r;
+  r.exponent = d.exponent;
+  if (keep < 0)
+    return Digits{"", position};
+  r.digits = d.digits.substr(0, static_cast<std::size_t>(keep));
+  while (static_cast<int>(r.digits.size()) < keep)
+    r.digits.push_back('0');
+  const bool up = keep < static_cast<int>(d.digits.size()) && d.digits[keep] >= '5';
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && r.digits[i] == '9') {
+      r.digits[i] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++r.digits[i];
+    } else {
+      r.digits.insert(r.digits.begin(), '1');
+      ++r.exponent;
+    }
+  }
+  if (keep == 0 && !up)
+    return Digits{"", position};
+  if (keep == 0)
+    r.exponent = position; // "1" at the rounding position
+  if (r.digits.find_first_not_of('0') == std::string::npos)
+    return Digits{"", position};
+  return r;
+}
+
+const char* NonFinite(double value) {
+  if (std::isnan(value))
+    return "NAN";
+  if (std::isinf(value))
+    return value < 0 ? "-INF" : "INF";
+  return nullptr;
+}
+
+} // namespace
+
+char DecimalSeparator() { return gSeparator.load(std::memory_order_relaxed); }
+
+void SetDecimalSeparator(char separator) {
+  gSeparator.store(separator, std::memory_order_relaxed);
+}
+
+char SystemDecimalSeparator() {
+  // Ask the user's locale without changing the C library's own (which stays "C" so that
+  // the conversions here behave the same everywhere).
+  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+  std::string keep = saved ? saved : "C";
+  char separator = '.';
+  if (std::setlocale(LC_NUMERIC, "")) {
+    const std::lconv* conv = std::localeconv();
+    if (conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1])
+      separator = conv->decimal_point[0];
+  }
+  std::setlocale(LC_NUMERIC, keep.c_str());
+  return separator;
+}
+
+std::int32_t ReadInteger(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ')
+    ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  unsigned base = 10;
+  if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  const std::uint64_t limit =
+      base == 16 ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+  std::uint64_t value = 0;
+  bool clean = true;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    unsigned digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else {
+      clean = false;
+      break;
+    }
+    const std::uint64_t next = value * base + digit;
+    if (next > limit) {
+      clean = false;
+      break;
+    }
+    value = next;
+  }
+  if (!clean)
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  const std::int64_t signedValue =
+      negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(signedValue));
+}
+
+bool TextToReal(std::string_view text, double& value) {
+  return TextToReal(text, value, DecimalSeparator());
+}
+
+bool TextToReal(std::string_view text, double& value, char separator) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ')
+    ++i;
+  std::string plain;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-')
+      plain.push_back('-');
+    ++i;
+  }
+  int mantissaDigits = 0;
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    plain.push_back(text[i++]);
+    ++mantissaDigits;
+  }
+  if (i < n && text[i] == separator) {
+    plain.push_back('.');
+    ++i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      plain.push_back(text[i++]);
+      ++mantissaDigits;
+    }
+  }
+  if (mantissaDigits == 0)
+    return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    plain.push_back('e');
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+      plain.push_back(text[i++]);
+    int exponentDigits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      plain.push_back(text[i++]);
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0)
+      return false;
+  }
+  while (i < n && text[i] == ' ')
+    ++i;
+  if (i != n)
+    return false;
+  double parsed = 0;
+  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Keep the platform's behaviour for out-of-range texts: overflow is an error,
+    // underflow reads as zero.
+    const bool tiny = plain.find("e-") != std::string::npos;
+    if (!tiny)
+      return false;
+    parsed = 0;
+  } else if (result.ec != std::errc()) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+std::string FormatFixed(double value, int precision, int decimals) {
+  if (const char* text = NonFinite(value))
+    return text;
+  const char sep = DecimalSeparator();
+  const Digits exact = DecimalDigits(std::fabs(value));
+  Digits r;
+  if (value != 0) {
+    const int position = std::max(exact.exponent - (precision - 1), -decimals);
+    r = RoundAt(exact, position);
+  }
+  std::string out;
+  if (r.digits.empty()) {
+    out = "0";
+    if (decimals > 0) {
+      out.push_back(sep);
+      out.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return out;
+  }
+  if (value < 0)
+    out.push_back('-');
+  if (r.exponent >= precision) {
+    // Too many digits before the point for a fixed text: scientific form instead.
+    Digits s = RoundAt(exact, exact.exponent - (precision - 1));
+    std::string mantissa = s.digits;
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+      mantissa.pop_back();
+    out.push_back(mantissa[0]);
+    if (mantissa.size() > 1) {
+      out.push_back(sep);
+      out.append(mantissa, 1, std::string::npos);
+    }
+    out += s.exponent < 0 ? "E-" : "E+";
+    out += std::to_string(std::abs(s.exponent));
+    return out;
+  }
+  // Place the kept digits: digit k stands at the power r.exponent - k.
+  auto digitAt = [&](int power) -> char {
+    const int k = r.exponent - power;
+    if (k < 0 || k >= static_cast<int>(r.digits.size()))
+      return '0';
+    return r.digits[static_cast<std::size_t>(k)];
+  };
+  if (r.exponent < 0) {
+    out.push_back('0');
+  } else {
+    for (int power = r.exponent; power >= 0; --power)
+      out.push_back(digitAt(power));
+  }
+  if (decimals > 0) {
+    out.push_back(sep);
+    for (int power = -1; power >= -decimals; --power)
+      out.push_back(digitAt(power));
+  }
+  return out;
+}
+
+std::string FormatF(double value) { return FormatFixed(value, 7, 5); }
+
+std::string FormatScientific23(double value) {
+  if (const char* text = NonFinite(value))
+    return text;
+  std::string out;
+  out.push_back(value < 0 ? '-' : ' ');
+  std::string digits(15, '0');
+  int exponent = 0;
+  if (value != 0) {
+    const Digits exact = DecimalDigits(std::fabs(value));
+    const Digits r = RoundAt(exact, exact.exponent - 14);
+    digits = r.digits.substr(0, 15);
+    exponent = r.exponent;
+  }
+  out.push_back(digits[0]);
+  out.push_back(DecimalSeparator());
+  out.append(digits, 1, 14);
+  out.push_back('E');
+  out.push_back(exponent < 0 ? '-' : '+');
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d", std::abs(exponent));
+  out += buffer;
+  return out;
+}
+
+std::string FormatGeneral(double value) {
+  if (const char* text = NonFinite(value))
+    return text;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  std::string out = buffer;
+  const char sep = DecimalSeparator();
+  if (sep != '.')
+    for (char& c : out)
+      if (c == '.')
+        c = sep;
+  return out;
+}
+
+} // namespace tessaly

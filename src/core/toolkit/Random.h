@@ -1,0 +1,44 @@
+#pragma once
+// The program's one pseudo-random generator: a 32-bit linear congruential recurrence whose
+// exact sequence published runs depend on. Every analysis reseeds it when a run starts.
+#include <cstdint>
+#include <string_view>
+
+namespace tessaly {
+
+class Random {
+public:
+  // One step of the recurrence; every draw performs exactly one.
+  void Step() { state_ = state_ * 134775813u + 1u; }
+
+  // A double in [0, 1): the new state divided by 2^32.
+  double NextReal() {
+    Step();
+    return static_cast<double>(state_) * (1.0 / 4294967296.0);
+  }
+
+  // An integer in 0 ... n-1 (n >= 1): the upper half of the 64-bit product state * n.
+  std::int32_t NextInt(std::int32_t n) {
+    Step();
+    return static_cast<std::int32_t>(
+        (static_cast<std::uint64_t>(state_) * static_cast<std::uint32_t>(n)) >> 32);
+  }
+
+  void SetState(std::uint32_t state) { state_ = state; }
+  std::uint32_t State() const { return state_; }
+
+  // The lower 32 bits of a monotonic high-resolution clock.
+  void SeedFromClock();
+
+  // The seed rule of every run: the typed seed read leniently; 0 or less takes the clock.
+  // Returns the seed used, as the reports print it (signed 32-bit).
+  std::int32_t SeedFromText(std::string_view typedSeed);
+
+private:
+  std::uint32_t state_ = 0;
+};
+
+// The process-wide generator shared by all windows and runs.
+Random& Rng();
+
+} // namespace tessaly

@@ -1,0 +1,73 @@
+#include "toolkit/ReportBlocks.h"
+
+#include "toolkit/NumberText.h"
+
+namespace tessaly {
+
+StatisticSummary Summarize(const std::vector<double>& simulated, std::int32_t iterations,
+                           double observed) {
+  StatisticSummary s;
+  s.observed = observed;
+  MeanVarianceOfReals(iterations, simulated.data(), s.variance, s.mean);
+  s.tails = TailProbabilities(simulated, iterations, observed);
+  s.ses = StandardizedEffectSize(observed, s.mean, s.variance);
+  return s;
+}
+
+std::vector<std::string> StatisticLines(const StatisticWords& w, const StatisticSummary& s) {
+  return {
+      "Observed " + w.one + " = " + FormatF(s.observed),
+      "Mean of simulated " + w.many + " = " + FormatF(s.mean),
+      "Variance of simulated " + w.many + " = " + FormatF(s.variance),
+      "p(observed <= expected) = " + FormatF(s.tails.pLower),
+      "p(observed >= expected) = " + FormatF(s.tails.pUpper),
+      "Number of times observed " + w.one + " < simulated " + w.many + " = " +
+          std::to_string(s.tails.observedLess),
+      "Number of times observed " + w.one + " = simulated " + w.many + " = " +
+          std::to_string(s.tails.observedEqual),
+      "Number of times observed " + w.one + " > simulated " + w.many + " = " +
+          std::to_string(s.tails.observedGreater),
+      "Standardized Effect Size = " + FormatF(s.ses),
+  };
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty())
+    lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> HistogramBlock(const Histogram& histogram, int bodyLines) {
+  std::string ranges, counts;
+  histogram.ToStrings(ranges, counts);
+  const auto rangeLines = SplitLines(ranges);
+  const auto countLines = SplitLines(counts);
+  std::vector<std::string> lines{"Simulation frequencies:", "Histogram          # Simulations"};
+  for (int j = 0; j < bodyLines; ++j) {
+    const auto at = static_cast<std::size_t>(j);
+    lines.push_back((at < rangeLines.size() ? rangeLines[at] : std::string()) + "  " +
+                    (at < countLines.size() ? countLines[at] : std::string()));
+  }
+  return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+} // namespace tessaly

@@ -1,0 +1,47 @@
+#pragma once
+// The report lines every randomization test writes: the statistic lines in an analysis's
+// own words, the histogram block, and the text helpers reports are built with.
+#include "toolkit/Histogram.h"
+#include "toolkit/Statistics.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// The words one analysis uses for one value of its statistic and for several:
+// {"index", "indices"} gives "Observed index = ", "Mean of simulated indices = ", ...
+struct StatisticWords {
+  std::string one;
+  std::string many;
+};
+
+struct StatisticSummary {
+  double observed = 0;
+  double mean = 0;
+  double variance = 0;
+  TailCounts tails;
+  double ses = 0;
+};
+
+// Mean, variance, tail counts and SES of the first `iterations` simulated values (the
+// values are not reordered).
+StatisticSummary Summarize(const std::vector<double>& simulated, std::int32_t iterations,
+                           double observed);
+
+// The nine statistic lines, in the order observed, mean, variance, p(<=), p(>=), the three
+// counts, SES.
+std::vector<std::string> StatisticLines(const StatisticWords& words, const StatisticSummary& s);
+
+// "Simulation frequencies:", "Histogram          # Simulations" and `bodyLines` (13, or 14
+// where a report asks for it) lines: line j of the ranges text, two blanks, line j of the
+// counts text.
+std::vector<std::string> HistogramBlock(const Histogram& histogram, int bodyLines = 13);
+
+// Splits a text into its lines the way a memo shows it: a final line break adds no line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Joins lines, each ended by CR LF: the bytes a memo's save writes.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+} // namespace tessaly
