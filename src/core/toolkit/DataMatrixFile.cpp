@@ -13,8 +13,8 @@
 
 namespace tessaly {
 
-GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
-                            const GridReadOptions& options) {
+GridReadResult ReadGridText(std::string_view bytes, StringGrid &grid,
+                            const GridReadOptions &options) {
   GridReadResult result;
   if (options.resize)
     grid = StringGrid(1, 1);
@@ -55,12 +55,12 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
   return result;
 }
 
-FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
-                             std::string* errorText) {
+FileReadStatus ReadFileBytes(const std::filesystem::path &path, std::string &bytes,
+                             std::string *errorText) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return FileReadStatus::Missing;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) {
     if (errorText)
       *errorText = std::strerror(errno);
@@ -81,7 +81,7 @@ FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& byt
   return FileReadStatus::Ok;
 }
 
-std::string GridToText(const StringGrid& grid) {
+std::string GridToText(const StringGrid &grid) {
   std::string text;
   for (int r = 0; r < grid.RowCount(); ++r) {
     for (int c = 0; c < grid.ColCount(); ++c) {
@@ -94,7 +94,7 @@ std::string GridToText(const StringGrid& grid) {
   return text;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (path.empty() || fs::is_directory(path, ec))
@@ -137,8 +137,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   return ok;
 }
 
-bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path,
-                    Messages& messages) {
+bool SaveGridToFile(const StringGrid &grid, const std::filesystem::path &path, Messages &messages) {
   if (!WriteFileAtomically(path, GridToText(grid))) {
     messages.Show("Error writing file.");
     return false;
@@ -146,16 +145,16 @@ bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path,
   return true;
 }
 
-bool SaveLinesToFile(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+bool SaveLinesToFile(const std::vector<std::string> &lines, const std::filesystem::path &path) {
   std::string text;
-  for (const auto& line : lines) {
+  for (const auto &line : lines) {
     text += line;
     text += "\r\n";
   }
   return WriteFileAtomically(path, text);
 }
 
-bool NameLessCaseInsensitive(const std::string& a, const std::string& b) {
+bool NameLessCaseInsensitive(const std::string &a, const std::string &b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     const int ca = std::tolower(static_cast<unsigned char>(a[i]));
@@ -168,16 +167,15 @@ bool NameLessCaseInsensitive(const std::string& a, const std::string& b) {
   return a < b; // same letters: a fixed order all the same
 }
 
-std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder,
-                                      bool regularFilesOnly) {
+std::vector<std::string> ListTxtFiles(const std::filesystem::path &folder, bool regularFilesOnly) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+  for (const auto &entry : std::filesystem::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
     if (name.size() < 4)
       continue;
     std::string ending = name.substr(name.size() - 4);
-    for (char& c : ending)
+    for (char &c : ending)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ending != ".txt")
       continue;

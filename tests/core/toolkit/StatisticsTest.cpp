@@ -1,0 +1,171 @@
+#include "toolkit/Statistics.h"
+#include "toolkit/Histogram.h"
+#include "toolkit/ReportBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <numeric>
+
+using namespace tessaly;
+
+TEST(MeanVariance, SampleVarianceAndZeroSpreadRules) {
+  double mean = -1, variance = -1;
+  const std::vector<double> four{1, 2, 3, 4};
+  MeanVarianceOfReals(4, four, variance, mean);
+  EXPECT_DOUBLE_EQ(mean, 2.5);
+  EXPECT_DOUBLE_EQ(variance, 5.0 / 3.0);
+
+  const std::vector<double> one{7};
+  MeanVarianceOfReals(1, one, variance, mean);
+  EXPECT_EQ(variance, 0);
+  EXPECT_EQ(mean, 7);
+
+  MeanVarianceOfReals(0, one, variance, mean);
+  EXPECT_EQ(mean, 0);
+  EXPECT_EQ(variance, 0);
+
+  const std::int32_t ints[] = {2, 4, 6};
+  MeanVarianceOfIntegers(3, ints, mean, variance);
+  EXPECT_DOUBLE_EQ(mean, 4);
+  EXPECT_DOUBLE_EQ(variance, 4);
+  MeanVarianceOfIntegers(1, ints, mean, variance);
+  EXPECT_EQ(variance, 0);
+
+  MeanVarianceOfStrings({" 1", "3", "x"}, mean, variance);
+  EXPECT_DOUBLE_EQ(mean, 4.0 / 3.0);
+  MeanVarianceOfStrings({}, mean, variance);
+  EXPECT_EQ(mean, 0);
+  EXPECT_EQ(variance, 0);
+}
+
+TEST(TailProbabilities, CountsTiesWithinTolerance) {
+  const std::vector<double> sims{1, 2, 3, 3 + 1e-16, 5};
+  const TailCounts t = TailProbabilities(sims, 5, 3);
+  EXPECT_EQ(t.observedLess, 1);
+  EXPECT_EQ(t.observedEqual, 2);
+  EXPECT_EQ(t.observedGreater, 2);
+  EXPECT_DOUBLE_EQ(t.pLower, 4.0 / 5.0);
+  EXPECT_DOUBLE_EQ(t.pUpper, 3.0 / 5.0);
+
+  const std::vector<double> same(4, 2.0);
+  const TailCounts all = TailProbabilities(same, 4, 2.0);
+  EXPECT_EQ(all.observedEqual, 4);
+  EXPECT_EQ(all.pLower, 1);
+  EXPECT_EQ(all.pUpper, 1);
+
+  const TailCounts below = TailProbabilities(same, 4, 1.0);
+  EXPECT_EQ(below.observedLess, 4);
+  EXPECT_EQ(below.pLower, 0);
+  EXPECT_EQ(below.pUpper, 1);
+}
+
+TEST(QuickSort, EqualAndSortedValuesStayFast) {
+  std::vector<double> equal(50000, 3.0);
+  std::vector<double> sorted(50000);
+  std::iota(sorted.begin(), sorted.end(), 0.0);
+  QuickSortReals(equal, 0, 49999);
+  QuickSortReals(sorted, 0, 49999);
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+  std::vector<double> mixed{3, -1, 2, 2, 0};
+  QuickSortReals(mixed, 1, 3); // only the given range
+  EXPECT_EQ(mixed, (std::vector<double>{3, -1, 2, 2, 0}));
+  QuickSortReals(mixed, 0, 4);
+  EXPECT_EQ(mixed, (std::vector<double>{-1, 0, 2, 2, 3}));
+  std::int32_t ints[] = {5, 1, 4};
+  QuickSortIntegers(ints, 2, 1); // first > last: unchanged
+  EXPECT_EQ(ints[0], 5);
+  QuickSortIntegers(ints, 0, 2);
+  EXPECT_EQ(ints[0], 1);
+  EXPECT_EQ(ints[2], 5);
+}
+
+TEST(LinearRegression, LineAndZeroSpread) {
+  const double x[] = {1, 2, 3, 4};
+  const double y[] = {2, 4, 6, 8};
+  double slope, intercept, r;
+  LinearRegression(x, y, 4, slope, intercept, r);
+  EXPECT_DOUBLE_EQ(slope, 2);
+  EXPECT_DOUBLE_EQ(intercept, 0);
+  EXPECT_DOUBLE_EQ(r, 1);
+
+  const double same[] = {5, 5, 5, 5};
+  LinearRegression(same, y, 4, slope, intercept, r);
+  EXPECT_EQ(slope, 0);
+  EXPECT_DOUBLE_EQ(intercept, 5);
+  EXPECT_EQ(r, 0);
+
+  LinearRegression(x, y, 0, slope, intercept, r);
+  EXPECT_EQ(slope, 0);
+  EXPECT_EQ(r, 0);
+}
+
+TEST(Histogram, BinsBoundsAndMarker) {
+  std::vector<double> v{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  Histogram h;
+  // A value on an inner bound is counted in the bin above it.
+  EXPECT_EQ(h.Build(12, v.data(), 3.0), std::string(3, '\n'));
+  EXPECT_EQ(h.Bounds()[0], 0);
+  EXPECT_EQ(h.Bounds()[12], 12);
+  EXPECT_EQ(h.Counts()[0], 1);
+  EXPECT_EQ(h.Counts()[3], 1);
+  EXPECT_EQ(h.Counts()[11], 2); // 11 and the maximum
+  EXPECT_EQ(h.MarkerRow(), 3);  // an observed value on b3 stands on the row of bin 2
+
+  const struct {
+    double observed;
+    int row;
+  } markers[] = {{-1, 0}, {0, 1}, {1, 1}, {1.5, 2}, {12, 12}, {12.5, 13}};
+  for (const auto &m : markers) {
+    h.Build(12, v.data(), m.observed);
+    EXPECT_EQ(h.MarkerRow(), m.row) << m.observed;
+  }
+}
+
+TEST(Histogram, IdenticalValuesFallInLastBin) {
+  std::vector<double> v(10, 2.5);
+  Histogram h;
+  h.Build(9, v.data(), 2.5);
+  EXPECT_EQ(h.Counts()[11], 10);
+  std::string ranges, counts;
+  h.ToStrings(ranges, counts);
+  EXPECT_EQ(ranges.substr(0, 17), "\n2.50000 2.50000\n");
+  std::string lows, highs, counts2;
+  h.ToColumns(lows, highs, counts2);
+  EXPECT_EQ(counts2, counts);
+  EXPECT_EQ(lows.substr(0, 9), "\n2.50000\n");
+}
+
+TEST(ReportBlocks, StatisticLinesInAnAnalysisOwnWords) {
+  StatisticSummary s = Summarize({1, 2, 3}, 3, 2.0);
+  const auto lines = StatisticLines({"slope", "slopes"}, s);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "Observed slope = 2.00000");
+  EXPECT_EQ(lines[1], "Mean of simulated slopes = 2.00000");
+  EXPECT_EQ(lines[2], "Variance of simulated slopes = 1.00000");
+  EXPECT_EQ(lines[3], "p(observed <= expected) = 0.66667");
+  EXPECT_EQ(lines[4], "p(observed >= expected) = 0.66667");
+  EXPECT_EQ(lines[5], "Number of times observed slope < simulated slopes = 1");
+  EXPECT_EQ(lines[6], "Number of times observed slope = simulated slopes = 1");
+  EXPECT_EQ(lines[7], "Number of times observed slope > simulated slopes = 1");
+  EXPECT_EQ(lines[8], "Standardized Effect Size = 0.00000");
+
+  StatisticSummary flat = Summarize({4, 4}, 2, 9.0);
+  EXPECT_EQ(flat.ses, 0); // no spread: SES is exactly 0
+}
+
+TEST(ReportBlocks, HistogramBlockOfThirteenOrFourteenLines) {
+  std::vector<double> v{0, 12};
+  Histogram h;
+  h.Build(1, v.data(), 0);
+  const auto block = HistogramBlock(h);
+  ASSERT_EQ(block.size(), 15u);
+  EXPECT_EQ(block[0], "Simulation frequencies:");
+  EXPECT_EQ(block[1], "Histogram          # Simulations");
+  EXPECT_EQ(block[2], "  ");
+  EXPECT_EQ(block[3], "0.00000 1.00000  1");
+  EXPECT_EQ(block[14], "11.00000 12.00000  1");
+  const auto longer = HistogramBlock(h, 14);
+  ASSERT_EQ(longer.size(), 16u);
+  EXPECT_EQ(longer[15], "  ");
+}
