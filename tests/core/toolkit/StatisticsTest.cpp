@@ -169,3 +169,18 @@ TEST(ReportBlocks, HistogramBlockOfThirteenOrFourteenLines) {
   ASSERT_EQ(longer.size(), 16u);
   EXPECT_EQ(longer[15], "  ");
 }
+
+TEST(GridCopies, TitlesAndColumnsFromTheMainGrid) {
+  StringGrid main(3, 3);
+  main.SetRow(0, {"species", "x", "y"});
+  main.SetRow(1, {"a", "1", "2"});
+  main.SetRow(2, {"b", "3", "4"});
+  StringGrid a(3, 1), b(3, 1);
+  CopyTitlesAndTwoColumns(main, a, b, 2, 1);
+  EXPECT_EQ(a.RowCount(), 3);
+  EXPECT_EQ(a.Row(2), (std::vector<std::string>{"b", "4", "3"}));
+  EXPECT_EQ(b, a);
+  StringGrid titles(2, 3);
+  CopyRowTitles(main, titles);
+  EXPECT_EQ(titles.Cell(0, 1), "a");
+}
