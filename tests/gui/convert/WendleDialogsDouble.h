@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace tessaly::gui::testing {
+namespace tessaly::gui::wendle_test {
 
 class WendleDialogsDouble : public UserDialogs {
 public:
@@ -56,4 +56,4 @@ private:
   }
 };
 
-} // namespace tessaly::gui::testing
+} // namespace tessaly::gui::wendle_test

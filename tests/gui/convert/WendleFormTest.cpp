@@ -67,7 +67,7 @@ protected:
     return path;
   }
   QTemporaryDir dir_;
-  testing::WendleDialogsDouble dialogs_;
+  wendle_test::WendleDialogsDouble dialogs_;
   TWendleForm form_;
 };
 
