@@ -1,0 +1,227 @@
+#include "convert/GridConversions.h"
+
+#include "toolkit/DataMatrixFile.h"
+#include "toolkit/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tessaly {
+
+namespace {
+
+// Grids the user asks for are filled with "0" cell by cell and shown in a table; beyond
+// this many cells the counts are surely mistyped, and honouring them would exhaust memory.
+constexpr std::int64_t kMaxOutputCells = std::int64_t{1} << 24;
+
+bool PrepareOutputGrid(StringGrid &out, std::int32_t rows, std::int32_t cols, Messages &messages) {
+  if (rows < 1 || cols < 1 || std::int64_t{rows} * cols > kMaxOutputCells) {
+    messages.Show("Col and row error!");
+    return false;
+  }
+  out = StringGrid(cols, rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      out.At(c, r) = "0";
+  return true;
+}
+
+// One listed cell of the grid-to-list conversions.
+struct ListedCell {
+  int col;
+  int row;
+  std::int64_t number;
+  std::string text;
+};
+
+std::vector<ListedCell> ListCells(const ConversionGrids &grids) {
+  static const std::string kZero = "0";
+  const StringGrid &in = grids.InGrid;
+  std::vector<ListedCell> cells;
+  std::int64_t number = 0;
+  for (int r = 0; r < in.RowCount(); ++r) {
+    for (int c = 0; c < in.ColCount(); ++c) {
+      ++number;
+      const std::string &text = in.Cell(c, r);
+      const double x = LeadingReal(text);
+      if (x > 0)
+        cells.push_back({c, r, number, text});
+      else if (x == 0 && grids.MapGrid.Cell(c, r) > kZero)
+        cells.push_back({c, r, number, kZero});
+    }
+  }
+  return cells;
+}
+
+void FillList(StringGrid &out, const std::vector<std::string> &titles,
+              const std::vector<ListedCell> &cells, bool withColumnAndRow) {
+  out = StringGrid(static_cast<int>(titles.size()), 1 + static_cast<int>(cells.size()));
+  out.SetRow(0, titles);
+  int row = 1;
+  for (const ListedCell &cell : cells) {
+    if (withColumnAndRow)
+      out.SetRow(row, {std::to_string(cell.col + 1), std::to_string(cell.row + 1), cell.text});
+    else
+      out.SetRow(row, {std::to_string(cell.number), cell.text});
+    ++row;
+  }
+  out.FixedRows = cells.empty() ? 0 : 1;
+  out.FixedCols = 0;
+}
+
+} // namespace
+
+ConversionReadResult ReadConversionGrid(const std::filesystem::path &path, StringGrid &grid,
+                                        Messages &messages) {
+  std::string bytes, error;
+  switch (ReadFileBytes(path, bytes, &error)) {
+  case FileReadStatus::Missing:
+    messages.Show("Error opening file.");
+    return ConversionReadResult::Missing;
+  case FileReadStatus::Unreadable:
+    messages.Show(error);
+    return ConversionReadResult::ReadError;
+  case FileReadStatus::Ok:
+    break;
+  }
+  GridReadOptions options;
+  options.commaSeparates = false;
+  ReadGridText(bytes, grid, options);
+  if (grid.RowCount() < 2 || grid.ColCount() < 2) {
+    messages.Show("Row and Column counts incorrect.");
+    return ConversionReadResult::BadCounts;
+  }
+  return ConversionReadResult::Read;
+}
+
+namespace {
+// A title row needs a row below it; a grid of one row or none keeps no fixed row.
+void FixTitleRow(StringGrid &grid) {
+  grid.FixedRows = grid.RowCount() >= 2 ? 1 : 0;
+  grid.FixedCols = 0;
+}
+} // namespace
+
+ConversionReadResult OpenInputMatrix(const std::filesystem::path &path, ConversionGrids &grids,
+                                     Messages &messages) {
+  const ConversionReadResult result = ReadConversionGrid(path, grids.InGrid, messages);
+  if (result == ConversionReadResult::Read || result == ConversionReadResult::BadCounts)
+    FixTitleRow(grids.InGrid);
+  return result;
+}
+
+void ClearMapFile(StringGrid &mapGrid) {
+  for (int r = 0; r < mapGrid.RowCount(); ++r)
+    for (int c = 0; c < mapGrid.ColCount(); ++c)
+      mapGrid.At(c, r) = "0";
+  mapGrid.Resize(2, 2);
+}
+
+ConversionReadResult ReadMapFile(const std::filesystem::path &path, ConversionGrids &grids,
+                                 Messages &messages) {
+  const ConversionReadResult result = ReadConversionGrid(path, grids.MapGrid, messages);
+  if (result == ConversionReadResult::Read)
+    grids.MapGrid.Resize(grids.InGrid.ColCount(), grids.InGrid.RowCount());
+  if (result == ConversionReadResult::Read || result == ConversionReadResult::BadCounts)
+    FixTitleRow(grids.MapGrid);
+  return result;
+}
+
+bool TwoColumnsToGrid(ConversionGrids &grids, std::int32_t rows, std::int32_t cols,
+                      Messages &messages) {
+  if (!PrepareOutputGrid(grids.OutGrid, rows, cols, messages))
+    return false;
+  const StringGrid &in = grids.InGrid;
+  const std::int64_t cells = std::int64_t{rows} * cols;
+  for (int r = 1; r < in.RowCount(); ++r) {
+    const std::int64_t v = ReadInteger(in.Cell(0, r));
+    if (v < 1 || v > cells)
+      continue;
+    grids.OutGrid.At(static_cast<int>((v - 1) % cols), static_cast<int>((v - 1) / cols)) =
+        in.Cell(1, r);
+  }
+  grids.MapGrid.Resize(in.ColCount(), in.RowCount());
+  return true;
+}
+
+bool ThreeColumnsToGrid(ConversionGrids &grids, std::int32_t rows, std::int32_t cols,
+                        Messages &messages) {
+  if (!PrepareOutputGrid(grids.OutGrid, rows, cols, messages))
+    return false;
+  const StringGrid &in = grids.InGrid;
+  for (int r = 1; r < in.RowCount(); ++r) {
+    const std::int64_t c = std::int64_t{ReadInteger(in.Cell(0, r))} - 1;
+    const std::int64_t k = std::int64_t{ReadInteger(in.Cell(1, r))} - 1;
+    if (c < 0 || k < 0) {
+      messages.Show("Col and row error!");
+      return false;
+    }
+    if (c < cols && k < rows)
+      grids.OutGrid.At(static_cast<int>(c), static_cast<int>(k)) = in.Cell(2, r);
+  }
+  return true;
+}
+
+void GridToTwoColumns(ConversionGrids &grids) {
+  FillList(grids.OutGrid, {"cell", "value"}, ListCells(grids), false);
+}
+
+void GridToThreeColumns(ConversionGrids &grids) {
+  FillList(grids.OutGrid, {"column", "row", "value"}, ListCells(grids), true);
+}
+
+double LeadingReal(std::string_view text) {
+  const char separator = DecimalSeparator();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ')
+    ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::string plain;
+  int digits = 0;
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    plain.push_back(text[i++]);
+    ++digits;
+  }
+  if (i < n && text[i] == separator) {
+    ++i;
+    plain.push_back('.');
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      plain.push_back(text[i++]);
+      ++digits;
+    }
+  }
+  if (digits == 0)
+    return 0.0;
+  bool negativeExponent = false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      negativeExponent = text[j] == '-';
+      exponent.push_back(text[j++]);
+    }
+    const std::size_t firstDigit = j;
+    while (j < n && text[j] >= '0' && text[j] <= '9')
+      exponent.push_back(text[j++]);
+    if (j > firstDigit)
+      plain += exponent;
+    else
+      negativeExponent = false;
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range)
+    value = negativeExponent ? 0.0 : HUGE_VAL;
+  return negative ? -value : value;
+}
+
+} // namespace tessaly

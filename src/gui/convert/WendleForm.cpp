@@ -1,0 +1,281 @@
+#include "convert/WendleForm.h"
+
+#include "convert/WendleAbout.h"
+#include "convert/WorldMapFile.h"
+#include "toolkit/DataMatrixFile.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/StringGridModel.h"
+#include "toolkit/UserDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tessaly::gui {
+
+namespace {
+
+const char *const kFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
+
+std::filesystem::path ToPath(const QString &name) {
+  return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString FromText(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
+
+std::int32_t ReadField(const QLineEdit *edit) {
+  return ReadInteger(edit->text().toLocal8Bit().toStdString());
+}
+
+QString AskOpen(QWidget *parent, const char *title) {
+  FileDialogRequest request;
+  request.title = QString::fromLatin1(title);
+  request.filter = QString::fromLatin1(kFilter);
+  return Dialogs().OpenFile(parent, request);
+}
+
+class BusyCursor {
+public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QTableView *MakeGridView(QWidget *parent, StringGridModel *model) {
+  auto *view = new QTableView(parent);
+  view->setModel(model);
+  view->horizontalHeader()->setDefaultSectionSize(64);
+  return view;
+}
+
+QLineEdit *AddField(QFormLayout *form, const char *label, const char *start, bool readOnly) {
+  auto *edit = new QLineEdit(QString::fromLatin1(start));
+  edit->setReadOnly(readOnly);
+  form->addRow(QString::fromLatin1(label), edit);
+  return edit;
+}
+
+} // namespace
+
+TWendleForm::TWendleForm(QWidget *parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Wendle... 'Tessaly file conversion tools'"));
+  resize(565, 638);
+
+  auto *layout = new QVBoxLayout(this);
+  MainMenu1 = new QMenuBar(this);
+  layout->setMenuBar(MainMenu1);
+  PageControl1 = new QTabWidget(this);
+  layout->addWidget(PageControl1);
+
+  auto *preferences = new QWidget;
+  auto *preferencesLayout = new QVBoxLayout(preferences);
+  auto *outputGroup = new QGroupBox(QStringLiteral("&Output matrix "));
+  auto *outputForm = new QFormLayout(outputGroup);
+  RowNumber = AddField(outputForm, "Number of rows", "7", false);
+  ColumnNumber = AddField(outputForm, "Number of columns", "5", false);
+  auto *inputGroup = new QGroupBox(QStringLiteral("Input matrix (read only) "));
+  auto *inputForm = new QFormLayout(inputGroup);
+  RowCountInputGrid = AddField(inputForm, "Number of rows", "10", true);
+  ColumnCountInputGrid = AddField(inputForm, "Number of columns", "3", true);
+  preferencesLayout->addWidget(outputGroup);
+  preferencesLayout->addWidget(inputGroup);
+  preferencesLayout->addStretch();
+  PageControl1->addTab(preferences, QStringLiteral("Perferences"));
+
+  grids_.InGrid.FixedRows = 1;
+  inModel_ = new StringGridModel(&grids_.InGrid, this);
+  outModel_ = new StringGridModel(&grids_.OutGrid, this);
+  mapModel_ = new StringGridModel(&grids_.MapGrid, this);
+  InGrid = MakeGridView(this, inModel_);
+  OutGrid = MakeGridView(this, outModel_);
+  MapGrid = MakeGridView(this, mapModel_);
+  PageControl1->addTab(InGrid, QStringLiteral("Input Matrix"));
+  PageControl1->addTab(OutGrid, QStringLiteral("Output Matrix"));
+  PageControl1->addTab(MapGrid, QStringLiteral("Map File"));
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  PageControl1->addTab(Memo1, QStringLiteral("Text"));
+
+  BuildMenus();
+}
+
+void TWendleForm::BuildMenus() {
+  QMenu *file = MainMenu1->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&Open input matrix"), this, &TWendleForm::OpenInputMatrixClick);
+  file->addAction(QStringLiteral("&Save output matrix"), this, &TWendleForm::SaveOutputMatrixClick);
+  file->addAction(QStringLiteral("Open &map file"), this, &TWendleForm::OpenMapFileClick);
+  file->addAction(QStringLiteral("&Clear map file"), this, &TWendleForm::ClearMapFileClick);
+  file->addSeparator();
+  file->addAction(QStringLiteral("&Exit"), this, &TWendleForm::ExitClick);
+
+  QMenu *convert = MainMenu1->addMenu(QStringLiteral("&Convert"));
+  convert->addAction(QStringLiteral("&1 two columns -> grid"), this,
+                     &TWendleForm::TwoColumnsToGridClick);
+  convert->addAction(QStringLiteral("&2 grid -> two columns"), this,
+                     &TWendleForm::GridToTwoColumnsClick);
+  convert->addSeparator();
+  convert->addAction(QStringLiteral("&3 three columns -> grid"), this,
+                     &TWendleForm::ThreeColumnsToGridClick);
+  convert->addAction(QStringLiteral("&4 grid -> three columns"), this,
+                     &TWendleForm::GridToThreeColumnsClick);
+  convert->addSeparator();
+  convert->addAction(QStringLiteral("&5 World Map file -> Orvane files"), this,
+                     &TWendleForm::WorldMapClick);
+
+  QMenu *help = MainMenu1->addMenu(QStringLiteral("&Help"));
+  help->addAction(QStringLiteral("Help &Topics"), this, &TWendleForm::HelpTopicsClick);
+  help->addAction(QStringLiteral("&About"), this, &TWendleForm::AboutClick);
+}
+
+void TWendleForm::showEvent(QShowEvent *event) {
+  // Centred over the main window, or on the screen when opened on its own.
+  if (!parentWidget()) {
+    if (QScreen *screen = this->screen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+  QDialog::showEvent(event);
+}
+
+void TWendleForm::RefreshGrids() {
+  inModel_->Refresh();
+  outModel_->Refresh();
+  mapModel_->Refresh();
+}
+
+void TWendleForm::ShowInputCounts() {
+  RowCountInputGrid->setText(QString::number(grids_.InGrid.RowCount()));
+  ColumnCountInputGrid->setText(QString::number(grids_.InGrid.ColCount()));
+}
+
+void TWendleForm::OpenInputMatrixClick() {
+  const QString name = AskOpen(this, "Select an ASCII file to open.");
+  if (name.isEmpty())
+    return;
+  inputFileName_ = name;
+  BoxMessages messages(this);
+  const ConversionReadResult result = OpenInputMatrix(ToPath(name), grids_, messages);
+  if (result == ConversionReadResult::Missing || result == ConversionReadResult::ReadError)
+    return;
+  if (result == ConversionReadResult::Read)
+    setWindowTitle(QStringLiteral("Wendle : ") + name);
+  ShowInputCounts();
+  RefreshGrids();
+}
+
+void TWendleForm::SaveOutputMatrixClick() {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Select a file name.");
+  request.filter = QString::fromLatin1(kFilter);
+  request.proposedName = QStringLiteral("converted.txt");
+  const QString chosen = Dialogs().SaveFile(this, request);
+  // A cancelled dialog still holds the proposed name, and the caption shows it.
+  outputFileName_ = chosen.isEmpty() ? request.proposedName : chosen;
+  if (!chosen.isEmpty()) {
+    BoxMessages messages(this);
+    try {
+      SaveGridToFile(grids_.OutGrid, ToPath(chosen), messages);
+    } catch (const std::exception &) {
+      messages.Show("Error saving file.");
+    }
+  }
+  setWindowTitle(QStringLiteral("Wendle : ") + outputFileName_);
+}
+
+void TWendleForm::ClearMapFileClick() {
+  ClearMapFile(grids_.MapGrid);
+  mapModel_->Refresh();
+}
+
+void TWendleForm::OpenMapFileClick() {
+  ClearMapFileClick();
+  const QString name = AskOpen(this, "Select an ASCII map file to open.");
+  if (name.isEmpty())
+    return;
+  BoxMessages messages(this);
+  ReadMapFile(ToPath(name), grids_, messages);
+  mapModel_->Refresh();
+}
+
+void TWendleForm::ExitClick() { reject(); }
+
+void TWendleForm::reject() {
+  if (!Dialogs().Confirm(this, QStringLiteral("Close Wendle?")))
+    return;
+  QDialog::reject();
+}
+
+void TWendleForm::TwoColumnsToGridClick() {
+  BoxMessages messages(this);
+  TwoColumnsToGrid(grids_, ReadField(RowNumber), ReadField(ColumnNumber), messages);
+  RefreshGrids();
+}
+
+void TWendleForm::ThreeColumnsToGridClick() {
+  BoxMessages messages(this);
+  ThreeColumnsToGrid(grids_, ReadField(RowNumber), ReadField(ColumnNumber), messages);
+  RefreshGrids();
+}
+
+void TWendleForm::GridToTwoColumnsClick() {
+  GridToTwoColumns(grids_);
+  outModel_->Refresh();
+}
+
+void TWendleForm::GridToThreeColumnsClick() {
+  GridToThreeColumns(grids_);
+  outModel_->Refresh();
+}
+
+void TWendleForm::WorldMapClick() {
+  const QString name = AskOpen(this, "Select an ASCII file to open.");
+  if (name.isEmpty())
+    return;
+  worldMapFileName_ = name;
+  BoxMessages messages(this);
+  std::string bytes, error;
+  switch (ReadFileBytes(ToPath(name), bytes, &error)) {
+  case FileReadStatus::Missing:
+    messages.Show("Error opening file.");
+    return;
+  case FileReadStatus::Unreadable:
+    messages.Show(error);
+    return;
+  case FileReadStatus::Ok:
+    break;
+  }
+  // The species files go next to the world-map file: the folder the open dialog chose.
+  const std::filesystem::path folder = ToPath(QFileInfo(name).absolutePath());
+  BusyCursor busy;
+  SplitWorldMap(bytes, folder, [this](const WorldMapRecord &record, const std::string &file) {
+    outputFileName_ = FromText(file);
+    setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
+    QStringList lines;
+    for (const std::string &row : record.Rows)
+      lines << FromText(row);
+    Memo1->setPlainText(lines.join('\n'));
+    // Let the caption and the rows show while many species are written.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+}
+
+void TWendleForm::HelpTopicsClick() {}
+
+void TWendleForm::AboutClick() {
+  if (!about_)
+    about_ = new TWendleAbout(this);
+  about_->exec();
+}
+
+} // namespace tessaly::gui
