@@ -86,15 +86,14 @@ int RunRegression(const std::vector<std::string> &args) {
     messages.Show("At least two columns required.");
     return kExitStopped;
   }
-  RegressionSettings settings;
   const std::string range = " must be a column number from 1 to " + std::to_string(titles.size());
-  if (!ReadColumn(options.Value("x", "1"), titles.size(), settings.xIndex))
+  int xIndex = 0, yIndex = 1;
+  if (!ReadColumn(options.Value("x", "1"), titles.size(), xIndex))
     return UsageError(Self(), "--x" + range);
-  if (!ReadColumn(options.Value("y", "2"), titles.size(), settings.yIndex))
+  if (!ReadColumn(options.Value("y", "2"), titles.size(), yIndex))
     return UsageError(Self(), "--y" + range);
-  settings.xTitle = titles[static_cast<std::size_t>(settings.xIndex)];
-  settings.yTitle = titles[static_cast<std::size_t>(settings.yIndex)];
-  settings.randomSeedText = options.Value("seed", "0");
+  RegressionSettings settings =
+      ColumnSettings(ws.MainGrid, xIndex, yIndex, options.Value("seed", "0"));
   settings.saveSimulated = options.Has("save-simulated");
   settings.folder = ".";
   ws.Iterations = ReadInteger(options.Value("iterations", "1000 "));

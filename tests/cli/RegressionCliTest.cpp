@@ -65,12 +65,7 @@ protected:
     EXPECT_EQ(OpenDataFile(ws, data, messages), OpenResult::Opened);
     ws.CurrentFileName = FullPath(data.string());
     ws.Iterations = iterations;
-    RegressionSettings s;
-    s.xIndex = xIndex;
-    s.yIndex = yIndex;
-    s.xTitle = ws.MainGrid.Cell(xIndex + 1, 0);
-    s.yTitle = ws.MainGrid.Cell(yIndex + 1, 0);
-    s.randomSeedText = seed;
+    const RegressionSettings s = ColumnSettings(ws.MainGrid, xIndex, yIndex, seed);
     RegressionRun run;
     RunControl control(ws.AbortRequested);
     EXPECT_EQ(run.Run(ws, s, control, messages), RegressionOutcome::Completed);

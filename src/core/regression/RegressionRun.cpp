@@ -63,6 +63,17 @@ std::vector<std::string> ColumnTitles(const StringGrid &mainGrid) {
   return titles;
 }
 
+RegressionSettings ColumnSettings(const StringGrid &mainGrid, int xIndex, int yIndex,
+                                  const std::string &randomSeedText) {
+  RegressionSettings s;
+  s.xIndex = xIndex;
+  s.yIndex = yIndex;
+  s.xTitle = mainGrid.Cell(xIndex + 1, 0);
+  s.yTitle = mainGrid.Cell(yIndex + 1, 0);
+  s.randomSeedText = randomSeedText;
+  return s;
+}
+
 double ReadCellReal(std::string_view text) {
   // Find the longest prefix shaped like a number, then let the strict reader convert it.
   const char separator = DecimalSeparator();

@@ -112,6 +112,10 @@ struct RegressionSettings {
   std::filesystem::path folder = ".";
 };
 
+// Settings for columns xIndex + 1 and yIndex + 1 of the grid, named by their titles.
+RegressionSettings ColumnSettings(const StringGrid &mainGrid, int xIndex, int yIndex,
+                                  const std::string &randomSeedText);
+
 enum class RegressionOutcome {
   InitFailed,       // a message was shown, AbortRequested set, nothing changed
   Aborted,          // stopped during the simulations; the previous results stay

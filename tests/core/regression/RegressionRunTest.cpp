@@ -58,13 +58,7 @@ Workspace MakeWorkspace(const std::vector<std::vector<std::string>> &rows,
 
 RegressionSettings Settings(const Workspace &ws, int xIndex = 0, int yIndex = 1,
                             const std::string &seed = "17") {
-  RegressionSettings s;
-  s.xIndex = xIndex;
-  s.yIndex = yIndex;
-  s.xTitle = ws.MainGrid.Cell(xIndex + 1, 0);
-  s.yTitle = ws.MainGrid.Cell(yIndex + 1, 0);
-  s.randomSeedText = seed;
-  return s;
+  return ColumnSettings(ws.MainGrid, xIndex, yIndex, seed);
 }
 
 const std::vector<std::vector<std::string>> kFour{
