@@ -82,6 +82,17 @@ protected:
     return opts.exec();
   }
 
+  // Opens the dialog, picks the columns and the seed and presses Run.
+  int ExecRun(TRegressionOpts &opts, int x, int y, const QString &seed = "0") {
+    QTimer::singleShot(0, &opts, [&opts, x, y, seed] {
+      opts.XvariableCList->setCurrentIndex(x);
+      opts.YvariableCList->setCurrentIndex(y);
+      opts.RandomSeedEdit->setText(seed);
+      opts.RunButton->click();
+    });
+    return opts.exec();
+  }
+
   Workspace ws;
   RegressionScriptedDialogs dialogs;
 };
@@ -162,11 +173,7 @@ TEST_F(RegressionGui, ResetDefaultsRestoresTheStartValues) {
 TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   TRegressionOpts opts(ws);
   TestShell shell(ws, opts);
-  QTimer::singleShot(0, &opts, [&] {
-    opts.RandomSeedEdit->setText("321");
-    opts.RunButton->click();
-  });
-  ASSERT_EQ(opts.exec(), QDialog::Accepted);
+  ASSERT_EQ(ExecRun(opts, 0, 1, "321"), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);
   EXPECT_EQ(shell.modalShows, 1);
@@ -232,11 +239,7 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
 TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
   TRegressionOpts opts(ws);
   TestShell shell(ws, opts);
-  QTimer::singleShot(0, &opts, [&] {
-    opts.YvariableCList->setCurrentIndex(0);
-    opts.RunButton->click();
-  });
-  ASSERT_EQ(opts.exec(), QDialog::Accepted);
+  ASSERT_EQ(ExecRun(opts, 0, 0), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);
   EXPECT_EQ(dialogs.messages,
@@ -252,11 +255,7 @@ TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
   std::filesystem::create_directories(folder);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  QTimer::singleShot(0, &opts, [&] {
-    opts.YvariableCList->setCurrentIndex(1);
-    opts.RunButton->click();
-  });
-  ASSERT_EQ(opts.exec(), QDialog::Accepted);
+  ASSERT_EQ(ExecRun(opts, 0, 1), QDialog::Accepted);
   ws.AbortRequested = false;
   ws.BatchMode = true;
   ws.KeepRunning = true;
@@ -284,13 +283,7 @@ TEST_F(RegressionGui, SavedSummaryIsTheCommandLineReport) {
   ws.Iterations = 300;
   TRegressionOpts opts(ws);
   TestShell shell(ws, opts);
-  QTimer::singleShot(0, &opts, [&] {
-    opts.XvariableCList->setCurrentIndex(2);
-    opts.YvariableCList->setCurrentIndex(1);
-    opts.RandomSeedEdit->setText("555");
-    opts.RunButton->click();
-  });
-  ASSERT_EQ(opts.exec(), QDialog::Accepted);
+  ASSERT_EQ(ExecRun(opts, 2, 1, "555"), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);
   ASSERT_EQ(shell.modalShows, 1);
