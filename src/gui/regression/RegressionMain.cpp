@@ -24,8 +24,10 @@
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaly::gui {
 
@@ -80,7 +82,14 @@ QChart *ScatterChart(const QString &title, QScatterSeries *&points, QLineSeries 
   line->setMarkerSize(5);
   chart->addSeries(points);
   chart->addSeries(line);
-  chart->createDefaultAxes();
+  auto *axisX = new QValueAxis;
+  auto *axisY = new QValueAxis;
+  chart->addAxis(axisX, Qt::AlignBottom);
+  chart->addAxis(axisY, Qt::AlignLeft);
+  for (QXYSeries *series : {static_cast<QXYSeries *>(points), static_cast<QXYSeries *>(line)}) {
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+  }
   return chart;
 }
 
@@ -97,9 +106,43 @@ QList<QPointF> OrderedByX(const std::vector<tessaly::ChartPoint> &points) {
 
 void Draw(QChart *chart, QScatterSeries *points, QLineSeries *line,
           const tessaly::RegressionChart &data) {
-  points->replace(OrderedByX(data.points));
-  line->replace(OrderedByX(data.line));
-  chart->createDefaultAxes();
+  const QList<QPointF> pointList = OrderedByX(data.points);
+  const QList<QPointF> lineList = OrderedByX(data.line);
+  points->replace(pointList);
+  line->replace(lineList);
+  // Both axes span every point of both series, on round numbers.
+  double minX = 0, maxX = 1, minY = 0, maxY = 1;
+  bool first = true;
+  for (const QList<QPointF> *list : {&pointList, &lineList})
+    for (const QPointF &p : *list) {
+      if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+        continue;
+      minX = first ? p.x() : std::min(minX, p.x());
+      maxX = first ? p.x() : std::max(maxX, p.x());
+      minY = first ? p.y() : std::min(minY, p.y());
+      maxY = first ? p.y() : std::max(maxY, p.y());
+      first = false;
+    }
+  // A single value still gets a visible span.
+  const auto span = [](double &low, double &high) {
+    if (high <= low) {
+      low -= 1;
+      high += 1;
+    }
+  };
+  span(minX, maxX);
+  span(minY, maxY);
+  const auto axes = chart->axes();
+  for (QAbstractAxis *axis : axes) {
+    auto *values = qobject_cast<QValueAxis *>(axis);
+    if (!values)
+      continue;
+    if (values->orientation() == Qt::Horizontal)
+      values->setRange(minX, maxX);
+    else
+      values->setRange(minY, maxY);
+    values->applyNiceNumbers();
+  }
 }
 
 } // namespace
