@@ -31,5 +31,6 @@ with_sums <- function() {
   c(mean(slopes), mean(intercepts), mean(rs))
 }
 
-cat("lm():   ", system.time(with_lm())[["elapsed"]], "s\n")
-cat("sums:   ", system.time(with_sums())[["elapsed"]], "s\n")
+report <- function(label, t) cat(label, "cpu", t[["user.self"]] + t[["sys.self"]], "s, elapsed", t[["elapsed"]], "s\n")
+report("lm():", system.time(with_lm()))
+report("sums:", system.time(with_sums()))
