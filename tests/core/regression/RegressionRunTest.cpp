@@ -8,9 +8,15 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 namespace tessaly {
 namespace {
+
+// A path in the temporary folder that no other test process uses.
+std::filesystem::path TempPath(const std::string &name) {
+  return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+}
 
 // Records what a run tells its progress display; aborts before simulation `abortAt`.
 class RecordingControl : public RunControl {
@@ -301,7 +307,7 @@ TEST(RegressionRun, SameSeedGivesTheSameReport) {
 }
 
 TEST(RegressionRun, SavesSimulatedPairsNumberedFromOne) {
-  const auto folder = std::filesystem::temp_directory_path() / "tessaly_regression_sims";
+  const auto folder = TempPath("tessaly_regression_sims");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   Workspace ws = MakeWorkspace(kFour, 3);
@@ -409,7 +415,7 @@ TEST(RegressionRun, FewerThanTwoRowsCompleteWithoutSpread) {
 }
 
 TEST(RegressionRun, BatchModeWritesTheReportAndSummaryFiles) {
-  const auto folder = std::filesystem::temp_directory_path() / "tessaly_regression_batch";
+  const auto folder = TempPath("tessaly_regression_batch");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   Workspace ws = MakeWorkspace(kFour, 10);

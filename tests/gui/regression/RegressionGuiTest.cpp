@@ -22,9 +22,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace tessaly::gui {
 namespace {
+
+// A path in the temporary folder that no other test process uses.
+std::filesystem::path TempPath(const std::string &name) {
+  return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+}
 
 // Answers the program's boxes and file dialogs from a script and records the messages.
 class RegressionScriptedDialogs : public UserDialogs {
@@ -214,7 +220,7 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   EXPECT_FALSE(shell.Chart3->legend()->isVisible());
 
   // Save summary writes exactly the report's bytes, and later the user's edits.
-  const auto path = std::filesystem::temp_directory_path() / "tessaly_regression_summary.txt";
+  const auto path = TempPath("tessaly_regression_summary.txt");
   dialogs.savePath = QString::fromStdString(path.string());
   shell.SaveSummaryButton->click();
   ASSERT_EQ(dialogs.saveRequests.size(), 1);
@@ -250,7 +256,7 @@ TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
 
   // In batch mode the report goes to files in the current directory and the window stays
   // hidden.
-  const auto folder = std::filesystem::temp_directory_path() / "tessaly_regression_gui_batch";
+  const auto folder = TempPath("tessaly_regression_gui_batch");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto previous = std::filesystem::current_path();
@@ -288,7 +294,7 @@ TEST_F(RegressionGui, SavedSummaryIsTheCommandLineReport) {
   shell.Run(control);
   ASSERT_EQ(shell.modalShows, 1);
 
-  const auto folder = std::filesystem::temp_directory_path() / "tessaly_regression_gui_cli";
+  const auto folder = TempPath("tessaly_regression_gui_cli");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   dialogs.savePath = QString::fromStdString((folder / "summary.txt").string());
