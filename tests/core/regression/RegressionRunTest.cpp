@@ -329,6 +329,11 @@ TEST(RegressionRun, SavesSimulatedPairsNumberedFromOne) {
   for (int k = 1; k <= 4; ++k)
     expected += "species" + std::to_string(k) + " " + g.Cell(1, k) + " " + g.Cell(2, k) + "\r\n";
   EXPECT_EQ(bytes, expected);
+
+  // A file that cannot be written is told each time and the run goes on.
+  s.folder = folder / "missing";
+  EXPECT_EQ(RunOnce(run, ws, s, messages), RegressionOutcome::Completed);
+  EXPECT_EQ(messages.texts, std::vector<std::string>(3, "Error writing file."));
   std::filesystem::remove_all(folder);
 }
 
