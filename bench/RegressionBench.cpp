@@ -1,0 +1,63 @@
+// The regression randomization test at its largest usual size: 1000 data rows, 50000
+// shuffles. Each shuffle costs n draws, n swaps and one least-squares pass.
+#include "regression/RegressionRun.h"
+#include "toolkit/NumberText.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+tessaly::Workspace MakeWorkspace(int rows, std::int32_t iterations) {
+  tessaly::Workspace ws;
+  ws.MainGrid = tessaly::StringGrid(3, rows + 1);
+  ws.MainGrid.SetRow(0, {"plot", "area", "species"});
+  tessaly::Random data;
+  data.SetState(2024);
+  for (int r = 1; r <= rows; ++r) {
+    const double area = 1 + 999 * data.NextReal();
+    const double species = 5 + 0.04 * area + 20 * data.NextReal();
+    ws.MainGrid.SetRow(r, {"p" + std::to_string(r), tessaly::FormatGeneral(area),
+                           tessaly::FormatGeneral(species)});
+  }
+  ws.Iterations = iterations;
+  return ws;
+}
+
+void BM_RegressionRun(benchmark::State &state) {
+  tessaly::Workspace ws =
+      MakeWorkspace(static_cast<int>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+  const tessaly::RegressionSettings settings = tessaly::ColumnSettings(ws.MainGrid, 0, 1, "12345");
+  for (auto _ : state) {
+    tessaly::RegressionRun run;
+    tessaly::RunControl control(ws.AbortRequested);
+    tessaly::SilentMessages messages;
+    if (run.Run(ws, settings, control, messages) != tessaly::RegressionOutcome::Completed)
+      state.SkipWithError("run did not complete");
+    benchmark::DoNotOptimize(run.Results().slope.summary.mean);
+  }
+  state.counters["shuffles/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * state.range(1)), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RegressionRun)
+    ->Args({1000, 50000})
+    ->Args({100, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// One shuffle and refit of 1000 pairs: the inner loop alone.
+void BM_RegressionShuffleAndFit(benchmark::State &state) {
+  tessaly::Workspace ws = MakeWorkspace(1000, 1);
+  std::vector<double> x, y, sortedX;
+  tessaly::InitMatrices(ws.MainGrid, 1, 2, x, y, sortedX);
+  tessaly::Random rng;
+  rng.SetState(7);
+  double slope = 0, intercept = 0, r = 0;
+  for (auto _ : state) {
+    tessaly::RandomizeLists(y, rng);
+    tessaly::Do_Regression(x, y, 1000, slope, intercept, r);
+    benchmark::DoNotOptimize(slope);
+  }
+}
+BENCHMARK(BM_RegressionShuffleAndFit)->Unit(benchmark::kMicrosecond);
+
+} // namespace

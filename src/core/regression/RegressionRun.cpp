@@ -1,0 +1,318 @@
+#include "regression/RegressionRun.h"
+
+#include "toolkit/NumberText.h"
+#include "toolkit/SimulationWriters.h"
+#include "toolkit/Statistics.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tessaly {
+
+namespace {
+
+constexpr std::int32_t kMaxIterations = 50000;
+
+const StatisticWords kSlopeWords{"slope", "slopes"};
+const StatisticWords kInterceptWords{"y-intercept", "y-intercepts"};
+const StatisticWords kRWords{"r", "r"};
+
+// StatisticLines order: observed, mean, variance, p(<=), p(>=), less, equal, greater, SES.
+enum Line { kObserved, kMean, kVariance, kPLower, kPUpper, kLess, kEqual, kGreater, kSes };
+
+std::vector<std::string> SevenLines(const StatisticWords &words, const StatisticSummary &s) {
+  const auto lines = StatisticLines(words, s);
+  return {lines[kObserved], "", lines[kMean], lines[kVariance], "", lines[kPLower], lines[kPUpper]};
+}
+
+void AppendBlock(std::vector<std::string> &report, const std::string &heading,
+                 const StatisticWords &words, const RegressionStatistic &statistic) {
+  const auto lines = StatisticLines(words, statistic.summary);
+  const std::string rule(46, '_');
+  report.insert(report.end(),
+                {heading, lines[kObserved], lines[kMean], lines[kVariance], "", lines[kLess],
+                 lines[kEqual], lines[kGreater], lines[kSes], lines[kPLower], lines[kPUpper], ""});
+  const auto histogram = HistogramBlock(statistic.histogram);
+  report.insert(report.end(), histogram.begin(), histogram.end());
+  report.insert(report.end(), {rule, ""});
+}
+
+// Step 7 of the run for one quantity: mean and variance, tail counts, then the sort the
+// histogram needs (the values are reordered, so they come last).
+void Summarize(std::vector<double> &values, std::int32_t iterations, double observed,
+               RegressionStatistic &statistic) {
+  statistic.summary = tessaly::Summarize(values, iterations, observed);
+  QuickSortReals(values, 0, iterations - 1);
+  statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
+  statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
+}
+
+std::string MatrixSizeText(const StringGrid &grid) {
+  return std::to_string(grid.RowCount() - 1) + " rows; " + std::to_string(grid.ColCount() - 1) +
+         " columns; ";
+}
+
+} // namespace
+
+std::vector<std::string> ColumnTitles(const StringGrid &mainGrid) {
+  std::vector<std::string> titles;
+  if (mainGrid.ColCount() < 2)
+    return titles;
+  for (int c = 1; c < mainGrid.ColCount(); ++c)
+    titles.push_back(mainGrid.Cell(c, 0));
+  return titles;
+}
+
+RegressionSettings ColumnSettings(const StringGrid &mainGrid, int xIndex, int yIndex,
+                                  const std::string &randomSeedText) {
+  RegressionSettings s;
+  s.xIndex = xIndex;
+  s.yIndex = yIndex;
+  s.xTitle = mainGrid.Cell(xIndex + 1, 0);
+  s.yTitle = mainGrid.Cell(yIndex + 1, 0);
+  s.randomSeedText = randomSeedText;
+  return s;
+}
+
+double ReadCellReal(std::string_view text) {
+  // Find the longest prefix shaped like a number, then let the strict reader convert it.
+  const char separator = DecimalSeparator();
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i - start;
+  };
+  while (i < n && text[i] == ' ')
+    ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  std::size_t mantissa = digits();
+  if (i < n && text[i] == separator) {
+    ++i;
+    const std::size_t fraction = digits();
+    if (fraction == 0 && mantissa > 0)
+      --i; // "12." keeps "12"
+    mantissa += fraction;
+  }
+  if (mantissa == 0)
+    return 0.0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    const std::size_t mark = i++;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+      ++i;
+    if (digits() == 0)
+      i = mark; // "3e" or "3e+" keeps "3"
+  }
+  double value = 0;
+  if (!TextToReal(text.substr(0, i), value, separator))
+    return 0.0; // out of range
+  return value;
+}
+
+void InitMatrices(const StringGrid &mainGrid, int xColumn, int yColumn, std::vector<double> &x,
+                  std::vector<double> &y, std::vector<double> &sortedX) {
+  const int n = std::max(0, mainGrid.RowCount() - 1);
+  x.assign(static_cast<std::size_t>(n), 0.0);
+  y.assign(static_cast<std::size_t>(n), 0.0);
+  for (int k = 0; k < n; ++k) {
+    x[static_cast<std::size_t>(k)] = ReadCellReal(mainGrid.Cell(xColumn, k + 1));
+    y[static_cast<std::size_t>(k)] = ReadCellReal(mainGrid.Cell(yColumn, k + 1));
+  }
+  sortedX = x;
+  QuickSortReals(sortedX, 0, n - 1);
+}
+
+void Do_Regression(const std::vector<double> &x, const std::vector<double> &y, std::int32_t n,
+                   double &slope, double &intercept, double &r) {
+  LinearRegression(x.data(), y.data(), n, slope, intercept, r);
+}
+
+void RandomizeLists(std::vector<double> &y, Random &rng) {
+  const auto n = static_cast<std::int32_t>(y.size());
+  double *values = y.data();
+  for (std::int32_t k = 0; k < n; ++k)
+    std::swap(values[k], values[rng.NextInt(n)]);
+}
+
+RegressionStatisticTexts StatsToStrings(const StatisticSummary &s) {
+  return {FormatF(s.observed),
+          FormatF(s.mean),
+          FormatF(s.variance),
+          FormatF(s.tails.pLower),
+          FormatF(s.tails.pUpper),
+          std::to_string(s.tails.observedLess),
+          std::to_string(s.tails.observedEqual),
+          std::to_string(s.tails.observedGreater),
+          FormatF(s.ses)};
+}
+
+RegressionChart RegressionDisplay(const std::vector<double> &x, const std::vector<double> &y,
+                                  const std::vector<double> &sortedX, double slope) {
+  RegressionChart chart;
+  const auto n = static_cast<std::int32_t>(x.size());
+  chart.points.reserve(x.size());
+  for (std::size_t k = 0; k < x.size(); ++k)
+    chart.points.push_back({x[k], y[k]});
+  double variance = 0, meanX = 0, meanY = 0;
+  MeanVarianceOfReals(n, x, variance, meanX);
+  MeanVarianceOfReals(n, y, variance, meanY);
+  const double a = meanY - slope * meanX;
+  // Without data rows there is no largest x; the line then stays at the origin's column.
+  const double xMax = sortedX.empty() ? 0.0 : sortedX.back();
+  chart.line = {{0.0, a}, {meanX, meanY}, {xMax, slope * xMax + a}};
+  return chart;
+}
+
+std::vector<std::string> SlopeDisplay(const RegressionResults &results) {
+  return SevenLines(kSlopeWords, results.slope.summary);
+}
+
+std::vector<std::string> InterceptDisplay(const RegressionResults &results) {
+  return SevenLines(kInterceptWords, results.intercept.summary);
+}
+
+std::vector<std::string> rDisplay(const RegressionResults &results) {
+  return SevenLines(kRWords, results.r.summary);
+}
+
+std::string ObservedMarkerText(const RegressionStatistic &statistic) {
+  return statistic.marker + FormatF(statistic.summary.observed) + ".........>";
+}
+
+std::vector<std::string> SummaryDisplay(const RegressionResults &results,
+                                        const StringGrid &mainGrid) {
+  std::vector<std::string> report{
+      "Input file = " + results.inputFile,
+      "XVariable = " + results.xTitle,
+      "YVariable = " + results.yTitle,
+      "Iterations = " + std::to_string(results.iterations),
+      "Random seed = " + std::to_string(results.seed),
+      std::string(46, '_'),
+      "",
+  };
+  AppendBlock(report, "Y-INTERCEPT", kInterceptWords, results.intercept);
+  AppendBlock(report, "SLOPE", {"slope", "slope"}, results.slope);
+  AppendBlock(report, "R", kRWords, results.r);
+  report.push_back("INPUT MATRIX:");
+  report.push_back("");
+  for (int row = 0; row < mainGrid.RowCount(); ++row) {
+    std::string line;
+    for (int col = 0; col < mainGrid.ColCount(); ++col)
+      line += mainGrid.Cell(col, row) + " ";
+    report.push_back(std::move(line));
+  }
+  report.push_back("");
+  report.push_back("");
+  return report;
+}
+
+bool RegressionRun::Init(Workspace &ws, const RegressionSettings &settings, Messages &messages) {
+  // Item indexes are compared, not titles: two columns may share a title.
+  if (settings.xIndex == settings.yIndex) {
+    messages.Show("XVariable cannot equal YVariable.");
+    ws.AbortRequested = true;
+    return false;
+  }
+  // The tail probabilities divide by the count, and the per-iteration arrays are sized by it.
+  if (ws.Iterations <= 0) {
+    messages.Show("Iterations must be > 0.");
+    ws.AbortRequested = true;
+    return false;
+  }
+  if (ws.Iterations > kMaxIterations) {
+    messages.Show("Iterations must be < 50000.");
+    ws.AbortRequested = true;
+    return false;
+  }
+  seed_ = Rng().SeedFromText(settings.randomSeedText);
+  return true;
+}
+
+RegressionOutcome RegressionRun::Run(Workspace &ws, const RegressionSettings &settings,
+                                     RunControl &control, Messages &messages,
+                                     const std::function<void()> &onStarted) {
+  if (!Init(ws, settings, messages)) {
+    messages.Show("Initialization failed.");
+    ws.AbortRequested = true;
+    return RegressionOutcome::InitFailed;
+  }
+  const std::int32_t iterations = ws.Iterations;
+  const StringGrid &grid = ws.MainGrid;
+  control.StartProgress("Regression", iterations, MatrixSizeText(grid));
+  control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
+  control.PollStep();
+  ws.AbortRequested = false;
+  if (onStarted)
+    onStarted();
+
+  RegressionResults next;
+  const int xColumn = settings.xIndex + 1;
+  const int yColumn = settings.yIndex + 1;
+  std::vector<double> x, y, sortedX;
+  InitMatrices(grid, xColumn, yColumn, x, y, sortedX);
+  const auto n = static_cast<std::int32_t>(x.size());
+  double observedSlope = 0, observedIntercept = 0, observedR = 0;
+  Do_Regression(x, y, n, observedSlope, observedIntercept, observedR);
+  next.observedChart = RegressionDisplay(x, y, sortedX, observedSlope);
+
+  const auto size = static_cast<std::size_t>(iterations);
+  std::vector<double> slopes(size), intercepts(size), rs(size);
+  const std::string xLabel = grid.Cell(xColumn, 0);
+  const std::string yLabel = grid.Cell(yColumn, 0);
+  Random &rng = Rng();
+  for (std::int32_t i = 0; i < iterations; ++i) {
+    if (control.PollStep()) {
+      control.CloseProgress();
+      return RegressionOutcome::Aborted;
+    }
+    const auto at = static_cast<std::size_t>(i);
+    RandomizeLists(y, rng);
+    Do_Regression(x, y, n, slopes[at], intercepts[at], rs[at]);
+    control.Advance();
+    if (settings.saveSimulated)
+      SaveTwoColumnsToFile(settings.folder, i + 1, n, x, y, xLabel, yLabel, messages);
+  }
+
+  Summarize(slopes, iterations, observedSlope, next.slope);
+  Summarize(intercepts, iterations, observedIntercept, next.intercept);
+  Summarize(rs, iterations, observedR, next.r);
+  next.slopeTexts = StatsToStrings(next.slope.summary);
+  next.interceptTexts = StatsToStrings(next.intercept.summary);
+  next.rTexts = StatsToStrings(next.r.summary);
+
+  CopyTitlesAndTwoColumns(grid, next.inputGrid, next.simulationGrid, xColumn, yColumn);
+  next.simulationGrid.SetRowCount(grid.RowCount());
+  for (int row = 1; row <= n; ++row) {
+    next.simulationGrid.SetCell(1, row, FormatF(x[static_cast<std::size_t>(row - 1)]));
+    next.simulationGrid.SetCell(2, row, FormatF(y[static_cast<std::size_t>(row - 1)]));
+  }
+  CopyRowTitles(grid, next.simulationGrid);
+
+  next.inputFile = ws.CurrentFileName;
+  next.xTitle = settings.xTitle;
+  next.yTitle = settings.yTitle;
+  next.iterations = iterations;
+  next.seed = seed_;
+  next.summary = SummaryDisplay(next, grid);
+  next.simulatedChart = RegressionDisplay(x, y, sortedX, next.slope.summary.mean);
+  results_ = std::move(next);
+
+  BuildBatchSummaryFirstRow(ws);
+  BuildBatchSummaryFile(ws, ws.CurrentFileName, results_.slopeTexts.ses, results_.slopeTexts.pLower,
+                        results_.slopeTexts.pUpper);
+  if (ws.BatchMode && ws.KeepRunning) {
+    if (!SaveBatchSummary(ws, results_.summary, messages, settings.folder)) {
+      control.CloseProgress();
+      messages.Show("Batch processing error.");
+      ws.AbortRequested = true;
+    }
+    return RegressionOutcome::CompletedInBatch;
+  }
+  control.CloseProgress();
+  return RegressionOutcome::Completed;
+}
+
+} // namespace tessaly

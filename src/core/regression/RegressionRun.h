@@ -1,0 +1,145 @@
+#pragma once
+// The regression randomization test: the least-squares line of one data column (Y) on
+// another (X), refitted after every shuffle of Y among the rows, with the slope, the
+// y-intercept and r of the observed pairs placed among the simulated ones.
+#include "toolkit/Histogram.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Random.h"
+#include "toolkit/ReportBlocks.h"
+#include "toolkit/RunControl.h"
+#include "toolkit/StringGrid.h"
+#include "workspace/Workspace.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly {
+
+// The column titles the X and Y boxes list: item k is the title of column k + 1. Empty
+// when the grid has fewer than two columns.
+std::vector<std::string> ColumnTitles(const StringGrid &mainGrid);
+
+// A data cell read as a real number: the longest leading number is used, so "12.5kg" reads
+// as 12.5 and a cell that does not start with a number reads as 0.
+double ReadCellReal(std::string_view text);
+
+// The X and Y columns of the main grid's data rows, and an ascending copy of X.
+void InitMatrices(const StringGrid &mainGrid, int xColumn, int yColumn, std::vector<double> &x,
+                  std::vector<double> &y, std::vector<double> &sortedX);
+
+// The least-squares line of y on x over n points.
+void Do_Regression(const std::vector<double> &x, const std::vector<double> &y, std::int32_t n,
+                   double &slope, double &intercept, double &r);
+
+// Shuffles y in place: for k = 0 ... n-1, swap y[k] with y[j], j drawn in [0, n). Exactly n
+// draws; the order is not restored, so each call shuffles the previous order further.
+void RandomizeLists(std::vector<double> &y, Random &rng);
+
+// The statistics block of one of the three quantities.
+struct RegressionStatistic {
+  StatisticSummary summary; // observed, mean, variance, tail counts, SES
+  Histogram histogram;
+  std::string marker; // the observed-marker text: one line break per marker row
+  std::string ranges; // histogram ranges text
+  std::string counts; // histogram counts text
+};
+
+// StatsToStrings: the figures of one statistics block as the windows show them.
+struct RegressionStatisticTexts {
+  std::string observed, mean, variance, pLower, pUpper;
+  std::string observedLess, observedEqual, observedGreater;
+  std::string ses;
+};
+RegressionStatisticTexts StatsToStrings(const StatisticSummary &s);
+
+struct ChartPoint {
+  double x = 0;
+  double y = 0;
+  bool operator==(const ChartPoint &) const = default;
+};
+
+// One scatter chart: the data points and the three points of the fitted line, (0, a),
+// (mean x, mean y) and (largest x, b * largest x + a).
+struct RegressionChart {
+  std::vector<ChartPoint> points;
+  std::vector<ChartPoint> line;
+};
+
+// The chart of the pairs (x[k], y[k]) with the line of slope b through their means.
+RegressionChart RegressionDisplay(const std::vector<double> &x, const std::vector<double> &y,
+                                  const std::vector<double> &sortedX, double slope);
+
+struct RegressionResults {
+  std::string inputFile;
+  std::string xTitle, yTitle;
+  std::int32_t iterations = 0;
+  std::int32_t seed = 0;
+  RegressionStatistic slope, intercept, r;
+  RegressionStatisticTexts slopeTexts, interceptTexts, rTexts;
+  RegressionChart observedChart;    // observed pairs, observed line
+  RegressionChart simulatedChart;   // last shuffled pairs, line of the mean simulated slope
+  StringGrid inputGrid{3, 1};       // row titles, X and Y column as typed
+  StringGrid simulationGrid{3, 1};  // row titles, X and the last shuffled Y in F
+  std::vector<std::string> summary; // SummaryDisplay
+};
+
+// The seven lines of the slope, y-intercept and r pages.
+std::vector<std::string> SlopeDisplay(const RegressionResults &results);
+std::vector<std::string> InterceptDisplay(const RegressionResults &results);
+std::vector<std::string> rDisplay(const RegressionResults &results);
+
+// The text beside a histogram: the marker's line breaks, F(observed), ".........>".
+std::string ObservedMarkerText(const RegressionStatistic &statistic);
+
+// The complete summary report, ending with two empty lines after the input matrix.
+std::vector<std::string> SummaryDisplay(const RegressionResults &results,
+                                        const StringGrid &mainGrid);
+
+struct RegressionSettings {
+  // Item indexes of the X and Y boxes: the run reads columns xIndex + 1 and yIndex + 1.
+  int xIndex = 0;
+  int yIndex = 1;
+  // The boxes' item texts, as the report names the variables.
+  std::string xTitle;
+  std::string yTitle;
+  std::string randomSeedText = "0";
+  bool saveSimulated = false;
+  // Where the "Sim" files and the batch reports go (the current directory in the program).
+  std::filesystem::path folder = ".";
+};
+
+// Settings for columns xIndex + 1 and yIndex + 1 of the grid, named by their titles.
+RegressionSettings ColumnSettings(const StringGrid &mainGrid, int xIndex, int yIndex,
+                                  const std::string &randomSeedText);
+
+enum class RegressionOutcome {
+  InitFailed,       // a message was shown, AbortRequested set, nothing changed
+  Aborted,          // stopped during the simulations; the previous results stay
+  Completed,        // results ready to be shown
+  CompletedInBatch, // results saved as batch reports (AbortRequested set if that failed)
+};
+
+// One run on the workspace's main grid. `control` must watch ws.AbortRequested. The
+// results of the last completed run stay until the next completed run replaces them.
+class RegressionRun {
+public:
+  // Checks the settings and the iteration count, then seeds the generator.
+  bool Init(Workspace &ws, const RegressionSettings &settings, Messages &messages);
+
+  // `onStarted` is told when the simulations are about to start (the desktop stamps its
+  // start time there).
+  RegressionOutcome Run(Workspace &ws, const RegressionSettings &settings, RunControl &control,
+                        Messages &messages, const std::function<void()> &onStarted = {});
+
+  const RegressionResults &Results() const { return results_; }
+
+private:
+  std::int32_t seed_ = 0;
+  RegressionResults results_;
+};
+
+} // namespace tessaly

@@ -1,0 +1,69 @@
+#pragma once
+// The options dialog of the regression randomization test: the X and Y columns, the
+// iteration count, the seed and whether every shuffled data set is saved.
+#include "workspace/Workspace.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tessaly::gui {
+
+class TRegressionOpts : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRegressionOpts(tessaly::Workspace &ws, QWidget *parent = nullptr);
+
+  // Fills the boxes first; when the grid has fewer than two data columns the dialog is not
+  // shown, RunRequested is cleared and Rejected returned.
+  int exec() override;
+
+  QString IterationsText() const;
+  QString RandomSeedText() const;
+  bool SaveMatrixChecked() const;
+  // The boxes' item indexes (item k is column k + 1) and their texts.
+  int XIndex() const;
+  int YIndex() const;
+  QString XTitle() const;
+  QString YTitle() const;
+
+  // Lists the titles of columns 1 ... last in both boxes and selects items 0 and 1; with
+  // fewer than two titles shows "At least two columns required." and returns false.
+  bool ColumnTitlesToList();
+  // "reset &Defaults".
+  void ResetDefaults();
+
+  QPushButton *RunButton;
+  QPushButton *CancelButton;
+  QPushButton *HelpButton;
+  QPushButton *Button2;
+  QTabWidget *PageControl1;
+  QComboBox *XvariableCList;
+  QComboBox *YvariableCList;
+  QLineEdit *FileEdit;
+  QLineEdit *IterationsEdit;
+  QLineEdit *RandomSeedEdit;
+  QCheckBox *SaveMatrixCheckBox;
+
+signals:
+  // The Help button: the main window opens its help page.
+  void HelpRequested();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void done(int result) override;
+
+private:
+  bool FormShow();
+
+  tessaly::Workspace &ws_;
+  int rememberedX_ = 0;
+  int rememberedY_ = 1;
+  bool shown_ = false; // FormShow already ran for this opening
+};
+
+} // namespace tessaly::gui

@@ -1,0 +1,318 @@
+#include "regression/RegressionMain.h"
+#include "regression/RegressionOptions.h"
+#include "toolkit/DataMatrixFile.h"
+#include "toolkit/UserDialogs.h"
+#include "workspace/Workspace.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace tessaly::gui {
+namespace {
+
+// A path in the temporary folder that no other test process uses.
+std::filesystem::path TempPath(const std::string &name) {
+  return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+}
+
+// Answers the program's boxes and file dialogs from a script and records the messages.
+class RegressionScriptedDialogs : public UserDialogs {
+public:
+  void Message(QWidget *, const QString &text) override { messages.append(text); }
+  void Error(QWidget *, const QString &text) override { messages.append(text); }
+  bool Confirm(QWidget *, const QString &) override { return true; }
+  int YesNo(QWidget *, const QString &, bool) override { return 1; }
+  QString OpenFile(QWidget *, const FileDialogRequest &) override { return {}; }
+  QStringList OpenFiles(QWidget *, const FileDialogRequest &) override { return {}; }
+  QString SaveFile(QWidget *, const FileDialogRequest &request) override {
+    saveRequests.append(request);
+    return savePath;
+  }
+  QString ChooseDirectory(QWidget *, const QString &, const QString &) override { return {}; }
+
+  QStringList messages;
+  QList<FileDialogRequest> saveRequests;
+  QString savePath;
+};
+
+// The results window with its modal show counted instead of blocking.
+class TestShell : public TRegressionShell {
+public:
+  using TRegressionShell::TRegressionShell;
+  int modalShows = 0;
+
+protected:
+  void ShowResultsModally() override { ++modalShows; }
+};
+
+class RegressionGui : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetDialogs(&dialogs);
+    SetGrid({{"plot", "area", "species", "depth"},
+             {"p1", "4", "8", "1"},
+             {"p2", "1", "2", "5"},
+             {"p3", "3", "5", "2"},
+             {"p4", "2", "4", "9"}});
+    ws.CurrentFileName = "/data/plots.txt";
+    ws.Iterations = 40;
+  }
+  void TearDown() override { SetDialogs(nullptr); }
+
+  void SetGrid(const std::vector<std::vector<std::string>> &rows) {
+    ws.MainGrid = StringGrid(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      ws.MainGrid.SetRow(static_cast<int>(r), rows[r]);
+  }
+
+  // Opens the dialog and presses `button` once it is up.
+  int ExecPressing(TRegressionOpts &opts, QPushButton *button) {
+    QTimer::singleShot(0, button, &QPushButton::click);
+    return opts.exec();
+  }
+
+  // Opens the dialog, picks the columns and the seed and presses Run.
+  int ExecRun(TRegressionOpts &opts, int x, int y, const QString &seed = "0") {
+    QTimer::singleShot(0, &opts, [&opts, x, y, seed] {
+      opts.XvariableCList->setCurrentIndex(x);
+      opts.YvariableCList->setCurrentIndex(y);
+      opts.RandomSeedEdit->setText(seed);
+      opts.RunButton->click();
+    });
+    return opts.exec();
+  }
+
+  Workspace ws;
+  RegressionScriptedDialogs dialogs;
+};
+
+QStringList Items(const QComboBox *box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i)
+    items.append(box->itemText(i));
+  return items;
+}
+
+TEST_F(RegressionGui, DialogListsTheColumnTitlesAndRemembersThePicks) {
+  TRegressionOpts opts(ws);
+  EXPECT_EQ(opts.windowTitle(), "Orvane -- Regression Options");
+  EXPECT_EQ(opts.PageControl1->tabText(0), "Preferences");
+  EXPECT_EQ(opts.IterationsText(), "1000 ");
+  EXPECT_EQ(opts.RandomSeedText(), "0");
+
+  ASSERT_EQ(ExecPressing(opts, opts.RunButton), QDialog::Accepted);
+  EXPECT_TRUE(ws.RunRequested);
+  EXPECT_EQ(Items(opts.XvariableCList), (QStringList{"area", "species", "depth"}));
+  EXPECT_EQ(Items(opts.YvariableCList), (QStringList{"area", "species", "depth"}));
+  EXPECT_EQ(opts.XIndex(), 0);
+  EXPECT_EQ(opts.YIndex(), 1);
+  EXPECT_EQ(opts.FileEdit->text(), "/data/plots.txt");
+
+  // Picks survive closing; Cancel clears the request.
+  QTimer::singleShot(0, &opts, [&] {
+    opts.XvariableCList->setCurrentIndex(2);
+    opts.YvariableCList->setCurrentIndex(0);
+    opts.CancelButton->click();
+  });
+  EXPECT_EQ(opts.exec(), QDialog::Rejected);
+  EXPECT_FALSE(ws.RunRequested);
+  ASSERT_EQ(ExecPressing(opts, opts.RunButton), QDialog::Accepted);
+  EXPECT_EQ(opts.XIndex(), 2);
+  EXPECT_EQ(opts.YIndex(), 0);
+  EXPECT_EQ(opts.XTitle(), "depth");
+
+  // A newly loaded matrix with fewer columns puts the boxes back on its first two.
+  SetGrid({{"", "cover", "cover"}, {"a", "1", "2"}});
+  ASSERT_EQ(ExecPressing(opts, opts.RunButton), QDialog::Accepted);
+  EXPECT_EQ(Items(opts.XvariableCList), (QStringList{"cover", "cover"}));
+  EXPECT_EQ(opts.XIndex(), 0);
+  EXPECT_EQ(opts.YIndex(), 1);
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(RegressionGui, DialogRefusesAMatrixWithOneDataColumn) {
+  SetGrid({{"plot", "area"}, {"p1", "4"}});
+  TRegressionOpts opts(ws);
+  ws.RunRequested = true;
+  EXPECT_EQ(opts.exec(), QDialog::Rejected);
+  EXPECT_FALSE(ws.RunRequested);
+  EXPECT_EQ(dialogs.messages, QStringList{"At least two columns required."});
+  EXPECT_FALSE(opts.isVisible());
+}
+
+TEST_F(RegressionGui, ResetDefaultsRestoresTheStartValues) {
+  TRegressionOpts opts(ws);
+  QTimer::singleShot(0, &opts, [&] {
+    opts.XvariableCList->setCurrentIndex(2);
+    opts.YvariableCList->setCurrentIndex(0);
+    opts.IterationsEdit->setText("25");
+    opts.RandomSeedEdit->setText("77");
+    opts.SaveMatrixCheckBox->setChecked(true);
+    opts.Button2->click();
+    opts.RunButton->click();
+  });
+  ASSERT_EQ(opts.exec(), QDialog::Accepted);
+  EXPECT_EQ(opts.IterationsText(), "1000 ");
+  EXPECT_EQ(opts.RandomSeedText(), "0");
+  EXPECT_FALSE(opts.SaveMatrixChecked());
+  EXPECT_EQ(opts.XIndex(), 0);
+  EXPECT_EQ(opts.YIndex(), 1);
+}
+
+TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
+  TRegressionOpts opts(ws);
+  TestShell shell(ws, opts);
+  ASSERT_EQ(ExecRun(opts, 0, 1, "321"), QDialog::Accepted);
+  RunControl control(ws.AbortRequested);
+  shell.Run(control);
+  EXPECT_EQ(shell.modalShows, 1);
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(shell.PageControl1->currentWidget(), shell.InputSheet);
+  const QStringList times = shell.TimeMemo->toPlainText().split('\n');
+  ASSERT_EQ(times.size(), 2);
+  EXPECT_TRUE(times[0].startsWith("Stop time = "));
+  EXPECT_TRUE(times[1].startsWith("Start time = "));
+
+  // The same run in core gives the report the window shows.
+  const RegressionResults &r = shell.Engine().Results();
+  RegressionRun expected;
+  CollectedMessages messages;
+  RunControl quiet(ws.AbortRequested);
+  ASSERT_EQ(expected.Run(ws, ColumnSettings(ws.MainGrid, 0, 1, "321"), quiet, messages),
+            RegressionOutcome::Completed);
+  EXPECT_EQ(r.summary, expected.Results().summary);
+  EXPECT_TRUE(shell.Memo1->toPlainText().startsWith(
+      "Input file = /data/plots.txt\nXVariable = area\nYVariable = species\n"
+      "Iterations = 40\nRandom seed = 321\n"));
+  EXPECT_EQ(shell.SlopeMemo->toPlainText().split('\n').first(), "Observed slope = 1.90000");
+  EXPECT_TRUE(shell.ObservedSlopeMemo->toPlainText().endsWith("1.90000.........>"));
+  EXPECT_EQ(shell.SlopeHistogramMemo->toPlainText().toStdString(), r.slope.ranges);
+  EXPECT_EQ(shell.InterceptHistogramMemo2->toPlainText().toStdString(), r.intercept.counts);
+  EXPECT_TRUE(shell.RMemo->toPlainText().startsWith("Observed r = "));
+
+  // Charts: the observed pairs ordered by X, the line through (0, a), the means and the
+  // largest X; the simulated chart holds the last shuffle.
+  const QList<QPointF> observed{{1, 2}, {2, 4}, {3, 5}, {4, 8}};
+  EXPECT_EQ(shell.Series5->points(), observed);
+  const double slope = 1.9, meanX = 2.5, meanY = 4.75, a = meanY - slope * meanX;
+  EXPECT_EQ(shell.Series6->points(), (QList<QPointF>{{0, a}, {meanX, meanY}, {4, slope * 4 + a}}));
+  ASSERT_EQ(shell.Series7->points().size(), 4);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(shell.Series7->points()[k].x(), k + 1);
+  EXPECT_EQ(shell.Series8->points().size(), 3);
+  EXPECT_FALSE(shell.Chart3->legend()->isVisible());
+
+  // Save summary writes exactly the report's bytes, and later the user's edits.
+  const auto path = TempPath("tessaly_regression_summary.txt");
+  dialogs.savePath = QString::fromStdString(path.string());
+  shell.SaveSummaryButton->click();
+  ASSERT_EQ(dialogs.saveRequests.size(), 1);
+  EXPECT_EQ(dialogs.saveRequests[0].title, "Select a file name.");
+  EXPECT_EQ(dialogs.saveRequests[0].proposedName, "summary.txt");
+  std::string bytes;
+  ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
+  EXPECT_EQ(bytes, JoinLinesCrLf(expected.Results().summary));
+
+  shell.Memo1->setPlainText("Island survey\n" + shell.Memo1->toPlainText());
+  shell.SaveSummaryButton->click();
+  ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
+  EXPECT_EQ(bytes, "Island survey\r\n" + JoinLinesCrLf(expected.Results().summary));
+  std::filesystem::remove(path);
+
+  // A cancelled save dialog writes nothing.
+  dialogs.savePath.clear();
+  shell.SaveSummaryButton->click();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
+  TRegressionOpts opts(ws);
+  TestShell shell(ws, opts);
+  ASSERT_EQ(ExecRun(opts, 0, 0), QDialog::Accepted);
+  RunControl control(ws.AbortRequested);
+  shell.Run(control);
+  EXPECT_EQ(dialogs.messages,
+            (QStringList{"XVariable cannot equal YVariable.", "Initialization failed."}));
+  EXPECT_TRUE(ws.AbortRequested);
+  EXPECT_EQ(shell.modalShows, 0);
+  EXPECT_TRUE(shell.Memo1->toPlainText().isEmpty());
+
+  // In batch mode the report goes to files in the current directory and the window stays
+  // hidden.
+  const auto folder = TempPath("tessaly_regression_gui_batch");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  ASSERT_EQ(ExecRun(opts, 0, 1), QDialog::Accepted);
+  ws.AbortRequested = false;
+  ws.BatchMode = true;
+  ws.KeepRunning = true;
+  dialogs.messages.clear();
+  shell.Run(control);
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(shell.modalShows, 0);
+  std::string bytes;
+  ASSERT_EQ(ReadFileBytes(folder / "Summaryplots.txt", bytes), FileReadStatus::Ok);
+  EXPECT_EQ(bytes, JoinLinesCrLf(shell.Engine().Results().summary));
+  EXPECT_TRUE(std::filesystem::exists(folder / "BatchSummary.txt"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(RegressionGui, SavedSummaryIsTheCommandLineReport) {
+  // The command-line program beside this test in the build tree.
+  const QString cli = QCoreApplication::applicationDirPath() + "/../src/cli/tessaly-cli";
+  if (!QFileInfo(cli).isExecutable())
+    GTEST_SKIP() << "tessaly-cli not built";
+  const std::string data = std::string(TESSALY_SOURCE_DIR) + "/examples/regression/islands.txt";
+  CollectedMessages messages;
+  ASSERT_EQ(OpenDataFile(ws, data, messages), OpenResult::Opened);
+  ws.CurrentFileName = FullPath(data);
+  ws.Iterations = 300;
+  TRegressionOpts opts(ws);
+  TestShell shell(ws, opts);
+  ASSERT_EQ(ExecRun(opts, 2, 1, "555"), QDialog::Accepted);
+  RunControl control(ws.AbortRequested);
+  shell.Run(control);
+  ASSERT_EQ(shell.modalShows, 1);
+
+  const auto folder = TempPath("tessaly_regression_gui_cli");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  dialogs.savePath = QString::fromStdString((folder / "summary.txt").string());
+  shell.SaveSummaryButton->click();
+
+  QProcess process;
+  process.start(cli, {"regression", "--data", QString::fromStdString(data), "--x", "3", "--y", "2",
+                      "--iterations", "300", "--seed", "555", "--out",
+                      QString::fromStdString((folder / "cli.txt").string())});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  std::string gui, command;
+  ASSERT_EQ(ReadFileBytes(folder / "summary.txt", gui), FileReadStatus::Ok);
+  ASSERT_EQ(ReadFileBytes(folder / "cli.txt", command), FileReadStatus::Ok);
+  EXPECT_EQ(gui, command);
+  EXPECT_NE(gui.find("XVariable = elevation_m\r\nYVariable = species\r\n"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace tessaly::gui
