@@ -107,6 +107,10 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
   const int rows = mainGrid.RowCount();
   SpeciesRichness.Resize(cols, rows);
   SpeciesFolder = folder;
+  // The richness is written over the whole map even if the grid was not sized to it yet.
+  if (SpeciesRichnessGrid.ColCount() < cols || SpeciesRichnessGrid.RowCount() < rows)
+    SpeciesRichnessGrid.Resize(std::max(cols, SpeciesRichnessGrid.ColCount()),
+                               std::max(rows, SpeciesRichnessGrid.RowCount()));
 
   for (int r = 0; r < SpeciesRichnessGrid.RowCount(); ++r)
     for (int c = 0; c < SpeciesRichnessGrid.ColCount(); ++c)
