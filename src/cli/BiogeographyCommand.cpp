@@ -135,7 +135,9 @@ int RunBiogeography(const Command &command, const std::vector<std::string> &args
   BiogeographyData data;
   data.Show(ws);
   const std::string mapPath = options.Value("map");
-  if (data.LoadAreaMap(mapPath, ws, messages) == BiogeographyData::AreaMapLoad::Missing)
+  const auto load = data.LoadAreaMap(mapPath, ws, messages);
+  if (load == BiogeographyData::AreaMapLoad::Missing ||
+      load == BiogeographyData::AreaMapLoad::TooLarge)
     return kExitStopped;
   data.CreateSpeciesRichness(speciesFolder, ws.MainGrid, messages);
   data.PressRun(ws, settings);

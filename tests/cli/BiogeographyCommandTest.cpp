@@ -57,11 +57,12 @@ std::string Quote(const std::string &text) {
   return quoted + "'";
 }
 
-// Runs "tessaly-cli biogeography ARGS" in `folder`.
-CliResult RunCli(const std::vector<std::string> &args, const fs::path &folder) {
+// Runs "tessaly-cli biogeography ARGS" in `folder`, behind `wrapper` (a command prefix).
+CliResult RunCli(const std::vector<std::string> &args, const fs::path &folder,
+                 const std::string &wrapper = "") {
   const fs::path out = folder / ".stdout", err = folder / ".stderr";
   std::string command =
-      "cd " + Quote(folder.string()) + " && " + Quote(TESSALY_CLI) + " biogeography";
+      "cd " + Quote(folder.string()) + " && " + wrapper + Quote(TESSALY_CLI) + " biogeography";
   for (const auto &arg : args)
     command += " " + Quote(arg);
   command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
@@ -185,4 +186,14 @@ TEST(BiogeographyCli, BundledExampleRuns) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("\r\nIterations = 100\r\nRandom seed = 2001\r\n"), std::string::npos);
   EXPECT_NE(result.out.find("\r\nOrthetrum.txt 40 \r\n"), std::string::npos);
+}
+
+TEST(BiogeographyCli, InterruptStopsARunThatCannotEnd) {
+  // With a step length of 0 the walker never leaves its first cell: only Ctrl+C ends it.
+  Scratch scratch;
+  auto args = HandArgs();
+  args.insert(args.end(), {"--dispersal", "stepping", "--poisson", "0"});
+  const CliResult result = RunCli(args, scratch.Path(), "timeout --preserve-status -s INT 1 ");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
 }

@@ -34,6 +34,18 @@ int CellNumber(const std::string &text, long long count) {
   return value <= count ? static_cast<int>(value) : 0;
 }
 
+// A file that could not be read into a grid: "Error opening file." when it is missing, the
+// cell-limit message when it would make a grid far beyond any map. False in both cases.
+bool ShowReadFailure(MapReadStatus status, Messages &messages) {
+  if (status == MapReadStatus::Missing)
+    messages.Show("Error opening file.");
+  else if (status == MapReadStatus::TooLarge)
+    messages.Show("4 < Cell limit < 241101, e.g. 301x801.");
+  else
+    return true;
+  return false;
+}
+
 } // namespace
 
 void BiogeographyData::Show(const Workspace &ws) {
@@ -73,10 +85,9 @@ void BiogeographyData::FillEmptyRichness(const StringGrid &mainGrid) {
 BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesystem::path &path,
                                                             Workspace &ws, Messages &messages) {
   StringGrid read;
-  if (ReadMapFile(path, read) == MapReadStatus::Missing) {
-    messages.Show("Error opening file.");
-    return AreaMapLoad::Missing;
-  }
+  const MapReadStatus status = ReadMapFile(path, read);
+  if (!ShowReadFailure(status, messages))
+    return status == MapReadStatus::TooLarge ? AreaMapLoad::TooLarge : AreaMapLoad::Missing;
   MapGrid = std::move(read);
   AreaMapLoad result = AreaMapLoad::Loaded;
   if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
@@ -130,7 +141,7 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
     const std::string &name = FileList[i];
     const std::filesystem::path path = folder / name;
     const MapReadStatus status = ReadSpeciesFile(path, scratch);
-    if (status == MapReadStatus::Missing) {
+    if (status == MapReadStatus::Missing || status == MapReadStatus::TooLarge) {
       messages.Show(FullPath(path.string()) + ": Error opening file.");
       break;
     }
@@ -188,10 +199,8 @@ namespace {
 
 bool OpenGrid(const std::filesystem::path &path, StringGrid &grid, Messages &messages) {
   StringGrid read;
-  if (ReadMapFile(path, read) == MapReadStatus::Missing) {
-    messages.Show("Error opening file.");
+  if (!ShowReadFailure(ReadMapFile(path, read), messages))
     return false;
-  }
   grid = std::move(read);
   return true;
 }
@@ -233,10 +242,8 @@ void BiogeographyData::SetSpeciesCount(std::int32_t count, Random &random) {
 
 bool BiogeographyData::ImportWorldMapArea(const std::filesystem::path &path, Messages &messages) {
   StringGrid lines;
-  if (ReadMapFile(path, lines) == MapReadStatus::Missing) {
-    messages.Show("Error opening file.");
+  if (!ShowReadFailure(ReadMapFile(path, lines), messages))
     return false;
-  }
   if (lines.RowCount() <= 1 || lines.ColCount() <= 1)
     return true;
   const int cols = MapGrid.ColCount();

@@ -65,7 +65,9 @@ public:
   // Every empty richness cell over the main grid's size becomes "0".
   void FillEmptyRichness(const StringGrid &mainGrid);
 
-  enum class AreaMapLoad { Loaded, Missing, BadCounts };
+  // TooLarge: a file that would make a grid of more than kMaxMapCells cells is refused with
+  // "4 < Cell limit < 241101, e.g. 301x801." and changes nothing.
+  enum class AreaMapLoad { Loaded, Missing, BadCounts, TooLarge };
   // "load &Area map" after the file was chosen: a missing file shows "Error opening file."
   // and changes nothing; a grid of fewer than 2 rows or columns shows "Row and Column counts
   // incorrect." (the grid as read is still used); otherwise the caption becomes "Orvane : "

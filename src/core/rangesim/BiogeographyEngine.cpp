@@ -213,8 +213,9 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData &data, int rangeQuantile
       const std::string name = list.Cell(0, r);
       data.FileList.push_back(name);
       const std::filesystem::path path = data.SpeciesFolder / name;
-      const bool read =
-          IsPlainFileName(name) && ReadSpeciesFile(path, scratch) != MapReadStatus::Missing;
+      const MapReadStatus status =
+          IsPlainFileName(name) ? ReadSpeciesFile(path, scratch) : MapReadStatus::Missing;
+      const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLineBreak;
       if (!read) {
         messages.Show(FullPath(path.string()) + ": Error opening file.");
       } else {

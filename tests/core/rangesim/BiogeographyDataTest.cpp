@@ -195,3 +195,26 @@ TEST(BiogeographySettings, ResetDefaultsAndEnabling) {
   EXPECT_TRUE(EnablingFor(2).steppingStoneGroup);
   EXPECT_FALSE(EnablingFor(0).contiguousGroup);
 }
+
+TEST(BiogeographyData, HugeFilesAreRefusedWithoutChangingTheGrids) {
+  // A first line of 2000 fields and 1000 line breaks: two million cells.
+  ScratchFolder folder;
+  std::string first(3999, ' ');
+  for (std::size_t i = 0; i < first.size(); i += 2)
+    first[i] = '1';
+  std::string text = first + "\r\n";
+  for (int r = 1; r < 1000; ++r)
+    text += "1\r\n";
+  const auto huge = folder.Write("huge.txt", text);
+  Workspace ws;
+  MakeNewMatrix(ws.MainGrid);
+  BiogeographyData data;
+  data.Show(ws);
+  const StringGrid before = data.MapGrid;
+  CollectedMessages messages;
+  EXPECT_EQ(data.LoadAreaMap(huge, ws, messages), BiogeographyData::AreaMapLoad::TooLarge);
+  EXPECT_FALSE(data.OpenRichness(huge, messages));
+  EXPECT_EQ(data.MapGrid, before);
+  EXPECT_EQ(ws.MainGrid.ColCount(), 6);
+  EXPECT_EQ(messages.texts, std::vector<std::string>(2, "4 < Cell limit < 241101, e.g. 301x801."));
+}
