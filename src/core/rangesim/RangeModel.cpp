@@ -16,17 +16,18 @@ void RangeModel::Resize(int cols, int rows) {
   ColonizationProbabilities.assign(cells, 0.0);
   Occupied.Resize(cols_, rows_);
   Layer.Resize(cols_, rows_);
-  AttemptLimit = rows_ * cols_ * 100;
+  AttemptLimit = static_cast<std::int32_t>(
+      std::min<long long>(100LL * rows_ * cols_, std::numeric_limits<std::int32_t>::max()));
   seedUsable_.assign(cells, 0);
   colonizationUsable_.assign(cells, 0);
-  colonizationBlocked_.assign(cells, 1);
+  stamp_.assign(cells, kNeverUsable);
+  epoch_ = 1;
   const std::size_t padded =
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
   marked_.assign(cells, MarkedCell{});
   markedCount_ = 0;
-  colonizationBlockedByK_.assign(cells, 1);
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   cellOfRowMajor_.resize(cells);
   for (int y = 0; y < rows_; ++y)
@@ -120,9 +121,8 @@ void RangeModel::RefreshUsable() {
       const std::size_t i = Index(x, y);
       seedUsable_[i] = SeedingMap(x, y) > 0;
       colonizationUsable_[i] = ColonizationMap(x, y) > 0;
-      colonizationBlocked_[i] = Occupied.Data()[i] != 0 || !colonizationUsable_[i];
-      colonizationBlockedByK_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
-                              static_cast<std::size_t>(x)] = colonizationBlocked_[i];
+      stamp_[RowMajor(x, y)] =
+          !colonizationUsable_[i] ? kNeverUsable : (Occupied.Data()[i] != 0 ? epoch_ : 0);
     }
 }
 
@@ -180,15 +180,19 @@ void RangeModel::Touch(std::size_t p, int delta) {
 
 void RangeModel::ClearOccupied() {
   for (std::size_t m = 0; m < markedCount_; ++m) {
-    const MarkedCell &cell = marked_[m];
-    const auto i = static_cast<std::size_t>(cell.cell);
-    Occupied.Data()[i] = 0;
-    colonizationBlocked_[i] = !colonizationUsable_[i];
-    colonizationBlockedByK_[static_cast<std::size_t>(cell.rowMajor)] = colonizationBlocked_[i];
+    Occupied.Data()[static_cast<std::size_t>(marked_[m].cell)] = 0;
     if (tracking_)
-      Touch(static_cast<std::size_t>(cell.padded), -1);
+      Touch(static_cast<std::size_t>(marked_[m].padded), -1);
   }
   markedCount_ = 0;
+  // A new epoch frees every cell stamped so far. Before the stamps could reach the mark of
+  // the cells that are never usable, they all start again from 0.
+  if (++epoch_ == kNeverUsable) {
+    for (std::uint32_t &stamp : stamp_)
+      if (stamp != kNeverUsable)
+        stamp = 0;
+    epoch_ = 1;
+  }
 }
 
 void RangeModel::TrackNeighbours(bool on) {

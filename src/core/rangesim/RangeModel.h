@@ -112,21 +112,24 @@ public:
   }
 
   // Whether (x, y) is free and usable for colonization (the candidate test).
-  bool ColonizationFree(int x, int y) const { return colonizationBlocked_[Index(x, y)] == 0; }
+  bool ColonizationFree(int x, int y) const { return stamp_[RowMajor(x, y)] < epoch_; }
 
 private:
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) +
            static_cast<std::size_t>(y);
   }
+  std::size_t RowMajor(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(x);
+  }
   std::size_t Padded(int x, int y) const {
     return static_cast<std::size_t>(x + 1) * static_cast<std::size_t>(rows_ + 2) +
            static_cast<std::size_t>(y + 1);
   }
   struct MarkedCell {
-    std::int32_t cell;     // column-major index
-    std::int32_t padded;   // index on the bordered neighbour-count maps
-    std::int32_t rowMajor; // k = y * Cols + x
+    std::int32_t cell;   // column-major index
+    std::int32_t padded; // index on the bordered neighbour-count maps
   };
   // Adds `delta` to the neighbour counts around the bordered index p.
   void Touch(std::size_t p, int delta);
@@ -157,8 +160,8 @@ private:
   template <bool kSeed>
   bool WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y, RunControl &control);
   // Uniform attempts (x, then y) until cells[cell] == accept.
-  bool UniformDraw(Random &g, const std::vector<std::uint8_t> &cells, std::uint8_t accept, int &x,
-                   int &y, RunControl &control);
+  template <typename Accept>
+  bool UniformDraw(Random &g, Accept accept, int &x, int &y, RunControl &control);
   void RefreshUsable();
 
   Random *random_;
@@ -167,9 +170,14 @@ private:
   std::uint64_t draws_ = 0;
   // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0;
   // occupied or not usable for colonization (one load decides a candidate).
-  std::vector<std::uint8_t> seedUsable_, colonizationUsable_, colonizationBlocked_;
-  // The colonization flag again in row-major order, where the weighted draw finds cells.
-  std::vector<std::uint8_t> colonizationBlockedByK_;
+  std::vector<std::uint8_t> seedUsable_, colonizationUsable_;
+  // Per cell in row-major order, where the weighted draw finds cells: a cell is free and
+  // usable for colonization while its stamp is below epoch_. Marking stamps it with the
+  // epoch, a new range starts a new epoch (so nothing needs clearing), and cells that are
+  // never usable carry the highest stamp.
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t epoch_ = 1;
+  static constexpr std::uint32_t kNeverUsable = 0xFFFFFFFFu;
   // Occupied neighbours of each cell, on a map with a border of one cell so the tests need
   // no bounds checks; kept up to date by Mark and ClearOccupied.
   std::vector<std::uint8_t> rookTouch_, queenTouch_;
@@ -217,7 +225,7 @@ inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int 
       if (Occupied.Data()[i] == 0 && seedUsable_[i])
         break;
     } else {
-      if (!colonizationBlockedByK_[static_cast<std::size_t>(k)])
+      if (stamp_[static_cast<std::size_t>(k)] < epoch_)
         break;
     }
   }
@@ -229,8 +237,8 @@ inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int 
   return ok;
 }
 
-inline bool RangeModel::UniformDraw(Random &g, const std::vector<std::uint8_t> &cells,
-                                    std::uint8_t accept, int &x, int &y, RunControl &control) {
+template <typename Accept>
+inline bool RangeModel::UniformDraw(Random &g, Accept accept, int &x, int &y, RunControl &control) {
   std::uint64_t n = 0;
   bool ok = true;
   for (;;) {
@@ -241,7 +249,7 @@ inline bool RangeModel::UniformDraw(Random &g, const std::vector<std::uint8_t> &
       ok = false;
       break;
     }
-    if (cells[Index(x, y)] == accept)
+    if (accept(x, y))
       break;
   }
   draws_ += n;
@@ -254,7 +262,8 @@ inline bool RangeModel::DrawSeedCell(Random &g, int rule, int &x, int &y, RunCon
   if (rule != Equiprobable)
     return true;
   // Occupied is not consulted: the first cell of a range is drawn on an empty map.
-  return UniformDraw(g, seedUsable_, 1, x, y, control);
+  return UniformDraw(
+      g, [this](int cx, int cy) { return seedUsable_[Index(cx, cy)] != 0; }, x, y, control);
 }
 
 inline bool RangeModel::DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control) {
@@ -262,7 +271,8 @@ inline bool RangeModel::DrawColonistCell(Random &g, int rule, int &x, int &y, Ru
     return WeightedDraw<false>(g, colonizationTable_, x, y, control);
   if (rule != Equiprobable)
     return true;
-  return UniformDraw(g, colonizationBlocked_, 0, x, y, control);
+  return UniformDraw(
+      g, [this](int cx, int cy) { return ColonizationFree(cx, cy); }, x, y, control);
 }
 
 inline bool RangeModel::AcceptColonist(Random &g, int x, int y) {
@@ -280,7 +290,8 @@ inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
   // Candidates are drawn uniformly under every rule; a weighted rule then accepts a free
   // usable cell by its weight instead of drawing it by probability.
   for (;;) {
-    if (!UniformDraw(g, colonizationBlocked_, 0, x, y, control))
+    if (!UniformDraw(
+            g, [this](int cx, int cy) { return ColonizationFree(cx, cy); }, x, y, control))
       return false;
     if (!weighted || AcceptColonist(g, x, y))
       return true;
@@ -308,11 +319,11 @@ inline void RangeModel::Mark(int x, int y) {
   if (Occupied.Data()[i] != 0)
     return;
   Occupied.Data()[i] = 1;
-  colonizationBlocked_[i] = 1;
-  const std::int32_t k = y * cols_ + x;
-  colonizationBlockedByK_[static_cast<std::size_t>(k)] = 1;
+  std::uint32_t &stamp = stamp_[RowMajor(x, y)];
+  if (stamp != kNeverUsable)
+    stamp = epoch_;
   const std::size_t p = Padded(x, y);
-  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p), k};
+  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p)};
   if (tracking_)
     Touch(p, 1);
 }
