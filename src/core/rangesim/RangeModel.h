@@ -42,7 +42,8 @@ public:
   std::vector<double> ColonizationProbabilities;
   // True when the colonization rule is not equiprobable (set when Run is pressed).
   bool WeightedColonization = false;
-  // 1 where the range being grown lies.
+  // 1 where the range being grown lies. Read it freely; change it (and Layer) only through
+  // Mark, ClearOccupied and ClearLayer, which keep the model's look-up tables in step.
   Matrix Occupied;
   // The layer being grown: per cell, the ranges of this layer that cover it.
   Matrix Layer;
