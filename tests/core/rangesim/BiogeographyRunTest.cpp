@@ -63,8 +63,13 @@ TEST(BiogeographyRun, HandCheckedReportByteForByte) {
   BiogeographySettings settings = Settings("3", "1");
   settings.ReplicationsText = "2";
   Analysis a(kHand / "areamap.txt", kHand / "species", settings);
-  const std::string report = a.Run();
+  AbortingControl progress(a.ws.AbortRequested, -1, 0); // watches, never aborts
+  const std::string report = a.Run(progress);
   ASSERT_EQ(a.outcome, BiogeographyOutcome::ShowResults);
+  // The bar counts the replications, then the iterations, and is closed at the end.
+  EXPECT_EQ(progress.maxima, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(progress.Position(), 3);
+  EXPECT_EQ(progress.closed, 1);
   std::string expected;
   ASSERT_EQ(ReadFileBytes(kHand / "report.txt", expected), FileReadStatus::Ok);
   EXPECT_EQ(report, expected);
@@ -284,4 +289,16 @@ TEST(BiogeographyRun, SavesEachSimulatedMapAndBatchFiles) {
   std::string batch;
   ASSERT_EQ(ReadFileBytes(out.Path() / "BatchSummary.txt", batch), FileReadStatus::Ok);
   EXPECT_EQ(batch.rfind("FileName Standard-Effect LowerTailP UpperTailP\r\nareamap.txt ", 0), 0u);
+}
+
+TEST(BiogeographyRun, BatchSummaryThatCannotBeWrittenEndsTheBatch) {
+  Analysis a(kHand / "areamap.txt", kHand / "species", Settings("3", "8"));
+  a.ws.BatchMode = true;
+  a.ws.KeepRunning = true;
+  a.messages.texts.clear();
+  a.Run(std::filesystem::path(kHand) / "no such folder");
+  EXPECT_EQ(a.outcome, BiogeographyOutcome::BatchSaveFailed);
+  EXPECT_TRUE(a.ws.AbortRequested);
+  EXPECT_EQ(a.messages.texts, (std::vector<std::string>{"Error saving batch summary...Aborting.",
+                                                        "Batch processing error."}));
 }
