@@ -1,0 +1,161 @@
+#pragma once
+// One biogeography analysis on the main grid's area map: checks, R replications whose mean
+// is the expected matrix, N simulated richness maps scored by their deviation from it, the
+// statistics, the regression of observed on expected richness, every text of the results
+// window, the summary report and the batch summary row.
+#include "rangesim/BiogeographyData.h"
+#include "rangesim/BiogeographyEngine.h"
+#include "rangesim/BiogeographySettings.h"
+#include "rangesim/RangeModel.h"
+#include "toolkit/Histogram.h"
+#include "toolkit/Messages.h"
+#include "toolkit/RunControl.h"
+#include "toolkit/Statistics.h"
+#include "toolkit/StringGrid.h"
+#include "workspace/Workspace.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// What the results window shows; it keeps them from one run to the next, and a run that
+// stops early leaves what it had already written.
+struct BiogeographyResults {
+  std::int32_t Iterations = 0;   // N
+  std::int32_t Replications = 0; // R
+  std::int32_t TypedSeed = 0;    // the seed as typed (read leniently)
+  std::int32_t SeedUsed = 0;     // the generator state after seeding
+  double ObservedIndex = 0;
+  std::vector<double> SimulatedIndices; // N values, ascending after the statistics
+  double Mean = 0;
+  double Variance = 0;
+  TailCounts Tails; // pLower, pUpper and the three counts
+  double Ses = 0;
+  double Slope = 0;
+  double Intercept = 0;
+  double R = 0;
+  Histogram Histo;
+
+  // StatsToStrings: counts as decimal integers, the rest in the report format F.
+  std::string IterationsText, ObservedIndexText, MeanText, VarianceText, PLowerText, PUpperText,
+      ObservedLessText, ObservedEqualText, ObservedGreaterText, SesText;
+
+  // "Area": the main grid as it is.
+  StringGrid InputGrid;
+  // "Observed(richness)": the observed richness after the run re-read the species files.
+  StringGrid SpeciesRichnessGrid;
+  // "Simulation (richness)": the last simulated layer (during the run also each saved one).
+  StringGrid SimulationGrid;
+  // "Observed (species)": the last range of the last replication, 1 or 0 per cell.
+  StringGrid ObservedSpeciesGrid;
+  // "Simulation (species)": the last range of the last simulation.
+  StringGrid SimulationSpeciesGrid;
+  // "Expected matrix": each cell in the report format F.
+  StringGrid ExpectedGrid;
+
+  // "Deviation statistic": MeanMemo (seven lines), ObservedMeanMemo (marker line breaks +
+  // observed index + ".................>"), the histogram's lows, highs and counts texts,
+  // and the hidden ranges text (MeanHistogramMemo).
+  std::vector<std::string> MeanMemo;
+  std::string ObservedMeanMemo;
+  std::string MeanHistogramMemoLow, MeanHistogramMemoHigh, MeanHistogramMemo2, MeanHistogramMemo;
+
+  // "Regression" (Memo3): "Slope = ", "Y-Intercept = ", "R = ", "R squared = ".
+  std::vector<std::string> RegressionMemo;
+
+  // "Summary" (Memo1): the report, one entry per line; saved with CR LF after every line.
+  std::vector<std::string> SummaryMemo;
+
+  // TimeMemo: line 0 "Start time = ...", line 1 "Stop time = ...".
+  std::vector<std::string> TimeMemo;
+
+  // The page made active at the end of a run ("Summary").
+  std::string ActivePage = "Summary";
+};
+
+enum class BiogeographyOutcome {
+  NotStarted,      // a check refused the run (its message shown)
+  Aborted,         // stopped by an abort or a failed preparation; nothing new shown
+  ShowResults,     // completed outside batch mode: show the results window
+  BatchSaved,      // completed in batch mode; report and batch summary written
+  BatchSaveFailed, // completed, but the batch files could not be written ("Batch processing
+                   // error." shown, AbortRequested set)
+};
+
+// Figures of one run for --stats and the benchmarks.
+struct BiogeographyRunStats {
+  std::uint64_t draws = 0;             // random numbers consumed
+  std::uint64_t candidateAttempts = 0; // contiguous candidates drawn
+  std::uint64_t layerRetries = 0;      // contiguous layers grown again
+  double seconds = 0;                  // elapsed time of Run
+};
+
+class BiogeographyRun {
+public:
+  // `outputFolder` receives the "Sim" files and, in batch mode, the "Summary" files and
+  // "BatchSummary.txt" (the current directory in the program). The replication count R is
+  // the workspace's ExpectedReplications; the iteration count and the seed are read from
+  // the settings' texts.
+  BiogeographyRun(Workspace &ws, BiogeographyData &data, const BiogeographySettings &settings,
+                  BiogeographyResults &results, Messages &messages, RunControl &control,
+                  std::filesystem::path outputFolder = ".");
+
+  // The whole analysis.
+  BiogeographyOutcome Run();
+
+  // Checks before a run: the cell limit ("4 < Cell limit < 241101, e.g. 301x801.", abort
+  // flag untouched), the iteration count ("Iterations must be > 0.", "Iterations must be <
+  // 50000."), the replication count ("Replications must be > 0."), the Poisson text under
+  // stepping-stone dispersal, the observed data; then seeds the generator and sizes the
+  // result grids. False stops the run.
+  bool Init();
+
+  // The result texts, from the numbers of the results.
+  void StatsToStrings();
+  // The summary report into results.SummaryMemo.
+  void SummaryDisplay();
+
+  const BiogeographyRunStats &Stats() const { return stats_; }
+  const RangeModel &Model() const { return model_; }
+
+  // The time-of-day text of TimeMemo (the local time, hh:mm:ss, by default).
+  std::function<std::string()> TimeOfDay;
+
+private:
+  bool ReplicationPhase(std::int32_t replications);
+  bool SimulationPhase(std::int32_t iterations);
+  Growth GrowLayer();
+  void InputGridDisplay();
+  void SpeciesRichnessGridDisplay();
+  void SimulationDisplay();
+  void ExpectedDisplay();
+  void OccupiedDisplay(StringGrid &grid);
+  void MeanDisplay();
+  void Regression();
+  void RegressionDisplay();
+  void Stop();
+
+  Workspace &ws_;
+  BiogeographyData &data_;
+  const BiogeographySettings &settings_;
+  BiogeographyResults &results_;
+  Messages &messages_;
+  RunControl &control_;
+  std::filesystem::path outputFolder_;
+
+  RangeModel model_;
+  GrowthRules rules_;
+  GrowthCounters counters_;
+  std::vector<std::int32_t> rangeSizes_;
+  Real_Matrix expected_;
+  BiogeographyRunStats stats_;
+};
+
+// The bytes the "Su&mmary" save writes: every line followed by CR LF.
+std::string SummaryBytes(const BiogeographyResults &results);
+
+} // namespace tessaly

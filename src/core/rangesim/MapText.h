@@ -1,0 +1,35 @@
+#pragma once
+// The text format of area maps and species range maps: 8-bit text read byte by byte into a
+// string grid, cells separated by a blank or a comma, every line ended by CR LF. The map
+// has no title row or column: every grid cell is a map cell.
+#include "toolkit/Messages.h"
+#include "toolkit/StringGrid.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tessaly {
+
+enum class MapReadStatus {
+  Read,        // read; the grid holds one row per line break
+  Missing,     // no such file ("Error opening file." is the caller's to show)
+  NoLineBreak, // read, but the file held no carriage return
+};
+
+// Reads a map file into `grid`, which starts as 1 x 1 and grows as the text demands.
+MapReadStatus ReadMapFile(const std::filesystem::path &path, StringGrid &grid);
+
+// Reads a species file into `grid` without resizing it: `grid` is emptied first, cells
+// beyond it are dropped and cells the file does not reach stay empty (reading as 0).
+MapReadStatus ReadSpeciesFile(const std::filesystem::path &path, StringGrid &grid);
+
+// The area value of a map cell text: the real it reads as, 0 when it is no number (an empty
+// cell, letters), so such a cell is never usable.
+double AreaValue(const std::string &text);
+
+// True for a plain file name inside a folder: not empty, no folder separator, not "." or
+// "..". Species names come from listings and from editable grids; only plain names are
+// opened, so an edited list cannot make a run read files outside the species folder.
+bool IsPlainFileName(const std::string &name);
+
+} // namespace tessaly
