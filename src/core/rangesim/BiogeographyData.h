@@ -118,6 +118,8 @@ public:
   // Copy of the species list taken by the run before it changes it, for rows the backup
   // does not cover (a list typed or opened rather than built).
   std::vector<std::array<std::string, 2>> RangeInfoBeforeRun;
+  // The same for the richness grid ([x][y]), for cells the backup does not cover.
+  std::vector<std::vector<std::string>> RichnessBeforeRun;
 
 private:
   int CreateFromFolder(const std::filesystem::path &folder, const StringGrid &mainGrid,

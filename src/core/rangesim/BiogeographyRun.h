@@ -129,6 +129,7 @@ private:
   bool ReplicationPhase(std::int32_t replications);
   bool SimulationPhase(std::int32_t iterations);
   Growth GrowLayer();
+  bool GrowNextLayer();
   void InputGridDisplay();
   void SpeciesRichnessGridDisplay();
   void SimulationDisplay();
@@ -137,7 +138,6 @@ private:
   void MeanDisplay();
   void Regression();
   void RegressionDisplay();
-  void Stop();
 
   Workspace &ws_;
   BiogeographyData &data_;

@@ -8,6 +8,8 @@
 #include "toolkit/Random.h"
 #include "toolkit/RunControl.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,8 +69,8 @@ public:
   bool AcceptColonist(int x, int y);
 
   // A neighbour counts when it lies inside the map and is occupied.
-  bool HasRookNeighbour(int x, int y) const;
-  bool HasQueenNeighbour(int x, int y) const;
+  bool HasRookNeighbour(int x, int y) const { return rookTouch_[Padded(x, y)] != 0; }
+  bool HasQueenNeighbour(int x, int y) const { return queenTouch_[Padded(x, y)] != 0; }
 
   // Multiplication method: k + 1 reals for the result k.
   double PoissonDraw(double lambda);
@@ -84,26 +86,198 @@ public:
   std::uint64_t Draws() const { return draws_; }
   Random &Generator() { return *random_; }
 
+  // The same draws on a generator the caller holds: a growth loop copies the program's
+  // generator into a local one for a whole layer, so the state stays in a register, and
+  // copies it back afterwards. The sequence of numbers is the same.
+  bool DrawSeedCell(Random &g, int rule, int &x, int &y, RunControl &control);
+  bool DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control);
+  bool DrawCandidateCell(Random &g, int rule, int &x, int &y, RunControl &control);
+  bool AcceptColonist(Random &g, int x, int y);
+  double PoissonDraw(Random &g, double lambda);
+
+  // Random(n) on the caller's generator, counted with the model's draws.
+  std::int32_t RandomInt(Random &g, std::int32_t n) {
+    ++draws_;
+    return g.NextInt(n);
+  }
+
+  // Whether (x, y) is free and usable for colonization (the candidate test).
+  bool ColonizationFree(int x, int y) const { return colonizationBlocked_[Index(x, y)] == 0; }
+
 private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) +
+           static_cast<std::size_t>(y);
+  }
+  std::size_t Padded(int x, int y) const {
+    return static_cast<std::size_t>(x + 1) * static_cast<std::size_t>(rows_ + 2) +
+           static_cast<std::size_t>(y + 1);
+  }
+  struct WeightedTable {
+    // Running totals of the probabilities, added in index order as a sequential scan adds
+    // them and kept non-decreasing (a running maximum), so the first index whose running
+    // total reaches U is also the first whose entry here reaches it.
+    std::vector<double> running;
+    // guide[b]: the first index whose entry reaches b / 2^bits; U in [b / 2^bits, (b + 1) /
+    // 2^bits) is then found by a short forward scan from there.
+    std::vector<std::int32_t> guide;
+    int shift = 32; // 32 - bits: the top bits of the generator state pick the bucket
+    void Build(const std::vector<double> &probabilities);
+    std::int32_t Find(double u, std::uint32_t state) const;
+  };
   bool Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities, bool colonization,
                Messages &messages, bool &abortRequested);
-  bool WeightedDraw(const Real_Matrix &map, const std::vector<double> &probabilities,
-                    const std::vector<double> &runningMax, const std::vector<std::int32_t> &guide,
+  bool WeightedDraw(Random &g, const std::vector<std::uint8_t> &usable, const WeightedTable &table,
                     int &x, int &y, RunControl &control);
-  void BuildWeightedTable(const std::vector<double> &probabilities, std::vector<double> &runningMax,
-                          std::vector<std::int32_t> &guide);
+  // Uniform attempts (x, then y) until cells[cell] == accept.
+  bool UniformDraw(Random &g, const std::vector<std::uint8_t> &cells, std::uint8_t accept, int &x,
+                   int &y, RunControl &control);
+  void RefreshUsable();
 
   Random *random_;
   int cols_ = 0;
   int rows_ = 0;
   std::uint64_t draws_ = 0;
+  // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0;
+  // occupied or not usable for colonization (one load decides a candidate).
+  std::vector<std::uint8_t> seedUsable_, colonizationUsable_, colonizationBlocked_;
+  // Occupied neighbours of each cell, on a map with a border of one cell so the tests need
+  // no bounds checks; kept up to date by Mark and ClearOccupied.
+  std::vector<std::uint8_t> rookTouch_, queenTouch_;
   // Cells marked for the range being grown, so clearing costs the range, not the map.
   std::vector<std::int32_t> marked_;
-  // Running totals of the probabilities, as the sequential scan adds them, kept
-  // non-decreasing; a guide table maps the top bits of U to the first candidate index.
-  std::vector<double> seedRunning_, colonizationRunning_;
-  std::vector<std::int32_t> seedGuide_, colonizationGuide_;
+  // Column-major index of the cell with row-major index k.
+  std::vector<std::int32_t> cellOfRowMajor_;
+  WeightedTable seedTable_, colonizationTable_;
 };
+
+// The draws are defined here so that the growth loops inline them.
+
+inline std::int32_t RangeModel::WeightedTable::Find(double u, std::uint32_t state) const {
+  const std::int32_t last = static_cast<std::int32_t>(running.size()) - 1;
+  std::int32_t k = guide[state >> shift];
+  while (k < last && running[static_cast<std::size_t>(k)] < u)
+    ++k;
+  return k;
+}
+
+inline bool RangeModel::WeightedDraw(Random &g, const std::vector<std::uint8_t> &usable,
+                                     const WeightedTable &table, int &x, int &y,
+                                     RunControl &control) {
+  std::uint64_t n = 0;
+  bool ok = true;
+  for (;;) {
+    const double u = g.NextReal();
+    ++n;
+    const std::int32_t k = table.Find(u, g.State());
+    if (control.Poll()) {
+      ok = false;
+      break;
+    }
+    const std::size_t i = static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(k)]);
+    if (Occupied.Data()[i] == 0 && usable[i]) {
+      x = k % cols_;
+      y = k / cols_;
+      break;
+    }
+  }
+  draws_ += n;
+  return ok;
+}
+
+inline bool RangeModel::UniformDraw(Random &g, const std::vector<std::uint8_t> &cells,
+                                    std::uint8_t accept, int &x, int &y, RunControl &control) {
+  std::uint64_t n = 0;
+  bool ok = true;
+  for (;;) {
+    x = g.NextInt(cols_);
+    y = g.NextInt(rows_);
+    n += 2;
+    if (control.Poll()) {
+      ok = false;
+      break;
+    }
+    if (cells[Index(x, y)] == accept)
+      break;
+  }
+  draws_ += n;
+  return ok;
+}
+
+inline bool RangeModel::DrawSeedCell(Random &g, int rule, int &x, int &y, RunControl &control) {
+  if (rule == Proportional || rule == Reciprocal)
+    return WeightedDraw(g, seedUsable_, seedTable_, x, y, control);
+  if (rule != Equiprobable)
+    return true;
+  // Occupied is not consulted: the first cell of a range is drawn on an empty map.
+  return UniformDraw(g, seedUsable_, 1, x, y, control);
+}
+
+inline bool RangeModel::DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control) {
+  if (rule == Proportional || rule == Reciprocal)
+    return WeightedDraw(g, colonizationUsable_, colonizationTable_, x, y, control);
+  if (rule != Equiprobable)
+    return true;
+  return UniformDraw(g, colonizationBlocked_, 0, x, y, control);
+}
+
+inline bool RangeModel::AcceptColonist(Random &g, int x, int y) {
+  if (!WeightedColonization)
+    return true;
+  ++draws_;
+  return g.NextReal() < ColonizationWeights.Data()[Index(x, y)];
+}
+
+inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
+                                          RunControl &control) {
+  const bool weighted = rule == Proportional || rule == Reciprocal;
+  if (!weighted && rule != Equiprobable)
+    return true;
+  // Candidates are drawn uniformly under every rule; a weighted rule then accepts a free
+  // usable cell by its weight instead of drawing it by probability.
+  for (;;) {
+    if (!UniformDraw(g, colonizationBlocked_, 0, x, y, control))
+      return false;
+    if (!weighted || AcceptColonist(g, x, y))
+      return true;
+  }
+}
+
+inline double RangeModel::PoissonDraw(Random &g, double lambda) {
+  const double limit = std::exp(-lambda);
+  double k = -1;
+  double p = 1;
+  do {
+    k += 1;
+    p *= g.NextReal();
+    ++draws_;
+  } while (p > limit);
+  return k;
+}
+
+inline void RangeModel::Mark(int x, int y) {
+  const std::size_t i = Index(x, y);
+  Layer.Data()[i] += 1;
+  if (Occupied.Data()[i] != 0)
+    return;
+  Occupied.Data()[i] = 1;
+  colonizationBlocked_[i] = 1;
+  marked_.push_back(static_cast<std::int32_t>(i));
+  const std::size_t p = Padded(x, y);
+  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
+  ++rookTouch_[p - 1];
+  ++rookTouch_[p + 1];
+  ++rookTouch_[p - stride];
+  ++rookTouch_[p + stride];
+  ++queenTouch_[p - 1];
+  ++queenTouch_[p + 1];
+  ++queenTouch_[p - stride];
+  ++queenTouch_[p + stride];
+  ++queenTouch_[p - stride - 1];
+  ++queenTouch_[p - stride + 1];
+  ++queenTouch_[p + stride - 1];
+  ++queenTouch_[p + stride + 1];
+}
 
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;
 // all 0 when `layers` is 0 or less.

@@ -1,0 +1,263 @@
+#include "rangesim/BiogeographyData.h"
+
+#include "rangesim/MapText.h"
+#include "rangesim/RangeModel.h"
+#include "toolkit/DataMatrixFile.h"
+#include "toolkit/NumberText.h"
+
+#include <algorithm>
+
+namespace tessaly {
+
+namespace {
+
+void SizeLike(StringGrid &grid, const StringGrid &like) {
+  grid.Resize(like.ColCount(), like.RowCount());
+}
+
+// Adds without the undefined behaviour of a signed overflow: absurd counts wrap as 32-bit
+// arithmetic does.
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// The cell number text of the world-map import: 1 ... count, written without leading zeros.
+int CellNumber(const std::string &text, long long count) {
+  if (text.empty() || text.size() > 10 || text[0] == '0')
+    return 0;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value <= count ? static_cast<int>(value) : 0;
+}
+
+} // namespace
+
+void BiogeographyData::Show(const Workspace &ws) {
+  const StringGrid &main = ws.MainGrid;
+  SizeLike(SpeciesRichnessGrid, main);
+  SizeLike(MapGrid, main);
+  for (int r = 0; r < main.RowCount(); ++r)
+    for (int c = 0; c < main.ColCount(); ++c)
+      MapGrid.SetCell(c, r, main.Cell(c, r));
+  FillEmptyRichness(main);
+  if (FirstShow) {
+    SpeciesRangeInfoGrid.Resize(2, 1);
+    SizeLike(SpeciesRichnessGrid, main);
+    SpeciesRichnessGrid.SetCell(0, 0, "0");
+  }
+  FirstShow = false;
+}
+
+void BiogeographyData::MainGridUpdate(Workspace &ws) {
+  StringGrid &main = ws.MainGrid;
+  SizeLike(main, MapGrid);
+  SizeLike(SpeciesRichnessGrid, MapGrid);
+  for (int r = 0; r < MapGrid.RowCount(); ++r)
+    for (int c = 0; c < MapGrid.ColCount(); ++c) {
+      const std::string &text = MapGrid.Cell(c, r);
+      main.SetCell(c, r, AreaValue(text) > 0 ? text : "0");
+    }
+}
+
+void BiogeographyData::FillEmptyRichness(const StringGrid &mainGrid) {
+  for (int r = 0; r < mainGrid.RowCount(); ++r)
+    for (int c = 0; c < mainGrid.ColCount(); ++c)
+      if (SpeciesRichnessGrid.Cell(c, r).empty())
+        SpeciesRichnessGrid.SetCell(c, r, "0");
+}
+
+BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesystem::path &path,
+                                                            Workspace &ws, Messages &messages) {
+  StringGrid read;
+  if (ReadMapFile(path, read) == MapReadStatus::Missing) {
+    messages.Show("Error opening file.");
+    return AreaMapLoad::Missing;
+  }
+  MapGrid = std::move(read);
+  AreaMapLoad result = AreaMapLoad::Loaded;
+  if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
+    messages.Show("Row and Column counts incorrect.");
+    result = AreaMapLoad::BadCounts;
+  } else {
+    Caption = "Orvane : " + FullPath(path.string());
+  }
+  MainGridUpdate(ws);
+  FillEmptyRichness(ws.MainGrid);
+  return result;
+}
+
+int BiogeographyData::CreateSpeciesRichness(const std::filesystem::path &folder,
+                                            const StringGrid &mainGrid, Messages &messages) {
+  return CreateFromFolder(folder, mainGrid, messages, true);
+}
+
+int BiogeographyData::CreateSpeciesMaps(const std::filesystem::path &folder,
+                                        const StringGrid &mainGrid, Messages &messages) {
+  return CreateFromFolder(folder, mainGrid, messages, false);
+}
+
+int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
+                                       const StringGrid &mainGrid, Messages &messages,
+                                       bool removeExtraRow) {
+  const int cols = mainGrid.ColCount();
+  const int rows = mainGrid.RowCount();
+  SpeciesRichness.Resize(cols, rows);
+  SpeciesFolder = folder;
+  // The richness is written over the whole map even if the grid was not sized to it yet.
+  if (SpeciesRichnessGrid.ColCount() < cols || SpeciesRichnessGrid.RowCount() < rows)
+    SpeciesRichnessGrid.Resize(std::max(cols, SpeciesRichnessGrid.ColCount()),
+                               std::max(rows, SpeciesRichnessGrid.RowCount()));
+
+  for (int r = 0; r < SpeciesRichnessGrid.RowCount(); ++r)
+    for (int c = 0; c < SpeciesRichnessGrid.ColCount(); ++c)
+      SpeciesRichnessGrid.SetCell(c, r, "0");
+  if (SpeciesRangeInfoGrid.ColCount() < 2)
+    SpeciesRangeInfoGrid.SetColCount(2);
+  for (int r = 0; r < SpeciesRangeInfoGrid.RowCount(); ++r)
+    SpeciesRangeInfoGrid.SetCell(1, r, "0");
+  SpeciesRangeInfoGrid.SetRowCount(1);
+
+  FileList = ListTxtFiles(folder);
+
+  StringGrid scratch(cols, rows);
+  SpeciesMap.Resize(cols, rows);
+  int species = 0;
+  for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
+    const std::string &name = FileList[i];
+    const std::filesystem::path path = folder / name;
+    const MapReadStatus status = ReadSpeciesFile(path, scratch);
+    if (status == MapReadStatus::Missing) {
+      messages.Show(FullPath(path.string()) + ": Error opening file.");
+      break;
+    }
+    if (status == MapReadStatus::NoLineBreak)
+      break;
+    int occupied = 0;
+    for (int x = 0; x < cols; ++x)
+      for (int y = 0; y < rows; ++y) {
+        const std::int32_t value = ReadInteger(scratch.Cell(x, y));
+        SpeciesMap(x, y) = value;
+        if (value > 0) {
+          ++occupied;
+          SpeciesRichness(x, y) = WrappingAdd(SpeciesRichness(x, y), value);
+        }
+      }
+    const int row = static_cast<int>(i);
+    SpeciesRangeInfoGrid.SetRowCount(SpeciesRangeInfoGrid.RowCount() + 1);
+    // A species without any occupied cell still gets its name and the count "0": it is
+    // grown like any other row, so the list must say which file it is.
+    SpeciesRangeInfoGrid.SetCell(0, row, name);
+    SpeciesRangeInfoGrid.SetCell(1, row, std::to_string(occupied));
+    ++species;
+  }
+
+  auto writeRichness = [&] {
+    for (int x = 0; x < cols; ++x)
+      for (int y = 0; y < rows; ++y)
+        SpeciesRichnessGrid.SetCell(x, y, std::to_string(SpeciesRichness(x, y)));
+  };
+  writeRichness();
+  RichnessBackup.assign(static_cast<std::size_t>(SpeciesRichnessGrid.ColCount()), {});
+  for (int x = 0; x < SpeciesRichnessGrid.ColCount(); ++x) {
+    auto &column = RichnessBackup[static_cast<std::size_t>(x)];
+    for (int y = 0; y < SpeciesRichnessGrid.RowCount(); ++y)
+      column.push_back(SpeciesRichnessGrid.Cell(x, y));
+  }
+  RangeInfoBackup.clear();
+  for (int r = 0; r < SpeciesRangeInfoGrid.RowCount(); ++r)
+    RangeInfoBackup.push_back({SpeciesRangeInfoGrid.Cell(0, r), SpeciesRangeInfoGrid.Cell(1, r)});
+
+  if (removeExtraRow) {
+    SpeciesRangeInfoGrid.SetRowCount(std::max(1, SpeciesRangeInfoGrid.RowCount() - 1));
+    writeRichness();
+  }
+  return species;
+}
+
+void BiogeographyData::PressRun(Workspace &ws, BiogeographySettings &settings) {
+  settings.WeightedColonization = settings.ColonizationGroup != Equiprobable;
+  MainGridUpdate(ws);
+  ws.RunRequested = true;
+}
+
+namespace {
+
+bool OpenGrid(const std::filesystem::path &path, StringGrid &grid, Messages &messages) {
+  StringGrid read;
+  if (ReadMapFile(path, read) == MapReadStatus::Missing) {
+    messages.Show("Error opening file.");
+    return false;
+  }
+  grid = std::move(read);
+  return true;
+}
+
+} // namespace
+
+bool BiogeographyData::OpenRichness(const std::filesystem::path &path, Messages &messages) {
+  return OpenGrid(path, SpeciesRichnessGrid, messages);
+}
+
+bool BiogeographyData::OpenRange(const std::filesystem::path &path, Messages &messages) {
+  return OpenGrid(path, SpeciesRangeInfoGrid, messages);
+}
+
+void BiogeographyData::ClearMap(const StringGrid &mainGrid) {
+  for (int r = 0; r < mainGrid.RowCount(); ++r)
+    for (int c = 0; c < mainGrid.ColCount(); ++c)
+      MapGrid.SetCell(c, r, "");
+}
+
+void BiogeographyData::ClearRange() { SpeciesRangeInfoGrid.ClearCells(); }
+
+void BiogeographyData::ClearRichness(const StringGrid &mainGrid) {
+  for (int r = 0; r < mainGrid.RowCount(); ++r)
+    for (int c = 0; c < mainGrid.ColCount(); ++c)
+      SpeciesRichnessGrid.SetCell(c, r, "0");
+}
+
+void BiogeographyData::SetSpeciesCount(std::int32_t count, Random &random) {
+  const int before = SpeciesRangeInfoGrid.RowCount();
+  const int after = count + 1;
+  SpeciesRangeInfoGrid.SetRowCount(after);
+  for (int r = before; r < after; ++r) {
+    SpeciesRangeInfoGrid.SetCell(0, r, "species" + FormatFixed(random.NextReal(), 15, 7));
+    for (int c = 1; c < SpeciesRangeInfoGrid.ColCount(); ++c)
+      SpeciesRangeInfoGrid.SetCell(c, r, "0");
+  }
+}
+
+bool BiogeographyData::ImportWorldMapArea(const std::filesystem::path &path, Messages &messages) {
+  StringGrid lines;
+  if (ReadMapFile(path, lines) == MapReadStatus::Missing) {
+    messages.Show("Error opening file.");
+    return false;
+  }
+  if (lines.RowCount() <= 1 || lines.ColCount() <= 1)
+    return true;
+  const int cols = MapGrid.ColCount();
+  const long long cells = static_cast<long long>(cols) * MapGrid.RowCount();
+  const long long used = std::min<long long>(lines.RowCount(), cells + 2);
+  for (long long line = 0; line < used; ++line) {
+    const int row = static_cast<int>(line);
+    const int number = CellNumber(lines.Cell(0, row), cells);
+    if (number > 0)
+      MapGrid.SetCell((number - 1) % cols, (number - 1) / cols, lines.Cell(1, row));
+  }
+  return true;
+}
+
+std::int32_t SpeciesCountFromText(const std::string &text, std::int32_t current,
+                                  Messages &messages) {
+  const std::int32_t count = ReadInteger(text);
+  if (count >= 1 && count <= 29999)
+    return count;
+  messages.Show("Species count must be between 1 and 30,000");
+  return current;
+}
+
+} // namespace tessaly

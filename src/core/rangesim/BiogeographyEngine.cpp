@@ -1,0 +1,406 @@
+#include "rangesim/BiogeographyEngine.h"
+
+#include "rangesim/MapText.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Statistics.h"
+#include "workspace/Workspace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tessaly {
+
+namespace {
+
+std::string CellText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+std::int32_t RichnessAt(const Matrix &richness, int x, int y) {
+  if (x < richness.XCount() && y < richness.YCount())
+    return richness(x, y);
+  return 0;
+}
+
+// Positions of the range-quantile blocks: n/2 and n/4 rounded half to even.
+std::int64_t HalfToEven(std::int64_t numerator, std::int64_t denominator) {
+  const std::int64_t whole = numerator / denominator;
+  const std::int64_t rest = numerator % denominator;
+  if (2 * rest > denominator || (2 * rest == denominator && whole % 2 != 0))
+    return whole + 1;
+  return whole;
+}
+
+// Copies the program's generator for the length of a layer (see RangeModel) and puts it
+// back however the growth ends.
+class LocalGenerator {
+public:
+  explicit LocalGenerator(RangeModel &model) : model_(model), g(model.Generator()) {}
+  ~LocalGenerator() { model_.Generator() = g; }
+  LocalGenerator(const LocalGenerator &) = delete;
+  LocalGenerator &operator=(const LocalGenerator &) = delete;
+
+private:
+  RangeModel &model_;
+
+public:
+  Random g;
+};
+
+// Every range starts on an empty map with its first cell, which is always placed.
+bool StartRange(RangeModel &model, Random &g, const GrowthRules &rules, int &x, int &y,
+                RunControl &control) {
+  model.ClearOccupied();
+  if (!model.DrawSeedCell(g, rules.seeding, x, y, control))
+    return false;
+  model.Mark(x, y);
+  return true;
+}
+
+} // namespace
+
+bool ValidateObserved(const StringGrid &mainGrid, BiogeographyData &data, Messages &messages,
+                      bool &abortRequested) {
+  auto fail = [&](const std::string &text) {
+    messages.Show(text);
+    abortRequested = true;
+    return false;
+  };
+  const StringGrid &list = data.SpeciesRangeInfoGrid;
+  const StringGrid &richness = data.SpeciesRichnessGrid;
+  const int cols = mainGrid.ColCount();
+  const int rows = mainGrid.RowCount();
+
+  std::int64_t total = 0;
+  for (int r = 0; r < list.RowCount(); ++r)
+    total += ReadInteger(list.Cell(1, r));
+  if (total <= 0)
+    return fail("Error: Species richness <= 0");
+
+  const std::int64_t species = list.RowCount();
+  std::int64_t sum = 0;
+  for (int x = 0; x < cols; ++x)
+    for (int y = 0; y < rows; ++y) {
+      const std::int32_t r = ReadInteger(richness.Cell(x, y));
+      sum += r;
+      if (r > species)
+        return fail("Error: Species Richness cell [" + CellText(x, y) + "]" + " > Species count");
+    }
+  if (total != sum)
+    return fail("Error: Species limits" + std::to_string(total) + " <> " + std::to_string(sum) +
+                " Species richness");
+
+  data.DebugTabVisible = false;
+  data.DebugMemo.clear();
+  std::string last;
+  for (int x = 0; x < cols; ++x)
+    for (int y = 0; y < rows; ++y)
+      if (ReadInteger(richness.Cell(x, y)) > 0 && !(AreaValue(mainGrid.Cell(x, y)) > 0)) {
+        data.DebugMemo.push_back("Error: cell[" + CellText(x, y) + "]");
+        last = "Error: cell[" + CellText(x, y) + "]" + " ; Area < 1; Range > 1";
+      }
+  if (!last.empty()) {
+    data.DebugTabVisible = true;
+    return fail(last);
+  }
+  return true;
+}
+
+void FillDomain(Real_Matrix &map, const StringGrid &mainGrid, const Matrix &speciesRichness,
+                int domainItem) {
+  const int cols = mainGrid.ColCount();
+  const int rows = mainGrid.RowCount();
+  map.Resize(cols, rows);
+  auto value = [&](int x, int y) { return AreaValue(mainGrid.Cell(x, y)); };
+  if (domainItem == 0) {
+    for (int x = 0; x < cols; ++x)
+      for (int y = 0; y < rows; ++y)
+        map(x, y) = value(x, y);
+    return;
+  }
+  if (domainItem < 1 || domainItem > 3)
+    return;
+  int left = cols, right = -1, top = rows, bottom = -1;
+  for (int x = 0; x < cols; ++x)
+    for (int y = 0; y < rows; ++y) {
+      const std::int32_t r = RichnessAt(speciesRichness, x, y);
+      if (domainItem != 3 && r != 0)
+        map(x, y) = value(x, y);
+      if (r > 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  if (domainItem == 1 || right < 0)
+    return;
+  if (domainItem == 3) {
+    // Every row within the occupied columns.
+    top = 0;
+    bottom = rows - 1;
+  }
+  for (int x = left; x <= right; ++x)
+    for (int y = top; y <= bottom; ++y)
+      map(x, y) = value(x, y);
+}
+
+std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t> &sorted, int item) {
+  const std::int64_t n = static_cast<std::int64_t>(sorted.size());
+  const std::int64_t h = HalfToEven(n, 2);
+  const std::int64_t q = HalfToEven(n, 4);
+  std::int64_t from = 0, to = n;
+  switch (item) {
+  case 1: // upper 50%
+    from = h;
+    break;
+  case 2: // lower 50%
+    to = h;
+    break;
+  case 3: // 1-25%
+    to = q;
+    break;
+  case 4: // 26-50%
+    from = q;
+    to = h;
+    break;
+  case 5: // 51-75%
+    from = h;
+    to = 3 * q;
+    break;
+  case 6: // 76%-100%
+    from = n % 2 != 0 ? 3 * q - 1 : 3 * q;
+    break;
+  default:
+    break;
+  }
+  from = std::clamp<std::int64_t>(from, 0, n);
+  to = std::clamp<std::int64_t>(to, from, n);
+  return {sorted.begin() + from, sorted.begin() + to};
+}
+
+std::vector<std::int32_t> SelectRanges(BiogeographyData &data, int rangeQuantileItem,
+                                       Messages &messages) {
+  StringGrid &list = data.SpeciesRangeInfoGrid;
+  StringGrid &richnessGrid = data.SpeciesRichnessGrid;
+  const int cols = richnessGrid.ColCount();
+  const int rows = richnessGrid.RowCount();
+
+  // What the run changes, as it was, for the rows and cells the backups do not cover.
+  data.RangeInfoBeforeRun.clear();
+  for (int r = 0; r < list.RowCount(); ++r)
+    data.RangeInfoBeforeRun.push_back({list.Cell(0, r), list.Cell(1, r)});
+  data.RichnessBeforeRun.assign(static_cast<std::size_t>(cols), {});
+  for (int x = 0; x < cols; ++x)
+    for (int y = 0; y < rows; ++y)
+      data.RichnessBeforeRun[static_cast<std::size_t>(x)].push_back(richnessGrid.Cell(x, y));
+
+  data.SpeciesRichness.Resize(cols, rows);
+  data.FileList.clear();
+
+  const int count = list.RowCount();
+  std::vector<std::int32_t> sizes(static_cast<std::size_t>(count));
+  for (int r = 0; r < count; ++r)
+    sizes[static_cast<std::size_t>(r)] = ReadInteger(list.Cell(1, r));
+  if (count > 0)
+    QuickSortIntegers(sizes.data(), 0, count - 1);
+  sizes = RangeQuantileBlock(sizes, rangeQuantileItem);
+
+  StringGrid scratch(cols, rows);
+  data.SpeciesMap.Resize(cols, rows);
+  // Each row is read once: rows of equal size are all read at the first entry of that
+  // size. (Marking a row done by its "0" alone would read species of size 0 again at every
+  // later entry of size 0.)
+  std::vector<bool> done(static_cast<std::size_t>(count), false);
+  for (const std::int32_t size : sizes) {
+    for (int r = 0; r < count; ++r) {
+      if (done[static_cast<std::size_t>(r)] || ReadInteger(list.Cell(1, r)) != size)
+        continue;
+      done[static_cast<std::size_t>(r)] = true;
+      const std::string name = list.Cell(0, r);
+      data.FileList.push_back(name);
+      const std::filesystem::path path = data.SpeciesFolder / name;
+      const bool read =
+          IsPlainFileName(name) && ReadSpeciesFile(path, scratch) != MapReadStatus::Missing;
+      if (!read) {
+        messages.Show(FullPath(path.string()) + ": Error opening file.");
+      } else {
+        for (int x = 0; x < cols; ++x)
+          for (int y = 0; y < rows; ++y) {
+            const std::int32_t value = ReadInteger(scratch.Cell(x, y));
+            data.SpeciesMap(x, y) = value;
+            if (value > 0)
+              data.SpeciesRichness(x, y) =
+                  static_cast<std::int32_t>(static_cast<std::uint32_t>(data.SpeciesRichness(x, y)) +
+                                            static_cast<std::uint32_t>(value));
+          }
+      }
+      list.SetCell(1, r, "0");
+    }
+  }
+  return sizes;
+}
+
+void RestoreObservedGrids(BiogeographyData &data) {
+  StringGrid &richness = data.SpeciesRichnessGrid;
+  for (int x = 0; x < richness.ColCount(); ++x)
+    for (int y = 0; y < richness.RowCount(); ++y) {
+      const auto ux = static_cast<std::size_t>(x);
+      const auto uy = static_cast<std::size_t>(y);
+      if (ux < data.RichnessBackup.size() && uy < data.RichnessBackup[ux].size())
+        richness.SetCell(x, y, data.RichnessBackup[ux][uy]);
+      else if (ux < data.RichnessBeforeRun.size() && uy < data.RichnessBeforeRun[ux].size())
+        richness.SetCell(x, y, data.RichnessBeforeRun[ux][uy]);
+    }
+  StringGrid &list = data.SpeciesRangeInfoGrid;
+  data.FileList.clear();
+  for (int r = 0; r < list.RowCount(); ++r) {
+    const auto ur = static_cast<std::size_t>(r);
+    const std::array<std::string, 2> *row = nullptr;
+    if (ur < data.RangeInfoBackup.size())
+      row = &data.RangeInfoBackup[ur];
+    else if (ur < data.RangeInfoBeforeRun.size())
+      row = &data.RangeInfoBeforeRun[ur];
+    if (row) {
+      list.SetCell(0, r, (*row)[0]);
+      list.SetCell(1, r, (*row)[1]);
+    }
+    data.FileList.push_back(list.Cell(0, r));
+  }
+}
+
+Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &sizes,
+                         const GrowthRules &rules, RunControl &control) {
+  LocalGenerator local(model);
+  int x = 0, y = 0;
+  for (const std::int32_t size : sizes) {
+    if (!StartRange(model, local.g, rules, x, y, control))
+      return Growth::Aborted;
+    for (std::int32_t i = 1; i < size; ++i) {
+      if (!model.DrawColonistCell(local.g, rules.colonization, x, y, control))
+        return Growth::Aborted;
+      model.Mark(x, y);
+    }
+  }
+  return Growth::Done;
+}
+
+Growth GrowContiguous(RangeModel &model, const std::vector<std::int32_t> &sizes,
+                      const GrowthRules &rules, RunControl &control, GrowthCounters &counters) {
+  LocalGenerator local(model);
+  const bool queen = rules.contiguousPattern == 1;
+  const std::int64_t limit = model.AttemptLimit;
+  int x = 0, y = 0;
+  for (const std::int32_t size : sizes) {
+    if (!StartRange(model, local.g, rules, x, y, control))
+      return Growth::Aborted;
+    std::int64_t attempts = 0;
+    std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
+    while (remaining > 0) {
+      if (!model.DrawCandidateCell(local.g, rules.colonization, x, y, control)) {
+        counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
+        return Growth::Aborted;
+      }
+      ++attempts;
+      const bool touches = queen ? model.HasQueenNeighbour(x, y) : model.HasRookNeighbour(x, y);
+      if (!touches && attempts != limit)
+        continue;
+      // The limit-th candidate fails the layer even when it touches the range.
+      if (attempts == limit) {
+        counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
+        return Growth::Failed;
+      }
+      model.Mark(x, y);
+      --remaining;
+    }
+    counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
+  }
+  return Growth::Done;
+}
+
+bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle, int cols, int rows,
+                       int edgesItem) {
+  const double t = angle * std::numbers::pi / 180;
+  // Truncated toward zero, so cos 90 degrees (about 6e-17) moves nothing. The clamp only
+  // keeps absurd distances inside the integer range; the map edge clamps far earlier.
+  auto whole = [](double v) {
+    return static_cast<std::int64_t>(std::clamp(std::trunc(v), -1e15, 1e15));
+  };
+  const std::int64_t dx = whole(std::cos(t) * distance);
+  const std::int64_t dy = whole(std::sin(t) * distance);
+  std::int64_t nx = x, ny = y;
+  switch (quadrant) {
+  case 1:
+    nx += dx;
+    ny += dy;
+    break;
+  case 2:
+    nx += dx;
+    ny -= dy;
+    break;
+  case 3:
+    nx -= dx;
+    ny -= dy;
+    break;
+  case 4:
+    nx -= dx;
+    ny += dy;
+    break;
+  default:
+    break;
+  }
+  bool outside = false;
+  auto clampInto = [&outside](std::int64_t &v, int size) {
+    if (v > size - 1) {
+      v = size - 1;
+      outside = true;
+    }
+    if (v < 0) {
+      v = 0;
+      outside = true;
+    }
+  };
+  clampInto(nx, cols);
+  clampInto(ny, rows);
+  x = static_cast<int>(nx);
+  y = static_cast<int>(ny);
+  // Paratroopers land on the edge; otherwise a colonist that left the map is lost.
+  return outside && edgesItem != 1;
+}
+
+Growth GrowSteppingStone(RangeModel &model, const std::vector<std::int32_t> &sizes,
+                         const GrowthRules &rules, RunControl &control) {
+  LocalGenerator local(model);
+  Random &g = local.g;
+  int x = 0, y = 0;
+  for (const std::int32_t size : sizes) {
+    if (!StartRange(model, g, rules, x, y, control))
+      return Growth::Aborted;
+    std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
+    while (remaining > 0) {
+      const double distance = model.PoissonDraw(g, rules.lambda);
+      const int quadrant = 1 + model.RandomInt(g, 4);
+      const int angle = 1 + model.RandomInt(g, 90);
+      const bool lost = SteppingStoneMove(x, y, distance, quadrant, angle, model.Cols(),
+                                          model.Rows(), rules.steppingEdges);
+      if (control.Poll())
+        return Growth::Aborted;
+      if (model.ColonizationFree(x, y) && !lost && model.AcceptColonist(g, x, y)) {
+        model.Mark(x, y);
+        --remaining;
+      }
+    }
+  }
+  return Growth::Done;
+}
+
+double DeviationIndex(const Real_Matrix &expected, const Matrix &richness) {
+  double sum = 0;
+  for (int x = 0; x < expected.XCount(); ++x)
+    for (int y = 0; y < expected.YCount(); ++y) {
+      const double d = expected(x, y) - RichnessAt(richness, x, y);
+      sum += d * d;
+    }
+  return sum;
+}
+
+} // namespace tessaly

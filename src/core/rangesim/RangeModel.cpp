@@ -1,0 +1,198 @@
+#include "rangesim/RangeModel.h"
+
+#include <algorithm>
+
+namespace tessaly {
+
+void RangeModel::Resize(int cols, int rows) {
+  cols_ = std::max(cols, 0);
+  rows_ = std::max(rows, 0);
+  SeedingMap.Resize(cols_, rows_);
+  ColonizationMap.Resize(cols_, rows_);
+  ColonizationWeights.Resize(cols_, rows_);
+  const std::size_t cells = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
+  SeedingProbabilities.assign(cells, 0.0);
+  ColonizationProbabilities.assign(cells, 0.0);
+  Occupied.Resize(cols_, rows_);
+  Layer.Resize(cols_, rows_);
+  AttemptLimit = rows_ * cols_ * 100;
+  seedUsable_.assign(cells, 0);
+  colonizationUsable_.assign(cells, 0);
+  colonizationBlocked_.assign(cells, 1);
+  const std::size_t padded =
+      static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
+  rookTouch_.assign(padded, 0);
+  queenTouch_.assign(padded, 0);
+  marked_.clear();
+  cellOfRowMajor_.resize(cells);
+  for (int y = 0; y < rows_; ++y)
+    for (int x = 0; x < cols_; ++x)
+      cellOfRowMajor_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
+                      static_cast<std::size_t>(x)] = static_cast<std::int32_t>(Index(x, y));
+  seedTable_ = {};
+  colonizationTable_ = {};
+}
+
+bool RangeModel::PrepareSeeding(int rule, Messages &messages, bool &abortRequested) {
+  const bool ok = Prepare(rule, SeedingMap, SeedingProbabilities, false, messages, abortRequested);
+  if (ok && (rule == Proportional || rule == Reciprocal))
+    seedTable_.Build(SeedingProbabilities);
+  RefreshUsable();
+  return ok;
+}
+
+bool RangeModel::PrepareColonization(int rule, Messages &messages, bool &abortRequested) {
+  const bool ok =
+      Prepare(rule, ColonizationMap, ColonizationProbabilities, true, messages, abortRequested);
+  if (ok && (rule == Proportional || rule == Reciprocal))
+    colonizationTable_.Build(ColonizationProbabilities);
+  RefreshUsable();
+  return ok;
+}
+
+bool RangeModel::Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities,
+                         bool colonization, Messages &messages, bool &abortRequested) {
+  auto fail = [&] {
+    messages.Show("Matrix = 0");
+    abortRequested = true;
+    return false;
+  };
+  // Cells are visited column by column, rows within, as every map loop of the engine does;
+  // the sum is therefore the same sequence of additions on every machine.
+  auto divideAndList = [&](double sum) {
+    for (int x = 0; x < cols_; ++x)
+      for (int y = 0; y < rows_; ++y)
+        map(x, y) = map(x, y) / sum;
+    for (int y = 0; y < rows_; ++y)
+      for (int x = 0; x < cols_; ++x)
+        probabilities[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
+                      static_cast<std::size_t>(x)] = map(x, y);
+  };
+  if (rule == Proportional) {
+    double max = 0;
+    for (int x = 0; x < cols_; ++x)
+      for (int y = 0; y < rows_; ++y)
+        if (map(x, y) > max)
+          max = map(x, y);
+    if (!(max > 0))
+      return fail();
+    if (colonization)
+      for (int x = 0; x < cols_; ++x)
+        for (int y = 0; y < rows_; ++y)
+          ColonizationWeights(x, y) = map(x, y) / max;
+    double sum = 0;
+    for (int x = 0; x < cols_; ++x)
+      for (int y = 0; y < rows_; ++y)
+        sum += map(x, y);
+    if (!(sum > 0))
+      return fail();
+    divideAndList(sum);
+  } else if (rule == Reciprocal) {
+    double min = 999999;
+    for (int x = 0; x < cols_; ++x)
+      for (int y = 0; y < rows_; ++y)
+        if (map(x, y) > 0 && map(x, y) < min)
+          min = map(x, y);
+    if (colonization)
+      for (int x = 0; x < cols_; ++x)
+        for (int y = 0; y < rows_; ++y)
+          ColonizationWeights(x, y) = map(x, y) > 0 ? min / map(x, y) : 0.0;
+    double sum = 0;
+    for (int x = 0; x < cols_; ++x)
+      for (int y = 0; y < rows_; ++y) {
+        map(x, y) = map(x, y) > 0 ? 1 / map(x, y) : 0.0;
+        sum += map(x, y);
+      }
+    if (!(sum > 0))
+      return fail();
+    divideAndList(sum);
+  }
+  return true;
+}
+
+void RangeModel::RefreshUsable() {
+  for (int x = 0; x < cols_; ++x)
+    for (int y = 0; y < rows_; ++y) {
+      const std::size_t i = Index(x, y);
+      seedUsable_[i] = SeedingMap(x, y) > 0;
+      colonizationUsable_[i] = ColonizationMap(x, y) > 0;
+      colonizationBlocked_[i] = Occupied.Data()[i] != 0 || !colonizationUsable_[i];
+    }
+}
+
+void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) {
+  const std::size_t n = probabilities.size();
+  running.assign(n, 0.0);
+  double total = 0;
+  double highest = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    total += probabilities[k];
+    highest = k == 0 ? total : std::max(highest, total);
+    running[k] = highest;
+  }
+  int bits = 1;
+  while (bits < 22 && (std::size_t{1} << bits) < 2 * n)
+    ++bits;
+  shift = 32 - bits;
+  const std::size_t buckets = std::size_t{1} << bits;
+  guide.assign(buckets, 0);
+  const std::int32_t last = static_cast<std::int32_t>(n) - 1;
+  std::int32_t k = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    // b / 2^bits is exact in a double, and so is the U of a state in this bucket.
+    const double low = static_cast<double>(b) / static_cast<double>(buckets);
+    while (k < last && running[static_cast<std::size_t>(k)] < low)
+      ++k;
+    guide[b] = std::max<std::int32_t>(k, 0);
+  }
+}
+
+bool RangeModel::DrawSeedCell(int rule, int &x, int &y, RunControl &control) {
+  return DrawSeedCell(*random_, rule, x, y, control);
+}
+bool RangeModel::DrawColonistCell(int rule, int &x, int &y, RunControl &control) {
+  return DrawColonistCell(*random_, rule, x, y, control);
+}
+bool RangeModel::DrawCandidateCell(int rule, int &x, int &y, RunControl &control) {
+  return DrawCandidateCell(*random_, rule, x, y, control);
+}
+bool RangeModel::AcceptColonist(int x, int y) { return AcceptColonist(*random_, x, y); }
+double RangeModel::PoissonDraw(double lambda) { return PoissonDraw(*random_, lambda); }
+
+void RangeModel::ClearOccupied() {
+  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
+  for (const std::int32_t cell : marked_) {
+    const std::size_t i = static_cast<std::size_t>(cell);
+    const int x = static_cast<int>(i / static_cast<std::size_t>(rows_));
+    const int y = static_cast<int>(i % static_cast<std::size_t>(rows_));
+    Occupied.Data()[i] = 0;
+    colonizationBlocked_[i] = !colonizationUsable_[i];
+    const std::size_t p = Padded(x, y);
+    --rookTouch_[p - 1];
+    --rookTouch_[p + 1];
+    --rookTouch_[p - stride];
+    --rookTouch_[p + stride];
+    --queenTouch_[p - 1];
+    --queenTouch_[p + 1];
+    --queenTouch_[p - stride];
+    --queenTouch_[p + stride];
+    --queenTouch_[p - stride - 1];
+    --queenTouch_[p - stride + 1];
+    --queenTouch_[p + stride - 1];
+    --queenTouch_[p + stride + 1];
+  }
+  marked_.clear();
+}
+
+void RangeModel::ClearLayer() { Layer.Fill(0); }
+
+void ComputeExpected(const LayerSum &layerSum, std::int32_t layers, Real_Matrix &expected) {
+  expected.Resize(layerSum.XCount(), layerSum.YCount());
+  if (layers <= 0)
+    return;
+  for (int x = 0; x < layerSum.XCount(); ++x)
+    for (int y = 0; y < layerSum.YCount(); ++y)
+      expected(x, y) = static_cast<double>(layerSum(x, y)) / layers;
+}
+
+} // namespace tessaly

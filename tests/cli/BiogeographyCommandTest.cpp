@@ -1,0 +1,188 @@
+// tessaly-cli biogeography, run as a separate process.
+#include "toolkit/DataMatrixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = TESSALY_SOURCE_DIR;
+const fs::path kHand = kSource / "tests/core/rangesim/fixtures/hand";
+const fs::path kIsland = kSource / "examples/biogeography";
+
+class Scratch {
+public:
+  Scratch() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("tessaly-cli-bio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path &Path() const { return path_; }
+  fs::path Write(const std::string &name, const std::string &bytes) const {
+    fs::create_directories((path_ / name).parent_path());
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    return path_ / name;
+  }
+
+private:
+  fs::path path_;
+};
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string &text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs "tessaly-cli biogeography ARGS" in `folder`.
+CliResult RunCli(const std::vector<std::string> &args, const fs::path &folder) {
+  const fs::path out = folder / ".stdout", err = folder / ".stderr";
+  std::string command =
+      "cd " + Quote(folder.string()) + " && " + Quote(TESSALY_CLI) + " biogeography";
+  for (const auto &arg : args)
+    command += " " + Quote(arg);
+  command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+  const int raw = std::system(command.c_str());
+  CliResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  tessaly::ReadFileBytes(out, result.out);
+  tessaly::ReadFileBytes(err, result.err);
+  fs::remove(out);
+  fs::remove(err);
+  return result;
+}
+
+std::vector<std::string> HandArgs() {
+  return {"--map",          (kHand / "areamap.txt").string(),
+          "--species",      (kHand / "species").string(),
+          "--seed",         "1",
+          "--iterations",   "3",
+          "--replications", "2"};
+}
+
+} // namespace
+
+TEST(BiogeographyCli, ReportMatchesTheSummarySaveAndOut) {
+  Scratch scratch;
+  const CliResult printed = RunCli(HandArgs(), scratch.Path());
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.err, "");
+  // The same bytes as the hand-checked summary save, with the map's absolute path.
+  std::string expected;
+  ASSERT_EQ(tessaly::ReadFileBytes(kHand / "report.txt", expected), tessaly::FileReadStatus::Ok);
+  const std::string firstLine = "Input file = areamap.txt\r\n";
+  ASSERT_EQ(expected.rfind(firstLine, 0), 0u);
+  expected = "Input file = " + (kHand / "areamap.txt").lexically_normal().string() + "\r\n" +
+             expected.substr(firstLine.size());
+  EXPECT_EQ(printed.out, expected);
+
+  auto args = HandArgs();
+  args.insert(args.end(), {"--out", "report.txt", "--stats"});
+  const CliResult written = RunCli(args, scratch.Path());
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  std::string file;
+  ASSERT_EQ(tessaly::ReadFileBytes(scratch.Path() / "report.txt", file),
+            tessaly::FileReadStatus::Ok);
+  EXPECT_EQ(file, printed.out);
+  EXPECT_NE(written.err.find("draws: 38\ncandidate attempts: "), std::string::npos) << written.err;
+  EXPECT_NE(written.err.find("layer retries: 0\nelapsed: "), std::string::npos);
+}
+
+TEST(BiogeographyCli, UsageErrorsExitTwo) {
+  Scratch scratch;
+  const std::vector<std::vector<std::string>> cases{
+      {"--species", kHand.string()},
+      {"--map", (kHand / "areamap.txt").string()},
+      {"--map", "m.txt", "--species", (kHand / "species").string(), "--dispersal", "walk"},
+      {"--map", "m.txt", "--species", (kHand / "species").string(), "--pattern"},
+      {"--map", "m.txt", "--species", (kHand / "species").string(), "--colour", "red"},
+      {"--map", "m.txt", "--species", (scratch.Path() / "none").string()},
+      {"--map", "m.txt", "--species", (kHand / "species").string(), "--batch", "nowhere"},
+  };
+  for (const auto &args : cases) {
+    const CliResult result = RunCli(args, scratch.Path());
+    EXPECT_EQ(result.status, 2) << args.back();
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Usage: tessaly-cli biogeography"), std::string::npos);
+  }
+}
+
+TEST(BiogeographyCli, RefusedRunsExitOneWithTheMessage) {
+  Scratch scratch;
+  scratch.Write("species/s.txt", "1 0\r\n0 0\r\n");
+  scratch.Write("sea.txt", "0 1\r\n1 1\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string species = (scratch.Path() / "species").string();
+  const std::vector<Case> cases{
+      {{"--map", "sea.txt", "--species", species}, "Error: cell[0,0] ; Area < 1; Range > 1\n"},
+      {{"--map", (kHand / "areamap.txt").string(), "--species", species, "--iterations", "50001"},
+       "Iterations must be < 50000.\n"},
+      {{"--map", "gone.txt", "--species", species}, "Error opening file.\n"},
+  };
+  for (const auto &c : cases) {
+    const CliResult result = RunCli(c.args, scratch.Path());
+    EXPECT_EQ(result.status, 1) << c.err;
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(BiogeographyCli, BatchWritesSummariesAndPrintsBatchSummary) {
+  Scratch scratch;
+  scratch.Write("maps/B.txt", "1 2\r\n3 4\r\n");
+  scratch.Write("maps/a.txt", "4 3\r\n2 1\r\n");
+  auto args = HandArgs();
+  args.insert(args.end(), {"--batch", (scratch.Path() / "maps").string()});
+  const CliResult result = RunCli(args, scratch.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string batch, summaryA, summaryB;
+  ASSERT_EQ(tessaly::ReadFileBytes(scratch.Path() / "BatchSummary.txt", batch),
+            tessaly::FileReadStatus::Ok);
+  EXPECT_EQ(result.out, batch);
+  EXPECT_EQ(batch.rfind("FileName Standard-Effect LowerTailP UpperTailP\r\na.txt ", 0), 0u);
+  EXPECT_NE(batch.find("\r\nB.txt "), std::string::npos);
+  ASSERT_EQ(tessaly::ReadFileBytes(scratch.Path() / "Summarya.txt", summaryA),
+            tessaly::FileReadStatus::Ok);
+  ASSERT_EQ(tessaly::ReadFileBytes(scratch.Path() / "SummaryB.txt", summaryB),
+            tessaly::FileReadStatus::Ok);
+  EXPECT_EQ(summaryA.rfind("Input file = " + (scratch.Path() / "maps/a.txt").string(), 0), 0u);
+  EXPECT_NE(summaryA.find("\r\nINPUT MAP:\r\n\r\n4 3 \r\n2 1 \r\n"), std::string::npos);
+}
+
+TEST(BiogeographyCli, BundledExampleRuns) {
+  Scratch scratch;
+  const CliResult result =
+      RunCli({"--map", (kIsland / "areamap.txt").string(), "--species",
+              (kIsland / "species").string(), "--seed", "2001", "--iterations", "100"},
+             scratch.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\r\nIterations = 100\r\nRandom seed = 2001\r\n"), std::string::npos);
+  EXPECT_NE(result.out.find("\r\nOrthetrum.txt 40 \r\n"), std::string::npos);
+}

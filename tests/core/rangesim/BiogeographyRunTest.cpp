@@ -1,0 +1,287 @@
+#include "rangesim/BiogeographyRun.h"
+
+#include "RangeSimTestSupport.h"
+#include "toolkit/DataMatrixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tessaly;
+using tessaly::test::AbortingControl;
+using tessaly::test::MapText;
+using tessaly::test::PrepareDialog;
+using tessaly::test::ScratchFolder;
+
+namespace {
+
+const std::filesystem::path kHand =
+    std::filesystem::path(TESSALY_SOURCE_DIR) / "tests/core/rangesim/fixtures/hand";
+const std::filesystem::path kIsland =
+    std::filesystem::path(TESSALY_SOURCE_DIR) / "examples/biogeography";
+
+struct Analysis {
+  Workspace ws;
+  BiogeographyData data;
+  BiogeographySettings settings;
+  BiogeographyResults results;
+  CollectedMessages messages;
+  BiogeographyOutcome outcome{};
+  BiogeographyRunStats stats;
+
+  Analysis(const std::filesystem::path &map, const std::filesystem::path &species,
+           BiogeographySettings chosen = {}) {
+    settings = std::move(chosen);
+    PrepareDialog(ws, data, settings, map, species, messages);
+    ws.CurrentFileName = "areamap.txt";
+  }
+  std::string Run(const std::filesystem::path &output = ".") {
+    RunControl control(ws.AbortRequested);
+    return Run(control, output);
+  }
+  std::string Run(RunControl &control, const std::filesystem::path &output = ".") {
+    BiogeographyRun run(ws, data, settings, results, messages, control, output);
+    outcome = run.Run();
+    stats = run.Stats();
+    return SummaryBytes(results);
+  }
+};
+
+BiogeographySettings Settings(const char *iterations, const char *seed, int dispersal = 1) {
+  BiogeographySettings s;
+  s.IterationsText = iterations;
+  s.RandomSeedText = seed;
+  s.DispersalGroup = dispersal;
+  return s;
+}
+
+} // namespace
+
+TEST(BiogeographyRun, HandCheckedReportByteForByte) {
+  // 2 x 2 map, species of sizes 1 and 2, seed 1, R = 2, N = 3: the draws, layers and every
+  // report number were worked out by hand from the rules (see fixtures/hand).
+  BiogeographySettings settings = Settings("3", "1");
+  settings.ReplicationsText = "2";
+  Analysis a(kHand / "areamap.txt", kHand / "species", settings);
+  const std::string report = a.Run();
+  ASSERT_EQ(a.outcome, BiogeographyOutcome::ShowResults);
+  std::string expected;
+  ASSERT_EQ(ReadFileBytes(kHand / "report.txt", expected), FileReadStatus::Ok);
+  EXPECT_EQ(report, expected);
+
+  // The pages the window shows.
+  EXPECT_EQ(a.results.SimulationGrid.Row(0), (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(a.results.SimulationGrid.Row(1), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(a.results.ObservedSpeciesGrid.Row(0), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(a.results.SimulationSpeciesGrid.Row(1), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(a.results.SimulatedIndices, (std::vector<double>{1.5, 2.5, 6.5}));
+  EXPECT_EQ(a.results.ObservedMeanMemo, "0.50000.................>");
+  EXPECT_EQ(a.results.MeanMemo.size(), 7u);
+  EXPECT_EQ(a.results.MeanMemo[6], "p(observed >= expected) = 1.00000");
+  EXPECT_EQ(a.results.ActivePage, "Summary");
+  EXPECT_EQ(a.stats.draws, 2u * (3 + 4 + 4 + 3 + 5));
+  // The batch row of the run.
+  EXPECT_EQ(a.ws.BatchGrid.Row(1),
+            (std::vector<std::string>{"areamap.txt", "-1.13389", "0.00000", "1.00000"}));
+  // The dialog's grids are back as they were built.
+  EXPECT_EQ(a.data.FileList, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(a.data.SpeciesRangeInfoGrid.Row(1), (std::vector<std::string>{"b.txt", "2"}));
+}
+
+TEST(BiogeographyRun, SameSeedSameReportAndClockSeedIsPrinted) {
+  const auto settings = Settings("   20", "77");
+  Analysis first(kIsland / "areamap.txt", kIsland / "species", settings);
+  Analysis second(kIsland / "areamap.txt", kIsland / "species", settings);
+  const std::string report = first.Run();
+  EXPECT_EQ(report, second.Run());
+  EXPECT_NE(report.find("\r\nRandom seed = 77\r\n"), std::string::npos);
+
+  Analysis clock(kIsland / "areamap.txt", kIsland / "species", Settings("5", "0"));
+  const std::string clockReport = clock.Run();
+  ASSERT_EQ(clock.outcome, BiogeographyOutcome::ShowResults);
+  const std::int32_t used = clock.results.SeedUsed;
+  EXPECT_NE(clockReport.find("Random seed = " + std::to_string(used) + "\r\n"), std::string::npos);
+  // Typed back as the seed, a positive clock seed repeats the run.
+  if (used > 0) {
+    Analysis again(kIsland / "areamap.txt", kIsland / "species",
+                   Settings("5", std::to_string(used).c_str()));
+    EXPECT_EQ(again.Run(), clockReport);
+  }
+}
+
+TEST(BiogeographyRun, SummaryLinePositionsForEachDispersal) {
+  struct Case {
+    int dispersal, pattern, edges;
+    std::vector<std::string> lines4to6;
+  };
+  const std::vector<Case> cases{
+      {0, 0, 0, {"Dispersal = propagule rain.", "", ""}},
+      {1, 1, 0, {"Dispersal = contiguous dispersal.", "Contiguous Pattern = 8 cells.", ""}},
+      {2,
+       0,
+       1,
+       {"Dispersal = stepping stone model.", "Stepping Stone Pattern = paratrooper model.",
+        "Poisson Input Value = 2.5"}},
+  };
+  for (const auto &c : cases) {
+    BiogeographySettings settings = Settings("12", "5", c.dispersal);
+    settings.ContiguousGroup = c.pattern;
+    settings.SteppingStoneGroup = c.edges;
+    settings.PoissonText = "2.5";
+    settings.MapLimitsGroup = 2;
+    settings.SimulationGroup = 1;
+    settings.ColonizationGroup = 1;
+    Analysis a(kIsland / "areamap.txt", kIsland / "species", settings);
+    a.Run();
+    ASSERT_EQ(a.outcome, BiogeographyOutcome::ShowResults) << c.dispersal;
+    const auto &lines = a.results.SummaryMemo;
+    ASSERT_GT(lines.size(), 60u);
+    EXPECT_EQ(lines[1], "Rows = 9; Columns = 11");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 7), c.lines4to6);
+    EXPECT_EQ(lines[7], "Map Limits = latitude;  Range quantile = full data set.");
+    EXPECT_EQ(lines[8], "Seeding = first cell proportional to area map values.");
+    EXPECT_EQ(lines[9], "Colonization = Proportional to area map values.");
+    EXPECT_EQ(lines[12], "INDEX");
+    EXPECT_EQ(lines[19].rfind("Number of times observed index < simulated indices = ", 0), 0u);
+    EXPECT_EQ(lines[24], "Simulation frequencies:");
+    // The 14-line histogram block: first and last hold only the two blanks.
+    EXPECT_EQ(lines[26], "  ");
+    EXPECT_NE(lines[27], "  ");
+    EXPECT_EQ(lines[39], "  ");
+    EXPECT_EQ(lines[40], std::string(46, '_'));
+    EXPECT_EQ(lines[42], "REGRESSION");
+    EXPECT_EQ(lines[43].rfind("Slope = ", 0), 0u);
+    EXPECT_EQ(lines[47], "");
+    EXPECT_EQ(lines[50], "SPECIES LIMITS:");
+    EXPECT_EQ(lines[52], "Anolis.txt 1 ");
+    EXPECT_EQ(lines.back(), "0 0 0 0 0 6.8 4.7 0 0 0 0 0 ");
+  }
+}
+
+TEST(BiogeographyRun, InitRefusals) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> map;
+    const char *iterations;
+    const char *replications;
+    int dispersal;
+    const char *poisson;
+    std::string message;
+    bool abortSet;
+  };
+  const std::vector<Case> cases{
+      {"too few cells",
+       {"1 1 1"},
+       "10",
+       "30",
+       1,
+       "1.0",
+       "4 < Cell limit < 241101, e.g. 301x801.",
+       false},
+      {"no iterations", {"1 1", "1 1"}, "abc", "30", 1, "1.0", "Iterations must be > 0.", true},
+      {"too many iterations",
+       {"1 1", "1 1"},
+       "50001",
+       "30",
+       1,
+       "1.0",
+       "Iterations must be < 50000.",
+       true},
+      {"no replications", {"1 1", "1 1"}, "10", "0", 1, "1.0", "Replications must be > 0.", true},
+      {"step length no number",
+       {"1 1", "1 1"},
+       "10",
+       "30",
+       2,
+       "x1",
+       "'x1' is not a valid floating point value",
+       true},
+  };
+  for (const auto &c : cases) {
+    ScratchFolder folder;
+    const auto map = folder.Write("map.txt", MapText(c.map));
+    folder.Write("species/s.txt", MapText({"1"}));
+    BiogeographySettings settings = Settings(c.iterations, "1", c.dispersal);
+    settings.ReplicationsText = c.replications;
+    settings.PoissonText = c.poisson;
+    Analysis a(map, folder.Path() / "species", settings);
+    a.messages.texts.clear();
+    a.Run();
+    EXPECT_EQ(a.outcome, BiogeographyOutcome::NotStarted) << c.name;
+    EXPECT_EQ(a.messages.texts, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(a.ws.AbortRequested, c.abortSet) << c.name;
+  }
+}
+
+TEST(BiogeographyRun, AcceptsFourCellsAndFiftyThousandIterationsLimit) {
+  ScratchFolder folder;
+  const auto map = folder.Write("map.txt", MapText({"1 1", "1 1"}));
+  folder.Write("species/s.txt", MapText({"1 0", "0 0"}));
+  Analysis a(map, folder.Path() / "species", Settings("50000", "3"));
+  a.ws.ExpectedReplications = 1;
+  a.Run();
+  EXPECT_EQ(a.outcome, BiogeographyOutcome::ShowResults);
+  EXPECT_EQ(a.results.SimulatedIndices.size(), 50000u);
+}
+
+TEST(BiogeographyRun, AbortInEitherPhaseRestoresTheDialog) {
+  for (int phase : {0, 1}) {
+    Analysis a(kIsland / "areamap.txt", kIsland / "species", Settings("10", "9"));
+    const auto list = a.data.SpeciesRangeInfoGrid;
+    const auto richness = a.data.SpeciesRichnessGrid;
+    const auto files = a.data.FileList;
+    a.results.SummaryMemo = {"earlier report"};
+    AbortingControl control(a.ws.AbortRequested, phase, 2);
+    a.Run(control);
+    EXPECT_EQ(a.outcome, BiogeographyOutcome::Aborted) << phase;
+    EXPECT_TRUE(a.ws.AbortRequested);
+    EXPECT_GE(control.closed, 1);
+    EXPECT_EQ(a.data.SpeciesRangeInfoGrid, list) << phase;
+    EXPECT_EQ(a.data.SpeciesRichnessGrid, richness) << phase;
+    EXPECT_EQ(a.data.FileList, files) << phase;
+    EXPECT_EQ(a.results.SummaryMemo, std::vector<std::string>{"earlier report"});
+    EXPECT_EQ(a.ws.BatchGrid.RowCount(), 1); // no batch row
+    EXPECT_EQ(control.maxima.front(), 30);   // the first phase counts replications
+  }
+}
+
+TEST(BiogeographyRun, WeightedRuleOnEmptyDomainStopsBeforeReplications) {
+  // Domain "occupied cells" with a richness matrix of zeros (never built): both weighted
+  // preparations fail.
+  BiogeographySettings settings = Settings("10", "4");
+  settings.MapLimitsGroup = 1;
+  settings.SimulationGroup = 1;
+  settings.ColonizationGroup = 1;
+  Analysis a(kIsland / "areamap.txt", kIsland / "species", settings);
+  a.data.SpeciesRichness.Fill(0);
+  a.messages.texts.clear();
+  a.Run();
+  EXPECT_EQ(a.outcome, BiogeographyOutcome::Aborted);
+  EXPECT_EQ(a.messages.texts, (std::vector<std::string>{"Matrix = 0", "Matrix = 0"}));
+  EXPECT_EQ(a.stats.draws, 0u);
+}
+
+TEST(BiogeographyRun, SavesEachSimulatedMapAndBatchFiles) {
+  ScratchFolder out;
+  BiogeographySettings settings = Settings("3", "8");
+  settings.SaveMatrices = true;
+  Analysis a(kHand / "areamap.txt", kHand / "species", settings);
+  a.ws.BatchMode = true;
+  a.ws.KeepRunning = true;
+  a.Run(out.Path());
+  EXPECT_EQ(a.outcome, BiogeographyOutcome::BatchSaved);
+  for (const char *name : {"Sim0.txt", "Sim1.txt", "Sim2.txt"}) {
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(out.Path() / name, bytes), FileReadStatus::Ok) << name;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2) << name;
+  }
+  std::string sim2;
+  ReadFileBytes(out.Path() / "Sim2.txt", sim2);
+  EXPECT_EQ(sim2, GridToText(a.results.SimulationGrid));
+  std::string summary;
+  ASSERT_EQ(ReadFileBytes(out.Path() / "Summaryareamap.txt", summary), FileReadStatus::Ok);
+  EXPECT_EQ(summary, SummaryBytes(a.results));
+  std::string batch;
+  ASSERT_EQ(ReadFileBytes(out.Path() / "BatchSummary.txt", batch), FileReadStatus::Ok);
+  EXPECT_EQ(batch.rfind("FileName Standard-Effect LowerTailP UpperTailP\r\nareamap.txt ", 0), 0u);
+}

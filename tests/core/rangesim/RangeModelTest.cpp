@@ -1,0 +1,239 @@
+#include "rangesim/RangeModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tessaly;
+
+namespace {
+
+// The state whose next step gives `next`: the recurrence run backwards.
+std::uint32_t StateBefore(std::uint32_t next) {
+  std::uint32_t inverse = 134775813u;
+  for (int i = 0; i < 5; ++i)
+    inverse *= 2u - 134775813u * inverse;
+  return (next - 1u) * inverse;
+}
+
+struct ModelFixture {
+  Random random;
+  RangeModel model{random};
+  bool abort = false;
+  RunControl control{abort};
+  CollectedMessages messages;
+
+  // `values` row by row (y outer), both maps filled with them.
+  ModelFixture(int cols, int rows, const std::vector<double> &values) {
+    model.Resize(cols, rows);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < cols; ++x) {
+        const double v = values[static_cast<std::size_t>(y * cols + x)];
+        model.SeedingMap(x, y) = v;
+        model.ColonizationMap(x, y) = v;
+      }
+  }
+};
+
+} // namespace
+
+TEST(RangeModel, ProportionalOnlyPositiveCellIsAlwaysTheSeed) {
+  ModelFixture f(3, 2, {5, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(f.model.PrepareSeeding(Proportional, f.messages, f.abort));
+  EXPECT_EQ(f.model.SeedingProbabilities[0], 1.0);
+  for (std::size_t k = 1; k < 6; ++k)
+    EXPECT_EQ(f.model.SeedingProbabilities[k], 0.0);
+  f.random.SetState(99);
+  for (int i = 0; i < 20; ++i) {
+    int x = -1, y = -1;
+    const std::uint64_t before = f.model.Draws();
+    ASSERT_TRUE(f.model.DrawSeedCell(Proportional, x, y, f.control));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(f.model.Draws() - before, 1u);
+  }
+}
+
+TEST(RangeModel, WeightedDrawAtZeroTakesIndexZeroThenRejectsIt) {
+  // Index 0 has probability 0: U = 0 still picks it, the cell is unusable and a second real
+  // is drawn.
+  ModelFixture f(3, 1, {0, 1, 1});
+  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  f.random.SetState(StateBefore(0));
+  int x = -1, y = -1;
+  ASSERT_TRUE(f.model.DrawColonistCell(Proportional, x, y, f.control));
+  EXPECT_EQ(f.model.Draws(), 2u);
+  EXPECT_NE(x, 0);
+}
+
+TEST(RangeModel, WeightedDrawMatchesSequentialScan) {
+  // The running-total table must choose exactly the cell the sequential scan chooses,
+  // also for probabilities of 0, uneven weights and negative area values.
+  const int cols = 7, rows = 5;
+  std::vector<double> values;
+  for (int k = 0; k < cols * rows; ++k)
+    values.push_back(k % 6 == 0 ? 0.0 : (k % 11 == 3 ? -2.0 : 0.1 + (k * 37 % 13) * 1.7));
+  ModelFixture f(cols, rows, values);
+  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  const auto &p = f.model.ColonizationProbabilities;
+  Random reference;
+  f.random.SetState(12345);
+  reference.SetState(12345);
+  for (int i = 0; i < 20000; ++i) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(f.model.DrawColonistCell(Proportional, x, y, f.control));
+    int chosen = -1;
+    while (chosen < 0) {
+      const double u = reference.NextReal();
+      double total = 0;
+      int k = 0;
+      for (; k < cols * rows; ++k) {
+        total += p[static_cast<std::size_t>(k)];
+        if (total >= u)
+          break;
+      }
+      k = std::min(k, cols * rows - 1);
+      if (f.model.ColonizationMap(k % cols, k / cols) > 0)
+        chosen = k;
+    }
+    ASSERT_EQ(chosen % cols, x) << "draw " << i;
+    ASSERT_EQ(chosen / cols, y) << "draw " << i;
+  }
+  EXPECT_EQ(reference.State(), f.random.State());
+}
+
+TEST(RangeModel, ReciprocalProbabilitiesAndWeights) {
+  ModelFixture f(3, 1, {2, 4, 0});
+  ASSERT_TRUE(f.model.PrepareColonization(Reciprocal, f.messages, f.abort));
+  EXPECT_DOUBLE_EQ(f.model.ColonizationProbabilities[0], 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(f.model.ColonizationProbabilities[1], 1.0 / 3.0);
+  EXPECT_EQ(f.model.ColonizationProbabilities[2], 0.0);
+  EXPECT_EQ(f.model.ColonizationWeights(0, 0), 1.0);
+  EXPECT_EQ(f.model.ColonizationWeights(1, 0), 0.5);
+  EXPECT_EQ(f.model.ColonizationWeights(2, 0), 0.0);
+}
+
+TEST(RangeModel, ProportionalRowMajorOrderAndWeights) {
+  // k = 5 on a 3-column map is (2, 1); k = 3 is (0, 1).
+  ModelFixture f(3, 2, {1, 1, 1, 2, 1, 4});
+  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  EXPECT_DOUBLE_EQ(f.model.ColonizationProbabilities[5], 0.4);
+  EXPECT_DOUBLE_EQ(f.model.ColonizationProbabilities[3], 0.2);
+  EXPECT_DOUBLE_EQ(f.model.ColonizationWeights(2, 1), 1.0);
+  EXPECT_DOUBLE_EQ(f.model.ColonizationWeights(0, 1), 0.5);
+}
+
+TEST(RangeModel, MapWithoutUsableValueFailsEachWeightedPreparation) {
+  ModelFixture f(2, 2, {0, -1, 0, -3});
+  EXPECT_FALSE(f.model.PrepareSeeding(Proportional, f.messages, f.abort));
+  EXPECT_FALSE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  EXPECT_TRUE(f.abort);
+  EXPECT_EQ(f.messages.texts, (std::vector<std::string>{"Matrix = 0", "Matrix = 0"}));
+
+  ModelFixture g(2, 2, {0, -1, 0, -3});
+  EXPECT_TRUE(g.model.PrepareSeeding(Equiprobable, g.messages, g.abort));
+  EXPECT_FALSE(g.model.PrepareSeeding(Reciprocal, g.messages, g.abort));
+  EXPECT_EQ(g.messages.texts.size(), 1u);
+}
+
+TEST(RangeModel, AcceptColonistDrawsOnlyUnderWeightedColonization) {
+  ModelFixture f(2, 2, {1, 2, 3, 4});
+  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  f.random.SetState(7);
+  EXPECT_TRUE(f.model.AcceptColonist(0, 0));
+  EXPECT_EQ(f.random.State(), 7u);
+  f.model.WeightedColonization = true;
+  // Weight of (1, 1) is 1: every real in [0, 1) is below it.
+  EXPECT_TRUE(f.model.AcceptColonist(1, 1));
+  EXPECT_NE(f.random.State(), 7u);
+  EXPECT_EQ(f.model.Draws(), 1u);
+}
+
+TEST(RangeModel, CandidateDrawTakesXThenYThenAcceptance) {
+  ModelFixture f(4, 3, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  f.model.WeightedColonization = true;
+  f.random.SetState(2024);
+  Random reference;
+  reference.SetState(2024);
+  int x = -1, y = -1;
+  ASSERT_TRUE(f.model.DrawCandidateCell(Proportional, x, y, f.control));
+  EXPECT_EQ(x, reference.NextInt(4));
+  EXPECT_EQ(y, reference.NextInt(3));
+  reference.NextReal(); // weight 1 accepts
+  EXPECT_EQ(reference.State(), f.random.State());
+}
+
+TEST(RangeModel, PoissonDraw) {
+  ModelFixture f(2, 2, {1, 1, 1, 1});
+  f.random.SetState(StateBefore(0)); // first real 0 <= e^-1
+  EXPECT_EQ(f.model.PoissonDraw(1.0), 0.0);
+  EXPECT_EQ(f.model.Draws(), 1u);
+  for (std::uint32_t seed : {1u, 77u, 4000000000u}) {
+    f.random.SetState(seed);
+    const std::uint64_t before = f.model.Draws();
+    EXPECT_EQ(f.model.PoissonDraw(0.0), 0.0);
+    EXPECT_EQ(f.model.Draws() - before, 1u);
+  }
+  // k + 1 reals for the result k.
+  f.random.SetState(5);
+  const std::uint64_t before = f.model.Draws();
+  const double k = f.model.PoissonDraw(4.0);
+  EXPECT_EQ(f.model.Draws() - before, static_cast<std::uint64_t>(k) + 1);
+}
+
+TEST(RangeModel, NeighbourTestsAtCornersAndDiagonals) {
+  ModelFixture f(3, 3, std::vector<double>(9, 1.0));
+  ASSERT_TRUE(f.model.PrepareSeeding(Equiprobable, f.messages, f.abort));
+  f.model.Mark(1, 1);
+  EXPECT_TRUE(f.model.HasQueenNeighbour(0, 0));
+  EXPECT_FALSE(f.model.HasRookNeighbour(0, 0));
+  EXPECT_TRUE(f.model.HasRookNeighbour(1, 0));
+  EXPECT_TRUE(f.model.HasRookNeighbour(2, 1));
+  EXPECT_FALSE(f.model.HasRookNeighbour(1, 1)); // a cell is not its own neighbour
+  f.model.ClearOccupied();
+  f.model.Mark(2, 2);
+  EXPECT_FALSE(f.model.HasRookNeighbour(0, 0));
+  EXPECT_TRUE(f.model.HasRookNeighbour(2, 1));
+  EXPECT_TRUE(f.model.HasQueenNeighbour(1, 1));
+  EXPECT_FALSE(f.model.HasQueenNeighbour(0, 2));
+  f.model.ClearOccupied();
+  EXPECT_EQ(f.model.Occupied(2, 2), 0);
+  EXPECT_EQ(f.model.Layer(2, 2), 1); // the layer keeps its count
+  EXPECT_FALSE(f.model.HasQueenNeighbour(1, 1));
+
+  // A single column: only the cells above and below are neighbours.
+  ModelFixture column(1, 4, {1, 1, 1, 1});
+  column.model.Mark(0, 1);
+  EXPECT_TRUE(column.model.HasRookNeighbour(0, 0));
+  EXPECT_TRUE(column.model.HasRookNeighbour(0, 2));
+  EXPECT_FALSE(column.model.HasRookNeighbour(0, 3));
+  EXPECT_FALSE(column.model.HasQueenNeighbour(0, 3));
+}
+
+TEST(RangeModel, ComputeExpected) {
+  LayerSum sum(2, 1);
+  sum(0, 0) = 3;
+  sum(1, 0) = 1;
+  Real_Matrix expected;
+  ComputeExpected(sum, 0, expected);
+  EXPECT_EQ(expected(0, 0), 0.0);
+  EXPECT_EQ(expected(1, 0), 0.0);
+  ComputeExpected(sum, 2, expected);
+  EXPECT_EQ(expected(0, 0), 1.5);
+  EXPECT_EQ(expected(1, 0), 0.5);
+}
+
+TEST(RangeModel, AttemptLimitAndAbortDuringDraw) {
+  ModelFixture f(2, 2, {0, 0, 0, 0});
+  EXPECT_EQ(f.model.AttemptLimit, 400);
+  ASSERT_TRUE(f.model.PrepareSeeding(Equiprobable, f.messages, f.abort));
+  // No usable cell: the draw only ends with an abort.
+  struct AbortLater : RunControl {
+    using RunControl::RunControl;
+    void Service() override { RequestAbort(); }
+  } control(f.abort);
+  int x = 0, y = 0;
+  EXPECT_FALSE(f.model.DrawSeedCell(Equiprobable, x, y, control));
+  EXPECT_TRUE(f.abort);
+}

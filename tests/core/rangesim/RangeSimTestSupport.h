@@ -1,0 +1,91 @@
+#pragma once
+// Small helpers of the range-simulation tests: scratch folders with map files, a prepared
+// options dialog, and run controls that abort at a chosen point.
+#include "rangesim/BiogeographyData.h"
+#include "rangesim/BiogeographySettings.h"
+#include "toolkit/RunControl.h"
+#include "workspace/Workspace.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tessaly::test {
+
+// A folder under the system's temporary folder, removed with the object.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("tessaly-rangesim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path &Path() const { return path_; }
+  std::filesystem::path Write(const std::string &name, const std::string &bytes) const {
+    const auto file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+
+private:
+  std::filesystem::path path_;
+};
+
+// Rows of blank-separated cells, each line ended by CR LF.
+inline std::string MapText(const std::vector<std::string> &rows) {
+  std::string text;
+  for (const auto &row : rows)
+    text += row + "\r\n";
+  return text;
+}
+
+// The options dialog after show, load area map, create species richness map and Run.
+inline void PrepareDialog(Workspace &ws, BiogeographyData &data, BiogeographySettings &settings,
+                          const std::filesystem::path &map, const std::filesystem::path &species,
+                          Messages &messages) {
+  MakeNewMatrix(ws.MainGrid);
+  data.Show(ws);
+  data.LoadAreaMap(map, ws, messages);
+  data.CreateSpeciesRichness(species, ws.MainGrid, messages);
+  data.PressRun(ws, settings);
+  ReadRunRequest(ws, settings);
+}
+
+// Presses Abort after `steps` finished steps of phase `phase` (0 replications, 1 simulations).
+class AbortingControl : public RunControl {
+public:
+  AbortingControl(bool &abort, int phase, int steps)
+      : RunControl(abort), phase_(phase), steps_(steps) {}
+  void StartProgress(const std::string &model, std::int32_t maximum,
+                     const std::string &matrixText) override {
+    RunControl::StartProgress(model, maximum, matrixText);
+    ++started_;
+    maxima.push_back(maximum);
+  }
+  void CloseProgress() override { ++closed; }
+  int closed = 0;
+  std::vector<std::int32_t> maxima;
+
+protected:
+  void ShowPosition(std::int32_t label) override {
+    if (started_ - 1 == phase_ && label + 1 >= steps_)
+      RequestAbort();
+  }
+
+private:
+  int phase_;
+  int steps_;
+  int started_ = 0;
+};
+
+} // namespace tessaly::test
