@@ -162,10 +162,9 @@ void TBiogeography::Run(tessaly::RunControl &control) {
   // restored it (or the validation's debug page).
   DisplayResults();
   options_.RefreshFromData();
-  if (outcome_ == tessaly::BiogeographyOutcome::ShowResults) {
-    control.CloseProgress();
+  // The run has closed the progress display when it completed outside batch mode.
+  if (outcome_ == tessaly::BiogeographyOutcome::ShowResults)
     ShowResultsModal();
-  }
 }
 
 void TBiogeography::ShowResultsModal() { exec(); }

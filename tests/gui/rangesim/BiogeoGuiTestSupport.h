@@ -26,7 +26,9 @@ inline const std::filesystem::path kHand =
 inline const std::filesystem::path kIsland =
     std::filesystem::path(TESSALY_SOURCE_DIR) / "examples/biogeography";
 
-inline QString Q(const std::filesystem::path &path) { return QString::fromStdString(path.string()); }
+inline QString Q(const std::filesystem::path &path) {
+  return QString::fromStdString(path.string());
+}
 
 // What a grid view shows, row by row.
 inline std::vector<std::vector<std::string>> Shown(const MapGridView *view) {

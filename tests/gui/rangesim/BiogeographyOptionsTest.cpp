@@ -29,9 +29,9 @@ class BiogeographyOptionsTest : public BiogeoWindowsTest {};
 
 TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
   EXPECT_EQ(options.windowTitle(), "Biogeography Options");
-  const QStringList buttons{options.Button2->text(),      options.SpeciesButton->text(),
-                            options.RunButton->text(),    options.CancelButton->text(),
-                            options.HelpButton->text(),   options.ResetDefaultsButton->text()};
+  const QStringList buttons{options.Button2->text(),    options.SpeciesButton->text(),
+                            options.RunButton->text(),  options.CancelButton->text(),
+                            options.HelpButton->text(), options.ResetDefaultsButton->text()};
   EXPECT_EQ(buttons, (QStringList{"load &Area map", "create &Species richness map", "&Run",
                                   "&Cancel", "&Help", "reset &Defaults"}));
   EXPECT_EQ(TabTexts(options.PageControl1, true),
@@ -148,8 +148,8 @@ TEST_F(BiogeographyOptionsTest, ResetDefaultsSetsItsListAndLeavesTheRest) {
   Type(options.ExpectedReplications, "   12");
   Type(options.PoissonEdit, "2.5");
   options.SaveMatrixCheckBox->setChecked(true);
-  for (RadioGroup *g : {options.SimulationGroup, options.ColonizationGroup,
-                        options.ContiguousGroup, options.SteppingStoneGroup})
+  for (RadioGroup *g : {options.SimulationGroup, options.ColonizationGroup, options.ContiguousGroup,
+                        options.SteppingStoneGroup})
     g->SetItemIndex(1);
   options.DispersalGroup->SetItemIndex(2);
   options.MapLimitsGroup->SetItemIndex(3);
@@ -398,7 +398,8 @@ TEST_F(BiogeographyOptionsTest, SpeciesCountDialogSizesTheSpeciesList) {
   options.Speciescount1Click();
   const Grid grown = Shown(options.SpeciesRangeInfoGrid);
   ASSERT_EQ(grown.size(), 4u);
-  EXPECT_TRUE(QString::fromStdString(grown[3][0]).contains(QRegularExpression("^species0\\.\\d{7}$")))
+  EXPECT_TRUE(
+      QString::fromStdString(grown[3][0]).contains(QRegularExpression("^species0\\.\\d{7}$")))
       << grown[3][0];
   EXPECT_EQ(grown[3][1], "0");
 
@@ -430,8 +431,7 @@ TEST_F(BiogeographyOptionsTest, CreateMapsKeepsTheExtraSpeciesRow) {
   options.Button2->click();
   dialogs.folders.push_back(Q(kHand / "species"));
   options.Createmaps1Click();
-  EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid),
-            (Grid{{"a.txt", "1"}, {"b.txt", "2"}, {"", ""}}));
+  EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}, {"", ""}}));
 }
 
 } // namespace
