@@ -7,6 +7,7 @@
 #include "rangesim/BiogeographyOptions.h"
 #include "rangesim/BiogeographySettings.h"
 #include "rangesim/MapGridView.h"
+#include "toolkit/DataMatrixFile.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>
@@ -30,9 +31,17 @@ inline QString Q(const std::filesystem::path &path) {
   return QString::fromStdString(path.string());
 }
 
+using Grid = std::vector<std::vector<std::string>>;
+
+inline std::string ReadAll(const std::filesystem::path &path) {
+  std::string bytes;
+  EXPECT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok) << path;
+  return bytes;
+}
+
 // What a grid view shows, row by row.
-inline std::vector<std::vector<std::string>> Shown(const MapGridView *view) {
-  std::vector<std::vector<std::string>> rows;
+inline Grid Shown(const MapGridView *view) {
+  Grid rows;
   const QAbstractItemModel *model = view->model();
   for (int r = 0; r < model->rowCount(); ++r) {
     std::vector<std::string> row;

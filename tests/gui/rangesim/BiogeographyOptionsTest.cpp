@@ -17,14 +17,6 @@
 namespace tessaly::gui::biogeo_test {
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
-
-std::string ReadAll(const std::filesystem::path &path) {
-  std::string bytes;
-  EXPECT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok) << path;
-  return bytes;
-}
-
 class BiogeographyOptionsTest : public BiogeoWindowsTest {};
 
 TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
