@@ -64,7 +64,7 @@ QPlainTextEdit *Memo(QWidget *parent, bool readOnly) {
 TBiogeography::TBiogeography(tessaly::Workspace &ws, TBiogeographyOpts &options, QWidget *parent)
     : QDialog(parent), ws_(ws), options_(options) {
   setWindowTitle(QStringLiteral("Biogeography Results"));
-  resize(760, 600);
+  resize(1080, 680);
 
   auto *layout = new QVBoxLayout(this);
   MainMenu1 = new QMenuBar(this);

@@ -46,6 +46,7 @@ QLineEdit *MaskedEdit(const char *text, const char *hint) {
   edit->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,5}")), edit));
   edit->setToolTip(QString::fromLatin1(hint));
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   return edit;
 }
 
@@ -115,6 +116,8 @@ QWidget *TBiogeographyOpts::BuildGeneralPage() {
   FileEdit->setReadOnly(true);
   IterationsEdit = MaskedEdit("   10", "Iterations must be >0 and < 30,000");
   RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
+  RandomSeedEdit->setMaximumWidth(
+      RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
   RandomSeedEdit->setToolTip(
       QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
   SaveMatrixCheckBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
@@ -160,6 +163,8 @@ QWidget *TBiogeographyOpts::BuildSimulationPage() {
 
   PoissonBox = new QGroupBox(QStringLiteral("&Poisson input value"), page);
   PoissonEdit = new QLineEdit(QStringLiteral("1.0"), PoissonBox);
+  PoissonEdit->setMaximumWidth(
+      PoissonEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   (new QVBoxLayout(PoissonBox))->addWidget(PoissonEdit);
   GroupBox6 = new QGroupBox(QStringLiteral("Number of &replications"), page);
   ExpectedReplications = MaskedEdit("   30", "Iterations must be >0 and < 30,000");
@@ -192,7 +197,7 @@ void TBiogeographyOpts::BuildDataPages() {
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   (new QVBoxLayout(files))->addWidget(Memo1);
   auto *cells = new QGroupBox(QStringLiteral("Cells occupied"), listPage);
-  SpeciesRangeInfoGrid = new MapGridView(&data_.SpeciesRangeInfoGrid, 120, true, cells);
+  SpeciesRangeInfoGrid = new MapGridView(&data_.SpeciesRangeInfoGrid, 110, true, cells);
   (new QVBoxLayout(cells))->addWidget(SpeciesRangeInfoGrid);
   listLayout->addWidget(files);
   listLayout->addWidget(cells, 1);

@@ -11,6 +11,7 @@ namespace tessaly::gui {
 class MapGridView : public QTableView {
   Q_OBJECT
 public:
+  // `columnWidth` is the column width in pixels of the design's small font.
   MapGridView(tessaly::StringGrid *grid, int columnWidth, bool editable, QWidget *parent = nullptr);
 
   StringGridModel *Model() const { return model_; }

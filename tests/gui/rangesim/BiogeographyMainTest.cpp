@@ -92,7 +92,10 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
       results.InputGrid,           results.SpeciesRichnessGrid,   results.SimulationGrid,
       results.ObservedSpeciesGrid, results.SimulationSpeciesGrid, results.ExpectedGrid};
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(grids[i]->horizontalHeader()->defaultSectionSize(), widths[i]);
+    EXPECT_GE(grids[i]->horizontalHeader()->defaultSectionSize(), widths[i]);
+  // The expected matrix's numbers fit their column instead of being cut short.
+  EXPECT_GT(results.ExpectedGrid->horizontalHeader()->defaultSectionSize(),
+            results.ExpectedGrid->fontMetrics().horizontalAdvance("10.00000"));
 
   EXPECT_EQ(results.ObservedMeanMemo->toPlainText(), "0.50000.................>");
   const QStringList mean = MemoLines(results.MeanMemo);
