@@ -62,7 +62,11 @@ QPlainTextEdit *Memo(QWidget *parent, bool readOnly) {
 } // namespace
 
 TBiogeography::TBiogeography(tessaly::Workspace &ws, TBiogeographyOpts &options, QWidget *parent)
-    : QDialog(parent), ws_(ws), options_(options) {
+    : TBiogeography(ws, parent) {
+  options_ = &options;
+}
+
+TBiogeography::TBiogeography(tessaly::Workspace &ws, QWidget *parent) : QDialog(parent), ws_(ws) {
   setWindowTitle(QStringLiteral("Biogeography Results"));
   resize(1080, 680);
 
@@ -151,17 +155,19 @@ void TBiogeography::BuildMenus() {
 }
 
 void TBiogeography::Run(tessaly::RunControl &control) {
-  options_.CommitEdits();
+  if (!options_)
+    return;
+  options_->CommitEdits();
   BoxMessages messages(this);
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
-  tessaly::BiogeographyRun run(ws_, options_.Data(), options_.Settings(), results_, messages,
+  tessaly::BiogeographyRun run(ws_, options_->Data(), options_->Settings(), results_, messages,
                                control, ec ? std::filesystem::path(".") : here);
   outcome_ = run.Run();
   // Whatever the run wrote stays on show, and the options dialog shows its data as the run
   // restored it (or the validation's debug page).
   DisplayResults();
-  options_.RefreshFromData();
+  options_->RefreshFromData();
   // The run has closed the progress display when it completed outside batch mode.
   if (outcome_ == tessaly::BiogeographyOutcome::ShowResults)
     ShowResultsModal();

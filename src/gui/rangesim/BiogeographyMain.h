@@ -28,6 +28,10 @@ class TBiogeography : public QDialog {
   Q_OBJECT
 public:
   TBiogeography(tessaly::Workspace &ws, TBiogeographyOpts &options, QWidget *parent = nullptr);
+  // The program makes this window before the options dialog; it is told the dialog once
+  // that exists. Run does nothing until then.
+  explicit TBiogeography(tessaly::Workspace &ws, QWidget *parent = nullptr);
+  void SetOptions(TBiogeographyOpts *options) { options_ = options; }
 
   // One analysis on the main grid. Outside batch mode a completed run closes the progress
   // display and shows this window modally; in batch mode the run writes the report and the
@@ -88,7 +92,7 @@ private:
   void BuildMenus();
 
   tessaly::Workspace &ws_;
-  TBiogeographyOpts &options_;
+  TBiogeographyOpts *options_ = nullptr;
   tessaly::BiogeographyResults results_;
   tessaly::BiogeographyOutcome outcome_ = tessaly::BiogeographyOutcome::NotStarted;
   tessaly::StringGrid responseGrid_;

@@ -153,7 +153,12 @@ TEST_F(BiogeographyMainTest, SummarySaveKeepsTheUsersNotesAndNeverHalfWrites) {
 
 TEST_F(BiogeographyMainTest, CompletedRunShowsTheWindowModallyUntilClosed) {
   PrepareHandRun();
-  TBiogeography window(ws, options);
+  // Made before the options dialog, as at program start, and told it afterwards.
+  TBiogeography window(ws);
+  RunControl idle(ws.AbortRequested);
+  window.Run(idle);
+  EXPECT_EQ(window.LastOutcome(), BiogeographyOutcome::NotStarted);
+  window.SetOptions(&options);
   bool shownModally = false;
   QTimer::singleShot(0, &window, [&] {
     shownModally = window.isVisible() && window.isModal();
