@@ -30,25 +30,19 @@ std::int64_t HalfToEven(std::int64_t numerator, std::int64_t denominator) {
   return whole;
 }
 
-// Copies the program's generator for the length of a layer (see RangeModel) and puts it
-// back however the growth ends.
-class LocalGenerator {
-public:
-  explicit LocalGenerator(RangeModel &model) : model_(model), g(model.Generator()) {}
-  ~LocalGenerator() { model_.Generator() = g; }
-  LocalGenerator(const LocalGenerator &) = delete;
-  LocalGenerator &operator=(const LocalGenerator &) = delete;
-
-private:
-  RangeModel &model_;
-
-public:
-  Random g;
-};
+// Runs `grow` on a copy of the program's generator and copies it back: with the state in a
+// local variable whose address never leaves the loop, it stays in a register.
+template <typename Grow> Growth WithLocalGenerator(RangeModel &model, Grow grow) {
+  Random g = model.Generator();
+  const Growth result = grow(g);
+  model.Generator() = g;
+  return result;
+}
 
 // Every range starts on an empty map with its first cell, which is always placed.
-bool StartRange(RangeModel &model, Random &g, const GrowthRules &rules, int &x, int &y,
-                RunControl &control) {
+[[gnu::always_inline]] inline bool StartRange(RangeModel &model, Random &g,
+                                              const GrowthRules &rules, int &x, int &y,
+                                              RunControl &control) {
   model.ClearOccupied();
   if (!model.DrawSeedCell(g, rules.seeding, x, y, control))
     return false;
@@ -270,63 +264,84 @@ void RestoreObservedGrids(BiogeographyData &data) {
 
 Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &sizes,
                          const GrowthRules &rules, RunControl &control) {
-  LocalGenerator local(model);
-  int x = 0, y = 0;
-  for (const std::int32_t size : sizes) {
-    if (!StartRange(model, local.g, rules, x, y, control))
-      return Growth::Aborted;
-    for (std::int32_t i = 1; i < size; ++i) {
-      if (!model.DrawColonistCell(local.g, rules.colonization, x, y, control))
+  model.TrackNeighbours(false);
+  return WithLocalGenerator(model, [&](Random &g) {
+    int x = 0, y = 0;
+    for (const std::int32_t size : sizes) {
+      if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      model.Mark(x, y);
+      for (std::int32_t i = 1; i < size; ++i) {
+        if (!model.DrawColonistCell(g, rules.colonization, x, y, control))
+          return Growth::Aborted;
+        model.Mark(x, y);
+      }
     }
-  }
-  return Growth::Done;
+    return Growth::Done;
+  });
 }
 
 Growth GrowContiguous(RangeModel &model, const std::vector<std::int32_t> &sizes,
                       const GrowthRules &rules, RunControl &control, GrowthCounters &counters) {
-  LocalGenerator local(model);
+  model.TrackNeighbours(true);
   const bool queen = rules.contiguousPattern == 1;
   const std::int64_t limit = model.AttemptLimit;
-  int x = 0, y = 0;
-  for (const std::int32_t size : sizes) {
-    if (!StartRange(model, local.g, rules, x, y, control))
-      return Growth::Aborted;
-    std::int64_t attempts = 0;
-    std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
-    while (remaining > 0) {
-      if (!model.DrawCandidateCell(local.g, rules.colonization, x, y, control)) {
-        counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
+  std::int64_t attempts = 0;
+  const Growth result = WithLocalGenerator(model, [&](Random &g) {
+    int x = 0, y = 0;
+    for (const std::int32_t size : sizes) {
+      if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
+      // Counted per species, over all its cells: one species may use AttemptLimit candidates
+      // in all.
+      std::int64_t used = 0;
+      std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
+      while (remaining > 0) {
+        if (!model.DrawCandidateCell(g, rules.colonization, x, y, control))
+          return Growth::Aborted;
+        ++used;
+        ++attempts;
+        const bool touches = queen ? model.HasQueenNeighbour(x, y) : model.HasRookNeighbour(x, y);
+        if (!touches && used != limit)
+          continue;
+        // The limit-th candidate fails the layer even when it touches the range.
+        if (used == limit)
+          return Growth::Failed;
+        model.Mark(x, y);
+        --remaining;
       }
-      ++attempts;
-      const bool touches = queen ? model.HasQueenNeighbour(x, y) : model.HasRookNeighbour(x, y);
-      if (!touches && attempts != limit)
-        continue;
-      // The limit-th candidate fails the layer even when it touches the range.
-      if (attempts == limit) {
-        counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
-        return Growth::Failed;
-      }
-      model.Mark(x, y);
-      --remaining;
     }
-    counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
-  }
-  return Growth::Done;
+    return Growth::Done;
+  });
+  counters.candidateAttempts += static_cast<std::uint64_t>(attempts);
+  return result;
 }
 
 bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle, int cols, int rows,
                        int edgesItem) {
+  // cos and sin of the whole angles 1 ... 90 degrees, each the value of the same expression
+  // worked out once.
+  struct Table {
+    double cos[91], sin[91];
+    Table() {
+      for (int a = 0; a <= 90; ++a) {
+        const double t = a * std::numbers::pi / 180;
+        cos[a] = std::cos(t);
+        sin[a] = std::sin(t);
+      }
+    }
+  };
+  static const Table table;
+  const bool tabled = angle >= 0 && angle <= 90;
   const double t = angle * std::numbers::pi / 180;
+  const double cosine = tabled ? table.cos[angle] : std::cos(t);
+  const double sine = tabled ? table.sin[angle] : std::sin(t);
   // Truncated toward zero, so cos 90 degrees (about 6e-17) moves nothing. The clamp only
   // keeps absurd distances inside the integer range; the map edge clamps far earlier.
   auto whole = [](double v) {
     return static_cast<std::int64_t>(std::clamp(std::trunc(v), -1e15, 1e15));
   };
-  const std::int64_t dx = whole(std::cos(t) * distance);
-  const std::int64_t dy = whole(std::sin(t) * distance);
+  const std::int64_t dx = whole(cosine * distance);
+  const std::int64_t dy = whole(sine * distance);
   std::int64_t nx = x, ny = y;
   switch (quadrant) {
   case 1:
@@ -369,28 +384,32 @@ bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle,
 
 Growth GrowSteppingStone(RangeModel &model, const std::vector<std::int32_t> &sizes,
                          const GrowthRules &rules, RunControl &control) {
-  LocalGenerator local(model);
-  Random &g = local.g;
-  int x = 0, y = 0;
-  for (const std::int32_t size : sizes) {
-    if (!StartRange(model, g, rules, x, y, control))
-      return Growth::Aborted;
-    std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
-    while (remaining > 0) {
-      const double distance = model.PoissonDraw(g, rules.lambda);
-      const int quadrant = 1 + model.RandomInt(g, 4);
-      const int angle = 1 + model.RandomInt(g, 90);
-      const bool lost = SteppingStoneMove(x, y, distance, quadrant, angle, model.Cols(),
-                                          model.Rows(), rules.steppingEdges);
-      if (control.Poll())
+  model.TrackNeighbours(false);
+  const double limit = std::exp(-rules.lambda);
+  return WithLocalGenerator(model, [&](Random &g) {
+    int x = 0, y = 0;
+    for (const std::int32_t size : sizes) {
+      if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      if (model.ColonizationFree(x, y) && !lost && model.AcceptColonist(g, x, y)) {
-        model.Mark(x, y);
-        --remaining;
+      std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
+      while (remaining > 0) {
+        // Per step: the Poisson reals, the quadrant, the angle, then the acceptance real
+        // only if the step reaches the acceptance test.
+        const double distance = model.PoissonDrawWithLimit(g, limit);
+        const int quadrant = 1 + model.RandomInt(g, 4);
+        const int angle = 1 + model.RandomInt(g, 90);
+        const bool lost = SteppingStoneMove(x, y, distance, quadrant, angle, model.Cols(),
+                                            model.Rows(), rules.steppingEdges);
+        if (control.Poll())
+          return Growth::Aborted;
+        if (model.ColonizationFree(x, y) && !lost && model.AcceptColonist(g, x, y)) {
+          model.Mark(x, y);
+          --remaining;
+        }
       }
     }
-  }
-  return Growth::Done;
+    return Growth::Done;
+  });
 }
 
 double DeviationIndex(const Real_Matrix &expected, const Matrix &richness) {

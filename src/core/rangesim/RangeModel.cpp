@@ -1,6 +1,7 @@
 #include "rangesim/RangeModel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tessaly {
 
@@ -23,7 +24,10 @@ void RangeModel::Resize(int cols, int rows) {
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
-  marked_.clear();
+  marked_.assign(cells, MarkedCell{});
+  markedCount_ = 0;
+  colonizationBlockedByK_.assign(cells, 1);
+  divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   cellOfRowMajor_.resize(cells);
   for (int y = 0; y < rows_; ++y)
     for (int x = 0; x < cols_; ++x)
@@ -117,12 +121,14 @@ void RangeModel::RefreshUsable() {
       seedUsable_[i] = SeedingMap(x, y) > 0;
       colonizationUsable_[i] = ColonizationMap(x, y) > 0;
       colonizationBlocked_[i] = Occupied.Data()[i] != 0 || !colonizationUsable_[i];
+      colonizationBlockedByK_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
+                              static_cast<std::size_t>(x)] = colonizationBlocked_[i];
     }
 }
 
 void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) {
   const std::size_t n = probabilities.size();
-  running.assign(n, 0.0);
+  running.assign(n + 1, std::numeric_limits<double>::infinity());
   double total = 0;
   double highest = 0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -135,15 +141,16 @@ void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) 
     ++bits;
   shift = 32 - bits;
   const std::size_t buckets = std::size_t{1} << bits;
-  guide.assign(buckets, 0);
-  const std::int32_t last = static_cast<std::int32_t>(n) - 1;
+  guide.assign(buckets, Guide{});
+  last = std::max<std::int32_t>(static_cast<std::int32_t>(n) - 1, 0);
   std::int32_t k = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
     // b / 2^bits is exact in a double, and so is the U of a state in this bucket.
     const double low = static_cast<double>(b) / static_cast<double>(buckets);
     while (k < last && running[static_cast<std::size_t>(k)] < low)
       ++k;
-    guide[b] = std::max<std::int32_t>(k, 0);
+    const auto at = static_cast<std::size_t>(k);
+    guide[b] = {running[at], at + 1 < running.size() ? running[at + 1] : running[at], k};
   }
 }
 
@@ -159,29 +166,53 @@ bool RangeModel::DrawCandidateCell(int rule, int &x, int &y, RunControl &control
 bool RangeModel::AcceptColonist(int x, int y) { return AcceptColonist(*random_, x, y); }
 double RangeModel::PoissonDraw(double lambda) { return PoissonDraw(*random_, lambda); }
 
-void RangeModel::ClearOccupied() {
+// Kept out of line: only contiguous growth counts neighbours, and the other growth loops
+// stay small without it.
+void RangeModel::Touch(std::size_t p, int delta) {
   const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
-  for (const std::int32_t cell : marked_) {
-    const std::size_t i = static_cast<std::size_t>(cell);
-    const int x = static_cast<int>(i / static_cast<std::size_t>(rows_));
-    const int y = static_cast<int>(i % static_cast<std::size_t>(rows_));
+  for (const std::size_t q : {p - 1, p + 1, p - stride, p + stride}) {
+    rookTouch_[q] = static_cast<std::uint8_t>(rookTouch_[q] + delta);
+    queenTouch_[q] = static_cast<std::uint8_t>(queenTouch_[q] + delta);
+  }
+  for (const std::size_t q : {p - stride - 1, p - stride + 1, p + stride - 1, p + stride + 1})
+    queenTouch_[q] = static_cast<std::uint8_t>(queenTouch_[q] + delta);
+}
+
+void RangeModel::ClearOccupied() {
+  for (std::size_t m = 0; m < markedCount_; ++m) {
+    const MarkedCell &cell = marked_[m];
+    const auto i = static_cast<std::size_t>(cell.cell);
     Occupied.Data()[i] = 0;
     colonizationBlocked_[i] = !colonizationUsable_[i];
-    const std::size_t p = Padded(x, y);
-    --rookTouch_[p - 1];
-    --rookTouch_[p + 1];
-    --rookTouch_[p - stride];
-    --rookTouch_[p + stride];
-    --queenTouch_[p - 1];
-    --queenTouch_[p + 1];
-    --queenTouch_[p - stride];
-    --queenTouch_[p + stride];
-    --queenTouch_[p - stride - 1];
-    --queenTouch_[p - stride + 1];
-    --queenTouch_[p + stride - 1];
-    --queenTouch_[p + stride + 1];
+    colonizationBlockedByK_[static_cast<std::size_t>(cell.rowMajor)] = colonizationBlocked_[i];
+    if (tracking_)
+      Touch(static_cast<std::size_t>(cell.padded), -1);
   }
-  marked_.clear();
+  markedCount_ = 0;
+}
+
+void RangeModel::TrackNeighbours(bool on) {
+  if (on == tracking_)
+    return;
+  tracking_ = on;
+  std::fill(rookTouch_.begin(), rookTouch_.end(), 0);
+  std::fill(queenTouch_.begin(), queenTouch_.end(), 0);
+  if (on)
+    for (std::size_t m = 0; m < markedCount_; ++m)
+      Touch(static_cast<std::size_t>(marked_[m].padded), 1);
+}
+
+int RangeModel::CountNeighbours(int x, int y, bool queen) const {
+  int count = 0;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      if ((dx == 0 && dy == 0) || (!queen && dx != 0 && dy != 0))
+        continue;
+      const int nx = x + dx, ny = y + dy;
+      if (nx >= 0 && nx < cols_ && ny >= 0 && ny < rows_ && Occupied(nx, ny) == 1)
+        ++count;
+    }
+  return count;
 }
 
 void RangeModel::ClearLayer() { Layer.Fill(0); }

@@ -8,6 +8,7 @@
 #include "toolkit/Random.h"
 #include "toolkit/RunControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +70,15 @@ public:
   bool AcceptColonist(int x, int y);
 
   // A neighbour counts when it lies inside the map and is occupied.
-  bool HasRookNeighbour(int x, int y) const { return rookTouch_[Padded(x, y)] != 0; }
-  bool HasQueenNeighbour(int x, int y) const { return queenTouch_[Padded(x, y)] != 0; }
+  bool HasRookNeighbour(int x, int y) const {
+    return tracking_ ? rookTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, false) != 0;
+  }
+  bool HasQueenNeighbour(int x, int y) const {
+    return tracking_ ? queenTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, true) != 0;
+  }
+  // Keep per-cell counts of occupied neighbours while marking, so that the neighbour tests
+  // are one look-up (on by default). Growth that never asks switches it off.
+  void TrackNeighbours(bool on);
 
   // Multiplication method: k + 1 reals for the result k.
   double PoissonDraw(double lambda);
@@ -94,6 +102,8 @@ public:
   bool DrawCandidateCell(Random &g, int rule, int &x, int &y, RunControl &control);
   bool AcceptColonist(Random &g, int x, int y);
   double PoissonDraw(Random &g, double lambda);
+  // The same with L = e^(-Lambda) worked out once by the caller.
+  double PoissonDrawWithLimit(Random &g, double limit);
 
   // Random(n) on the caller's generator, counted with the model's draws.
   std::int32_t RandomInt(Random &g, std::int32_t n) {
@@ -113,22 +123,39 @@ private:
     return static_cast<std::size_t>(x + 1) * static_cast<std::size_t>(rows_ + 2) +
            static_cast<std::size_t>(y + 1);
   }
+  struct MarkedCell {
+    std::int32_t cell;     // column-major index
+    std::int32_t padded;   // index on the bordered neighbour-count maps
+    std::int32_t rowMajor; // k = y * Cols + x
+  };
+  // Adds `delta` to the neighbour counts around the bordered index p.
+  void Touch(std::size_t p, int delta);
+  int CountNeighbours(int x, int y, bool queen) const;
   struct WeightedTable {
     // Running totals of the probabilities, added in index order as a sequential scan adds
     // them and kept non-decreasing (a running maximum), so the first index whose running
-    // total reaches U is also the first whose entry here reaches it.
+    // total reaches U is also the first whose entry here reaches it. A sentinel above every
+    // U ends the array.
     std::vector<double> running;
-    // guide[b]: the first index whose entry reaches b / 2^bits; U in [b / 2^bits, (b + 1) /
-    // 2^bits) is then found by a short forward scan from there.
-    std::vector<std::int32_t> guide;
+    // Bucket b covers U in [b / 2^bits, (b + 1) / 2^bits): the first index k whose entry
+    // reaches b / 2^bits, with the entries at k and k + 1, so that most draws are decided
+    // by this one record and only the rest scan on.
+    struct Guide {
+      double at;
+      double next;
+      std::int32_t k;
+    };
+    std::vector<Guide> guide;
     int shift = 32; // 32 - bits: the top bits of the generator state pick the bucket
+    std::int32_t last = 0;
     void Build(const std::vector<double> &probabilities);
     std::int32_t Find(double u, std::uint32_t state) const;
   };
   bool Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities, bool colonization,
                Messages &messages, bool &abortRequested);
-  bool WeightedDraw(Random &g, const std::vector<std::uint8_t> &usable, const WeightedTable &table,
-                    int &x, int &y, RunControl &control);
+  // The weighted draw of the seeding (kSeed) or the colonization side.
+  template <bool kSeed>
+  bool WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y, RunControl &control);
   // Uniform attempts (x, then y) until cells[cell] == accept.
   bool UniformDraw(Random &g, const std::vector<std::uint8_t> &cells, std::uint8_t accept, int &x,
                    int &y, RunControl &control);
@@ -141,11 +168,18 @@ private:
   // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0;
   // occupied or not usable for colonization (one load decides a candidate).
   std::vector<std::uint8_t> seedUsable_, colonizationUsable_, colonizationBlocked_;
+  // The colonization flag again in row-major order, where the weighted draw finds cells.
+  std::vector<std::uint8_t> colonizationBlockedByK_;
   // Occupied neighbours of each cell, on a map with a border of one cell so the tests need
   // no bounds checks; kept up to date by Mark and ClearOccupied.
   std::vector<std::uint8_t> rookTouch_, queenTouch_;
-  // Cells marked for the range being grown, so clearing costs the range, not the map.
-  std::vector<std::int32_t> marked_;
+  // Cells marked for the range being grown, so clearing costs the range, not the map; sized
+  // to the map, the first markedCount_ in use.
+  std::vector<MarkedCell> marked_;
+  std::size_t markedCount_ = 0;
+  bool tracking_ = true;
+  // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
+  std::uint64_t divideByCols_ = 0;
   // Column-major index of the cell with row-major index k.
   std::vector<std::int32_t> cellOfRowMajor_;
   WeightedTable seedTable_, colonizationTable_;
@@ -154,32 +188,42 @@ private:
 // The draws are defined here so that the growth loops inline them.
 
 inline std::int32_t RangeModel::WeightedTable::Find(double u, std::uint32_t state) const {
-  const std::int32_t last = static_cast<std::int32_t>(running.size()) - 1;
-  std::int32_t k = guide[state >> shift];
-  while (k < last && running[static_cast<std::size_t>(k)] < u)
-    ++k;
-  return k;
+  const Guide &e = guide[state >> shift];
+  std::int32_t k = e.k + (e.at < u) + (e.next < u);
+  if (e.next < u) {
+    const double *r = running.data();
+    while (r[k] < u)
+      ++k;
+  }
+  return std::min(k, last);
 }
 
-inline bool RangeModel::WeightedDraw(Random &g, const std::vector<std::uint8_t> &usable,
-                                     const WeightedTable &table, int &x, int &y,
+template <bool kSeed>
+inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y,
                                      RunControl &control) {
   std::uint64_t n = 0;
   bool ok = true;
+  std::int32_t k = 0;
   for (;;) {
     const double u = g.NextReal();
     ++n;
-    const std::int32_t k = table.Find(u, g.State());
+    k = table.Find(u, g.State());
     if (control.Poll()) {
       ok = false;
       break;
     }
-    const std::size_t i = static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(k)]);
-    if (Occupied.Data()[i] == 0 && usable[i]) {
-      x = k % cols_;
-      y = k / cols_;
-      break;
+    if constexpr (kSeed) {
+      const auto i = static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(k)]);
+      if (Occupied.Data()[i] == 0 && seedUsable_[i])
+        break;
+    } else {
+      if (!colonizationBlockedByK_[static_cast<std::size_t>(k)])
+        break;
     }
+  }
+  if (ok) {
+    y = static_cast<int>((static_cast<std::uint64_t>(k) * divideByCols_) >> 40);
+    x = k - y * cols_;
   }
   draws_ += n;
   return ok;
@@ -206,7 +250,7 @@ inline bool RangeModel::UniformDraw(Random &g, const std::vector<std::uint8_t> &
 
 inline bool RangeModel::DrawSeedCell(Random &g, int rule, int &x, int &y, RunControl &control) {
   if (rule == Proportional || rule == Reciprocal)
-    return WeightedDraw(g, seedUsable_, seedTable_, x, y, control);
+    return WeightedDraw<true>(g, seedTable_, x, y, control);
   if (rule != Equiprobable)
     return true;
   // Occupied is not consulted: the first cell of a range is drawn on an empty map.
@@ -215,7 +259,7 @@ inline bool RangeModel::DrawSeedCell(Random &g, int rule, int &x, int &y, RunCon
 
 inline bool RangeModel::DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control) {
   if (rule == Proportional || rule == Reciprocal)
-    return WeightedDraw(g, colonizationUsable_, colonizationTable_, x, y, control);
+    return WeightedDraw<false>(g, colonizationTable_, x, y, control);
   if (rule != Equiprobable)
     return true;
   return UniformDraw(g, colonizationBlocked_, 0, x, y, control);
@@ -243,8 +287,7 @@ inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
   }
 }
 
-inline double RangeModel::PoissonDraw(Random &g, double lambda) {
-  const double limit = std::exp(-lambda);
+inline double RangeModel::PoissonDrawWithLimit(Random &g, double limit) {
   double k = -1;
   double p = 1;
   do {
@@ -255,6 +298,10 @@ inline double RangeModel::PoissonDraw(Random &g, double lambda) {
   return k;
 }
 
+inline double RangeModel::PoissonDraw(Random &g, double lambda) {
+  return PoissonDrawWithLimit(g, std::exp(-lambda));
+}
+
 inline void RangeModel::Mark(int x, int y) {
   const std::size_t i = Index(x, y);
   Layer.Data()[i] += 1;
@@ -262,21 +309,12 @@ inline void RangeModel::Mark(int x, int y) {
     return;
   Occupied.Data()[i] = 1;
   colonizationBlocked_[i] = 1;
-  marked_.push_back(static_cast<std::int32_t>(i));
+  const std::int32_t k = y * cols_ + x;
+  colonizationBlockedByK_[static_cast<std::size_t>(k)] = 1;
   const std::size_t p = Padded(x, y);
-  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
-  ++rookTouch_[p - 1];
-  ++rookTouch_[p + 1];
-  ++rookTouch_[p - stride];
-  ++rookTouch_[p + stride];
-  ++queenTouch_[p - 1];
-  ++queenTouch_[p + 1];
-  ++queenTouch_[p - stride];
-  ++queenTouch_[p + stride];
-  ++queenTouch_[p - stride - 1];
-  ++queenTouch_[p - stride + 1];
-  ++queenTouch_[p + stride - 1];
-  ++queenTouch_[p + stride + 1];
+  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p), k};
+  if (tracking_)
+    Touch(p, 1);
 }
 
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;
