@@ -120,6 +120,45 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
             (std::vector<std::string>{"areamap.txt", "-1.13389", "0.00000", "1.00000"}));
 }
 
+TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextTime) {
+  // As Analyze does it: the dialog modal, the user working in it, then the run.
+  dialogs.files.push_back(Q(kHand / "areamap.txt"));
+  dialogs.folders.push_back(Q(kHand / "species"));
+  QTimer::singleShot(0, &options, [&] {
+    options.Button2->click();
+    options.SpeciesButton->click();
+    Type(options.IterationsEdit, "3");
+    Type(options.RandomSeedEdit, "1");
+    Type(options.ExpectedReplications, "2");
+    options.RunButton->click();
+  });
+  ws.RunRequested = false;
+  EXPECT_EQ(options.exec(), QDialog::Accepted);
+  ASSERT_TRUE(ws.RunRequested);
+  ReadRunRequest(ws, options.Settings());
+  ws.CurrentFileName = "areamap.txt";
+  std::string report;
+  results.whileShown = [&] {
+    const auto path = SaveAs("summary.txt");
+    results.Summary1->trigger();
+    report = ReadAll(path);
+  };
+  Run();
+  EXPECT_EQ(results.shows, 1);
+  EXPECT_EQ(report, ReadAll(kHand / "report.txt"));
+
+  // The next Analyze finds the map, the species and the settings as they were; Cancel.
+  ws.RunRequested = false;
+  QTimer::singleShot(0, &options, [&] { options.CancelButton->click(); });
+  EXPECT_EQ(options.exec(), QDialog::Rejected);
+  EXPECT_FALSE(ws.RunRequested);
+  EXPECT_EQ(options.FileEdit->text(), "areamap.txt");
+  EXPECT_EQ(Shown(options.MapGrid), (Grid{{"1", "2"}, {"3", "4"}}));
+  EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}}));
+  EXPECT_EQ(options.IterationsText(), "3");
+  EXPECT_EQ(results.shows, 1);
+}
+
 TEST_F(BiogeographyMainTest, MenuHasItsCommands) {
   QStringList top;
   for (QAction *action : results.MainMenu1->actions())
