@@ -11,7 +11,8 @@ namespace tessaly::gui {
 class MapGridView : public QTableView {
   Q_OBJECT
 public:
-  // `columnWidth` is the column width in pixels of the design's small font.
+  // `columnWidth` is in pixels of a small font whose digits are 6 pixels wide; the view
+  // scales it to its own font.
   MapGridView(tessaly::StringGrid *grid, int columnWidth, bool editable, QWidget *parent = nullptr);
 
   StringGridModel *Model() const { return model_; }
