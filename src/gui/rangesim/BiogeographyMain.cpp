@@ -1,0 +1,221 @@
+#include "rangesim/BiogeographyMain.h"
+
+#include "rangesim/BiogeographyOptions.h"
+#include "rangesim/MapGridView.h"
+#include "rangesim/RangeSimFiles.h"
+#include "toolkit/DataMatrixFile.h"
+#include "toolkit/UserDialogs.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessaly::gui {
+
+namespace {
+
+// Memo texts come with CR LF line ends; the editors hold plain line feeds.
+QString MemoText(const std::string &text) {
+  return FromLocal(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A memo's text is its lines, each ended by a line break, so an empty last line survives
+// and what the user types after the report stays part of it.
+QString MemoOfLines(const std::vector<std::string> &lines) {
+  QString text;
+  for (const std::string &line : lines)
+    text += MemoText(line) + '\n';
+  return text;
+}
+
+std::vector<std::string> LinesOfMemo(const QString &text) {
+  QStringList lines = text.split('\n');
+  if (text.endsWith('\n'))
+    lines.removeLast();
+  std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString &line : lines)
+    result.push_back(line.toLocal8Bit().toStdString());
+  return result;
+}
+
+QPlainTextEdit *Memo(QWidget *parent, bool readOnly) {
+  auto *memo = new QPlainTextEdit(parent);
+  memo->setReadOnly(readOnly);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont fixed = memo->font();
+  fixed.setFamily(QStringLiteral("Monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  memo->setFont(fixed);
+  return memo;
+}
+
+} // namespace
+
+TBiogeography::TBiogeography(tessaly::Workspace &ws, TBiogeographyOpts &options, QWidget *parent)
+    : TBiogeography(ws, parent) {
+  options_ = &options;
+}
+
+TBiogeography::TBiogeography(tessaly::Workspace &ws, QWidget *parent) : QDialog(parent), ws_(ws) {
+  setWindowTitle(QStringLiteral("Biogeography Results"));
+  resize(1080, 680);
+
+  auto *layout = new QVBoxLayout(this);
+  MainMenu1 = new QMenuBar(this);
+  layout->setMenuBar(MainMenu1);
+  TimeMemo = Memo(this, true);
+  TimeMemo->setFixedHeight(TimeMemo->fontMetrics().lineSpacing() * 2 + 12);
+  layout->addWidget(TimeMemo);
+  PageControl1 = new QTabWidget(this);
+  layout->addWidget(PageControl1, 1);
+
+  InputGrid = new MapGridView(&results_.InputGrid, 22, false, this);
+  SpeciesRichnessGrid = new MapGridView(&results_.SpeciesRichnessGrid, 14, false, this);
+  SimulationGrid = new MapGridView(&results_.SimulationGrid, 14, false, this);
+  ObservedSpeciesGrid = new MapGridView(&results_.ObservedSpeciesGrid, 14, false, this);
+  SimulationSpeciesGrid = new MapGridView(&results_.SimulationSpeciesGrid, 14, false, this);
+  ExpectedGrid = new MapGridView(&results_.ExpectedGrid, 47, false, this);
+  PageControl1->addTab(InputGrid, QStringLiteral("Area"));
+  PageControl1->addTab(SpeciesRichnessGrid, QStringLiteral("Observed(richness)"));
+  PageControl1->addTab(SimulationGrid, QStringLiteral("Simulation (richness)"));
+  PageControl1->addTab(ObservedSpeciesGrid, QStringLiteral("Observed (species)"));
+  PageControl1->addTab(SimulationSpeciesGrid, QStringLiteral("Simulation (species)"));
+  PageControl1->addTab(ExpectedGrid, QStringLiteral("Expected matrix"));
+  PageControl1->addTab(BuildDeviationPage(), QStringLiteral("Deviation statistic"));
+  Memo3 = Memo(this, true);
+  PageControl1->addTab(Memo3, QStringLiteral("Regression"));
+  // The report may be annotated before it is saved.
+  Memo1 = Memo(this, false);
+  PageControl1->addTab(Memo1, QStringLiteral("Summary"));
+
+  auto *pairwise = new QWidget;
+  auto *pairwiseLayout = new QHBoxLayout(pairwise);
+  ResponseListBox = new QListWidget(pairwise);
+  ResponseGrid = new MapGridView(&responseGrid_, 64, false, pairwise);
+  pairwiseLayout->addWidget(ResponseListBox);
+  pairwiseLayout->addWidget(ResponseGrid, 1);
+  PageControl1->setTabVisible(PageControl1->addTab(pairwise, QStringLiteral("Pairwise")), false);
+  Memo2 = Memo(this, true);
+  PageControl1->setTabVisible(PageControl1->addTab(Memo2, QStringLiteral("Diagnostics")), false);
+  StandardizedGrid = new MapGridView(&standardizedGrid_, 64, false, this);
+  StandardizedGrid->hide();
+  PageControl1->setCurrentWidget(Memo1);
+
+  BuildMenus();
+}
+
+QWidget *TBiogeography::BuildDeviationPage() {
+  auto *page = new QWidget;
+  auto *layout = new QVBoxLayout(page);
+  MeanMemo = Memo(page, true);
+  layout->addWidget(MeanMemo, 1);
+
+  auto *lower = new QHBoxLayout;
+  auto *observed = new QGroupBox(QStringLiteral("Observed index"), page);
+  ObservedMeanMemo = Memo(observed, true);
+  (new QVBoxLayout(observed))->addWidget(ObservedMeanMemo);
+  auto *histogram = new QGroupBox(
+      QStringLiteral("Histogram Low...  High.................    # Simulations "), page);
+  auto *histogramLayout = new QHBoxLayout(histogram);
+  MeanHistogramMemoLow = Memo(histogram, true);
+  MeanHistogramMemoHigh = Memo(histogram, true);
+  MeanHistogramMemo2 = Memo(histogram, true);
+  MeanHistogramMemo = Memo(histogram, true);
+  MeanHistogramMemo->hide();
+  histogramLayout->addWidget(MeanHistogramMemoLow);
+  histogramLayout->addWidget(MeanHistogramMemoHigh);
+  histogramLayout->addWidget(MeanHistogramMemo2);
+  lower->addWidget(observed, 1);
+  lower->addWidget(histogram, 2);
+  layout->addLayout(lower, 2);
+  return page;
+}
+
+void TBiogeography::BuildMenus() {
+  Save1 = MainMenu1->addMenu(QStringLiteral("&Save"));
+  Summary1 = Save1->addAction(QStringLiteral("Su&mmary"), this, &TBiogeography::Summary1Click);
+  Observedspeciesrichness1 = Save1->addAction(QStringLiteral("&Observed species richness"), this,
+                                              &TBiogeography::Observedspeciesrichness1Click);
+  Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
+                                     &TBiogeography::Expectedmatrix1Click);
+  close1 = MainMenu1->addAction(QStringLiteral("&Close"));
+  connect(close1, &QAction::triggered, this, &TBiogeography::close1Click);
+  Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
+  connect(Help1, &QAction::triggered, this, &TBiogeography::Help1Click);
+}
+
+void TBiogeography::Run(tessaly::RunControl &control) {
+  if (!options_)
+    return;
+  options_->CommitEdits();
+  BoxMessages messages(this);
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  tessaly::BiogeographyRun run(ws_, options_->Data(), options_->Settings(), results_, messages,
+                               control, ec ? std::filesystem::path(".") : here);
+  outcome_ = run.Run();
+  // Whatever the run wrote stays on show, and the options dialog shows its data as the run
+  // restored it (or the validation's debug page).
+  DisplayResults();
+  options_->RefreshFromData();
+  // The run has closed the progress display when it completed outside batch mode.
+  if (outcome_ == tessaly::BiogeographyOutcome::ShowResults)
+    ShowResultsModal();
+}
+
+void TBiogeography::ShowResultsModal() { exec(); }
+
+void TBiogeography::DisplayResults() {
+  for (MapGridView *view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
+                            SimulationSpeciesGrid, ExpectedGrid})
+    view->Refresh();
+  TimeMemo->setPlainText(JoinLines(results_.TimeMemo));
+  MeanMemo->setPlainText(JoinLines(results_.MeanMemo));
+  ObservedMeanMemo->setPlainText(MemoText(results_.ObservedMeanMemo));
+  MeanHistogramMemoLow->setPlainText(MemoText(results_.MeanHistogramMemoLow));
+  MeanHistogramMemoHigh->setPlainText(MemoText(results_.MeanHistogramMemoHigh));
+  MeanHistogramMemo2->setPlainText(MemoText(results_.MeanHistogramMemo2));
+  MeanHistogramMemo->setPlainText(MemoText(results_.MeanHistogramMemo));
+  Memo3->setPlainText(MemoOfLines(results_.RegressionMemo));
+  Memo1->setPlainText(MemoOfLines(results_.SummaryMemo));
+  const QString active = FromLocal(results_.ActivePage);
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (PageControl1->tabText(i) == active)
+      PageControl1->setCurrentIndex(i);
+}
+
+void TBiogeography::Summary1Click() {
+  const QString path = AskSaveFile(this, "summary.txt");
+  if (path.isEmpty())
+    return;
+  // The report as shown, the user's notes included.
+  if (!tessaly::SaveLinesToFile(LinesOfMemo(Memo1->toPlainText()), ToPath(path)))
+    Dialogs().Message(this, QStringLiteral("Error writing file."));
+}
+
+void TBiogeography::Observedspeciesrichness1Click() {
+  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt");
+}
+
+void TBiogeography::Expectedmatrix1Click() {
+  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt");
+}
+
+void TBiogeography::close1Click() { close(); }
+
+void TBiogeography::Help1Click() {
+  if (Help)
+    Help();
+}
+
+} // namespace tessaly::gui

@@ -1,0 +1,475 @@
+#include "rangesim/BiogeographyOptions.h"
+
+#include "rangesim/AddSpecies.h"
+#include "rangesim/MapGridView.h"
+#include "rangesim/MapText.h"
+#include "rangesim/RadioGroup.h"
+#include "rangesim/RangeSimFiles.h"
+#include "toolkit/UserDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <string>
+
+namespace tessaly::gui {
+
+namespace {
+
+std::string ToLocal(const QString &text) { return text.toLocal8Bit().toStdString(); }
+
+class BusyCursor {
+public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor &) = delete;
+  BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// The masked edits of up to five digits keep their text as typed, blanks included ("   10",
+// "1000 "): it is read leniently when used.
+QLineEdit *MaskedEdit(const char *text, const char *hint) {
+  auto *edit = new QLineEdit(QString::fromLatin1(text));
+  edit->setMaxLength(5);
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,5}")), edit));
+  edit->setToolTip(QString::fromLatin1(hint));
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  return edit;
+}
+
+void SetTextIfChanged(QLineEdit *edit, const std::string &text) {
+  const QString shown = FromLocal(text);
+  if (edit->text() != shown)
+    edit->setText(shown);
+}
+
+} // namespace
+
+TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace &ws, QWidget *parent)
+    : QDialog(parent), ws_(ws) {
+  setWindowTitle(FromLocal(data_.Caption));
+  resize(760, 560);
+
+  ChooseSpeciesFolder = [this] {
+    return Dialogs().ChooseDirectory(this, QStringLiteral("Folder of species range files"),
+                                     QDir::currentPath());
+  };
+
+  auto *layout = new QVBoxLayout(this);
+  auto *bar = new QWidget(this);
+  BuildTopBar(bar);
+  layout->addWidget(bar);
+
+  PageControl1 = new QTabWidget(this);
+  layout->addWidget(PageControl1, 1);
+  PreferencesPages = new QTabWidget;
+  PreferencesPages->addTab(BuildGeneralPage(), QStringLiteral("General"));
+  PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
+  PageControl1->addTab(PreferencesPages, QStringLiteral("Preferences"));
+  BuildDataPages();
+
+  ConnectSettings();
+  DispersalGroupClick();
+}
+
+void TBiogeographyOpts::BuildTopBar(QWidget *bar) {
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
+  SpeciesButton = new QPushButton(QStringLiteral("create &Species richness map"), bar);
+  RunButton = new QPushButton(QStringLiteral("&Run"), bar);
+  CancelButton = new QPushButton(QStringLiteral("&Cancel"), bar);
+  HelpButton = new QPushButton(QStringLiteral("&Help"), bar);
+  ResetDefaultsButton = new QPushButton(QStringLiteral("reset &Defaults"), bar);
+  for (QPushButton *button :
+       {Button2, SpeciesButton, RunButton, CancelButton, HelpButton, ResetDefaultsButton}) {
+    button->setAutoDefault(false);
+    row->addWidget(button);
+  }
+  row->addStretch();
+  connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
+  connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
+  connect(RunButton, &QPushButton::clicked, this, &TBiogeographyOpts::RunButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &TBiogeographyOpts::CancelButtonClick);
+  connect(HelpButton, &QPushButton::clicked, this, &TBiogeographyOpts::HelpButtonClick);
+  connect(ResetDefaultsButton, &QPushButton::clicked, this,
+          &TBiogeographyOpts::ResetDefaultsButtonClick);
+}
+
+QWidget *TBiogeographyOpts::BuildGeneralPage() {
+  auto *page = new QWidget;
+  auto *form = new QFormLayout(page);
+  FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
+  FileEdit->setReadOnly(true);
+  IterationsEdit = MaskedEdit("   10", "Iterations must be >0 and < 30,000");
+  RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
+  RandomSeedEdit->setMaximumWidth(
+      RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
+  RandomSeedEdit->setToolTip(
+      QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
+  SaveMatrixCheckBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
+  form->addRow(QStringLiteral("Data file:"), FileEdit);
+  form->addRow(QStringLiteral("Number of iterations:"), IterationsEdit);
+  form->addRow(QStringLiteral("Random number seed:"), RandomSeedEdit);
+  form->addRow(SaveMatrixCheckBox);
+  return page;
+}
+
+QWidget *TBiogeographyOpts::BuildSimulationPage() {
+  auto *page = new QWidget;
+  auto *grid = new QGridLayout(page);
+  SimulationGroup = new RadioGroup(
+      QStringLiteral("S&eeding algorithm (first cell)"),
+      {QStringLiteral("equiprobable "), QStringLiteral("proportional to area map values")}, 0,
+      page);
+  ColonizationGroup = new RadioGroup(
+      QStringLiteral("&Colonization algorithm"),
+      {QStringLiteral("equiprobable"), QStringLiteral("proportional to area map values")}, 0, page);
+  DispersalGroup =
+      new RadioGroup(QStringLiteral("&Dispersal algorithm"),
+                     {QStringLiteral("propagule rain"), QStringLiteral("contiguous dispersal"),
+                      QStringLiteral("stepping stone model")},
+                     1, page);
+  ContiguousGroup = new RadioGroup(
+      QStringLiteral("Co&ntiguous pattern"),
+      {QStringLiteral("4 cells (Rook's move)"), QStringLiteral("8 cells (Queen's move)")}, 0, page);
+  SteppingStoneGroup = new RadioGroup(
+      QStringLiteral("S&tepping Stone pattern"),
+      {QStringLiteral("lost colonists"), QStringLiteral("paratrooper model")}, 0, page);
+  MapLimitsGroup = new RadioGroup(QStringLiteral("Do&main"),
+                                  {QStringLiteral("full map"), QStringLiteral("occupied cells"),
+                                   QStringLiteral("latitude"), QStringLiteral("longitude")},
+                                  0, page);
+  RangeQuantileGroup = new RadioGroup(QStringLiteral("Range &quantile"),
+                                      {QStringLiteral("full data set"), QStringLiteral("upper 50%"),
+                                       QStringLiteral("lower 50%"), QStringLiteral("1-25%"),
+                                       QStringLiteral("26-50%"), QStringLiteral("51-75%"),
+                                       QStringLiteral("76%-100%")},
+                                      0, page);
+  RangeQuantileGroup->hide();
+
+  PoissonBox = new QGroupBox(QStringLiteral("&Poisson input value"), page);
+  PoissonEdit = new QLineEdit(QStringLiteral("1.0"), PoissonBox);
+  PoissonEdit->setMaximumWidth(
+      PoissonEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  (new QVBoxLayout(PoissonBox))->addWidget(PoissonEdit);
+  GroupBox6 = new QGroupBox(QStringLiteral("Number of &replications"), page);
+  ExpectedReplications = MaskedEdit("   30", "Iterations must be >0 and < 30,000");
+  (new QVBoxLayout(GroupBox6))->addWidget(ExpectedReplications);
+
+  grid->addWidget(SimulationGroup, 0, 0);
+  grid->addWidget(ColonizationGroup, 0, 1);
+  grid->addWidget(DispersalGroup, 1, 0);
+  grid->addWidget(ContiguousGroup, 1, 1);
+  grid->addWidget(SteppingStoneGroup, 2, 0);
+  grid->addWidget(PoissonBox, 2, 1);
+  grid->addWidget(MapLimitsGroup, 3, 0);
+  grid->addWidget(GroupBox6, 3, 1);
+  grid->addWidget(RangeQuantileGroup, 0, 2, 4, 1);
+  grid->setRowStretch(4, 1);
+  return page;
+}
+
+void TBiogeographyOpts::BuildDataPages() {
+  MapGrid = new MapGridView(&data_.MapGrid, 48, true, this);
+  PageControl1->addTab(MapGrid, QStringLiteral("Area map"));
+  SpeciesRichnessGrid = new MapGridView(&data_.SpeciesRichnessGrid, 48, true, this);
+  PageControl1->addTab(SpeciesRichnessGrid, QStringLiteral("Species richness"));
+
+  auto *listPage = new QWidget;
+  auto *listLayout = new QHBoxLayout(listPage);
+  auto *files = new QGroupBox(QStringLiteral("Files"), listPage);
+  Memo1 = new QPlainTextEdit(files);
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  (new QVBoxLayout(files))->addWidget(Memo1);
+  auto *cells = new QGroupBox(QStringLiteral("Cells occupied"), listPage);
+  SpeciesRangeInfoGrid = new MapGridView(&data_.SpeciesRangeInfoGrid, 110, true, cells);
+  (new QVBoxLayout(cells))->addWidget(SpeciesRangeInfoGrid);
+  listLayout->addWidget(files);
+  listLayout->addWidget(cells, 1);
+  PageControl1->addTab(listPage, QStringLiteral("Species file list"));
+
+  // Scratch pages the user never sees, each two grids side by side.
+  auto hiddenPair = [this](const char *caption, MapGridView *&left, tessaly::StringGrid &leftGrid,
+                           MapGridView *&right, tessaly::StringGrid &rightGrid) {
+    auto *page = new QWidget;
+    auto *pageLayout = new QHBoxLayout(page);
+    left = new MapGridView(&leftGrid, 48, false, page);
+    right = new MapGridView(&rightGrid, 48, false, page);
+    pageLayout->addWidget(left);
+    pageLayout->addWidget(right);
+    PageControl1->setTabVisible(PageControl1->addTab(page, QString::fromLatin1(caption)), false);
+  };
+  hiddenPair("Create species maps", temporaryspeciesgrid, temporarySpecies_, StringGrid1,
+             scratchSpecies_);
+  hiddenPair("Imported proportional area", ProportionalDataGrid, proportionalData_, NumberedGrid,
+             numbered_);
+
+  DebugTab = new QWidget;
+  DebugMemo = new QPlainTextEdit(DebugTab);
+  DebugMemo->setReadOnly(true);
+  (new QVBoxLayout(DebugTab))->addWidget(DebugMemo);
+  PageControl1->setTabVisible(PageControl1->addTab(DebugTab, QStringLiteral("Debug info")), false);
+}
+
+void TBiogeographyOpts::ConnectSettings() {
+  // The controls are the user's view of the settings; every change goes straight through,
+  // so a run reads exactly what is shown.
+  auto text = [this](QLineEdit *edit, std::string tessaly::BiogeographySettings::*field) {
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, field](const QString &value) { settings_.*field = ToLocal(value); });
+  };
+  text(IterationsEdit, &tessaly::BiogeographySettings::IterationsText);
+  text(RandomSeedEdit, &tessaly::BiogeographySettings::RandomSeedText);
+  text(ExpectedReplications, &tessaly::BiogeographySettings::ReplicationsText);
+  text(PoissonEdit, &tessaly::BiogeographySettings::PoissonText);
+  connect(SaveMatrixCheckBox, &QCheckBox::toggled, this,
+          [this](bool checked) { settings_.SaveMatrices = checked; });
+  auto group = [this](RadioGroup *radio, int tessaly::BiogeographySettings::*field) {
+    connect(radio, &RadioGroup::Clicked, this,
+            [this, field](int index) { settings_.*field = index; });
+  };
+  group(SimulationGroup, &tessaly::BiogeographySettings::SimulationGroup);
+  group(ColonizationGroup, &tessaly::BiogeographySettings::ColonizationGroup);
+  group(DispersalGroup, &tessaly::BiogeographySettings::DispersalGroup);
+  group(ContiguousGroup, &tessaly::BiogeographySettings::ContiguousGroup);
+  group(SteppingStoneGroup, &tessaly::BiogeographySettings::SteppingStoneGroup);
+  group(MapLimitsGroup, &tessaly::BiogeographySettings::MapLimitsGroup);
+  group(RangeQuantileGroup, &tessaly::BiogeographySettings::RangeQuantileGroup);
+  connect(DispersalGroup, &RadioGroup::Clicked, this, &TBiogeographyOpts::DispersalGroupClick);
+  SettingsToControls();
+}
+
+void TBiogeographyOpts::SettingsToControls() {
+  // Copy first: each control writes its value back as it changes.
+  const tessaly::BiogeographySettings s = settings_;
+  SetTextIfChanged(IterationsEdit, s.IterationsText);
+  SetTextIfChanged(RandomSeedEdit, s.RandomSeedText);
+  SetTextIfChanged(ExpectedReplications, s.ReplicationsText);
+  SetTextIfChanged(PoissonEdit, s.PoissonText);
+  SaveMatrixCheckBox->setChecked(s.SaveMatrices);
+  SimulationGroup->SetItemIndex(s.SimulationGroup);
+  ColonizationGroup->SetItemIndex(s.ColonizationGroup);
+  DispersalGroup->SetItemIndex(s.DispersalGroup);
+  ContiguousGroup->SetItemIndex(s.ContiguousGroup);
+  SteppingStoneGroup->SetItemIndex(s.SteppingStoneGroup);
+  MapLimitsGroup->SetItemIndex(s.MapLimitsGroup);
+  RangeQuantileGroup->SetItemIndex(s.RangeQuantileGroup);
+  settings_ = s;
+}
+
+QString TBiogeographyOpts::IterationsText() const { return IterationsEdit->text(); }
+QString TBiogeographyOpts::RandomSeedText() const { return RandomSeedEdit->text(); }
+QString TBiogeographyOpts::ExpectedReplicationsText() const { return ExpectedReplications->text(); }
+bool TBiogeographyOpts::SaveMatrixChecked() const { return SaveMatrixCheckBox->isChecked(); }
+
+void TBiogeographyOpts::showEvent(QShowEvent *event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TBiogeographyOpts::FormShow() {
+  // Each show picks up the main window's matrix as the area map.
+  data_.Show(ws_);
+  SizeScratchGrids();
+  FileEdit->setText(FromLocal(ws_.CurrentFileName));
+  RefreshFromData();
+  SpeciesButton->setFocus();
+}
+
+void TBiogeographyOpts::done(int result) {
+  QDialog::done(result);
+  if (ShowMainWindow)
+    ShowMainWindow();
+}
+
+void TBiogeographyOpts::RunButtonClick() {
+  CommitEdits();
+  data_.PressRun(ws_, settings_);
+  SizeScratchGrids();
+  RefreshFromData();
+  accept();
+}
+
+void TBiogeographyOpts::CancelButtonClick() {
+  tessaly::BiogeographyData::PressCancel(ws_);
+  reject();
+}
+
+void TBiogeographyOpts::HelpButtonClick() {
+  if (Help)
+    Help();
+}
+
+void TBiogeographyOpts::ResetDefaultsButtonClick() {
+  settings_.ResetDefaults();
+  SettingsToControls();
+  RunButton->setFocus();
+}
+
+void TBiogeographyOpts::DispersalGroupClick() {
+  const tessaly::DispersalEnabling enabling = tessaly::EnablingFor(DispersalGroup->ItemIndex());
+  ContiguousGroup->setEnabled(enabling.contiguousGroup);
+  SteppingStoneGroup->setEnabled(enabling.steppingStoneGroup);
+  PoissonBox->setEnabled(enabling.poisson);
+  PoissonEdit->setEnabled(enabling.poisson);
+}
+
+void TBiogeographyOpts::MainGridUpdate() {
+  CommitEdits();
+  data_.MainGridUpdate(ws_);
+  SizeScratchGrids();
+  RefreshFromData();
+}
+
+void TBiogeographyOpts::Button2Click() {
+  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+    data_.LoadAreaMap(path, ws_, messages);
+  });
+}
+
+void TBiogeographyOpts::CreateFromChosenFolder(bool removeExtraRow) {
+  CommitEdits();
+  const QString folder = ChooseSpeciesFolder ? ChooseSpeciesFolder() : QString();
+  // A cancelled choice keeps the species data the user has: nothing is reset.
+  if (folder.isEmpty())
+    return;
+  // The chosen folder is the current one, as the folder chooser always made it.
+  QDir::setCurrent(folder);
+  BusyCursor busy;
+  BoxMessages messages(this);
+  if (removeExtraRow)
+    data_.CreateSpeciesRichness(ToPath(folder), ws_.MainGrid, messages);
+  else
+    data_.CreateSpeciesMaps(ToPath(folder), ws_.MainGrid, messages);
+  RefreshFromData();
+}
+
+void TBiogeographyOpts::SpeciesButtonClick() {
+  CreateFromChosenFolder(true);
+  RunButton->setFocus();
+}
+
+void TBiogeographyOpts::Createmaps1Click() { CreateFromChosenFolder(false); }
+void TBiogeographyOpts::CreatespeciesRichnessClick() { CreateFromChosenFolder(false); }
+
+void TBiogeographyOpts::SaveMapClick() { SaveGridAs(this, data_.MapGrid, "Map.txt"); }
+void TBiogeographyOpts::SaveRichnessClick() {
+  SaveGridAs(this, data_.SpeciesRichnessGrid, "speciesRange.txt");
+}
+void TBiogeographyOpts::SaveRangeClick() {
+  SaveGridAs(this, data_.SpeciesRangeInfoGrid, "speciesLimits.txt");
+}
+void TBiogeographyOpts::saVespeciesrangeinformation1Click() {
+  SaveGridAs(this, data_.SpeciesRichnessGrid, "rangeInfo.txt");
+}
+
+void TBiogeographyOpts::OpenIntoData(
+    const std::function<void(const std::filesystem::path &, tessaly::Messages &)> &read) {
+  CommitEdits();
+  const QString path = AskOpenFile(this);
+  if (path.isEmpty())
+    return;
+  BusyCursor busy;
+  BoxMessages messages(this);
+  read(ToPath(path), messages);
+  SizeScratchGrids();
+  RefreshFromData();
+}
+
+void TBiogeographyOpts::OpenRichnessClick() {
+  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+    data_.OpenRichness(path, messages);
+  });
+}
+
+void TBiogeographyOpts::OpenRangeClick() {
+  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+    data_.OpenRange(path, messages);
+  });
+}
+
+void TBiogeographyOpts::OpenMapClick() {
+  if (OpenMainFile)
+    OpenMainFile();
+  FormShow();
+}
+
+void TBiogeographyOpts::EditData(const std::function<void()> &change) {
+  CommitEdits();
+  change();
+  RefreshFromData();
+}
+
+void TBiogeographyOpts::ClearMapClick() {
+  EditData([this] { data_.ClearMap(ws_.MainGrid); });
+}
+void TBiogeographyOpts::ClearRangeClick() {
+  EditData([this] { data_.ClearRange(); });
+}
+void TBiogeographyOpts::ClearRichnessClick() {
+  EditData([this] { data_.ClearRichness(ws_.MainGrid); });
+}
+
+void TBiogeographyOpts::Speciescount1Click() {
+  CommitEdits();
+  if (!addSpecies_)
+    addSpecies_ = new TAddSpeciesDialog(this);
+  addSpecies_->SpeciesCount = data_.SpeciesCountForDialog();
+  addSpecies_->exec();
+  data_.SetSpeciesCount(addSpecies_->SpeciesCount);
+  RefreshFromData();
+}
+
+void TBiogeographyOpts::Button1Click() { Speciescount1Click(); }
+
+void TBiogeographyOpts::ImportWorldMapAreaClick() {
+  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+    if (!data_.ImportWorldMapArea(path, messages))
+      return;
+    // The scratch page keeps the lines as read and the map's cell numbers, row-major.
+    tessaly::ReadMapFile(path, proportionalData_);
+    numbered_.Resize(data_.MapGrid.ColCount(), data_.MapGrid.RowCount());
+    for (int y = 0; y < numbered_.RowCount(); ++y)
+      for (int x = 0; x < numbered_.ColCount(); ++x)
+        numbered_.SetCell(x, y, std::to_string(y * numbered_.ColCount() + x + 1));
+  });
+}
+
+void TBiogeographyOpts::LoadAreaMapClick() { ImportWorldMapAreaClick(); }
+
+void TBiogeographyOpts::SizeScratchGrids() {
+  temporarySpecies_.Resize(ws_.MainGrid.ColCount(), ws_.MainGrid.RowCount());
+  scratchSpecies_.Resize(ws_.MainGrid.ColCount(), ws_.MainGrid.RowCount());
+}
+
+void TBiogeographyOpts::RefreshFromData() {
+  setWindowTitle(FromLocal(data_.Caption));
+  for (MapGridView *view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid,
+                            temporaryspeciesgrid, StringGrid1, ProportionalDataGrid, NumberedGrid})
+    view->Refresh();
+  Memo1->setPlainText(JoinLines(data_.FileList));
+  DebugMemo->setPlainText(JoinLines(data_.DebugMemo));
+  PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), data_.DebugTabVisible);
+}
+
+void TBiogeographyOpts::CommitEdits() {
+  for (MapGridView *view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
+    view->CommitEdits();
+}
+
+} // namespace tessaly::gui
