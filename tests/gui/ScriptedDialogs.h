@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -97,24 +98,38 @@ private:
   }
 };
 
+// The owner of the actions WhenModal is still waiting to run.
+inline QObject &PendingModalActions() {
+  static QObject owner;
+  return owner;
+}
+
 // Runs `action` on the next modal window as soon as it is up (call before the code that
 // opens it). The action must close the window, or the test hangs in its event loop; after
 // `timeoutMs` without a modal window the action is dropped.
 inline void WhenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
-  auto *timer = new QTimer;
-  auto waited = std::make_shared<int>(0);
+  auto *timer = new QTimer(&PendingModalActions());
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, waited, action, timeoutMs] {
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
+  QObject::connect(timer, &QTimer::timeout, [timer, started, action, timeoutMs] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal && started->elapsed() < timeoutMs)
+      return;
+    timer->stop();
+    timer->deleteLater();
+    if (modal)
       action(modal);
-    } else if ((*waited += 5) > timeoutMs) {
-      timer->stop();
-      timer->deleteLater();
-    }
   });
   timer->start();
+}
+
+// Drops every action still waiting for a modal window (a test that ends must not leave one
+// to act in the next).
+inline void CancelModalActions() {
+  const auto timers = PendingModalActions().findChildren<QTimer *>();
+  for (QTimer *timer : timers)
+    delete timer;
 }
 
 // A scratch folder that is the current directory while the object lives.

@@ -22,7 +22,10 @@ protected:
     main = Windows().Orvane;
     main->show();
   }
-  void TearDown() override { DestroyAppWindows(); }
+  void TearDown() override {
+    CancelModalActions();
+    DestroyAppWindows();
+  }
 
   static void WriteFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
