@@ -9,19 +9,18 @@ namespace {
 
 using namespace tessaly::cli;
 
-int RunMatrix(const std::vector<std::string>& args);
+int RunMatrix(const std::vector<std::string> &args);
 
-const Command kMatrix{
-    "matrix", "show a data-matrix file: its name, size and canonical text",
-    "Usage: tessaly-cli matrix --file FILE [--out FILE]\n"
-    "Reads FILE as the desktop program opens a data matrix and prints\n"
-    "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
-    "followed by the matrix as Save writes it (titles included, CR LF lines).\n",
-    RunMatrix};
+const Command kMatrix{"matrix", "show a data-matrix file: its name, size and canonical text",
+                      "Usage: tessaly-cli matrix --file FILE [--out FILE]\n"
+                      "Reads FILE as the desktop program opens a data matrix and prints\n"
+                      "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
+                      "followed by the matrix as Save writes it (titles included, CR LF lines).\n",
+                      RunMatrix};
 
 TESSALY_CLI_COMMAND(kMatrix);
 
-int RunMatrix(const std::vector<std::string>& args) {
+int RunMatrix(const std::vector<std::string> &args) {
   Options options({"file", "out"}, {});
   std::string error;
   if (!options.Parse(args, error))

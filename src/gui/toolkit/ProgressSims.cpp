@@ -70,7 +70,7 @@ void ProgressRunControl::StartProgress(const std::string &modelName, std::int32_
   window_.ModelLabel->setText(QString::fromLocal8Bit(modelName.c_str()));
   window_.show();
   window_.ProgressBar1->setMaximum(std::max(maximum, 0));
-  lastService_ = std::chrono::steady_clock::now();
+  lastService_ = lastDisplay_ = std::chrono::steady_clock::now();
   QCoreApplication::processEvents();
 }
 
@@ -96,7 +96,12 @@ void ProgressRunControl::Service() {
   if (now - lastService_ < kServiceInterval)
     return;
   lastService_ = now;
-  UpdateDisplay();
+  // Repainting the labels and the bar costs far more than looking for a click, so the
+  // display is brought up to date less often than events are let through.
+  if (lastService_ - lastDisplay_ >= kDisplayInterval) {
+    lastDisplay_ = lastService_;
+    UpdateDisplay();
+  }
   QCoreApplication::processEvents();
 }
 

@@ -42,7 +42,7 @@ private:
 
 // The run protocol over the progress window. Pending events are let through at most every
 // 15 ms, so a click on Abort acts well within 100 ms while polling costs a run next to
-// nothing; the labels and the bar are brought up to date at the same moments.
+// nothing; the labels and the bar are repainted at most every 50 ms, and at the end.
 class ProgressRunControl : public tessaly::RunControl {
 public:
   ProgressRunControl(TProgress &window, bool &abortRequested);
@@ -53,6 +53,7 @@ public:
   void CloseProgress() override;
 
   static constexpr std::chrono::milliseconds kServiceInterval{15};
+  static constexpr std::chrono::milliseconds kDisplayInterval{50};
 
 protected:
   void Service() override;
@@ -64,6 +65,7 @@ private:
   TProgress &window_;
   std::int32_t label_ = -1;
   std::chrono::steady_clock::time_point lastService_{};
+  std::chrono::steady_clock::time_point lastDisplay_{};
 };
 
 } // namespace tessaly::gui
