@@ -1,6 +1,8 @@
 #include "workspace/ChangeDirectoryDialog.h"
 
 #include "toolkit/DataMatrixFile.h"
+#include "workspace/AppWindows.h"
+#include "workspace/OrvaneMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,12 +40,19 @@ TChangeDirectory::TChangeDirectory(QWidget *parent) : QDialog(parent) {
   buttons->addWidget(OKButton);
   layout->addLayout(buttons, 2, 1);
 
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(OKButton, &QPushButton::clicked, this, &TChangeDirectory::OKButtonClick);
   connect(DirectoryListBox, &QListWidget::itemActivated, this,
           &TChangeDirectory::DirectoryActivated);
   connect(DriveComboBox, &QComboBox::activated, this, [this](int index) {
     ChooseFolder(QDir::fromNativeSeparators(DriveComboBox->itemText(index)));
   });
+}
+
+void TChangeDirectory::OKButtonClick() {
+  // Whoever opened the dialog, the batch file list takes the chosen folder's files.
+  if (TOrvane *main = Windows().Orvane)
+    main->SetBatchFileList(Files());
+  accept();
 }
 
 bool TChangeDirectory::RunModal() {

@@ -1,6 +1,7 @@
 #pragma once
 // The change-directory dialog: a folder chooser that lists the chosen folder's ".txt" files.
-// Choosing a folder makes it the current directory; OK hands its file list to the caller.
+// Choosing a folder makes it the current directory; OK copies its file list into the main
+// window's batch file list (for the main window and the biogeography options alike).
 #include <QDialog>
 #include <QStringList>
 
@@ -28,6 +29,8 @@ public:
   // The folder chosen (the current directory) and its ".txt" files in list order.
   QString Folder() const { return folder_; }
   QStringList Files() const;
+
+  void OKButtonClick();
 
   // Makes `folder` current and lists it; false (nothing changed) when it cannot be entered.
   bool ChooseFolder(const QString &folder);

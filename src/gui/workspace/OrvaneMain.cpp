@@ -443,6 +443,13 @@ void TOrvane::SetUpBatch() {
   ShowBatchList();
 }
 
+void TOrvane::SetBatchFileList(const QStringList &names) {
+  ws_.BatchList.clear();
+  for (const QString &name : names)
+    ws_.BatchList.push_back(ToLocal(name));
+  ShowBatchList();
+}
+
 void TOrvane::ShowBatchList() {
   QStringList lines;
   for (const std::string &name : ws_.BatchList)
@@ -456,8 +463,8 @@ void TOrvane::TakeBatchListFromMemo() {
 }
 
 void TOrvane::ChangeDirectory1Click() {
-  if (TChangeDirectory *dialog = Windows().ChangeDirectory; dialog && dialog->RunModal())
-    Memo1->setPlainText(dialog->Files().join('\n'));
+  if (TChangeDirectory *dialog = Windows().ChangeDirectory)
+    dialog->RunModal();
   ws_.WorkDirectory = CurrentDirectory();
   SetCaption(tessaly::BatchFolderCaption(ws_.WorkDirectory));
   SetUpBatch();
@@ -466,10 +473,7 @@ void TOrvane::ChangeDirectory1Click() {
 void TOrvane::SelectBatchFiles() {
   const QStringList files =
       Dialogs().OpenFiles(this, {"Select files", "Text files (*.txt)|*.txt", QString(), QString()});
-  ws_.BatchList.clear();
-  for (const QString &file : files)
-    ws_.BatchList.push_back(ToLocal(file));
-  ShowBatchList();
+  SetBatchFileList(files);
   ws_.BatchIndex = static_cast<std::int32_t>(files.size());
   ws_.BatchFileCount = static_cast<std::int32_t>(files.size());
 }

@@ -86,6 +86,8 @@ public:
   void LockRowColumn();
   // Lists the current directory's ".txt" files into the batch file list.
   void SetUpBatch();
+  // Replaces the batch file list (the change-directory dialog's OK).
+  void SetBatchFileList(const QStringList &names);
   // The batch operations no command is bound to: pick files with a multi-selection open
   // dialog into the file list, and load every listed file in turn without analysing it.
   void SelectBatchFiles();

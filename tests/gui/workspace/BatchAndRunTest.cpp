@@ -230,6 +230,7 @@ TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
        {folder.File("missing.txt") + ": Error opening file."}},
       {"small.txt\nb.txt", {"small.txt", "b.txt"}, {"Row and Column counts incorrect."}},
       {"noend.txt\nb.txt", {}, {"Row and Column counts incorrect."}},
+      {"", {}, {}},
   };
   main->Batch1Click();
   for (const Case &c : cases) {

@@ -143,3 +143,19 @@ TEST_F(MainWindowTest, ChangeDirectoryListsTheChosenFolderIntoTheBatchList) {
   EXPECT_EQ(QDir::currentPath(), folder.Path());
   EXPECT_EQ(Caption(), "Tessaly: Batch processing..." + folder.Path());
 }
+
+TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowAlsoReplacesTheBatchList) {
+  QDir(folder.Path()).mkdir("ranges");
+  WriteFile(folder.File("ranges/sp1.txt"), "x");
+  TChangeDirectory* dialog = Windows().ChangeDirectory;
+  WhenModal([&](QWidget*) {
+    dialog->ChooseFolder("ranges");
+    dialog->OKButton->click();
+  });
+  EXPECT_TRUE(dialog->RunModal());
+  EXPECT_EQ(dialog->Folder(), folder.File("ranges"));
+  EXPECT_EQ(main->Memo1->toPlainText(), "sp1.txt");
+  EXPECT_EQ(ws.BatchList, std::vector<std::string>{"sp1.txt"});
+  WhenModal([&](QWidget*) { dialog->reject(); });
+  EXPECT_FALSE(dialog->RunModal());
+}
