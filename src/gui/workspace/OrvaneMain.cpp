@@ -316,31 +316,29 @@ void TOrvane::LockRowColumn() {
   MainGrid->Refresh();
 }
 
-void TOrvane::LockRowTitles1Click(bool ticked) {
+void TOrvane::ToggleFixedTitles(QAction *item, int &fixed, int count, const char *refusal,
+                                bool ticked) {
   MainGrid->CommitEdits();
   // The action has already changed its tick: `ticked` is the state asked for.
   if (!ticked) {
-    ws_.MainGrid.FixedCols = 0;
-  } else if (ws_.MainGrid.ColCount() < 2) {
-    LockRowTitles1->setChecked(false);
-    Dialogs().Error(this, "Fixed column count must be less than column count");
+    fixed = 0;
+  } else if (count < 2) {
+    item->setChecked(false);
+    Dialogs().Error(this, refusal);
   } else {
-    ws_.MainGrid.FixedCols = 1;
+    fixed = 1;
   }
   MainGrid->Refresh();
 }
 
+void TOrvane::LockRowTitles1Click(bool ticked) {
+  ToggleFixedTitles(LockRowTitles1, ws_.MainGrid.FixedCols, ws_.MainGrid.ColCount(),
+                    "Fixed column count must be less than column count", ticked);
+}
+
 void TOrvane::LockColumnTitles1Click(bool ticked) {
-  MainGrid->CommitEdits();
-  if (!ticked) {
-    ws_.MainGrid.FixedRows = 0;
-  } else if (ws_.MainGrid.RowCount() < 2) {
-    LockColumnTitles1->setChecked(false);
-    Dialogs().Error(this, "Fixed row count must be less than row count");
-  } else {
-    ws_.MainGrid.FixedRows = 1;
-  }
-  MainGrid->Refresh();
+  ToggleFixedTitles(LockColumnTitles1, ws_.MainGrid.FixedRows, ws_.MainGrid.RowCount(),
+                    "Fixed row count must be less than row count", ticked);
 }
 
 void TOrvane::ResizeMatrix1Click() {

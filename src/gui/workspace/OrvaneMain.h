@@ -103,6 +103,9 @@ private:
   QAction *AddCommand(QMenu *menu, const QString &text, const QString &shortcut,
                       const std::function<void()> &command);
   void Guarded(const std::function<void()> &command);
+  // Fixes (one) or frees a title row or column; a grid without a row or column beyond the
+  // titles refuses.
+  void ToggleFixedTitles(QAction *item, int &fixed, int count, const char *refusal, bool ticked);
   void SetCaption(const std::string &caption);
   void FollowChosenFile(const QString &path);
   void TakeBatchListFromMemo();
