@@ -441,3 +441,17 @@ TEST_F(MainWindowTest, TextEditorIsNotShownWhenItsFileCannotBeWritten) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(dialogs.Texts(), QStringList{"Error writing file."});
 }
+
+TEST_F(MainWindowTest, MenuShortcutsWorkWhileTheGridHasFocus) {
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  main->MainGrid->setFocus();
+  main->MainGrid->setCurrentIndex(main->MainGrid->Model()->index(2, 2));
+  QTest::keyClick(main->MainGrid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(main->LockColumnTitles1->isChecked());
+  EXPECT_EQ(ws.MainGrid.FixedRows, 0);
+  dialogs.confirmAnswers.push_back(false);
+  QTest::keyClick(main->MainGrid, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Close Tessaly?"});
+  EXPECT_TRUE(main->isVisible());
+}
