@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -213,6 +214,16 @@ TEST_F(MainWindowTest, OpenReadsGoodFilesAndTellsEachFault) {
   EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
   EXPECT_EQ(Cell(1, 1), "kept");
   EXPECT_EQ(ws.CurrentFileName, folder.File("missing.txt").toStdString());
+  // A read error tells the system's text (a file that exists but cannot be read).
+  if (QFileInfo("/proc/self/mem").isFile()) {
+    dialogs.Clear();
+    dialogs.openAnswers.push_back("/proc/self/mem");
+    main->Open1Click();
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_TRUE(dialogs.Texts()[0].contains("error")) << dialogs.Texts()[0].toStdString();
+    EXPECT_EQ(Cell(1, 1), "kept");
+    QDir::setCurrent(folder.Path());
+  }
   // Cancel changes nothing.
   dialogs.Clear();
   main->Open1Click();

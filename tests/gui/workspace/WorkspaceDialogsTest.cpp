@@ -147,8 +147,8 @@ TEST_F(MainWindowTest, ChangeDirectoryListsTheChosenFolderIntoTheBatchList) {
 TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowAlsoReplacesTheBatchList) {
   QDir(folder.Path()).mkdir("ranges");
   WriteFile(folder.File("ranges/sp1.txt"), "x");
-  TChangeDirectory* dialog = Windows().ChangeDirectory;
-  WhenModal([&](QWidget*) {
+  TChangeDirectory *dialog = Windows().ChangeDirectory;
+  WhenModal([&](QWidget *) {
     dialog->ChooseFolder("ranges");
     dialog->OKButton->click();
   });
@@ -156,6 +156,6 @@ TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowAlsoReplacesTheBatchList
   EXPECT_EQ(dialog->Folder(), folder.File("ranges"));
   EXPECT_EQ(main->Memo1->toPlainText(), "sp1.txt");
   EXPECT_EQ(ws.BatchList, std::vector<std::string>{"sp1.txt"});
-  WhenModal([&](QWidget*) { dialog->reject(); });
+  WhenModal([&](QWidget *) { dialog->reject(); });
   EXPECT_FALSE(dialog->RunModal());
 }
