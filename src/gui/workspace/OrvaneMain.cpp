@@ -506,6 +506,28 @@ void TOrvane::RunOnce(AnalysisRunner *runner) {
   RefreshGrids();
 }
 
+TOrvane::CommandStates TOrvane::HoldCommands() {
+  CommandStates states;
+  for (QAction *action : findChildren<QAction *>()) {
+    states.emplace_back(action, action->isEnabled());
+    action->setEnabled(false);
+  }
+  states.emplace_back(MainGrid, MainGrid->isEnabled());
+  states.emplace_back(Memo1, Memo1->isEnabled());
+  MainGrid->setEnabled(false);
+  Memo1->setEnabled(false);
+  return states;
+}
+
+void TOrvane::ReleaseCommands(const CommandStates &states) {
+  for (const auto &[object, enabled] : states) {
+    if (auto *action = qobject_cast<QAction *>(object))
+      action->setEnabled(enabled);
+    else if (auto *widget = qobject_cast<QWidget *>(object))
+      widget->setEnabled(enabled);
+  }
+}
+
 void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner *runner,
                                  bool readsReplications, bool reshowOptions) {
   MainGrid->CommitEdits();
@@ -526,6 +548,14 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner 
         ws_, ToLocal(options->IterationsText()), ToLocal(options->RandomSeedText()),
         readsReplications ? &replications : nullptr, options->SaveMatrixChecked());
   }
+  // A run lets events through; the commands wait until it ends, so that no file is opened,
+  // no grid resized and no second run started under the running one.
+  const CommandStates held = HoldCommands();
+  struct Release {
+    TOrvane *window;
+    const CommandStates &states;
+    ~Release() { window->ReleaseCommands(states); }
+  } release{this, held};
   if (ws_.KeepRunning && !ws_.BatchMode) {
     RunOnce(runner);
     if (reshowOptions)

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -113,6 +115,11 @@ private:
   void RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner *runner,
                           bool readsReplications, bool reshowOptions);
   void RunOnce(AnalysisRunner *runner);
+  // Disables every command (and the grid and file list) while a run goes on; the states
+  // before are given back afterwards.
+  using CommandStates = std::vector<std::pair<QObject *, bool>>;
+  CommandStates HoldCommands();
+  void ReleaseCommands(const CommandStates &states);
 
   tessaly::Workspace &ws_;
 };

@@ -356,3 +356,28 @@ TEST_F(AnalysisTest, UnboundBatchCommandsPickAndLoadFiles) {
   EXPECT_EQ(ws.MainGrid.ColCount(), 4);
   EXPECT_TRUE(analysis.files.empty());
 }
+
+TEST_F(AnalysisTest, CommandsWaitWhileARunGoesOn) {
+  WriteMatrix("a.txt");
+  bool newDuringRun = true, gridDuringRun = true, analyzeDuringRun = true;
+  analysis.simulate = [&](tessaly::RunControl &) {
+    newDuringRun = main->New1->isEnabled();
+    analyzeDuringRun = main->Analyze1->isEnabled();
+    gridDuringRun = main->MainGrid->isEnabled();
+    return true;
+  };
+  main->Analyze1Click();
+  EXPECT_FALSE(newDuringRun);
+  EXPECT_FALSE(analyzeDuringRun);
+  EXPECT_FALSE(gridDuringRun);
+  EXPECT_TRUE(main->New1->isEnabled());
+  EXPECT_TRUE(main->MainGrid->isEnabled());
+  // In batch mode the items batch mode disables stay disabled after the run.
+  main->Batch1Click();
+  main->Analyze1Click();
+  EXPECT_EQ(analysis.files.size(), 2u);
+  EXPECT_FALSE(main->Open1->isEnabled());
+  EXPECT_FALSE(main->TransposeMatrix1->isEnabled());
+  EXPECT_TRUE(main->Analyze1->isEnabled());
+  EXPECT_TRUE(main->Batch1->isEnabled());
+}
