@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace tessaly::gui {
 
 QVariant TitledGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -76,10 +78,14 @@ void StringGridView::ApplyFixed() {
   const int fixedCols = grid ? grid->FixedCols : 0;
   const int rows = model_->rowCount();
   const int cols = model_->columnCount();
-  for (int r = 0; r < rows; ++r)
+  // Only the leading rows and columns are ever hidden: touching every section of a large grid
+  // after each change would cost far more than the change itself.
+  for (int r = 0; r < std::min(rows, std::max(fixedRows, hiddenRows_) + 1); ++r)
     setRowHidden(r, r < fixedRows);
-  for (int c = 0; c < cols; ++c)
+  for (int c = 0; c < std::min(cols, std::max(fixedCols, hiddenCols_) + 1); ++c)
     setColumnHidden(c, c < fixedCols);
+  hiddenRows_ = std::min(fixedRows, rows);
+  hiddenCols_ = std::min(fixedCols, cols);
   corner_->setText(fixedRows > 0 && fixedCols > 0 && grid
                        ? QString::fromLocal8Bit(grid->Cell(0, 0).c_str())
                        : QString());

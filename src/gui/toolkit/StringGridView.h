@@ -44,6 +44,8 @@ private:
 
   TitledGridModel *model_;
   QLabel *corner_;
+  int hiddenRows_ = 0; // the leading rows and columns now hidden as fixed titles
+  int hiddenCols_ = 0;
 };
 
 } // namespace tessaly::gui

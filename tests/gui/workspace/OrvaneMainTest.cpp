@@ -369,6 +369,7 @@ TEST_F(MainWindowTest, LockTogglesFixAndFreeTheTitles) {
   main->LockColumnTitles1->trigger();
   EXPECT_FALSE(main->LockColumnTitles1->isChecked());
   EXPECT_EQ(ws.MainGrid.FixedRows, 0);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Fixed row count must be less than row count"});
   dialogs.Clear();
   main->LockRowColumn();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Unable to lock row and column titles!"});
