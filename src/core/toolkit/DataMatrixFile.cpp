@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -13,11 +14,36 @@
 
 namespace tessaly {
 
+GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options) {
+  GridTextSize size;
+  bool firstLine = true;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == 26)
+      break;
+    if (c == '\r') {
+      ++i; // the line feed of the ending
+      ++size.rows;
+      firstLine = false;
+    } else if (firstLine && (c == ' ' || (c == ',' && options.commaSeparates))) {
+      ++size.cols;
+    }
+  }
+  return size;
+}
+
 GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
                             const GridReadOptions& options) {
   GridReadResult result;
-  if (options.resize)
-    grid = StringGrid(1, 1);
+  // The first line's columns are made at once: growing the grid one separator at a time
+  // would copy the line again for every field.
+  if (options.resize) {
+    std::size_t end = bytes.find_first_of(std::string_view("\r\x1a", 2));
+    const std::string_view firstLine = bytes.substr(0, end);
+    const long long cols = MeasureGridText(firstLine, options).cols;
+    grid = StringGrid(static_cast<int>(std::min<long long>(cols, INT32_MAX)), 1);
+  }
   std::string field;
   int col = 0;
   int row = 0;
@@ -41,8 +67,6 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
       ++result.lineEnds;
     } else if (c == ' ' || (c == ',' && options.commaSeparates)) {
       store();
-      if (!result.sawLineEnd && options.resize)
-        grid.SetColCount(grid.ColCount() + 1);
       ++col;
     } else {
       field.push_back(c);
