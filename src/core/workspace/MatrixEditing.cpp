@@ -1,6 +1,7 @@
 #include "workspace/MatrixEditing.h"
 
 #include "toolkit/NumberText.h"
+#include "workspace/Workspace.h"
 
 #include <algorithm>
 
@@ -113,10 +114,13 @@ std::string AppendPastedText(std::string_view text, std::string_view pasted) {
   return TabsToSpaces(std::move(result));
 }
 
-void TextToGrid(const std::vector<std::string> &lines, StringGrid &grid) {
+bool TextToGrid(const std::vector<std::string> &lines, StringGrid &grid) {
   if (lines.empty())
-    return;
-  const int cols = 1 + static_cast<int>(std::count(lines[0].begin(), lines[0].end(), ' '));
+    return true;
+  const long long blanks = std::count(lines[0].begin(), lines[0].end(), ' ');
+  if ((blanks + 1) * static_cast<long long>(lines.size()) > kMaxGridCells)
+    return false;
+  const int cols = 1 + static_cast<int>(blanks);
   const int rows = static_cast<int>(lines.size());
   grid.Resize(cols, std::max(rows, 1));
   for (int r = 0; r < rows; ++r) {
@@ -141,6 +145,7 @@ void TextToGrid(const std::vector<std::string> &lines, StringGrid &grid) {
   }
   grid.FixedCols = std::min(grid.FixedCols, cols - 1);
   grid.FixedRows = std::min(grid.FixedRows, rows - 1);
+  return true;
 }
 
 } // namespace tessaly

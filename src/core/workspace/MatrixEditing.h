@@ -58,7 +58,8 @@ std::string AppendPastedText(std::string_view text, std::string_view pasted);
 // the first line, the row count the number of lines. Lines split at every blank; a field loses
 // its leading blanks and control characters; an empty line, and cells the text does not
 // reach, keep their previous content. A fixed title row or column stays fixed while the grid
-// still has a row or column beyond it.
-void TextToGrid(const std::vector<std::string> &lines, StringGrid &grid);
+// still has a row or column beyond it. False, with the grid untouched, when the text would
+// give more than kMaxGridCells cells.
+bool TextToGrid(const std::vector<std::string> &lines, StringGrid &grid);
 
 } // namespace tessaly

@@ -18,6 +18,10 @@ void MakeNewMatrix(StringGrid &grid) {
   grid.FixedCols = 1;
 }
 
+std::string TooLargeMessage() {
+  return "Error opening file: more than " + std::to_string(kMaxGridCells) + " cells.";
+}
+
 OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messages &messages) {
   std::string bytes, error;
   const FileReadStatus status = ReadFileBytes(path, bytes, &error);
@@ -27,6 +31,10 @@ OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messag
   }
   if (status == FileReadStatus::Unreadable) {
     messages.Show(error);
+    return OpenResult::ReadError;
+  }
+  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
+    messages.Show(TooLargeMessage());
     return OpenResult::ReadError;
   }
   ReadGridText(bytes, ws.MainGrid);
@@ -44,6 +52,11 @@ bool OpenBatchFile(Workspace &ws, Messages &messages) {
   const FileReadStatus status = ReadFileBytes(ws.CurrentFileName, bytes, &error);
   if (status != FileReadStatus::Ok) {
     messages.Show(ws.CurrentFileName + ": Error opening file.");
+    ws.KeepRunning = false;
+    return false;
+  }
+  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
+    messages.Show(ws.CurrentFileName + ": " + TooLargeMessage());
     ws.KeepRunning = false;
     return false;
   }

@@ -45,16 +45,23 @@ void MakeNewMatrix(StringGrid &grid);
 
 enum class OpenResult { Opened, Missing, BadCounts, ReadError };
 
+// Most cells a data file may give the grid. A few hundred kilobytes of blanks and line
+// endings can describe billions of cells; such a file is refused before any is made.
+constexpr long long kMaxGridCells = 10'000'000;
+// The message for a file refused for its size.
+std::string TooLargeMessage();
+
 // Open: reads the file into the main grid. Missing leaves the grid unchanged and shows
 // "Error opening file."; fewer than 2 rows or columns shows "Row and Column counts
 // incorrect." and leaves the grid as read (the caller makes a new matrix). ReadError shows
-// the system's error text and keeps what was read.
+// the system's error text and keeps what was read; a file that would give more than
+// kMaxGridCells cells is a ReadError with TooLargeMessage() and the grid unchanged.
 OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messages &messages);
 
 // The batch loader: loads CurrentFileName into the main grid. A missing file shows the
 // name + ": Error opening file." and clears KeepRunning; so does a file without any line
-// ending (KeepRunning is the first-line-done mark). Returns true when the grid has at least
-// 2 rows and 2 columns.
+// ending (KeepRunning is the first-line-done mark), and so does a file too large to load
+// (TooLargeMessage()). Returns true when the grid has at least 2 rows and 2 columns.
 bool OpenBatchFile(Workspace &ws, Messages &messages);
 
 void BuildBatchSummaryFirstRow(Workspace &ws);

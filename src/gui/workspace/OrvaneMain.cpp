@@ -381,11 +381,13 @@ void TOrvane::EditMatrixAsText1Click() {
   if (!editor->Accepted)
     return;
   BusyCursor busy;
+  bool copied = false;
   try {
-    tessaly::TextToGrid(tessaly::TextLines(ToLocal(editor->Text())), ws_.MainGrid);
+    copied = tessaly::TextToGrid(tessaly::TextLines(ToLocal(editor->Text())), ws_.MainGrid);
   } catch (const std::exception &) {
-    Dialogs().Message(this, "Error writing grid.");
   }
+  if (!copied)
+    Dialogs().Message(this, "Error writing grid.");
   MainGrid->Refresh();
 }
 

@@ -173,3 +173,12 @@ TEST(TextToGrid, TitlesCannotStayFixedOnASingleColumn) {
   EXPECT_EQ(grid.FixedCols, 0);
   EXPECT_EQ(grid.FixedRows, 1);
 }
+
+TEST(TextToGrid, ATextOfTooManyCellsIsRefusedAndTheGridKept) {
+  StringGrid grid = NewMatrix();
+  const StringGrid before = grid;
+  std::vector<std::string> lines(1001, "x");
+  lines[0] = std::string(10000, ' '); // 10001 columns x 1001 lines
+  EXPECT_FALSE(TextToGrid(lines, grid));
+  EXPECT_EQ(grid, before);
+}
