@@ -42,7 +42,10 @@ class TTessalyAbout;
 
 // What the main window needs of an analysis's options dialog (TBiogeographyOpts,
 // TRegressionOpts): run it modally, then read what the user typed. Its Run button sets the
-// workspace's RunRequested, its Cancel button clears it.
+// workspace's RunRequested, its Cancel button clears it. A dialog implements it beside its
+// QDialog base, e.g. `class TRegressionOpts : public QDialog, public AnalysisOptionsDialog`
+// with `int ExecModal() override { return exec(); }`, and start-up stores it twice:
+// `w.RegressionOpts = new TRegressionOpts(...); w.RegressionOptions = w.RegressionOpts;`.
 class AnalysisOptionsDialog {
 public:
   virtual ~AnalysisOptionsDialog() = default;
