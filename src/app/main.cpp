@@ -1,10 +1,21 @@
-// Tessaly, the desktop program.
-#include <QApplication>
-#include <QLabel>
+// Tessaly, the desktop program: creates every window once, shows the main window and runs
+// until the main window closes.
+#include "toolkit/NumberText.h"
+#include "workspace/AppWindows.h"
+#include "workspace/OrvaneMain.h"
+#include "workspace/Workspace.h"
 
-int main(int argc, char** argv) {
+#include <QApplication>
+
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  QLabel label("Tessaly");
-  label.show();
-  return app.exec();
+  QApplication::setApplicationName("Tessaly");
+  // Number texts follow the user's regional setting, as reports and grids show them.
+  tessaly::SetDecimalSeparator(tessaly::SystemDecimalSeparator());
+  tessaly::Workspace workspace;
+  tessaly::gui::CreateAppWindows(workspace);
+  tessaly::gui::Windows().Orvane->show();
+  const int status = app.exec();
+  tessaly::gui::DestroyAppWindows();
+  return status;
 }

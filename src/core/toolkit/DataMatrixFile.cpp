@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -13,11 +14,36 @@
 
 namespace tessaly {
 
-GridReadResult ReadGridText(std::string_view bytes, StringGrid &grid,
-                            const GridReadOptions &options) {
+GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options) {
+  GridTextSize size;
+  bool firstLine = true;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == 26)
+      break;
+    if (c == '\r') {
+      ++i; // the line feed of the ending
+      ++size.rows;
+      firstLine = false;
+    } else if (firstLine && (c == ' ' || (c == ',' && options.commaSeparates))) {
+      ++size.cols;
+    }
+  }
+  return size;
+}
+
+GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
+                            const GridReadOptions& options) {
   GridReadResult result;
-  if (options.resize)
-    grid = StringGrid(1, 1);
+  // The first line's columns are made at once: growing the grid one separator at a time
+  // would copy the line again for every field.
+  if (options.resize) {
+    std::size_t end = bytes.find_first_of(std::string_view("\r\x1a", 2));
+    const std::string_view firstLine = bytes.substr(0, end);
+    const long long cols = MeasureGridText(firstLine, options).cols;
+    grid = StringGrid(static_cast<int>(std::min<long long>(cols, INT32_MAX)), 1);
+  }
   std::string field;
   int col = 0;
   int row = 0;
@@ -41,8 +67,6 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid &grid,
       ++result.lineEnds;
     } else if (c == ' ' || (c == ',' && options.commaSeparates)) {
       store();
-      if (!result.sawLineEnd && options.resize)
-        grid.SetColCount(grid.ColCount() + 1);
       ++col;
     } else {
       field.push_back(c);
@@ -55,12 +79,12 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid &grid,
   return result;
 }
 
-FileReadStatus ReadFileBytes(const std::filesystem::path &path, std::string &bytes,
-                             std::string *errorText) {
+FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                             std::string* errorText) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return FileReadStatus::Missing;
-  std::FILE *file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     if (errorText)
       *errorText = std::strerror(errno);
@@ -81,7 +105,7 @@ FileReadStatus ReadFileBytes(const std::filesystem::path &path, std::string &byt
   return FileReadStatus::Ok;
 }
 
-std::string GridToText(const StringGrid &grid) {
+std::string GridToText(const StringGrid& grid) {
   std::string text;
   for (int r = 0; r < grid.RowCount(); ++r) {
     for (int c = 0; c < grid.ColCount(); ++c) {
@@ -94,7 +118,7 @@ std::string GridToText(const StringGrid &grid) {
   return text;
 }
 
-bool WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (path.empty() || fs::is_directory(path, ec))
@@ -137,7 +161,8 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::string_view byt
   return ok;
 }
 
-bool SaveGridToFile(const StringGrid &grid, const std::filesystem::path &path, Messages &messages) {
+bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path,
+                    Messages& messages) {
   if (!WriteFileAtomically(path, GridToText(grid))) {
     messages.Show("Error writing file.");
     return false;
@@ -145,16 +170,16 @@ bool SaveGridToFile(const StringGrid &grid, const std::filesystem::path &path, M
   return true;
 }
 
-bool SaveLinesToFile(const std::vector<std::string> &lines, const std::filesystem::path &path) {
+bool SaveLinesToFile(const std::vector<std::string>& lines, const std::filesystem::path& path) {
   std::string text;
-  for (const auto &line : lines) {
+  for (const auto& line : lines) {
     text += line;
     text += "\r\n";
   }
   return WriteFileAtomically(path, text);
 }
 
-bool NameLessCaseInsensitive(const std::string &a, const std::string &b) {
+bool NameLessCaseInsensitive(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     const int ca = std::tolower(static_cast<unsigned char>(a[i]));
@@ -167,15 +192,16 @@ bool NameLessCaseInsensitive(const std::string &a, const std::string &b) {
   return a < b; // same letters: a fixed order all the same
 }
 
-std::vector<std::string> ListTxtFiles(const std::filesystem::path &folder, bool regularFilesOnly) {
+std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder,
+                                      bool regularFilesOnly) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto &entry : std::filesystem::directory_iterator(folder, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
     if (name.size() < 4)
       continue;
     std::string ending = name.substr(name.size() - 4);
-    for (char &c : ending)
+    for (char& c : ending)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ending != ".txt")
       continue;

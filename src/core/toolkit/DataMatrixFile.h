@@ -32,6 +32,15 @@ struct GridReadResult {
 GridReadResult ReadGridText(std::string_view bytes, StringGrid &grid,
                             const GridReadOptions &options = {});
 
+// The size a text gives when read with resize: columns from the separators of the first line,
+// rows from the line endings. Lets callers refuse a tiny file that would make a huge grid.
+struct GridTextSize {
+  long long cols = 1;
+  long long rows = 0;
+  long long Cells() const { return cols * rows; }
+};
+GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options = {});
+
 enum class FileReadStatus { Ok, Missing, Unreadable };
 
 // Reads a whole file into memory: Missing when there is no such regular file (a directory

@@ -4,7 +4,7 @@
 
 namespace tessaly {
 
-void MakeNewMatrix(StringGrid &grid) {
+void MakeNewMatrix(StringGrid& grid) {
   grid = StringGrid(6, 6);
   for (int i = 0; i <= 5; ++i) {
     grid.SetCell(0, i, "species" + std::to_string(i));
@@ -18,7 +18,11 @@ void MakeNewMatrix(StringGrid &grid) {
   grid.FixedCols = 1;
 }
 
-OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messages &messages) {
+std::string TooLargeMessage() {
+  return "Error opening file: more than " + std::to_string(kMaxGridCells) + " cells.";
+}
+
+OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages) {
   std::string bytes, error;
   const FileReadStatus status = ReadFileBytes(path, bytes, &error);
   if (status == FileReadStatus::Missing) {
@@ -27,6 +31,10 @@ OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messag
   }
   if (status == FileReadStatus::Unreadable) {
     messages.Show(error);
+    return OpenResult::ReadError;
+  }
+  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
+    messages.Show(TooLargeMessage());
     return OpenResult::ReadError;
   }
   ReadGridText(bytes, ws.MainGrid);
@@ -39,11 +47,16 @@ OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messag
   return OpenResult::Opened;
 }
 
-bool OpenBatchFile(Workspace &ws, Messages &messages) {
+bool OpenBatchFile(Workspace& ws, Messages& messages) {
   std::string bytes, error;
   const FileReadStatus status = ReadFileBytes(ws.CurrentFileName, bytes, &error);
   if (status != FileReadStatus::Ok) {
     messages.Show(ws.CurrentFileName + ": Error opening file.");
+    ws.KeepRunning = false;
+    return false;
+  }
+  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
+    messages.Show(ws.CurrentFileName + ": " + TooLargeMessage());
     ws.KeepRunning = false;
     return false;
   }
@@ -58,7 +71,7 @@ bool OpenBatchFile(Workspace &ws, Messages &messages) {
   return true;
 }
 
-void BuildBatchSummaryFirstRow(Workspace &ws) {
+void BuildBatchSummaryFirstRow(Workspace& ws) {
   if (ws.BatchGrid.ColCount() < 4)
     ws.BatchGrid.SetColCount(4);
   ws.BatchGrid.SetCell(0, 0, "FileName");
@@ -67,20 +80,20 @@ void BuildBatchSummaryFirstRow(Workspace &ws) {
   ws.BatchGrid.SetCell(3, 0, "UpperTailP");
 }
 
-void ClearBatchGrid(Workspace &ws) {
+void ClearBatchGrid(Workspace& ws) {
   ws.BatchGrid = StringGrid(4, 1);
   BuildBatchSummaryFirstRow(ws);
 }
 
-void BuildBatchSummaryFile(Workspace &ws, const std::string &fileName, const std::string &ses,
-                           const std::string &lowerTail, const std::string &upperTail) {
+void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
+                           const std::string& lowerTail, const std::string& upperTail) {
   const int row = ws.BatchGrid.RowCount();
   ws.BatchGrid.SetRowCount(row + 1);
   ws.BatchGrid.SetRow(row, {FileNamePart(fileName), ses, lowerTail, upperTail});
 }
 
-bool SaveBatchSummary(Workspace &ws, const std::vector<std::string> &reportLines,
-                      Messages &messages, const std::filesystem::path &folder) {
+bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
+                      Messages& messages, const std::filesystem::path& folder) {
   const auto reportPath = folder / ("Summary" + FileNamePart(ws.CurrentFileName));
   if (!SaveLinesToFile(reportLines, reportPath)) {
     messages.Show("Error saving batch summary...Aborting.");
@@ -93,13 +106,13 @@ bool SaveBatchSummary(Workspace &ws, const std::vector<std::string> &reportLines
   return true;
 }
 
-void SetUpBatch(Workspace &ws, const std::filesystem::path &folder) {
+void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
   ws.BatchList = ListTxtFiles(folder);
   ws.WorkDirectory = folder.string();
 }
 
-void RunBatchLoop(Workspace &ws, Messages &messages, const std::function<void()> &runAnalysis,
-                  const std::function<void(bool loaded)> &onLoaded) {
+void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
+                  const std::function<void(bool loaded)>& onLoaded) {
   while (ws.KeepRunning && !ws.AbortRequested) {
     const auto index = static_cast<std::size_t>(ws.BatchIndex);
     if (ws.BatchIndex < 0 || index >= ws.BatchList.size() || ws.BatchList[index].empty()) {
@@ -116,12 +129,12 @@ void RunBatchLoop(Workspace &ws, Messages &messages, const std::function<void()>
   }
 }
 
-std::string FileNamePart(const std::string &path) {
+std::string FileNamePart(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string FullPath(const std::string &name) {
+std::string FullPath(const std::string& name) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(name, ec);
   if (ec)

@@ -41,44 +41,51 @@ struct Workspace {
 };
 
 // The 5 x 5 matrix of zeros titled "site1".."site5" and "species1".."species5".
-void MakeNewMatrix(StringGrid &grid);
+void MakeNewMatrix(StringGrid& grid);
 
 enum class OpenResult { Opened, Missing, BadCounts, ReadError };
+
+// Most cells a data file may give the grid. A few hundred kilobytes of blanks and line
+// endings can describe billions of cells; such a file is refused before any is made.
+constexpr long long kMaxGridCells = 10'000'000;
+// The message for a file refused for its size.
+std::string TooLargeMessage();
 
 // Open: reads the file into the main grid. Missing leaves the grid unchanged and shows
 // "Error opening file."; fewer than 2 rows or columns shows "Row and Column counts
 // incorrect." and leaves the grid as read (the caller makes a new matrix). ReadError shows
-// the system's error text and keeps what was read.
-OpenResult OpenDataFile(Workspace &ws, const std::filesystem::path &path, Messages &messages);
+// the system's error text and keeps what was read; a file that would give more than
+// kMaxGridCells cells is a ReadError with TooLargeMessage() and the grid unchanged.
+OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages);
 
 // The batch loader: loads CurrentFileName into the main grid. A missing file shows the
 // name + ": Error opening file." and clears KeepRunning; so does a file without any line
-// ending (KeepRunning is the first-line-done mark). Returns true when the grid has at least
-// 2 rows and 2 columns.
-bool OpenBatchFile(Workspace &ws, Messages &messages);
+// ending (KeepRunning is the first-line-done mark), and so does a file too large to load
+// (TooLargeMessage()). Returns true when the grid has at least 2 rows and 2 columns.
+bool OpenBatchFile(Workspace& ws, Messages& messages);
 
-void BuildBatchSummaryFirstRow(Workspace &ws);
-void ClearBatchGrid(Workspace &ws);
-void BuildBatchSummaryFile(Workspace &ws, const std::string &fileName, const std::string &ses,
-                           const std::string &lowerTail, const std::string &upperTail);
+void BuildBatchSummaryFirstRow(Workspace& ws);
+void ClearBatchGrid(Workspace& ws);
+void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
+                           const std::string& lowerTail, const std::string& upperTail);
 // Writes the report to "Summary" + file-name part of CurrentFileName and the summary grid to
 // "BatchSummary.txt", both in `folder`. On failure shows "Error saving batch
 // summary...Aborting." and returns false.
-bool SaveBatchSummary(Workspace &ws, const std::vector<std::string> &reportLines,
-                      Messages &messages, const std::filesystem::path &folder = ".");
+bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
+                      Messages& messages, const std::filesystem::path& folder = ".");
 // Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order.
-void SetUpBatch(Workspace &ws, const std::filesystem::path &folder);
+void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
 
 // The batch loop of Analyze: while KeepRunning and not AbortRequested, take line BatchIndex
 // of the list (relative names in the current directory), make it CurrentFileName, load it
 // and run the analysis. An empty line or the end of the list ends the loop. `onLoaded` is
 // told after each load (the desktop updates its caption there).
-void RunBatchLoop(Workspace &ws, Messages &messages, const std::function<void()> &runAnalysis,
-                  const std::function<void(bool loaded)> &onLoaded = {});
+void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
+                  const std::function<void(bool loaded)>& onLoaded = {});
 
 // The file-name part of a path ("map1.txt" of "/data/map1.txt").
-std::string FileNamePart(const std::string &path);
+std::string FileNamePart(const std::string& path);
 // A name made absolute against the current directory.
-std::string FullPath(const std::string &name);
+std::string FullPath(const std::string& name);
 
 } // namespace tessaly

@@ -1,0 +1,108 @@
+#include "toolkit/ProgressSims.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tessaly::gui {
+
+TProgress::TProgress(bool &abortRequested, QWidget *parent)
+    : QDialog(parent), abortRequested_(&abortRequested) {
+  setWindowTitle("Orvane -- simulating...");
+  QFont bold = font();
+  bold.setBold(true);
+  bold.setPixelSize(13);
+  setFont(bold);
+  setFixedSize(301, 169);
+  Beep = [] { QApplication::beep(); };
+
+  ModelLabel = new QLabel(this);
+  MatrixLabel = new QLabel(this);
+  IterationsLabel = new QLabel("1000", this);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setTextVisible(false);
+  InterruptButton = new QPushButton("&Abort simulation", this);
+  SoundCheck = new QCheckBox("Beep", this);
+  SoundCheck->setChecked(true);
+
+  auto *layout = new QGridLayout(this);
+  layout->addWidget(new QLabel("Model:", this), 0, 0);
+  layout->addWidget(ModelLabel, 0, 1);
+  layout->addWidget(new QLabel("Matrix:", this), 1, 0);
+  layout->addWidget(MatrixLabel, 1, 1);
+  layout->addWidget(new QLabel("Iterations:", this), 2, 0);
+  layout->addWidget(IterationsLabel, 2, 1);
+  layout->addWidget(new QLabel("Progress", this), 3, 0);
+  layout->addWidget(ProgressBar1, 3, 1);
+  layout->addWidget(InterruptButton, 4, 0, 1, 2);
+  layout->addWidget(SoundCheck, 5, 0, 1, 2);
+  connect(InterruptButton, &QPushButton::clicked, this, &TProgress::InterruptButtonClick);
+}
+
+void TProgress::InterruptButtonClick() {
+  close();
+  *abortRequested_ = true;
+}
+
+void TProgress::closeEvent(QCloseEvent *event) {
+  // Closing a window that is not up (the main window closes it whenever it is shown) is
+  // silent; only a visible progress window beeps.
+  if (isVisible() && SoundCheck->isChecked() && Beep)
+    for (int i = 0; i < 3; ++i)
+      Beep();
+  QDialog::closeEvent(event);
+}
+
+ProgressRunControl::ProgressRunControl(TProgress &window, bool &abortRequested)
+    : RunControl(abortRequested), window_(window) {}
+
+void ProgressRunControl::StartProgress(const std::string &modelName, std::int32_t maximum,
+                                       const std::string &matrixText) {
+  RunControl::StartProgress(modelName, maximum, matrixText);
+  label_ = -1;
+  window_.ProgressBar1->setValue(0);
+  window_.IterationsLabel->setText(QString::number(maximum));
+  window_.MatrixLabel->setText(QString::fromLocal8Bit(matrixText.c_str()));
+  window_.ModelLabel->setText(QString::fromLocal8Bit(modelName.c_str()));
+  window_.show();
+  window_.ProgressBar1->setMaximum(std::max(maximum, 0));
+  lastService_ = lastDisplay_ = std::chrono::steady_clock::now();
+  QCoreApplication::processEvents();
+}
+
+void ProgressRunControl::SetCaption(const std::string &caption) {
+  window_.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
+}
+
+void ProgressRunControl::CloseProgress() {
+  UpdateDisplay();
+  window_.close();
+}
+
+void ProgressRunControl::ShowPosition(std::int32_t label) { label_ = label; }
+
+void ProgressRunControl::UpdateDisplay() {
+  if (label_ >= 0)
+    window_.IterationsLabel->setText(QString::number(label_));
+  window_.ProgressBar1->setValue(std::min(Position(), window_.ProgressBar1->maximum()));
+}
+
+void ProgressRunControl::Service() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastService_ < kServiceInterval)
+    return;
+  lastService_ = now;
+  // Repainting the labels and the bar costs far more than looking for a click, so the
+  // display is brought up to date less often than events are let through.
+  if (lastService_ - lastDisplay_ >= kDisplayInterval) {
+    lastDisplay_ = lastService_;
+    UpdateDisplay();
+  }
+  QCoreApplication::processEvents();
+}
+
+} // namespace tessaly::gui

@@ -1,0 +1,122 @@
+#pragma once
+// Every window of the program, created once at start-up in a fixed order and reached through
+// one program-wide reference until exit. Windows are hidden when not in use and reused.
+#include <QString>
+
+class QDialog;
+
+namespace tessaly {
+struct Workspace;
+class RunControl;
+} // namespace tessaly
+
+namespace tessaly::gui {
+
+class TOrvane;
+class TRegressionOpts;
+class TAbundanceLevelsOpts;
+class TAddSpeciesDialog;
+class TBiogeography;
+class TBiogeographyOpts;
+class TChangeDirectory;
+class TOrvaneEditor;
+class TOrvaneRedoMatrix;
+class TProgress;
+class TRegressionShell;
+class TMerrowMainFrm;
+class TStepFwdFrm;
+class TDensityDependenceOpts;
+class TOptionsFrm;
+class TOutputFrm;
+class TPlotXYFrm;
+class TDictionaryFrm;
+class TDensityOpts;
+class TDensityDep;
+class TBlkMRegFrm;
+class TBlankFrm;
+class TSpatialPattern;
+class TSpatialPatternOpts;
+class TWendleForm;
+class TWendleAbout;
+class TTessalyAbout;
+
+// What the main window needs of an analysis's options dialog (TBiogeographyOpts,
+// TRegressionOpts): run it modally, then read what the user typed. Its Run button sets the
+// workspace's RunRequested, its Cancel button clears it. A dialog implements it beside its
+// QDialog base, e.g. `class TRegressionOpts : public QDialog, public AnalysisOptionsDialog`
+// with `int ExecModal() override { return exec(); }`, and start-up stores it twice:
+// `w.RegressionOpts = new TRegressionOpts(...); w.RegressionOptions = w.RegressionOpts;`.
+class AnalysisOptionsDialog {
+public:
+  virtual ~AnalysisOptionsDialog() = default;
+  // QDialog::exec().
+  virtual int ExecModal() = 0;
+  // Shows the dialog again without blocking (after a single run started by the
+  // biogeography command that keeps its options at hand).
+  virtual void ShowModeless() = 0;
+  virtual QString IterationsText() const = 0;
+  virtual QString RandomSeedText() const = 0;
+  virtual bool SaveMatrixChecked() const = 0;
+  // Only the biogeography options have expected replications.
+  virtual QString ExpectedReplicationsText() const { return {}; }
+};
+
+// What the main window needs of an analysis window (TBiogeography, TRegressionShell): one
+// run on the current main grid, reporting progress and polling for Abort through `control`.
+// Outside batch mode it shows its results itself; in batch mode it adds the summary row and
+// saves the batch summary.
+class AnalysisRunner {
+public:
+  virtual ~AnalysisRunner() = default;
+  virtual void Run(tessaly::RunControl &control) = 0;
+};
+
+// One pointer per window, in the order of creation. A null pointer is a window this build
+// does not have; every command that uses one does nothing when it is null.
+struct AppWindows {
+  TOrvane *Orvane = nullptr;
+  TRegressionOpts *RegressionOpts = nullptr;
+  TAbundanceLevelsOpts *AbundanceLevelsOpts = nullptr;
+  TAddSpeciesDialog *AddSpeciesDialog = nullptr;
+  TBiogeography *Biogeography = nullptr;
+  TBiogeographyOpts *BiogeographyOpts = nullptr;
+  TChangeDirectory *ChangeDirectory = nullptr;
+  TOrvaneEditor *OrvaneEditor = nullptr;
+  TOrvaneRedoMatrix *OrvaneRedoMatrix = nullptr;
+  TProgress *Progress = nullptr;
+  TRegressionShell *RegressionShell = nullptr;
+  TMerrowMainFrm *MerrowMainFrm = nullptr;
+  TStepFwdFrm *StepFwdFrm = nullptr;
+  TDensityDependenceOpts *DensityDependenceOpts = nullptr;
+  TOptionsFrm *OptionsFrm = nullptr;
+  TOutputFrm *OutputFrm = nullptr;
+  TPlotXYFrm *PlotXYFrm = nullptr;
+  TDictionaryFrm *DictionaryFrm = nullptr;
+  TDensityOpts *DensityOpts = nullptr;
+  TDensityDep *DensityDep = nullptr;
+  TBlkMRegFrm *BlkMRegFrm = nullptr;
+  TBlankFrm *BlankFrm = nullptr;
+  TSpatialPattern *SpatialPattern = nullptr;
+  TSpatialPatternOpts *SpatialPatternOpts = nullptr;
+  TWendleForm *WendleForm = nullptr;
+  TWendleAbout *WendleAbout = nullptr;
+  TTessalyAbout *TessalyAbout = nullptr;
+
+  // The same windows as the main window's commands use them.
+  AnalysisOptionsDialog *BiogeographyOptions = nullptr; // TBiogeographyOpts
+  AnalysisRunner *BiogeographyRunner = nullptr;         // TBiogeography
+  AnalysisOptionsDialog *RegressionOptions = nullptr;   // TRegressionOpts
+  AnalysisRunner *RegressionRunner = nullptr;           // TRegressionShell
+  QDialog *ConvertDialog = nullptr;                     // TWendleForm
+};
+
+// The program-wide references.
+AppWindows &Windows();
+
+// Creates every window once, in the order above, over the program's workspace (which must
+// outlive them). Needs a QApplication.
+void CreateAppWindows(tessaly::Workspace &ws);
+// Deletes the windows in the reverse order and clears the references.
+void DestroyAppWindows();
+
+} // namespace tessaly::gui

@@ -1,0 +1,127 @@
+#pragma once
+// The main window: the current data matrix in an editable grid, the file it came from, the
+// menu of file, editing, batch and analysis commands, and the run state analyses share.
+#include "workspace/AppWindows.h"
+#include "workspace/Workspace.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPlainTextEdit;
+
+namespace tessaly::gui {
+
+class StringGridView;
+
+class TOrvane : public QMainWindow {
+  Q_OBJECT
+public:
+  // The workspace must outlive the window.
+  explicit TOrvane(tessaly::Workspace &ws, QWidget *parent = nullptr);
+
+  tessaly::Workspace &State() { return ws_; }
+
+  StringGridView *MainGrid;
+  QGroupBox *BatchGroupBox;
+  QPlainTextEdit *Memo1;
+  QGroupBox *BatchSummaryBox;
+  StringGridView *BatchGrid;
+
+  QMenu *File1;
+  QMenu *Edit1;
+  QMenu *MoreAnalyses1;
+  QAction *New1;
+  QAction *Open1;
+  QAction *Close1;
+  QAction *Save1;
+  QAction *SaveAs1;
+  QAction *AboutFile1;
+  QAction *N1; // the separator before the batch items (hidden)
+  QAction *Batch1;
+  QAction *ChangeDirectory1;
+  QAction *Exit1;
+  QAction *LockRowTitles1;
+  QAction *LockColumnTitles1;
+  QAction *ResizeMatrix1;
+  QAction *TransposeMatrix1;
+  QAction *EditMatrixAsText1;
+  QAction *Convert1;
+  QAction *Analyze1;
+  QAction *HelpTopics1;
+  QAction *About1;
+  QAction *Regression1;
+
+  // Opens a local document with the desktop's handler; tests replace it.
+  std::function<bool(const QString &path)> OpenDocument;
+
+  // File menu.
+  void New1Click();
+  void Open1Click();
+  void Close1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void AboutFile1Click();
+  void Batch1Click();
+  void ChangeDirectory1Click();
+  void Exit1Click();
+  // Edit menu.
+  void LockRowTitles1Click(bool ticked);
+  void LockColumnTitles1Click(bool ticked);
+  void ResizeMatrix1Click();
+  void TransposeMatrix1Click();
+  void EditMatrixAsText1Click();
+  // The other commands.
+  void Convert1Click();
+  void Analyze1Click();
+  void N8Biogeography1Click();
+  void regression1Click();
+  void About1Click();
+
+  // Shared with the other windows.
+  void RunHelp();
+  void LockRowColumn();
+  // Lists the current directory's ".txt" files into the batch file list.
+  void SetUpBatch();
+  // Replaces the batch file list (the change-directory dialog's OK).
+  void SetBatchFileList(const QStringList &names);
+  // The batch operations no command is bound to: pick files with a multi-selection open
+  // dialog into the file list, and load every listed file in turn without analysing it.
+  void SelectBatchFiles();
+  void LoadBatchFiles();
+  // Brings the grids on screen up to date after core code changed the workspace.
+  void RefreshGrids();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+private:
+  QAction *AddCommand(QMenu *menu, const QString &text, const QString &shortcut,
+                      const std::function<void()> &command);
+  void Guarded(const std::function<void()> &command);
+  // Fixes (one) or frees a title row or column; a grid without a row or column beyond the
+  // titles refuses.
+  void ToggleFixedTitles(QAction *item, int &fixed, int count, const char *refusal, bool ticked);
+  void SetCaption(const std::string &caption);
+  void FollowChosenFile(const QString &path);
+  void TakeBatchListFromMemo();
+  void ShowBatchList();
+  void RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner *runner,
+                          bool readsReplications, bool reshowOptions);
+  void RunOnce(AnalysisRunner *runner);
+  // Disables every command (and the grid and file list) while a run goes on; the states
+  // before are given back afterwards.
+  using CommandStates = std::vector<std::pair<QObject *, bool>>;
+  CommandStates HoldCommands();
+  void ReleaseCommands(const CommandStates &states);
+
+  tessaly::Workspace &ws_;
+};
+
+} // namespace tessaly::gui

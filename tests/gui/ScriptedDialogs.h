@@ -1,0 +1,156 @@
+#pragma once
+// Test doubles for the desktop program: a UserDialogs that answers message boxes and file
+// dialogs from a script and records what was shown, a helper that acts on the next modal
+// window, and a scratch folder made current for the length of a test.
+#include "toolkit/UserDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace tessaly::gui::testing {
+
+class ScriptedDialogs : public UserDialogs {
+public:
+  enum class Kind { Message, Error, Confirm, YesNo, OpenFile, OpenFiles, SaveFile, Directory };
+  struct Shown {
+    Kind kind;
+    QString text; // the message text, or the dialog title
+  };
+
+  ScriptedDialogs() { SetDialogs(this); }
+  ~ScriptedDialogs() override { SetDialogs(nullptr); }
+  ScriptedDialogs(const ScriptedDialogs &) = delete;
+  ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+  // Answers, used in order; when a queue is empty: OK/Yes, and cancelled file dialogs.
+  std::deque<bool> confirmAnswers;
+  std::deque<int> yesNoAnswers;
+  std::deque<QString> openAnswers;
+  std::deque<QStringList> openFilesAnswers;
+  std::deque<QString> saveAnswers;
+  std::deque<QString> directoryAnswers;
+
+  std::vector<Shown> shown;
+  std::vector<FileDialogRequest> fileRequests;
+
+  // The texts of message, error, confirmation and question boxes, in order.
+  QStringList Texts() const {
+    QStringList texts;
+    for (const Shown &s : shown)
+      if (s.kind == Kind::Message || s.kind == Kind::Error || s.kind == Kind::Confirm ||
+          s.kind == Kind::YesNo)
+        texts << s.text;
+    return texts;
+  }
+  void Clear() {
+    shown.clear();
+    fileRequests.clear();
+  }
+
+  void Message(QWidget *, const QString &text) override { shown.push_back({Kind::Message, text}); }
+  void Error(QWidget *, const QString &text) override { shown.push_back({Kind::Error, text}); }
+  bool Confirm(QWidget *, const QString &text) override {
+    shown.push_back({Kind::Confirm, text});
+    return Take(confirmAnswers, true);
+  }
+  int YesNo(QWidget *, const QString &text, bool) override {
+    shown.push_back({Kind::YesNo, text});
+    return Take(yesNoAnswers, 1);
+  }
+  QString OpenFile(QWidget *, const FileDialogRequest &request) override {
+    Record(Kind::OpenFile, request);
+    return Take(openAnswers, QString());
+  }
+  QStringList OpenFiles(QWidget *, const FileDialogRequest &request) override {
+    Record(Kind::OpenFiles, request);
+    return Take(openFilesAnswers, QStringList());
+  }
+  QString SaveFile(QWidget *, const FileDialogRequest &request) override {
+    Record(Kind::SaveFile, request);
+    return Take(saveAnswers, QString());
+  }
+  QString ChooseDirectory(QWidget *, const QString &title, const QString &) override {
+    shown.push_back({Kind::Directory, title});
+    return Take(directoryAnswers, QString());
+  }
+
+private:
+  template <typename T> static T Take(std::deque<T> &queue, T fallback) {
+    if (queue.empty())
+      return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+  void Record(Kind kind, const FileDialogRequest &request) {
+    shown.push_back({kind, request.title});
+    fileRequests.push_back(request);
+  }
+};
+
+// The owner of the actions WhenModal is still waiting to run.
+inline QObject &PendingModalActions() {
+  static QObject owner;
+  return owner;
+}
+
+// Runs `action` on the next modal window as soon as it is up (call before the code that
+// opens it). The action must close the window, or the test hangs in its event loop; after
+// `timeoutMs` without a modal window the action is dropped.
+inline void WhenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
+  auto *timer = new QTimer(&PendingModalActions());
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, started, action, timeoutMs] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal && started->elapsed() < timeoutMs)
+      return;
+    timer->stop();
+    timer->deleteLater();
+    if (modal)
+      action(modal);
+  });
+  timer->start();
+}
+
+// Drops every action still waiting for a modal window (a test that ends must not leave one
+// to act in the next).
+inline void CancelModalActions() {
+  const auto timers = PendingModalActions().findChildren<QTimer *>();
+  for (QTimer *timer : timers)
+    delete timer;
+}
+
+// A scratch folder that is the current directory while the object lives.
+class ScratchFolder {
+public:
+  ScratchFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+  ~ScratchFolder() { QDir::setCurrent(previous_); }
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+  QString Path() const { return QDir(dir_.path()).canonicalPath(); }
+  QString File(const QString &name) const { return Path() + "/" + name; }
+
+private:
+  QString previous_;
+  QTemporaryDir dir_;
+};
+
+} // namespace tessaly::gui::testing
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) {
+  *os << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,383 @@
+#include "MainWindowFixture.h"
+
+#include "toolkit/DataMatrixFile.h"
+#include "toolkit/ProgressSims.h"
+#include "toolkit/RunControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <chrono>
+#include <thread>
+
+using namespace tessaly::gui;
+using namespace tessaly::gui::testing;
+
+namespace {
+
+// An options dialog that answers at once with its Run or Cancel button.
+class FakeOptions : public AnalysisOptionsDialog {
+public:
+  explicit FakeOptions(tessaly::Workspace &ws) : ws_(ws) {}
+  int ExecModal() override {
+    ++modalShows;
+    mainVisibleWhileOpen = Windows().Orvane->isVisible();
+    ws_.RunRequested = pressRun;
+    return pressRun ? 1 : 0;
+  }
+  void ShowModeless() override { ++modelessShows; }
+  QString IterationsText() const override { return iterations; }
+  QString RandomSeedText() const override { return seed; }
+  bool SaveMatrixChecked() const override { return save; }
+  QString ExpectedReplicationsText() const override { return replications; }
+
+  bool pressRun = true;
+  QString iterations = "10";
+  QString seed = "0";
+  QString replications = "0";
+  bool save = false;
+  int modalShows = 0;
+  int modelessShows = 0;
+  bool mainVisibleWhileOpen = true;
+
+private:
+  tessaly::Workspace &ws_;
+};
+
+// An analysis that ends as every analysis does: a summary row, and in batch mode the report
+// and the batch summary written; `simulate` runs before that and may stop the run.
+class FakeAnalysis : public AnalysisRunner {
+public:
+  explicit FakeAnalysis(tessaly::Workspace &ws) : ws_(ws) {}
+  void Run(tessaly::RunControl &control) override {
+    files.push_back(tessaly::FileNamePart(ws_.CurrentFileName));
+    if (simulate && !simulate(control))
+      return;
+    tessaly::BuildBatchSummaryFirstRow(ws_);
+    tessaly::BuildBatchSummaryFile(ws_, ws_.CurrentFileName, "1.00000", "0.20000", "0.80000");
+    if (ws_.BatchMode && ws_.KeepRunning) {
+      BoxMessages messages;
+      if (!tessaly::SaveBatchSummary(ws_, {"Report of " + ws_.CurrentFileName}, messages)) {
+        control.CloseProgress();
+        messages.Show("Batch processing error.");
+        ws_.AbortRequested = true;
+      }
+    }
+  }
+  std::vector<std::string> files;
+  std::function<bool(tessaly::RunControl &)> simulate; // false: the run stopped early
+
+private:
+  tessaly::Workspace &ws_;
+};
+
+// The simulation loop of every analysis: `iterations` steps, each busy for `stepTime`.
+bool Simulate(tessaly::RunControl &control, int iterations, std::chrono::microseconds stepTime) {
+  control.StartProgress("Biogeography", iterations, "5 rows; 5 columns; ");
+  for (int i = 0; i < iterations; ++i) {
+    if (control.PollStep()) {
+      control.CloseProgress();
+      return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + stepTime;
+    while (std::chrono::steady_clock::now() < until)
+      control.Poll();
+    control.Advance();
+  }
+  control.CloseProgress();
+  return true;
+}
+
+class AnalysisTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Windows().BiogeographyOptions = &options;
+    Windows().BiogeographyRunner = &analysis;
+    Windows().Progress->Beep = [this] { ++beeps; };
+  }
+  void WriteMatrix(const QString &name,
+                   const QByteArray &bytes = "c s1 s2\r\nr1 1 0\r\nr2 0 1\r\n") {
+    WriteFile(folder.File(name), bytes);
+  }
+  QStringList MemoLines() const { return main->Memo1->toPlainText().split('\n'); }
+
+  FakeOptions options{ws};
+  FakeAnalysis analysis{ws};
+  int beeps = 0;
+};
+
+} // namespace
+
+TEST_F(AnalysisTest, CancelledOptionsRunNothingAndShowTheMainWindow) {
+  tessaly::BuildBatchSummaryFile(ws, "old.txt", "1", "2", "3");
+  options.pressRun = false;
+  main->Analyze1Click();
+  EXPECT_EQ(options.modalShows, 1);
+  EXPECT_FALSE(options.mainVisibleWhileOpen);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(analysis.files.empty());
+  EXPECT_EQ(ws.BatchGrid.RowCount(), 1);
+  EXPECT_FALSE(ws.KeepRunning);
+}
+
+TEST_F(AnalysisTest, ARunTakesTheTypedSettingsLeniently) {
+  options.iterations = "  10";
+  options.seed = "12abc";
+  options.replications = "7";
+  options.save = true;
+  ws.AbortRequested = true;
+  main->Analyze1Click();
+  EXPECT_EQ(ws.Iterations, 10);
+  EXPECT_EQ(ws.RandomSeed, 12);
+  EXPECT_EQ(ws.ExpectedReplications, 7);
+  EXPECT_TRUE(ws.SaveSimulatedMatrices);
+  EXPECT_FALSE(ws.AbortRequested);
+  EXPECT_EQ(analysis.files.size(), 1u);
+  EXPECT_EQ(options.modelessShows, 0);
+  // The unbound biogeography command shows its options again after a single run.
+  main->N8Biogeography1Click();
+  EXPECT_EQ(options.modelessShows, 1);
+  EXPECT_EQ(analysis.files.size(), 2u);
+  // The regression command reads no replications and runs its own analysis.
+  FakeOptions regressionOptions(ws);
+  FakeAnalysis regression(ws);
+  regressionOptions.iterations = "letters";
+  regressionOptions.replications = "99";
+  Windows().RegressionOptions = &regressionOptions;
+  Windows().RegressionRunner = &regression;
+  main->Regression1->trigger();
+  EXPECT_EQ(ws.Iterations, 0);
+  EXPECT_EQ(ws.ExpectedReplications, 7);
+  EXPECT_EQ(regression.files.size(), 1u);
+  EXPECT_EQ(analysis.files.size(), 2u);
+}
+
+TEST_F(AnalysisTest, BatchModeOnListsTheFolderAndOffGivesTheZeroMatrixBack) {
+  WriteMatrix("b.txt");
+  WriteMatrix("A.txt");
+  WriteMatrix("c.TXT");
+  WriteFile(folder.File("notes.dat"), "x");
+  Press(Qt::Key_B);
+  EXPECT_TRUE(ws.BatchMode);
+  EXPECT_TRUE(main->Batch1->isChecked());
+  EXPECT_EQ(Caption(), "Tessaly: Batch file processing..." + folder.Path());
+  EXPECT_EQ(MemoLines(), (QStringList{"A.txt", "b.txt", "c.TXT"}));
+  EXPECT_FALSE(main->MainGrid->isVisible());
+  EXPECT_TRUE(main->BatchGroupBox->isVisible());
+  EXPECT_TRUE(main->BatchSummaryBox->isVisible());
+  EXPECT_FALSE(main->Open1->isEnabled());
+  EXPECT_FALSE(main->ResizeMatrix1->isEnabled());
+  EXPECT_TRUE(main->Exit1->isEnabled());
+  EXPECT_TRUE(main->File1->actions().contains(main->ChangeDirectory1));
+
+  main->Analyze1Click();
+  Press(Qt::Key_B);
+  EXPECT_FALSE(ws.BatchMode);
+  EXPECT_EQ(Caption(), "Tessaly..." + folder.File("Untitled.txt"));
+  EXPECT_EQ(ws.MainGrid.RowCount(), 6);
+  EXPECT_EQ(ws.MainGrid.Cell(1, 1), "0");
+  EXPECT_TRUE(main->MainGrid->isVisible());
+  EXPECT_FALSE(main->BatchGroupBox->isVisible());
+  EXPECT_TRUE(main->Open1->isEnabled());
+  EXPECT_TRUE(main->ResizeMatrix1->isEnabled());
+  EXPECT_EQ(ws.BatchGrid.RowCount(), 1);
+  EXPECT_EQ(ws.BatchIndex, 0);
+}
+
+TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
+  WriteMatrix("map1.txt");
+  WriteMatrix("Map2.txt");
+  WriteMatrix("map3.txt", "c s1\r\nr1 5\r\n");
+  main->Batch1Click();
+  main->Analyze1Click();
+  EXPECT_EQ(analysis.files, (std::vector<std::string>{"map1.txt", "Map2.txt", "map3.txt"}));
+  ASSERT_EQ(ws.BatchGrid.RowCount(), 4);
+  EXPECT_EQ(ws.BatchGrid.Row(2),
+            (std::vector<std::string>{"Map2.txt", "1.00000", "0.20000", "0.80000"}));
+  EXPECT_EQ(ReadFile(folder.File("BatchSummary.txt")).count("\r\n"), 4);
+  EXPECT_EQ(ReadFile(folder.File("SummaryMap2.txt")),
+            "Report of " + folder.File("Map2.txt").toUtf8() + "\r\n");
+  EXPECT_TRUE(QFile::exists(folder.File("Summarymap1.txt")));
+  EXPECT_TRUE(QFile::exists(folder.File("Summarymap3.txt")));
+  EXPECT_EQ(ws.CurrentFileName, folder.File("map3.txt").toStdString());
+  EXPECT_EQ(Caption(), "Tessaly : " + folder.File("map3.txt"));
+  EXPECT_EQ(ws.MainGrid.Cell(1, 1), "5");
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
+  EXPECT_EQ(main->BatchGrid->model()->rowCount(), 4);
+  EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
+  WriteMatrix("a.txt");
+  WriteMatrix("b.txt");
+  WriteMatrix("small.txt", "just one line\r\n");
+  WriteMatrix("noend.txt", "no line ending");
+  struct Case {
+    QString list;
+    std::vector<std::string> analysed;
+    QStringList messages;
+  } cases[] = {
+      {"a.txt\n\nb.txt", {"a.txt"}, {}},
+      {"a.txt\nmissing.txt\nb.txt",
+       {"a.txt"},
+       {folder.File("missing.txt") + ": Error opening file."}},
+      {"small.txt\nb.txt", {"small.txt", "b.txt"}, {"Row and Column counts incorrect."}},
+      {"noend.txt\nb.txt", {}, {"Row and Column counts incorrect."}},
+      {"", {}, {}},
+  };
+  main->Batch1Click();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.list.toStdString());
+    analysis.files.clear();
+    dialogs.Clear();
+    main->Memo1->setPlainText(c.list);
+    main->Analyze1Click();
+    EXPECT_EQ(analysis.files, c.analysed);
+    EXPECT_EQ(dialogs.Texts(), c.messages);
+    EXPECT_EQ(ws.BatchGrid.RowCount(), static_cast<int>(c.analysed.size()) + 1);
+  }
+}
+
+TEST_F(AnalysisTest, AFailedBatchSummaryStopsTheBatchAfterThatFile) {
+  WriteMatrix("a.txt");
+  WriteMatrix("b.txt");
+  QDir(folder.Path()).mkdir("BatchSummary.txt"); // cannot be written as a file
+  main->Batch1Click();
+  main->Memo1->setPlainText("a.txt\nb.txt");
+  main->Analyze1Click();
+  EXPECT_EQ(analysis.files, std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(dialogs.Texts(),
+            (QStringList{"Error writing file.", "Error saving batch summary...Aborting.",
+                         "Batch processing error."}));
+  EXPECT_TRUE(ws.AbortRequested);
+}
+
+TEST_F(AnalysisTest, AbortFromTheProgressWindowStopsTheRunWithinAStep) {
+  TProgress *progress = Windows().Progress;
+  std::chrono::steady_clock::time_point clicked, stopped;
+  bool visibleDuringRun = false;
+  analysis.simulate = [&](tessaly::RunControl &control) {
+    QTimer::singleShot(150, [&] {
+      visibleDuringRun = progress->isVisible();
+      clicked = std::chrono::steady_clock::now();
+      progress->InterruptButton->click();
+    });
+    const bool completed = Simulate(control, 1000000, std::chrono::microseconds(200));
+    stopped = std::chrono::steady_clock::now();
+    return completed;
+  };
+  main->Analyze1Click();
+  EXPECT_TRUE(visibleDuringRun);
+  EXPECT_TRUE(ws.AbortRequested);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(beeps, 3);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(stopped - clicked).count(), 100);
+  EXPECT_EQ(ws.BatchGrid.RowCount(), 1);
+  EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(AnalysisTest, AbortInBatchModeEndsTheBatchWithoutARowForTheFile) {
+  WriteMatrix("a.txt");
+  WriteMatrix("b.txt");
+  WriteMatrix("c.txt");
+  main->Batch1Click();
+  analysis.simulate = [&](tessaly::RunControl &control) {
+    if (analysis.files.size() == 2)
+      QTimer::singleShot(50, [&] { Windows().Progress->InterruptButton->click(); });
+    return Simulate(control, analysis.files.size() == 2 ? 1000000 : 5,
+                    std::chrono::microseconds(100));
+  };
+  main->Analyze1Click();
+  EXPECT_EQ(analysis.files, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(ws.BatchGrid.RowCount(), 2);
+  EXPECT_EQ(ws.BatchGrid.Cell(0, 1), "a.txt");
+}
+
+TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
+  TProgress *progress = Windows().Progress;
+  progress->SoundCheck->setChecked(false);
+  QString model, matrix;
+  analysis.simulate = [&](tessaly::RunControl &control) {
+    control.StartProgress("Biogeography", 10, "5 rows; 5 columns; ");
+    model = progress->ModelLabel->text();
+    matrix = progress->MatrixLabel->text();
+    EXPECT_EQ(progress->IterationsLabel->text(), "10");
+    EXPECT_EQ(progress->ProgressBar1->value(), 0);
+    control.SetCaption("Simulating...map.txt");
+    EXPECT_EQ(progress->windowTitle(), "Simulating...map.txt");
+    control.SetCaption("Orvane -- simulating...");
+    return Simulate(control, 10, std::chrono::microseconds(0));
+  };
+  main->Analyze1Click();
+  EXPECT_EQ(model, "Biogeography");
+  EXPECT_EQ(matrix, "5 rows; 5 columns; ");
+  EXPECT_EQ(progress->ProgressBar1->value(), 10);
+  EXPECT_EQ(progress->ProgressBar1->maximum(), 10);
+  EXPECT_EQ(progress->IterationsLabel->text(), "9");
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(beeps, 0);
+  EXPECT_FALSE(ws.AbortRequested);
+  EXPECT_EQ(progress->windowTitle(), "Orvane -- simulating...");
+  EXPECT_EQ(progress->InterruptButton->text(), "&Abort simulation");
+}
+
+TEST_F(AnalysisTest, ShowingTheMainWindowClosesTheProgressWindow) {
+  TProgress *progress = Windows().Progress;
+  main->hide();
+  progress->show();
+  main->show();
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(beeps, 3);
+  // Closing a progress window that is not up is silent, and it never aborts by itself.
+  progress->close();
+  EXPECT_EQ(beeps, 3);
+  EXPECT_FALSE(ws.AbortRequested);
+}
+
+TEST_F(AnalysisTest, UnboundBatchCommandsPickAndLoadFiles) {
+  WriteMatrix("x.txt");
+  WriteMatrix("y.txt", "c s1 s2 s3\r\nr1 1 2 3\r\n");
+  dialogs.openFilesAnswers.push_back({folder.File("x.txt"), folder.File("y.txt")});
+  main->Batch1Click();
+  main->SelectBatchFiles();
+  EXPECT_EQ(dialogs.fileRequests.at(0).filter, "Text files (*.txt)|*.txt");
+  EXPECT_EQ(MemoLines(), (QStringList{folder.File("x.txt"), folder.File("y.txt")}));
+  EXPECT_EQ(ws.BatchIndex, 2);
+  EXPECT_EQ(ws.BatchFileCount, 2);
+  main->LoadBatchFiles();
+  EXPECT_EQ(ws.CurrentFileName, folder.File("y.txt").toStdString());
+  EXPECT_EQ(ws.MainGrid.ColCount(), 4);
+  EXPECT_TRUE(analysis.files.empty());
+}
+
+TEST_F(AnalysisTest, CommandsWaitWhileARunGoesOn) {
+  WriteMatrix("a.txt");
+  bool newDuringRun = true, gridDuringRun = true, analyzeDuringRun = true;
+  analysis.simulate = [&](tessaly::RunControl &) {
+    newDuringRun = main->New1->isEnabled();
+    analyzeDuringRun = main->Analyze1->isEnabled();
+    gridDuringRun = main->MainGrid->isEnabled();
+    return true;
+  };
+  main->Analyze1Click();
+  EXPECT_FALSE(newDuringRun);
+  EXPECT_FALSE(analyzeDuringRun);
+  EXPECT_FALSE(gridDuringRun);
+  EXPECT_TRUE(main->New1->isEnabled());
+  EXPECT_TRUE(main->MainGrid->isEnabled());
+  // In batch mode the items batch mode disables stay disabled after the run.
+  main->Batch1Click();
+  main->Analyze1Click();
+  EXPECT_EQ(analysis.files.size(), 2u);
+  EXPECT_FALSE(main->Open1->isEnabled());
+  EXPECT_FALSE(main->TransposeMatrix1->isEnabled());
+  EXPECT_TRUE(main->Analyze1->isEnabled());
+  EXPECT_TRUE(main->Batch1->isEnabled());
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A started program over a fresh workspace, in a scratch current directory, with its
+// message boxes and file dialogs answered by a script.
+#include "../ScriptedDialogs.h"
+
+#include "toolkit/StringGridView.h"
+#include "workspace/AppWindows.h"
+#include "workspace/OrvaneMain.h"
+#include "workspace/Workspace.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tessaly::gui::testing {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CreateAppWindows(ws);
+    main = Windows().Orvane;
+    main->show();
+  }
+  void TearDown() override {
+    CancelModalActions();
+    DestroyAppWindows();
+  }
+
+  static void WriteFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  static QByteArray ReadFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // Types a shortcut into the main window as the user would.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, key, modifiers);
+  }
+  QString Caption() const { return main->windowTitle(); }
+  std::string Cell(int col, int row) const { return ws.MainGrid.Cell(col, row); }
+
+  ScratchFolder folder;
+  ScriptedDialogs dialogs;
+  tessaly::Workspace ws;
+  TOrvane *main = nullptr;
+};
+
+} // namespace tessaly::gui::testing
