@@ -75,24 +75,26 @@ TEST_F(MainWindowTest, StartsWithTheTitledZeroMatrixLockedAndCaptioned) {
 
 TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
   const AppWindows &w = Windows();
-  EXPECT_NE(w.Orvane, nullptr);
-  EXPECT_NE(w.AbundanceLevelsOpts, nullptr);
-  EXPECT_NE(w.ChangeDirectory, nullptr);
-  EXPECT_NE(w.OrvaneEditor, nullptr);
-  EXPECT_NE(w.OrvaneRedoMatrix, nullptr);
-  EXPECT_NE(w.Progress, nullptr);
-  EXPECT_NE(w.TessalyAbout, nullptr);
-  EXPECT_EQ(w.BiogeographyOptions, nullptr);
+  for (const void *window :
+       {static_cast<const void *>(w.Orvane), static_cast<const void *>(w.RegressionOpts),
+        static_cast<const void *>(w.AbundanceLevelsOpts),
+        static_cast<const void *>(w.AddSpeciesDialog), static_cast<const void *>(w.Biogeography),
+        static_cast<const void *>(w.BiogeographyOpts),
+        static_cast<const void *>(w.ChangeDirectory), static_cast<const void *>(w.OrvaneEditor),
+        static_cast<const void *>(w.OrvaneRedoMatrix), static_cast<const void *>(w.Progress),
+        static_cast<const void *>(w.RegressionShell), static_cast<const void *>(w.WendleForm),
+        static_cast<const void *>(w.WendleAbout), static_cast<const void *>(w.TessalyAbout)})
+    EXPECT_NE(window, nullptr);
+  EXPECT_NE(w.BiogeographyOptions, nullptr);
+  EXPECT_NE(w.BiogeographyRunner, nullptr);
+  EXPECT_NE(w.RegressionOptions, nullptr);
+  EXPECT_NE(w.RegressionRunner, nullptr);
+  EXPECT_EQ(static_cast<const void *>(w.ConvertDialog), static_cast<const void *>(w.WendleForm));
+  // The analyses this build does not have yet stay null.
+  EXPECT_EQ(w.SpatialPattern, nullptr);
+  EXPECT_EQ(w.DensityDep, nullptr);
+  EXPECT_EQ(w.MerrowMainFrm, nullptr);
   EXPECT_FALSE(w.Progress->isVisible());
-  // Commands whose windows this build lacks do nothing harmful.
-  const tessaly::StringGrid before = ws.MainGrid;
-  main->Analyze1Click();
-  main->N8Biogeography1Click();
-  main->regression1Click();
-  main->Convert1Click();
-  EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(ws.MainGrid, before);
-  EXPECT_TRUE(dialogs.Texts().isEmpty());
 }
 
 TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
