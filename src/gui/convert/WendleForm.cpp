@@ -1,5 +1,7 @@
 #include "convert/WendleForm.h"
 
+#include "toolkit/BusyCursor.h"
+
 #include "convert/WendleAbout.h"
 #include "convert/WorldMapFile.h"
 #include "toolkit/DataMatrixFile.h"
@@ -47,11 +49,6 @@ QString AskOpen(QWidget *parent, const char *title) {
   return Dialogs().OpenFile(parent, request);
 }
 
-class BusyCursor {
-public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QTableView *MakeGridView(QWidget *parent, StringGridModel *model) {
   auto *view = new QTableView(parent);

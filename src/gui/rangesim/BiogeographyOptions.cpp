@@ -1,5 +1,7 @@
 #include "rangesim/BiogeographyOptions.h"
 
+#include "toolkit/BusyCursor.h"
+
 #include "rangesim/AddSpecies.h"
 #include "rangesim/MapGridView.h"
 #include "rangesim/MapText.h"
@@ -30,13 +32,6 @@ namespace {
 
 std::string ToLocal(const QString &text) { return text.toLocal8Bit().toStdString(); }
 
-class BusyCursor {
-public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor &) = delete;
-  BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // The masked edits of up to five digits keep their text as typed, blanks included ("   10",
 // "1000 "): it is read leniently when used.

@@ -1,5 +1,7 @@
 #include "workspace/OrvaneMain.h"
 
+#include "toolkit/BusyCursor.h"
+
 #include "toolkit/DataMatrixFile.h"
 #include "toolkit/ProgressSims.h"
 #include "toolkit/Random.h"
@@ -50,13 +52,6 @@ bool MakeCurrent(const std::string &folder) {
   return !ec;
 }
 
-class BusyCursor {
-public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor &) = delete;
-  BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
