@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -179,7 +181,7 @@ TEST(GridConversions, GridToThreeColumnsAndBackGivesTheOriginal) {
   grids.InGrid = original;
   GridToThreeColumns(grids);
   // The list goes through a file as the user would carry it: saved, then opened as input.
-  const auto path = std::filesystem::temp_directory_path() / "tessaly_convert_roundtrip.txt";
+  const auto path = std::filesystem::temp_directory_path() / ("tessaly_convert_roundtrip_" + std::to_string(::getpid()) + ".txt");
   CollectedMessages messages;
   ASSERT_TRUE(SaveGridToFile(grids.OutGrid, path, messages));
   ASSERT_EQ(OpenInputMatrix(path, grids, messages), ConversionReadResult::Read);
@@ -206,7 +208,7 @@ protected:
   void SetUp() override {
     folder_ =
         std::filesystem::temp_directory_path() /
-        ("tessaly_convert_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        ("tessaly_convert_" + std::to_string(::getpid()) + "_" +
          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }

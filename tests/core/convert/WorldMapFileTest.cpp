@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -77,7 +79,7 @@ class SplitWorldMapTest : public ::testing::Test {
 protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("tessaly_worldmap_" +
+              ("tessaly_worldmap_" + std::to_string(::getpid()) + "_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "out");

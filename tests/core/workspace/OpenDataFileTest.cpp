@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +14,7 @@ using namespace tessaly;
 namespace {
 
 std::filesystem::path WriteTemp(const std::string &name, const std::string &bytes) {
-  const auto path = std::filesystem::temp_directory_path() / ("tessaly_open_" + name);
+  const auto path = std::filesystem::temp_directory_path() / ("tessaly_open_" + std::to_string(::getpid()) + "_" + name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
