@@ -1,12 +1,5 @@
 #include "workspace/AppWindows.h"
 
-#include "toolkit/ProgressSims.h"
-#include "workspace/ChangeDirectoryDialog.h"
-#include "workspace/OrvaneAbout.h"
-#include "workspace/OrvaneAdvancedEditor.h"
-#include "workspace/OrvaneMain.h"
-#include "workspace/OrvaneRestructureMatrix.h"
-#include "workspace/Workspace.h"
 #include "convert/WendleAbout.h"
 #include "convert/WendleForm.h"
 #include "rangesim/AddSpecies.h"
@@ -14,6 +7,13 @@
 #include "rangesim/BiogeographyOptions.h"
 #include "regression/RegressionMain.h"
 #include "regression/RegressionOptions.h"
+#include "toolkit/ProgressSims.h"
+#include "workspace/ChangeDirectoryDialog.h"
+#include "workspace/OrvaneAbout.h"
+#include "workspace/OrvaneAdvancedEditor.h"
+#include "workspace/OrvaneMain.h"
+#include "workspace/OrvaneRestructureMatrix.h"
+#include "workspace/Workspace.h"
 
 #include <QtGlobal>
 
@@ -30,30 +30,30 @@ namespace {
 // give the main window one way to reach any of them.
 template <class Dialog> class OptionsAdapter : public AnalysisOptionsDialog {
 public:
-  explicit OptionsAdapter(Dialog *dialog) : dialog_(dialog) {}
+  explicit OptionsAdapter(Dialog* dialog) : dialog_(dialog) {}
   int ExecModal() override { return dialog_->exec(); }
   void ShowModeless() override { dialog_->show(); }
   QString IterationsText() const override { return dialog_->IterationsText(); }
   QString RandomSeedText() const override { return dialog_->RandomSeedText(); }
   bool SaveMatrixChecked() const override { return dialog_->SaveMatrixChecked(); }
   QString ExpectedReplicationsText() const override {
-    if constexpr (requires(const Dialog &d) { d.ExpectedReplicationsText(); })
+    if constexpr (requires(const Dialog& d) { d.ExpectedReplicationsText(); })
       return dialog_->ExpectedReplicationsText();
     else
       return {};
   }
 
 private:
-  Dialog *dialog_;
+  Dialog* dialog_;
 };
 
 template <class Window> class RunnerAdapter : public AnalysisRunner {
 public:
-  explicit RunnerAdapter(Window *window) : window_(window) {}
-  void Run(tessaly::RunControl &control) override { window_->Run(control); }
+  explicit RunnerAdapter(Window* window) : window_(window) {}
+  void Run(tessaly::RunControl& control) override { window_->Run(control); }
 
 private:
-  Window *window_;
+  Window* window_;
 };
 
 struct Adapters {
@@ -61,21 +61,21 @@ struct Adapters {
   std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner;
 };
 
-Adapters &TheAdapters() {
+Adapters& TheAdapters() {
   static Adapters adapters;
   return adapters;
 }
 
 } // namespace
 
-AppWindows &Windows() {
+AppWindows& Windows() {
   static AppWindows windows;
   return windows;
 }
 
-void CreateAppWindows(tessaly::Workspace &ws) {
+void CreateAppWindows(tessaly::Workspace& ws) {
   InitPictures();
-  AppWindows &w = Windows();
+  AppWindows& w = Windows();
   w.Orvane = new TOrvane(ws);
   w.RegressionOpts = new TRegressionOpts(ws);
   w.AbundanceLevelsOpts = new TAbundanceLevelsOpts;
@@ -105,7 +105,7 @@ void CreateAppWindows(tessaly::Workspace &ws) {
   w.TessalyAbout = new TTessalyAbout;
 
   // How the windows reach each other.
-  Adapters &a = TheAdapters();
+  Adapters& a = TheAdapters();
   a.biogeographyOptions = std::make_unique<OptionsAdapter<TBiogeographyOpts>>(w.BiogeographyOpts);
   a.biogeographyRunner = std::make_unique<RunnerAdapter<TBiogeography>>(w.Biogeography);
   a.regressionOptions = std::make_unique<OptionsAdapter<TRegressionOpts>>(w.RegressionOpts);
@@ -118,8 +118,8 @@ void CreateAppWindows(tessaly::Workspace &ws) {
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);
   w.BiogeographyOpts->SetAddSpeciesDialog(w.AddSpeciesDialog);
-  TOrvane *main = w.Orvane;
-  TChangeDirectory *changeDirectory = w.ChangeDirectory;
+  TOrvane* main = w.Orvane;
+  TChangeDirectory* changeDirectory = w.ChangeDirectory;
   w.BiogeographyOpts->ChooseSpeciesFolder = [changeDirectory] {
     return changeDirectory->RunModal() ? changeDirectory->Folder() : QString();
   };
@@ -132,7 +132,7 @@ void CreateAppWindows(tessaly::Workspace &ws) {
 }
 
 void DestroyAppWindows() {
-  AppWindows &w = Windows();
+  AppWindows& w = Windows();
   // Each window created above is deleted here, in the reverse order.
   delete w.TessalyAbout;
   delete w.WendleAbout;
