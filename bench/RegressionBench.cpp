@@ -23,7 +23,7 @@ tessaly::Workspace MakeWorkspace(int rows, std::int32_t iterations) {
   return ws;
 }
 
-void BM_RegressionRun(benchmark::State &state) {
+void BM_RegressionRun(benchmark::State& state) {
   tessaly::Workspace ws =
       MakeWorkspace(static_cast<int>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
   const tessaly::RegressionSettings settings = tessaly::ColumnSettings(ws.MainGrid, 0, 1, "12345");
@@ -45,7 +45,7 @@ BENCHMARK(BM_RegressionRun)
     ->MinTime(2.0);
 
 // One shuffle and refit of 1000 pairs: the inner loop alone.
-void BM_RegressionShuffleAndFit(benchmark::State &state) {
+void BM_RegressionShuffleAndFit(benchmark::State& state) {
   tessaly::Workspace ws = MakeWorkspace(1000, 1);
   std::vector<double> x, y, sortedX;
   tessaly::InitMatrices(ws.MainGrid, 1, 2, x, y, sortedX);

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-static void BM_NextInt(benchmark::State &state) {
+static void BM_NextInt(benchmark::State& state) {
   tessaly::Random g;
   g.SetState(12345);
   std::int32_t sum = 0;
@@ -16,7 +16,7 @@ static void BM_NextInt(benchmark::State &state) {
 }
 BENCHMARK(BM_NextInt);
 
-static void BM_NextReal(benchmark::State &state) {
+static void BM_NextReal(benchmark::State& state) {
   tessaly::Random g;
   g.SetState(12345);
   double sum = 0;
@@ -29,7 +29,7 @@ static void BM_NextReal(benchmark::State &state) {
 BENCHMARK(BM_NextReal);
 
 // The process-wide generator, as the engines reach it.
-static void BM_GlobalNextInt(benchmark::State &state) {
+static void BM_GlobalNextInt(benchmark::State& state) {
   tessaly::Rng().SetState(12345);
   std::int32_t sum = 0;
   for (auto _ : state) {
@@ -39,7 +39,7 @@ static void BM_GlobalNextInt(benchmark::State &state) {
 }
 BENCHMARK(BM_GlobalNextInt);
 
-static void BM_FormatF(benchmark::State &state) {
+static void BM_FormatF(benchmark::State& state) {
   double v = 0.1234567;
   for (auto _ : state) {
     auto text = tessaly::FormatF(v);

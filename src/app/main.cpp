@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tessaly");
   // Number texts follow the user's regional setting, as reports and grids show them.

@@ -19,7 +19,7 @@ namespace tessaly::cli {
 
 namespace {
 
-const char *const kUsage =
+const char* const kUsage =
     "Usage: tessaly-cli biogeography --map FILE --species DIR [options]\n"
     "\n"
     "Grows random ranges of every species of DIR on the area map FILE, builds the expected\n"
@@ -62,8 +62,8 @@ protected:
   }
 };
 
-bool Choice(const Options &options, const std::string &name,
-            const std::map<std::string, int> &items, int &value, std::string &error) {
+bool Choice(const Options& options, const std::string& name,
+            const std::map<std::string, int>& items, int& value, std::string& error) {
   if (!options.Has(name))
     return true;
   const auto it = items.find(options.Value(name));
@@ -75,7 +75,7 @@ bool Choice(const Options &options, const std::string &name,
   return true;
 }
 
-void PrintStats(const BiogeographyRunStats &stats) {
+void PrintStats(const BiogeographyRunStats& stats) {
   std::fprintf(stderr,
                "draws: %llu\ncandidate attempts: %llu\nlayer retries: %llu\nelapsed: %.3f s\n",
                static_cast<unsigned long long>(stats.draws),
@@ -83,7 +83,7 @@ void PrintStats(const BiogeographyRunStats &stats) {
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
 }
 
-int RunBiogeography(const Command &command, const std::vector<std::string> &args) {
+int RunBiogeography(const Command& command, const std::vector<std::string>& args) {
   Options options({"map", "species", "iterations", "replications", "seed", "seeding",
                    "colonization", "dispersal", "pattern", "edges", "poisson", "domain", "out",
                    "batch"},
@@ -171,7 +171,7 @@ int RunBiogeography(const Command &command, const std::vector<std::string> &args
   ws.BatchIndex = 0;
   ws.AbortRequested = false;
   ws.BatchList.clear();
-  for (const std::string &name : ListTxtFiles(batchFolder))
+  for (const std::string& name : ListTxtFiles(batchFolder))
     ws.BatchList.push_back((batchFolder / name).string());
   std::size_t completed = 0;
   RunBatchLoop(ws, messages, [&] {
@@ -189,7 +189,7 @@ int RunBiogeography(const Command &command, const std::vector<std::string> &args
 
 TESSALY_CLI_COMMAND(Command{"biogeography",
                             "expected species richness from random ranges on an area map", kUsage,
-                            [](const std::vector<std::string> &args) {
+                            [](const std::vector<std::string>& args) {
                               return RunBiogeography(Commands().at("biogeography"), args);
                             }});
 

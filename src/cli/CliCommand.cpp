@@ -4,7 +4,7 @@
 
 namespace tessaly::cli {
 
-std::map<std::string, Command> &Commands() {
+std::map<std::string, Command>& Commands() {
   static std::map<std::string, Command> commands;
   return commands;
 }
@@ -14,9 +14,9 @@ Registrar::Registrar(Command command) {
   Commands().emplace(name, std::move(command));
 }
 
-bool Options::Parse(const std::vector<std::string> &args, std::string &error) {
+bool Options::Parse(const std::vector<std::string>& args, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string &arg = args[i];
+    const std::string& arg = args[i];
     if (arg.rfind("--", 0) != 0) {
       error = "unexpected argument '" + arg + "'";
       return false;
@@ -38,12 +38,12 @@ bool Options::Parse(const std::vector<std::string> &args, std::string &error) {
   return true;
 }
 
-int UsageError(const Command &command, const std::string &error) {
+int UsageError(const Command& command, const std::string& error) {
   std::cerr << "tessaly-cli: " << error << "\n" << command.usage;
   return kExitUsage;
 }
 
-bool WriteReport(const std::string &bytes, const std::string &outPath) {
+bool WriteReport(const std::string& bytes, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();

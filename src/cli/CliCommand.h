@@ -22,10 +22,10 @@ struct Command {
   std::string name;
   std::string synopsis; // one line for --help
   std::string usage;    // the full usage text
-  std::function<int(const std::vector<std::string> &args)> run;
+  std::function<int(const std::vector<std::string>& args)> run;
 };
 
-std::map<std::string, Command> &Commands();
+std::map<std::string, Command>& Commands();
 
 struct Registrar {
   explicit Registrar(Command command);
@@ -39,7 +39,7 @@ struct Registrar {
 // Every message the desktop program would show in a box: one line on standard error.
 class StderrMessages : public Messages {
 public:
-  void Show(const std::string &text) override {
+  void Show(const std::string& text) override {
     std::cerr << text << '\n';
     ++count;
   }
@@ -53,10 +53,10 @@ public:
       : values_(std::move(valueOptions)), flags_(std::move(flagOptions)) {}
 
   // False (with `error` set) on an unknown option, a missing value or a stray argument.
-  bool Parse(const std::vector<std::string> &args, std::string &error);
+  bool Parse(const std::vector<std::string>& args, std::string& error);
 
-  bool Has(const std::string &name) const { return given_.count(name) > 0; }
-  std::string Value(const std::string &name, const std::string &fallback = {}) const {
+  bool Has(const std::string& name) const { return given_.count(name) > 0; }
+  std::string Value(const std::string& name, const std::string& fallback = {}) const {
     auto it = given_.find(name);
     return it == given_.end() ? fallback : it->second;
   }
@@ -68,10 +68,10 @@ private:
 };
 
 // Prints "tessaly-cli: <error>" and the command's usage to standard error; returns 2.
-int UsageError(const Command &command, const std::string &error);
+int UsageError(const Command& command, const std::string& error);
 
 // Writes the report bytes to --out (never leaving a half-written file) or standard output.
 // Returns false, with a message on standard error, when the file cannot be written.
-bool WriteReport(const std::string &bytes, const std::string &outPath);
+bool WriteReport(const std::string& bytes, const std::string& outPath);
 
 } // namespace tessaly::cli

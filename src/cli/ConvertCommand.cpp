@@ -12,7 +12,7 @@
 namespace tessaly::cli {
 namespace {
 
-const char *const kUsage =
+const char* const kUsage =
     "Usage: tessaly-cli convert MODE --in FILE [options]\n"
     "MODE is one of:\n"
     "  two-to-grid    cell number and value -> grid      (--rows R, --cols C)\n"
@@ -29,7 +29,7 @@ const char *const kUsage =
     "  --dir DIR    folder for the species files (default the current directory); the\n"
     "               files written are listed on standard output\n";
 
-int RunWorldMap(const Options &options, Messages &messages) {
+int RunWorldMap(const Options& options, Messages& messages) {
   std::string bytes, error;
   switch (ReadFileBytes(options.Value("in"), bytes, &error)) {
   case FileReadStatus::Missing:
@@ -51,7 +51,7 @@ int RunWorldMap(const Options &options, Messages &messages) {
   std::vector<std::string> listed;
   std::set<std::string> seen;
   bool allWritten = true;
-  for (const SpeciesFile &file : files) {
+  for (const SpeciesFile& file : files) {
     const std::string path = options.Has("dir") ? (folder / file.FileName).string() : file.FileName;
     if (!file.Written) {
       std::cerr << path << ": Error writing file.\n";
@@ -64,14 +64,14 @@ int RunWorldMap(const Options &options, Messages &messages) {
     if (seen.insert(path).second)
       listed.push_back(path);
   }
-  for (const std::string &path : listed)
+  for (const std::string& path : listed)
     std::cout << path << '\n';
   std::cout.flush();
   return allWritten ? kExitOk : kExitStopped;
 }
 
-int RunConvert(const std::vector<std::string> &args) {
-  const Command &command = Commands().at("convert");
+int RunConvert(const std::vector<std::string>& args) {
+  const Command& command = Commands().at("convert");
   static const std::set<std::string> kModes = {"two-to-grid", "grid-to-two", "three-to-grid",
                                                "grid-to-three", "world-map"};
   if (args.empty() || !kModes.count(args[0]))
@@ -87,7 +87,7 @@ int RunConvert(const std::vector<std::string> &args) {
   const bool toGrid = mode == "two-to-grid" || mode == "three-to-grid";
   const bool toList = mode == "grid-to-two" || mode == "grid-to-three";
   // Options that mean nothing for the mode are refused rather than silently dropped.
-  for (const char *name : {"rows", "cols"})
+  for (const char* name : {"rows", "cols"})
     if (options.Has(name) && !toGrid)
       return UsageError(command, std::string("--") + name +
                                      " applies to two-to-grid and "

@@ -9,7 +9,7 @@ namespace {
 
 using namespace tessaly::cli;
 
-int RunMatrix(const std::vector<std::string> &args);
+int RunMatrix(const std::vector<std::string>& args);
 
 const Command kMatrix{"matrix", "show a data-matrix file: its name, size and canonical text",
                       "Usage: tessaly-cli matrix --file FILE [--out FILE]\n"
@@ -20,7 +20,7 @@ const Command kMatrix{"matrix", "show a data-matrix file: its name, size and can
 
 TESSALY_CLI_COMMAND(kMatrix);
 
-int RunMatrix(const std::vector<std::string> &args) {
+int RunMatrix(const std::vector<std::string>& args) {
   Options options({"file", "out"}, {});
   std::string error;
   if (!options.Parse(args, error))

@@ -12,7 +12,7 @@
 namespace tessaly::cli {
 namespace {
 
-const char *const kUsage =
+const char* const kUsage =
     "Usage: tessaly-cli regression --data FILE [--x K] [--y K] [options]\n"
     "\n"
     "Fits the least-squares line of data column Y on data column X of FILE, shuffles Y\n"
@@ -33,10 +33,10 @@ const char *const kUsage =
     "\n"
     "Exit status: 0 completed, 1 stopped on a message, 2 usage error.\n";
 
-const Command &Self();
+const Command& Self();
 
 // A strict column number 1 ... count.
-bool ReadColumn(const std::string &text, std::size_t count, int &index) {
+bool ReadColumn(const std::string& text, std::size_t count, int& index) {
   int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 1 ||
@@ -46,13 +46,13 @@ bool ReadColumn(const std::string &text, std::size_t count, int &index) {
   return true;
 }
 
-int RunBatch(Workspace &ws, RegressionSettings &settings, const std::string &folder,
-             const std::string &out, StderrMessages &messages) {
+int RunBatch(Workspace& ws, RegressionSettings& settings, const std::string& folder,
+             const std::string& out, StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec))
     return UsageError(Self(), "--batch needs a directory, not '" + folder + "'");
   ws.BatchList.clear();
-  for (const auto &name : ListTxtFiles(folder))
+  for (const auto& name : ListTxtFiles(folder))
     ws.BatchList.push_back(FullPath((std::filesystem::path(folder) / name).string()));
   ClearBatchGrid(ws);
   ws.BatchMode = true;
@@ -67,7 +67,7 @@ int RunBatch(Workspace &ws, RegressionSettings &settings, const std::string &fol
   return messages.count > 0 ? kExitStopped : kExitOk;
 }
 
-int RunRegression(const std::vector<std::string> &args) {
+int RunRegression(const std::vector<std::string>& args) {
   Options options({"data", "x", "y", "iterations", "seed", "out", "batch"}, {"save-simulated"});
   std::string error;
   if (!options.Parse(args, error))
@@ -116,7 +116,7 @@ TESSALY_CLI_COMMAND(Command{"regression",
                             "shuffled data",
                             kUsage, RunRegression});
 
-const Command &Self() { return Commands().at("regression"); }
+const Command& Self() { return Commands().at("regression"); }
 
 } // namespace
 } // namespace tessaly::cli

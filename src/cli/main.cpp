@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const kVersion = "1.00";
+const char* const kVersion = "1.00";
 
 void PrintHelp() {
   std::cout << "Usage: tessaly-cli ANALYSIS [options]\n"
@@ -20,14 +20,14 @@ void PrintHelp() {
                "message or an abort, 2 usage error.\n\n"
                "Common options: --seed S (0 = clock), --iterations N, --save-simulated,\n"
                "--out FILE.\n\nAnalyses:\n";
-  for (const auto &[name, command] : tessaly::cli::Commands())
+  for (const auto& [name, command] : tessaly::cli::Commands())
     std::cout << "  " << name << std::string(name.size() < 14 ? 14 - name.size() : 1, ' ')
               << command.synopsis << "\n";
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   using namespace tessaly::cli;
   // Reports are byte-exact: the command line always uses the point as decimal separator.
   tessaly::SetDecimalSeparator('.');
@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
     return kExitUsage;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  for (const auto &arg : rest)
+  for (const auto& arg : rest)
     if (arg == "--help" || arg == "-h") {
       std::cout << it->second.usage;
       return kExitOk;

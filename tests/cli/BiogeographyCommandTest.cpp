@@ -33,8 +33,8 @@ public:
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
-  const fs::path &Path() const { return path_; }
-  fs::path Write(const std::string &name, const std::string &bytes) const {
+  const fs::path& Path() const { return path_; }
+  fs::path Write(const std::string& name, const std::string& bytes) const {
     fs::create_directories((path_ / name).parent_path());
     std::ofstream(path_ / name, std::ios::binary) << bytes;
     return path_ / name;
@@ -50,7 +50,7 @@ struct CliResult {
   std::string err;
 };
 
-std::string Quote(const std::string &text) {
+std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text)
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -58,12 +58,12 @@ std::string Quote(const std::string &text) {
 }
 
 // Runs "tessaly-cli biogeography ARGS" in `folder`, behind `wrapper` (a command prefix).
-CliResult RunCli(const std::vector<std::string> &args, const fs::path &folder,
-                 const std::string &wrapper = "") {
+CliResult RunCli(const std::vector<std::string>& args, const fs::path& folder,
+                 const std::string& wrapper = "") {
   const fs::path out = folder / ".stdout", err = folder / ".stderr";
   std::string command =
       "cd " + Quote(folder.string()) + " && " + wrapper + Quote(TESSALY_CLI) + " biogeography";
-  for (const auto &arg : args)
+  for (const auto& arg : args)
     command += " " + Quote(arg);
   command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
   const int raw = std::system(command.c_str());
@@ -124,7 +124,7 @@ TEST(BiogeographyCli, UsageErrorsExitTwo) {
       {"--map", "m.txt", "--species", (scratch.Path() / "none").string()},
       {"--map", "m.txt", "--species", (kHand / "species").string(), "--batch", "nowhere"},
   };
-  for (const auto &args : cases) {
+  for (const auto& args : cases) {
     const CliResult result = RunCli(args, scratch.Path());
     EXPECT_EQ(result.status, 2) << args.back();
     EXPECT_EQ(result.out, "");
@@ -147,7 +147,7 @@ TEST(BiogeographyCli, RefusedRunsExitOneWithTheMessage) {
        "Iterations must be < 50000.\n"},
       {{"--map", "gone.txt", "--species", species}, "Error opening file.\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const CliResult result = RunCli(c.args, scratch.Path());
     EXPECT_EQ(result.status, 1) << c.err;
     EXPECT_EQ(result.err, c.err);

@@ -12,10 +12,10 @@ struct Result {
   std::string out;
 };
 
-Result RunCli(const std::string &args) {
+Result RunCli(const std::string& args) {
   Result result;
   const std::string command = std::string(TESSALY_CLI) + " " + args + " 2>/dev/null";
-  FILE *pipe = ::popen(command.c_str(), "r");
+  FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe)
     return result;
   std::array<char, 4096> buffer;

@@ -32,17 +32,17 @@ protected:
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  fs::path Write(const std::string &name, const std::string &bytes) {
+  fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
     return folder_ / name;
   }
-  std::string Read(const fs::path &path) {
+  std::string Read(const fs::path& path) {
     std::string bytes;
     EXPECT_EQ(tessaly::ReadFileBytes(path, bytes), tessaly::FileReadStatus::Ok) << path;
     return bytes;
   }
   // Runs the command line inside the test folder (arguments are plain words here).
-  CliRun Run(const std::string &arguments) {
+  CliRun Run(const std::string& arguments) {
     const std::string command = "cd '" + folder_.string() + "' && '" TESSALY_CLI "' convert " +
                                 arguments + " >stdout.txt 2>stderr.txt";
     CliRun run;
@@ -91,11 +91,11 @@ TEST_F(ConvertCli, FailuresGiveTheMessageAndNoOutput) {
   Write("bad.txt", "column row value\r\n2 1 x\r\n0 1 y\r\n");
   Write("keep.txt", "precious\r\n");
   struct Case {
-    const char *arguments;
+    const char* arguments;
     int status;
-    const char *err;
+    const char* err;
   };
-  for (const Case &c :
+  for (const Case& c :
        {Case{"three-to-grid --in bad.txt --out keep.txt", 1, "Col and row error!\n"},
         Case{"two-to-grid --in bad.txt --cols 0 --out keep.txt", 1, "Col and row error!\n"},
         Case{"grid-to-two --in missing.txt --out keep.txt", 1, "Error opening file.\n"},
@@ -110,7 +110,7 @@ TEST_F(ConvertCli, FailuresGiveTheMessageAndNoOutput) {
 }
 
 TEST_F(ConvertCli, UsageErrors) {
-  for (const char *arguments :
+  for (const char* arguments :
        {"", "sideways --in a.txt", "two-to-grid", "two-to-grid --in a.txt --map m.txt",
         "grid-to-two --in a.txt --rows 3", "world-map --in w.txt --out x.txt",
         "two-to-grid --in a.txt --dir d", "two-to-grid --in"}) {

@@ -22,7 +22,7 @@ struct CliResult {
   std::string err;
 };
 
-std::string ReadAll(const fs::path &path) {
+std::string ReadAll(const fs::path& path) {
   std::string bytes;
   ReadFileBytes(path, bytes);
   return bytes;
@@ -42,9 +42,9 @@ protected:
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs tessaly-cli in the test folder; arguments are passed single-quoted.
-  CliResult Run(const std::vector<std::string> &args) {
+  CliResult Run(const std::vector<std::string>& args) {
     std::string command = "cd '" + dir_.string() + "' && '" + TESSALY_CLI + "'";
-    for (const auto &arg : args)
+    for (const auto& arg : args)
       command += " '" + arg + "'";
     command +=
         " >'" + (dir_ / "stdout.bin").string() + "' 2>'" + (dir_ / "stderr.bin").string() + "'";
@@ -59,8 +59,8 @@ protected:
   }
 
   // The report the core run gives for the same file and settings.
-  std::string CoreReport(const fs::path &data, int xIndex, int yIndex, std::int32_t iterations,
-                         const std::string &seed) {
+  std::string CoreReport(const fs::path& data, int xIndex, int yIndex, std::int32_t iterations,
+                         const std::string& seed) {
     Workspace ws;
     CollectedMessages messages;
     EXPECT_EQ(OpenDataFile(ws, data, messages), OpenResult::Opened);
@@ -104,7 +104,7 @@ TEST_F(RegressionCli, WrongCommandLinesAreUsageErrors) {
       {"regression", "--data", "islands.txt", "--bogus"},
       {"regression", "--data", "islands.txt", "--batch", "no-such-folder"},
   };
-  for (const auto &args : cases) {
+  for (const auto& args : cases) {
     const CliResult result = Run(args);
     EXPECT_EQ(result.status, 2) << args.back();
     EXPECT_EQ(result.out, "");
@@ -128,7 +128,7 @@ TEST_F(RegressionCli, RefusedRunsPrintTheProgramsMessages) {
       {{"--data", "missing.txt"}, "Error opening file.\n"},
       {{"--data", "one.txt"}, "At least two columns required.\n"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     std::vector<std::string> args{"regression", "--data", "islands.txt"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliResult result = Run(args);
@@ -154,7 +154,7 @@ TEST_F(RegressionCli, SavesSimulatedDataSetsInTheCurrentDirectory) {
 TEST_F(RegressionCli, BatchWritesOneReportPerFileAndPrintsTheSummary) {
   const fs::path data = dir_ / "data";
   fs::create_directories(data);
-  for (const char *name : {"b.txt", "a.txt", "c.txt"})
+  for (const char* name : {"b.txt", "a.txt", "c.txt"})
     fs::copy_file(dir_ / "islands.txt", data / name);
   const CliResult result = Run({"regression", "--data", "islands.txt", "--batch", "data",
                                 "--iterations", "200", "--seed", "31"});
@@ -167,7 +167,7 @@ TEST_F(RegressionCli, BatchWritesOneReportPerFileAndPrintsTheSummary) {
   EXPECT_EQ(lines[1].rfind("a.txt ", 0), 0u);
   EXPECT_EQ(lines[3].rfind("c.txt ", 0), 0u);
   // Each report is the one a single run of that file gives; the generator is reseeded per file.
-  for (const char *name : {"a.txt", "b.txt", "c.txt"})
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
     EXPECT_EQ(ReadAll(dir_ / ("Summary" + std::string(name))),
               CoreReport(data / name, 0, 1, 200, "31"))
         << name;

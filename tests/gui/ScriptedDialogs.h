@@ -29,8 +29,8 @@ public:
 
   ScriptedDialogs() { SetDialogs(this); }
   ~ScriptedDialogs() override { SetDialogs(nullptr); }
-  ScriptedDialogs(const ScriptedDialogs &) = delete;
-  ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
   // Answers, used in order; when a queue is empty: OK/Yes, and cancelled file dialogs.
   std::deque<bool> confirmAnswers;
@@ -46,7 +46,7 @@ public:
   // The texts of message, error, confirmation and question boxes, in order.
   QStringList Texts() const {
     QStringList texts;
-    for (const Shown &s : shown)
+    for (const Shown& s : shown)
       if (s.kind == Kind::Message || s.kind == Kind::Error || s.kind == Kind::Confirm ||
           s.kind == Kind::YesNo)
         texts << s.text;
@@ -57,49 +57,49 @@ public:
     fileRequests.clear();
   }
 
-  void Message(QWidget *, const QString &text) override { shown.push_back({Kind::Message, text}); }
-  void Error(QWidget *, const QString &text) override { shown.push_back({Kind::Error, text}); }
-  bool Confirm(QWidget *, const QString &text) override {
+  void Message(QWidget*, const QString& text) override { shown.push_back({Kind::Message, text}); }
+  void Error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
+  bool Confirm(QWidget*, const QString& text) override {
     shown.push_back({Kind::Confirm, text});
     return Take(confirmAnswers, true);
   }
-  int YesNo(QWidget *, const QString &text, bool) override {
+  int YesNo(QWidget*, const QString& text, bool) override {
     shown.push_back({Kind::YesNo, text});
     return Take(yesNoAnswers, 1);
   }
-  QString OpenFile(QWidget *, const FileDialogRequest &request) override {
+  QString OpenFile(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::OpenFile, request);
     return Take(openAnswers, QString());
   }
-  QStringList OpenFiles(QWidget *, const FileDialogRequest &request) override {
+  QStringList OpenFiles(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::OpenFiles, request);
     return Take(openFilesAnswers, QStringList());
   }
-  QString SaveFile(QWidget *, const FileDialogRequest &request) override {
+  QString SaveFile(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::SaveFile, request);
     return Take(saveAnswers, QString());
   }
-  QString ChooseDirectory(QWidget *, const QString &title, const QString &) override {
+  QString ChooseDirectory(QWidget*, const QString& title, const QString&) override {
     shown.push_back({Kind::Directory, title});
     return Take(directoryAnswers, QString());
   }
 
 private:
-  template <typename T> static T Take(std::deque<T> &queue, T fallback) {
+  template <typename T> static T Take(std::deque<T>& queue, T fallback) {
     if (queue.empty())
       return fallback;
     T value = queue.front();
     queue.pop_front();
     return value;
   }
-  void Record(Kind kind, const FileDialogRequest &request) {
+  void Record(Kind kind, const FileDialogRequest& request) {
     shown.push_back({kind, request.title});
     fileRequests.push_back(request);
   }
 };
 
 // The owner of the actions WhenModal is still waiting to run.
-inline QObject &PendingModalActions() {
+inline QObject& PendingModalActions() {
   static QObject owner;
   return owner;
 }
@@ -107,13 +107,13 @@ inline QObject &PendingModalActions() {
 // Runs `action` on the next modal window as soon as it is up (call before the code that
 // opens it). The action must close the window, or the test hangs in its event loop; after
 // `timeoutMs` without a modal window the action is dropped.
-inline void WhenModal(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
-  auto *timer = new QTimer(&PendingModalActions());
+inline void WhenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000) {
+  auto* timer = new QTimer(&PendingModalActions());
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, started, action, timeoutMs] {
-    QWidget *modal = QApplication::activeModalWidget();
+    QWidget* modal = QApplication::activeModalWidget();
     if (!modal && started->elapsed() < timeoutMs)
       return;
     timer->stop();
@@ -127,8 +127,8 @@ inline void WhenModal(std::function<void(QWidget *)> action, int timeoutMs = 500
 // Drops every action still waiting for a modal window (a test that ends must not leave one
 // to act in the next).
 inline void CancelModalActions() {
-  const auto timers = PendingModalActions().findChildren<QTimer *>();
-  for (QTimer *timer : timers)
+  const auto timers = PendingModalActions().findChildren<QTimer*>();
+  for (QTimer* timer : timers)
     delete timer;
 }
 
@@ -137,11 +137,11 @@ class ScratchFolder {
 public:
   ScratchFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
   ~ScratchFolder() { QDir::setCurrent(previous_); }
-  ScratchFolder(const ScratchFolder &) = delete;
-  ScratchFolder &operator=(const ScratchFolder &) = delete;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   QString Path() const { return QDir(dir_.path()).canonicalPath(); }
-  QString File(const QString &name) const { return Path() + "/" + name; }
+  QString File(const QString& name) const { return Path() + "/" + name; }
 
 private:
   QString previous_;
@@ -151,6 +151,6 @@ private:
 } // namespace tessaly::gui::testing
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) {
+inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
 }

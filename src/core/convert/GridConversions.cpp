@@ -17,7 +17,7 @@ namespace {
 // this many cells the counts are surely mistyped, and honouring them would exhaust memory.
 constexpr std::int64_t kMaxOutputCells = std::int64_t{1} << 24;
 
-bool PrepareOutputGrid(StringGrid &out, std::int32_t rows, std::int32_t cols, Messages &messages) {
+bool PrepareOutputGrid(StringGrid& out, std::int32_t rows, std::int32_t cols, Messages& messages) {
   if (rows < 1 || cols < 1 || std::int64_t{rows} * cols > kMaxOutputCells) {
     messages.Show("Col and row error!");
     return false;
@@ -37,15 +37,15 @@ struct ListedCell {
   std::string text;
 };
 
-std::vector<ListedCell> ListCells(const ConversionGrids &grids) {
+std::vector<ListedCell> ListCells(const ConversionGrids& grids) {
   static const std::string kZero = "0";
-  const StringGrid &in = grids.InGrid;
+  const StringGrid& in = grids.InGrid;
   std::vector<ListedCell> cells;
   std::int64_t number = 0;
   for (int r = 0; r < in.RowCount(); ++r) {
     for (int c = 0; c < in.ColCount(); ++c) {
       ++number;
-      const std::string &text = in.Cell(c, r);
+      const std::string& text = in.Cell(c, r);
       const double x = LeadingReal(text);
       if (x > 0)
         cells.push_back({c, r, number, text});
@@ -56,12 +56,12 @@ std::vector<ListedCell> ListCells(const ConversionGrids &grids) {
   return cells;
 }
 
-void FillList(StringGrid &out, const std::vector<std::string> &titles,
-              const std::vector<ListedCell> &cells, bool withColumnAndRow) {
+void FillList(StringGrid& out, const std::vector<std::string>& titles,
+              const std::vector<ListedCell>& cells, bool withColumnAndRow) {
   out = StringGrid(static_cast<int>(titles.size()), 1 + static_cast<int>(cells.size()));
   out.SetRow(0, titles);
   int row = 1;
-  for (const ListedCell &cell : cells) {
+  for (const ListedCell& cell : cells) {
     if (withColumnAndRow)
       out.SetRow(row, {std::to_string(cell.col + 1), std::to_string(cell.row + 1), cell.text});
     else
@@ -74,8 +74,8 @@ void FillList(StringGrid &out, const std::vector<std::string> &titles,
 
 } // namespace
 
-ConversionReadResult ReadConversionGrid(const std::filesystem::path &path, StringGrid &grid,
-                                        Messages &messages) {
+ConversionReadResult ReadConversionGrid(const std::filesystem::path& path, StringGrid& grid,
+                                        Messages& messages) {
   std::string bytes, error;
   switch (ReadFileBytes(path, bytes, &error)) {
   case FileReadStatus::Missing:
@@ -99,29 +99,29 @@ ConversionReadResult ReadConversionGrid(const std::filesystem::path &path, Strin
 
 namespace {
 // A title row needs a row below it; a grid of one row or none keeps no fixed row.
-void FixTitleRow(StringGrid &grid) {
+void FixTitleRow(StringGrid& grid) {
   grid.FixedRows = grid.RowCount() >= 2 ? 1 : 0;
   grid.FixedCols = 0;
 }
 } // namespace
 
-ConversionReadResult OpenInputMatrix(const std::filesystem::path &path, ConversionGrids &grids,
-                                     Messages &messages) {
+ConversionReadResult OpenInputMatrix(const std::filesystem::path& path, ConversionGrids& grids,
+                                     Messages& messages) {
   const ConversionReadResult result = ReadConversionGrid(path, grids.InGrid, messages);
   if (result == ConversionReadResult::Read || result == ConversionReadResult::BadCounts)
     FixTitleRow(grids.InGrid);
   return result;
 }
 
-void ClearMapFile(StringGrid &mapGrid) {
+void ClearMapFile(StringGrid& mapGrid) {
   for (int r = 0; r < mapGrid.RowCount(); ++r)
     for (int c = 0; c < mapGrid.ColCount(); ++c)
       mapGrid.At(c, r) = "0";
   mapGrid.Resize(2, 2);
 }
 
-ConversionReadResult ReadMapFile(const std::filesystem::path &path, ConversionGrids &grids,
-                                 Messages &messages) {
+ConversionReadResult ReadMapFile(const std::filesystem::path& path, ConversionGrids& grids,
+                                 Messages& messages) {
   const ConversionReadResult result = ReadConversionGrid(path, grids.MapGrid, messages);
   if (result == ConversionReadResult::Read)
     grids.MapGrid.Resize(grids.InGrid.ColCount(), grids.InGrid.RowCount());
@@ -130,11 +130,11 @@ ConversionReadResult ReadMapFile(const std::filesystem::path &path, ConversionGr
   return result;
 }
 
-bool TwoColumnsToGrid(ConversionGrids &grids, std::int32_t rows, std::int32_t cols,
-                      Messages &messages) {
+bool TwoColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t cols,
+                      Messages& messages) {
   if (!PrepareOutputGrid(grids.OutGrid, rows, cols, messages))
     return false;
-  const StringGrid &in = grids.InGrid;
+  const StringGrid& in = grids.InGrid;
   const std::int64_t cells = std::int64_t{rows} * cols;
   for (int r = 1; r < in.RowCount(); ++r) {
     const std::int64_t v = ReadInteger(in.Cell(0, r));
@@ -147,11 +147,11 @@ bool TwoColumnsToGrid(ConversionGrids &grids, std::int32_t rows, std::int32_t co
   return true;
 }
 
-bool ThreeColumnsToGrid(ConversionGrids &grids, std::int32_t rows, std::int32_t cols,
-                        Messages &messages) {
+bool ThreeColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t cols,
+                        Messages& messages) {
   if (!PrepareOutputGrid(grids.OutGrid, rows, cols, messages))
     return false;
-  const StringGrid &in = grids.InGrid;
+  const StringGrid& in = grids.InGrid;
   for (int r = 1; r < in.RowCount(); ++r) {
     const std::int64_t c = std::int64_t{ReadInteger(in.Cell(0, r))} - 1;
     const std::int64_t k = std::int64_t{ReadInteger(in.Cell(1, r))} - 1;
@@ -165,11 +165,11 @@ bool ThreeColumnsToGrid(ConversionGrids &grids, std::int32_t rows, std::int32_t 
   return true;
 }
 
-void GridToTwoColumns(ConversionGrids &grids) {
+void GridToTwoColumns(ConversionGrids& grids) {
   FillList(grids.OutGrid, {"cell", "value"}, ListCells(grids), false);
 }
 
-void GridToThreeColumns(ConversionGrids &grids) {
+void GridToThreeColumns(ConversionGrids& grids) {
   FillList(grids.OutGrid, {"column", "row", "value"}, ListCells(grids), true);
 }
 

@@ -48,7 +48,7 @@ void WorldMapReader::SkipLineBreak(std::size_t end) {
     ++pos_;
 }
 
-bool WorldMapReader::Next(WorldMapRecord &record) {
+bool WorldMapReader::Next(WorldMapRecord& record) {
   while (pos_ < bytes_.size() && !IsLetter(bytes_[pos_]))
     ++pos_;
   if (pos_ >= bytes_.size())
@@ -94,8 +94,8 @@ std::string SpeciesFileName(std::string_view name, int recordNumber) {
 }
 
 std::vector<SpeciesFile>
-SplitWorldMap(std::string_view bytes, const std::filesystem::path &folder,
-              const std::function<void(const WorldMapRecord &, const std::string &)> &onRecord) {
+SplitWorldMap(std::string_view bytes, const std::filesystem::path& folder,
+              const std::function<void(const WorldMapRecord&, const std::string&)>& onRecord) {
   std::vector<SpeciesFile> files;
   std::set<std::string> written;
   WorldMapReader reader(bytes);

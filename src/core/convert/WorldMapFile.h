@@ -25,7 +25,7 @@ class WorldMapReader {
 public:
   explicit WorldMapReader(std::string_view bytes) : bytes_(bytes) {}
   // False when no further record starts (no letter left in the file).
-  bool Next(WorldMapRecord &record);
+  bool Next(WorldMapRecord& record);
 
 private:
   // The end of the line starting at pos_ (before its line break).
@@ -54,8 +54,8 @@ struct SpeciesFile {
 // Splits a world-map file's bytes into range files inside `folder`, each written whole or
 // not at all (an existing file of the same name is replaced). `onRecord` is told of every
 // record and its file name before the file is written.
-std::vector<SpeciesFile> SplitWorldMap(
-    std::string_view bytes, const std::filesystem::path &folder,
-    const std::function<void(const WorldMapRecord &, const std::string &)> &onRecord = {});
+std::vector<SpeciesFile>
+SplitWorldMap(std::string_view bytes, const std::filesystem::path& folder,
+              const std::function<void(const WorldMapRecord&, const std::string&)>& onRecord = {});
 
 } // namespace tessaly

@@ -20,13 +20,13 @@ const StatisticWords kRWords{"r", "r"};
 // StatisticLines order: observed, mean, variance, p(<=), p(>=), less, equal, greater, SES.
 enum Line { kObserved, kMean, kVariance, kPLower, kPUpper, kLess, kEqual, kGreater, kSes };
 
-std::vector<std::string> SevenLines(const StatisticWords &words, const StatisticSummary &s) {
+std::vector<std::string> SevenLines(const StatisticWords& words, const StatisticSummary& s) {
   const auto lines = StatisticLines(words, s);
   return {lines[kObserved], "", lines[kMean], lines[kVariance], "", lines[kPLower], lines[kPUpper]};
 }
 
-void AppendBlock(std::vector<std::string> &report, const std::string &heading,
-                 const StatisticWords &words, const RegressionStatistic &statistic) {
+void AppendBlock(std::vector<std::string>& report, const std::string& heading,
+                 const StatisticWords& words, const RegressionStatistic& statistic) {
   const auto lines = StatisticLines(words, statistic.summary);
   const std::string rule(46, '_');
   report.insert(report.end(),
@@ -39,22 +39,22 @@ void AppendBlock(std::vector<std::string> &report, const std::string &heading,
 
 // Step 7 of the run for one quantity: mean and variance, tail counts, then the sort the
 // histogram needs (the values are reordered, so they come last).
-void Summarize(std::vector<double> &values, std::int32_t iterations, double observed,
-               RegressionStatistic &statistic) {
+void Summarize(std::vector<double>& values, std::int32_t iterations, double observed,
+               RegressionStatistic& statistic) {
   statistic.summary = tessaly::Summarize(values, iterations, observed);
   QuickSortReals(values, 0, iterations - 1);
   statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
   statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
 }
 
-std::string MatrixSizeText(const StringGrid &grid) {
+std::string MatrixSizeText(const StringGrid& grid) {
   return std::to_string(grid.RowCount() - 1) + " rows; " + std::to_string(grid.ColCount() - 1) +
          " columns; ";
 }
 
 } // namespace
 
-std::vector<std::string> ColumnTitles(const StringGrid &mainGrid) {
+std::vector<std::string> ColumnTitles(const StringGrid& mainGrid) {
   std::vector<std::string> titles;
   if (mainGrid.ColCount() < 2)
     return titles;
@@ -63,8 +63,8 @@ std::vector<std::string> ColumnTitles(const StringGrid &mainGrid) {
   return titles;
 }
 
-RegressionSettings ColumnSettings(const StringGrid &mainGrid, int xIndex, int yIndex,
-                                  const std::string &randomSeedText) {
+RegressionSettings ColumnSettings(const StringGrid& mainGrid, int xIndex, int yIndex,
+                                  const std::string& randomSeedText) {
   RegressionSettings s;
   s.xIndex = xIndex;
   s.yIndex = yIndex;
@@ -112,8 +112,8 @@ double ReadCellReal(std::string_view text) {
   return value;
 }
 
-void InitMatrices(const StringGrid &mainGrid, int xColumn, int yColumn, std::vector<double> &x,
-                  std::vector<double> &y, std::vector<double> &sortedX) {
+void InitMatrices(const StringGrid& mainGrid, int xColumn, int yColumn, std::vector<double>& x,
+                  std::vector<double>& y, std::vector<double>& sortedX) {
   const int n = std::max(0, mainGrid.RowCount() - 1);
   x.assign(static_cast<std::size_t>(n), 0.0);
   y.assign(static_cast<std::size_t>(n), 0.0);
@@ -125,19 +125,19 @@ void InitMatrices(const StringGrid &mainGrid, int xColumn, int yColumn, std::vec
   QuickSortReals(sortedX, 0, n - 1);
 }
 
-void Do_Regression(const std::vector<double> &x, const std::vector<double> &y, std::int32_t n,
-                   double &slope, double &intercept, double &r) {
+void Do_Regression(const std::vector<double>& x, const std::vector<double>& y, std::int32_t n,
+                   double& slope, double& intercept, double& r) {
   LinearRegression(x.data(), y.data(), n, slope, intercept, r);
 }
 
-void RandomizeLists(std::vector<double> &y, Random &rng) {
+void RandomizeLists(std::vector<double>& y, Random& rng) {
   const auto n = static_cast<std::int32_t>(y.size());
-  double *values = y.data();
+  double* values = y.data();
   for (std::int32_t k = 0; k < n; ++k)
     std::swap(values[k], values[rng.NextInt(n)]);
 }
 
-RegressionStatisticTexts StatsToStrings(const StatisticSummary &s) {
+RegressionStatisticTexts StatsToStrings(const StatisticSummary& s) {
   return {FormatF(s.observed),
           FormatF(s.mean),
           FormatF(s.variance),
@@ -149,8 +149,8 @@ RegressionStatisticTexts StatsToStrings(const StatisticSummary &s) {
           FormatF(s.ses)};
 }
 
-RegressionChart RegressionDisplay(const std::vector<double> &x, const std::vector<double> &y,
-                                  const std::vector<double> &sortedX, double slope) {
+RegressionChart RegressionDisplay(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& sortedX, double slope) {
   RegressionChart chart;
   const auto n = static_cast<std::int32_t>(x.size());
   chart.points.reserve(x.size());
@@ -166,24 +166,24 @@ RegressionChart RegressionDisplay(const std::vector<double> &x, const std::vecto
   return chart;
 }
 
-std::vector<std::string> SlopeDisplay(const RegressionResults &results) {
+std::vector<std::string> SlopeDisplay(const RegressionResults& results) {
   return SevenLines(kSlopeWords, results.slope.summary);
 }
 
-std::vector<std::string> InterceptDisplay(const RegressionResults &results) {
+std::vector<std::string> InterceptDisplay(const RegressionResults& results) {
   return SevenLines(kInterceptWords, results.intercept.summary);
 }
 
-std::vector<std::string> rDisplay(const RegressionResults &results) {
+std::vector<std::string> rDisplay(const RegressionResults& results) {
   return SevenLines(kRWords, results.r.summary);
 }
 
-std::string ObservedMarkerText(const RegressionStatistic &statistic) {
+std::string ObservedMarkerText(const RegressionStatistic& statistic) {
   return statistic.marker + FormatF(statistic.summary.observed) + ".........>";
 }
 
-std::vector<std::string> SummaryDisplay(const RegressionResults &results,
-                                        const StringGrid &mainGrid) {
+std::vector<std::string> SummaryDisplay(const RegressionResults& results,
+                                        const StringGrid& mainGrid) {
   std::vector<std::string> report{
       "Input file = " + results.inputFile,
       "XVariable = " + results.xTitle,
@@ -209,7 +209,7 @@ std::vector<std::string> SummaryDisplay(const RegressionResults &results,
   return report;
 }
 
-bool RegressionRun::Init(Workspace &ws, const RegressionSettings &settings, Messages &messages) {
+bool RegressionRun::Init(Workspace& ws, const RegressionSettings& settings, Messages& messages) {
   // Item indexes are compared, not titles: two columns may share a title.
   if (settings.xIndex == settings.yIndex) {
     messages.Show("XVariable cannot equal YVariable.");
@@ -231,16 +231,16 @@ bool RegressionRun::Init(Workspace &ws, const RegressionSettings &settings, Mess
   return true;
 }
 
-RegressionOutcome RegressionRun::Run(Workspace &ws, const RegressionSettings &settings,
-                                     RunControl &control, Messages &messages,
-                                     const std::function<void()> &onStarted) {
+RegressionOutcome RegressionRun::Run(Workspace& ws, const RegressionSettings& settings,
+                                     RunControl& control, Messages& messages,
+                                     const std::function<void()>& onStarted) {
   if (!Init(ws, settings, messages)) {
     messages.Show("Initialization failed.");
     ws.AbortRequested = true;
     return RegressionOutcome::InitFailed;
   }
   const std::int32_t iterations = ws.Iterations;
-  const StringGrid &grid = ws.MainGrid;
+  const StringGrid& grid = ws.MainGrid;
   control.StartProgress("Regression", iterations, MatrixSizeText(grid));
   control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
   control.PollStep();
@@ -262,7 +262,7 @@ RegressionOutcome RegressionRun::Run(Workspace &ws, const RegressionSettings &se
   std::vector<double> slopes(size), intercepts(size), rs(size);
   const std::string xLabel = grid.Cell(xColumn, 0);
   const std::string yLabel = grid.Cell(yColumn, 0);
-  Random &rng = Rng();
+  Random& rng = Rng();
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (control.PollStep()) {
       control.CloseProgress();

@@ -21,23 +21,23 @@ namespace tessaly {
 
 // The column titles the X and Y boxes list: item k is the title of column k + 1. Empty
 // when the grid has fewer than two columns.
-std::vector<std::string> ColumnTitles(const StringGrid &mainGrid);
+std::vector<std::string> ColumnTitles(const StringGrid& mainGrid);
 
 // A data cell read as a real number: the longest leading number is used, so "12.5kg" reads
 // as 12.5 and a cell that does not start with a number reads as 0.
 double ReadCellReal(std::string_view text);
 
 // The X and Y columns of the main grid's data rows, and an ascending copy of X.
-void InitMatrices(const StringGrid &mainGrid, int xColumn, int yColumn, std::vector<double> &x,
-                  std::vector<double> &y, std::vector<double> &sortedX);
+void InitMatrices(const StringGrid& mainGrid, int xColumn, int yColumn, std::vector<double>& x,
+                  std::vector<double>& y, std::vector<double>& sortedX);
 
 // The least-squares line of y on x over n points.
-void Do_Regression(const std::vector<double> &x, const std::vector<double> &y, std::int32_t n,
-                   double &slope, double &intercept, double &r);
+void Do_Regression(const std::vector<double>& x, const std::vector<double>& y, std::int32_t n,
+                   double& slope, double& intercept, double& r);
 
 // Shuffles y in place: for k = 0 ... n-1, swap y[k] with y[j], j drawn in [0, n). Exactly n
 // draws; the order is not restored, so each call shuffles the previous order further.
-void RandomizeLists(std::vector<double> &y, Random &rng);
+void RandomizeLists(std::vector<double>& y, Random& rng);
 
 // The statistics block of one of the three quantities.
 struct RegressionStatistic {
@@ -54,12 +54,12 @@ struct RegressionStatisticTexts {
   std::string observedLess, observedEqual, observedGreater;
   std::string ses;
 };
-RegressionStatisticTexts StatsToStrings(const StatisticSummary &s);
+RegressionStatisticTexts StatsToStrings(const StatisticSummary& s);
 
 struct ChartPoint {
   double x = 0;
   double y = 0;
-  bool operator==(const ChartPoint &) const = default;
+  bool operator==(const ChartPoint&) const = default;
 };
 
 // One scatter chart: the data points and the three points of the fitted line, (0, a),
@@ -70,8 +70,8 @@ struct RegressionChart {
 };
 
 // The chart of the pairs (x[k], y[k]) with the line of slope b through their means.
-RegressionChart RegressionDisplay(const std::vector<double> &x, const std::vector<double> &y,
-                                  const std::vector<double> &sortedX, double slope);
+RegressionChart RegressionDisplay(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& sortedX, double slope);
 
 struct RegressionResults {
   std::string inputFile;
@@ -88,16 +88,16 @@ struct RegressionResults {
 };
 
 // The seven lines of the slope, y-intercept and r pages.
-std::vector<std::string> SlopeDisplay(const RegressionResults &results);
-std::vector<std::string> InterceptDisplay(const RegressionResults &results);
-std::vector<std::string> rDisplay(const RegressionResults &results);
+std::vector<std::string> SlopeDisplay(const RegressionResults& results);
+std::vector<std::string> InterceptDisplay(const RegressionResults& results);
+std::vector<std::string> rDisplay(const RegressionResults& results);
 
 // The text beside a histogram: the marker's line breaks, F(observed), ".........>".
-std::string ObservedMarkerText(const RegressionStatistic &statistic);
+std::string ObservedMarkerText(const RegressionStatistic& statistic);
 
 // The complete summary report, ending with two empty lines after the input matrix.
-std::vector<std::string> SummaryDisplay(const RegressionResults &results,
-                                        const StringGrid &mainGrid);
+std::vector<std::string> SummaryDisplay(const RegressionResults& results,
+                                        const StringGrid& mainGrid);
 
 struct RegressionSettings {
   // Item indexes of the X and Y boxes: the run reads columns xIndex + 1 and yIndex + 1.
@@ -113,8 +113,8 @@ struct RegressionSettings {
 };
 
 // Settings for columns xIndex + 1 and yIndex + 1 of the grid, named by their titles.
-RegressionSettings ColumnSettings(const StringGrid &mainGrid, int xIndex, int yIndex,
-                                  const std::string &randomSeedText);
+RegressionSettings ColumnSettings(const StringGrid& mainGrid, int xIndex, int yIndex,
+                                  const std::string& randomSeedText);
 
 enum class RegressionOutcome {
   InitFailed,       // a message was shown, AbortRequested set, nothing changed
@@ -128,14 +128,14 @@ enum class RegressionOutcome {
 class RegressionRun {
 public:
   // Checks the settings and the iteration count, then seeds the generator.
-  bool Init(Workspace &ws, const RegressionSettings &settings, Messages &messages);
+  bool Init(Workspace& ws, const RegressionSettings& settings, Messages& messages);
 
   // `onStarted` is told when the simulations are about to start (the desktop stamps its
   // start time there).
-  RegressionOutcome Run(Workspace &ws, const RegressionSettings &settings, RunControl &control,
-                        Messages &messages, const std::function<void()> &onStarted = {});
+  RegressionOutcome Run(Workspace& ws, const RegressionSettings& settings, RunControl& control,
+                        Messages& messages, const std::function<void()>& onStarted = {});
 
-  const RegressionResults &Results() const { return results_; }
+  const RegressionResults& Results() const { return results_; }
 
 private:
   std::int32_t seed_ = 0;

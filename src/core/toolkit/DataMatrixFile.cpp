@@ -161,8 +161,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   return ok;
 }
 
-bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path,
-                    Messages& messages) {
+bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path, Messages& messages) {
   if (!WriteFileAtomically(path, GridToText(grid))) {
     messages.Show("Error writing file.");
     return false;
@@ -192,8 +191,7 @@ bool NameLessCaseInsensitive(const std::string& a, const std::string& b) {
   return a < b; // same letters: a fixed order all the same
 }
 
-std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder,
-                                      bool regularFilesOnly) {
+std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder, bool regularFilesOnly) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {

@@ -29,8 +29,8 @@ struct GridReadResult {
 // Reads `bytes` into `grid`. With resize the grid starts as 1 x 1 and empty and ends with one
 // row per line ending and one column more than the separators of the first line; text after
 // the last line ending is dropped. A byte 26 ends the text like its physical end.
-GridReadResult ReadGridText(std::string_view bytes, StringGrid &grid,
-                            const GridReadOptions &options = {});
+GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
+                            const GridReadOptions& options = {});
 
 // The size a text gives when read with resize: columns from the separators of the first line,
 // rows from the line endings. Lets callers refuse a tiny file that would make a huge grid.
@@ -45,32 +45,32 @@ enum class FileReadStatus { Ok, Missing, Unreadable };
 
 // Reads a whole file into memory: Missing when there is no such regular file (a directory
 // counts as missing), Unreadable on an input/output error.
-FileReadStatus ReadFileBytes(const std::filesystem::path &path, std::string &bytes,
-                             std::string *errorText = nullptr);
+FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                             std::string* errorText = nullptr);
 
 // The grid as the data-matrix format: cells of a row separated by one blank, every row
 // ended by CR LF.
-std::string GridToText(const StringGrid &grid);
+std::string GridToText(const StringGrid& grid);
 
 // Writes `bytes` so that the target is never left half-written: a temporary file in the
 // same folder is written, flushed and renamed over the target. On failure the old file is
 // untouched and the temporary file removed.
-bool WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes any string grid as a data-matrix file; on failure shows "Error writing file." and
 // returns false.
-bool SaveGridToFile(const StringGrid &grid, const std::filesystem::path &path, Messages &messages);
+bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path, Messages& messages);
 
 // Writes the lines, each ended by CR LF; returns false on failure (no message).
-bool SaveLinesToFile(const std::vector<std::string> &lines, const std::filesystem::path &path);
+bool SaveLinesToFile(const std::vector<std::string>& lines, const std::filesystem::path& path);
 
 // Case-insensitive name order, the order listings of "*.txt" files come in.
-bool NameLessCaseInsensitive(const std::string &a, const std::string &b);
+bool NameLessCaseInsensitive(const std::string& a, const std::string& b);
 
 // Names (without folder) of the entries of `folder` whose names end in ".txt" (any case),
 // directories included as the platform's pattern search includes them, in case-insensitive
 // name order.
-std::vector<std::string> ListTxtFiles(const std::filesystem::path &folder,
+std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder,
                                       bool regularFilesOnly = false);
 
 } // namespace tessaly

@@ -6,7 +6,7 @@
 
 namespace tessaly {
 
-std::string Histogram::Build(std::int32_t last, const double *sorted, double observed) {
+std::string Histogram::Build(std::int32_t last, const double* sorted, double observed) {
   const double low = std::min(sorted[0], sorted[last]);
   const double high = std::max(sorted[0], sorted[last]);
   const double width = (high - low) / 12;
@@ -47,7 +47,7 @@ std::string Histogram::Build(std::int32_t last, const double *sorted, double obs
   return std::string(static_cast<std::size_t>(marker_), '\n');
 }
 
-void Histogram::ToStrings(std::string &ranges, std::string &counts) const {
+void Histogram::ToStrings(std::string& ranges, std::string& counts) const {
   ranges = "\n";
   counts = "\n";
   for (int i = 0; i < 12; ++i) {
@@ -56,7 +56,7 @@ void Histogram::ToStrings(std::string &ranges, std::string &counts) const {
   }
 }
 
-void Histogram::ToColumns(std::string &lows, std::string &highs, std::string &counts) const {
+void Histogram::ToColumns(std::string& lows, std::string& highs, std::string& counts) const {
   lows = "\n";
   highs = "\n";
   counts = "\n";

@@ -11,15 +11,15 @@ class Histogram {
 public:
   // `sorted` ascending, `last` the index of the last value (N - 1), `observed` the observed
   // value. Returns the observed-marker text: m line breaks, m the marker row 0 ... 13.
-  std::string Build(std::int32_t last, const double *sorted, double observed);
+  std::string Build(std::int32_t last, const double* sorted, double observed);
 
   // Ranges text and counts text, each starting with a line break, then one line per bin.
-  void ToStrings(std::string &ranges, std::string &counts) const;
+  void ToStrings(std::string& ranges, std::string& counts) const;
   // Lower bounds, upper bounds and counts as three texts of the same shape.
-  void ToColumns(std::string &lows, std::string &highs, std::string &counts) const;
+  void ToColumns(std::string& lows, std::string& highs, std::string& counts) const;
 
-  const std::array<double, 13> &Bounds() const { return bounds_; }
-  const std::array<std::int32_t, 12> &Counts() const { return counts_; }
+  const std::array<double, 13>& Bounds() const { return bounds_; }
+  const std::array<std::int32_t, 12>& Counts() const { return counts_; }
   int MarkerRow() const { return marker_; }
 
 private:

@@ -24,16 +24,16 @@ public:
   }
   void Fill(T value) { data_.assign(data_.size(), value); }
 
-  T &operator()(int x, int y) { return data_[Index(x, y)]; }
-  const T &operator()(int x, int y) const { return data_[Index(x, y)]; }
-  T *operator[](int x) { return data_.data() + static_cast<std::size_t>(x) * yCount_; }
-  const T *operator[](int x) const { return data_.data() + static_cast<std::size_t>(x) * yCount_; }
+  T& operator()(int x, int y) { return data_[Index(x, y)]; }
+  const T& operator()(int x, int y) const { return data_[Index(x, y)]; }
+  T* operator[](int x) { return data_.data() + static_cast<std::size_t>(x) * yCount_; }
+  const T* operator[](int x) const { return data_.data() + static_cast<std::size_t>(x) * yCount_; }
 
-  T *Data() { return data_.data(); }
-  const T *Data() const { return data_.data(); }
+  T* Data() { return data_.data(); }
+  const T* Data() const { return data_.data(); }
   std::size_t Size() const { return data_.size(); }
 
-  bool operator==(const Array2D &other) const = default;
+  bool operator==(const Array2D& other) const = default;
 
 private:
   std::size_t Index(int x, int y) const {
@@ -60,8 +60,8 @@ public:
   int XCount() const { return x_; }
   int YCount() const { return y_; }
   int ZCount() const { return z_; }
-  T &operator()(int x, int y, int z) { return data_[Index(x, y, z)]; }
-  const T &operator()(int x, int y, int z) const { return data_[Index(x, y, z)]; }
+  T& operator()(int x, int y, int z) { return data_[Index(x, y, z)]; }
+  const T& operator()(int x, int y, int z) const { return data_[Index(x, y, z)]; }
 
 private:
   std::size_t Index(int x, int y, int z) const {

@@ -26,7 +26,7 @@ Digits DecimalDigits(double magnitude) {
   char buffer[80];
   std::snprintf(buffer, sizeof buffer, "%.40e", magnitude);
   Digits d;
-  const char *p = buffer;
+  const char* p = buffer;
   d.digits.push_back(*p++);
   if (*p == '.')
     ++p;
@@ -39,7 +39,7 @@ Digits DecimalDigits(double magnitude) {
 
 // Rounds half away from zero so that the last kept digit stands at the power `position`.
 // Returns the kept digits (empty when the value rounds to zero) and the power of the first.
-Digits RoundAt(const Digits &d, int position) {
+Digits RoundAt(const Digits& d, int position) {
   const int keep = d.exponent - position + 1;
   Digits r;
   r.exponent = d.exponent;
@@ -71,7 +71,7 @@ Digits RoundAt(const Digits &d, int position) {
   return r;
 }
 
-const char *NonFinite(double value) {
+const char* NonFinite(double value) {
   if (std::isnan(value))
     return "NAN";
   if (std::isinf(value))
@@ -88,11 +88,11 @@ void SetDecimalSeparator(char separator) { gSeparator.store(separator, std::memo
 char SystemDecimalSeparator() {
   // Ask the user's locale without changing the C library's own (which stays "C" so that
   // the conversions here behave the same everywhere).
-  const char *saved = std::setlocale(LC_NUMERIC, nullptr);
+  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
   std::string keep = saved ? saved : "C";
   char separator = '.';
   if (std::setlocale(LC_NUMERIC, "")) {
-    const std::lconv *conv = std::localeconv();
+    const std::lconv* conv = std::localeconv();
     if (conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1])
       separator = conv->decimal_point[0];
   }
@@ -149,11 +149,11 @@ std::int32_t ReadInteger(std::string_view text) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(signedValue));
 }
 
-bool TextToReal(std::string_view text, double &value) {
+bool TextToReal(std::string_view text, double& value) {
   return TextToReal(text, value, DecimalSeparator());
 }
 
-bool TextToReal(std::string_view text, double &value, char separator) {
+bool TextToReal(std::string_view text, double& value, char separator) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ')
@@ -213,7 +213,7 @@ bool TextToReal(std::string_view text, double &value, char separator) {
 }
 
 std::string FormatFixed(double value, int precision, int decimals) {
-  if (const char *text = NonFinite(value))
+  if (const char* text = NonFinite(value))
     return text;
   const char sep = DecimalSeparator();
   const Digits exact = DecimalDigits(std::fabs(value));
@@ -272,7 +272,7 @@ std::string FormatFixed(double value, int precision, int decimals) {
 std::string FormatF(double value) { return FormatFixed(value, 7, 5); }
 
 std::string FormatScientific23(double value) {
-  if (const char *text = NonFinite(value))
+  if (const char* text = NonFinite(value))
     return text;
   std::string out;
   out.push_back(value < 0 ? '-' : ' ');
@@ -296,14 +296,14 @@ std::string FormatScientific23(double value) {
 }
 
 std::string FormatGeneral(double value) {
-  if (const char *text = NonFinite(value))
+  if (const char* text = NonFinite(value))
     return text;
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.15g", value);
   std::string out = buffer;
   const char sep = DecimalSeparator();
   if (sep != '.')
-    for (char &c : out)
+    for (char& c : out)
       if (c == '.')
         c = sep;
   return out;

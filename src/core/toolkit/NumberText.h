@@ -24,8 +24,8 @@ std::int32_t ReadInteger(std::string_view text);
 // Strict text-to-real conversion: optional blanks, sign, digits with the decimal separator,
 // optional exponent, optional blanks. Returns false (leaving `value` untouched) when the
 // whole text is not such a number.
-bool TextToReal(std::string_view text, double &value);
-bool TextToReal(std::string_view text, double &value, char separator);
+bool TextToReal(std::string_view text, double& value);
+bool TextToReal(std::string_view text, double& value, char separator);
 
 // Report number format F: rounded once, half away from zero, at the coarser of the 7th
 // significant digit and the 5th decimal, written with exactly 5 decimals; 1e7 and above in

@@ -20,7 +20,7 @@ std::int32_t Random::SeedFromText(std::string_view typedSeed) {
   return static_cast<std::int32_t>(state_);
 }
 
-Random &Rng() {
+Random& Rng() {
   static Random generator;
   return generator;
 }

@@ -39,6 +39,6 @@ private:
 };
 
 // The process-wide generator shared by all windows and runs.
-Random &Rng();
+Random& Rng();
 
 } // namespace tessaly

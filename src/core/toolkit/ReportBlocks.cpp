@@ -4,7 +4,7 @@
 
 namespace tessaly {
 
-StatisticSummary Summarize(const std::vector<double> &simulated, std::int32_t iterations,
+StatisticSummary Summarize(const std::vector<double>& simulated, std::int32_t iterations,
                            double observed) {
   StatisticSummary s;
   s.observed = observed;
@@ -14,7 +14,7 @@ StatisticSummary Summarize(const std::vector<double> &simulated, std::int32_t it
   return s;
 }
 
-std::vector<std::string> StatisticLines(const StatisticWords &w, const StatisticSummary &s) {
+std::vector<std::string> StatisticLines(const StatisticWords& w, const StatisticSummary& s) {
   return {
       "Observed " + w.one + " = " + FormatF(s.observed),
       "Mean of simulated " + w.many + " = " + FormatF(s.mean),
@@ -31,7 +31,7 @@ std::vector<std::string> StatisticLines(const StatisticWords &w, const Statistic
   };
 }
 
-std::vector<std::string> SplitLines(const std::string &text) {
+std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   for (char c : text) {
@@ -47,7 +47,7 @@ std::vector<std::string> SplitLines(const std::string &text) {
   return lines;
 }
 
-std::vector<std::string> HistogramBlock(const Histogram &histogram, int bodyLines) {
+std::vector<std::string> HistogramBlock(const Histogram& histogram, int bodyLines) {
   std::string ranges, counts;
   histogram.ToStrings(ranges, counts);
   const auto rangeLines = SplitLines(ranges);
@@ -61,9 +61,9 @@ std::vector<std::string> HistogramBlock(const Histogram &histogram, int bodyLine
   return lines;
 }
 
-std::string JoinLinesCrLf(const std::vector<std::string> &lines) {
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   std::string text;
-  for (const auto &line : lines) {
+  for (const auto& line : lines) {
     text += line;
     text += "\r\n";
   }

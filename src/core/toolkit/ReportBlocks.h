@@ -26,22 +26,22 @@ struct StatisticSummary {
 
 // Mean, variance, tail counts and SES of the first `iterations` simulated values (the
 // values are not reordered).
-StatisticSummary Summarize(const std::vector<double> &simulated, std::int32_t iterations,
+StatisticSummary Summarize(const std::vector<double>& simulated, std::int32_t iterations,
                            double observed);
 
 // The nine statistic lines, in the order observed, mean, variance, p(<=), p(>=), the three
 // counts, SES.
-std::vector<std::string> StatisticLines(const StatisticWords &words, const StatisticSummary &s);
+std::vector<std::string> StatisticLines(const StatisticWords& words, const StatisticSummary& s);
 
 // "Simulation frequencies:", "Histogram          # Simulations" and `bodyLines` (13, or 14
 // where a report asks for it) lines: line j of the ranges text, two blanks, line j of the
 // counts text.
-std::vector<std::string> HistogramBlock(const Histogram &histogram, int bodyLines = 13);
+std::vector<std::string> HistogramBlock(const Histogram& histogram, int bodyLines = 13);
 
 // Splits a text into its lines the way a memo shows it: a final line break adds no line.
-std::vector<std::string> SplitLines(const std::string &text);
+std::vector<std::string> SplitLines(const std::string& text);
 
 // Joins lines, each ended by CR LF: the bytes a memo's save writes.
-std::string JoinLinesCrLf(const std::vector<std::string> &lines);
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
 } // namespace tessaly

@@ -11,20 +11,20 @@ namespace tessaly {
 class RunControl {
 public:
   // `abortRequested` is the program-wide abort flag (the main window's AbortRequested).
-  explicit RunControl(bool &abortRequested) : abort_(&abortRequested) {}
+  explicit RunControl(bool& abortRequested) : abort_(&abortRequested) {}
   virtual ~RunControl() = default;
 
   // Fills and shows the progress display: bar at 0 with `maximum` steps, the model name,
   // the matrix size text and the iteration count.
-  virtual void StartProgress(const std::string &modelName, std::int32_t maximum,
-                             const std::string &matrixText) {
+  virtual void StartProgress(const std::string& modelName, std::int32_t maximum,
+                             const std::string& matrixText) {
     (void)modelName;
     (void)matrixText;
     position_ = 0;
     maximum_ = maximum;
   }
   // Replaces the progress caption with a phase text.
-  virtual void SetCaption(const std::string &caption) { (void)caption; }
+  virtual void SetCaption(const std::string& caption) { (void)caption; }
   // Closes the progress display (at the end of a run or on abort).
   virtual void CloseProgress() {}
 
@@ -61,7 +61,7 @@ protected:
 
 private:
   static constexpr int kPollInterval = 4096;
-  bool *abort_;
+  bool* abort_;
   int countdown_ = kPollInterval;
   std::int32_t position_ = 0;
   std::int32_t maximum_ = 0;

@@ -7,7 +7,7 @@
 
 namespace tessaly {
 
-void MeanVarianceOfReals(std::int32_t count, const double *values, double &variance, double &mean) {
+void MeanVarianceOfReals(std::int32_t count, const double* values, double& variance, double& mean) {
   double sum = 0;
   for (std::int32_t i = 0; i < count; ++i)
     sum += values[i];
@@ -25,8 +25,8 @@ void MeanVarianceOfReals(std::int32_t count, const double *values, double &varia
   variance = std::fabs(v) <= 1e-17 ? 0.0 : v;
 }
 
-void MeanVarianceOfIntegers(std::int32_t count, const std::int32_t *values, double &mean,
-                            double &variance) {
+void MeanVarianceOfIntegers(std::int32_t count, const std::int32_t* values, double& mean,
+                            double& variance) {
   double sum = 0;
   for (std::int32_t i = 0; i < count; ++i)
     sum += values[i];
@@ -39,10 +39,10 @@ void MeanVarianceOfIntegers(std::int32_t count, const std::int32_t *values, doub
   variance = count >= 2 ? squares / (count - 1) : 0.0;
 }
 
-void MeanVarianceOfStrings(const std::vector<std::string> &texts, double &mean, double &variance) {
+void MeanVarianceOfStrings(const std::vector<std::string>& texts, double& mean, double& variance) {
   std::vector<double> values;
   values.reserve(texts.size());
-  for (const auto &text : texts) {
+  for (const auto& text : texts) {
     double v = 0;
     if (!TextToReal(text, v, '.'))
       v = 0;
@@ -61,9 +61,9 @@ void MeanVarianceOfStrings(const std::vector<std::string> &texts, double &mean, 
     variance = squares / (n - 1);
 }
 
-void TailProbabilities(const double *simulated, std::int32_t iterations, double observed,
-                       double &pLower, double &pUpper, std::int32_t &observedLess,
-                       std::int32_t &observedEqual, std::int32_t &observedGreater) {
+void TailProbabilities(const double* simulated, std::int32_t iterations, double observed,
+                       double& pLower, double& pUpper, std::int32_t& observedLess,
+                       std::int32_t& observedEqual, std::int32_t& observedGreater) {
   observedLess = observedEqual = observedGreater = 0;
   for (std::int32_t i = 0; i < iterations; ++i) {
     const double s = simulated[i];
@@ -78,7 +78,7 @@ void TailProbabilities(const double *simulated, std::int32_t iterations, double 
   pUpper = static_cast<double>(observedLess + observedEqual) / iterations;
 }
 
-TailCounts TailProbabilities(const std::vector<double> &simulated, std::int32_t iterations,
+TailCounts TailProbabilities(const std::vector<double>& simulated, std::int32_t iterations,
                              double observed) {
   TailCounts t;
   TailProbabilities(simulated.data(), iterations, observed, t.pLower, t.pUpper, t.observedLess,
@@ -88,20 +88,20 @@ TailCounts TailProbabilities(const std::vector<double> &simulated, std::int32_t 
 
 // Any correct ascending sort gives the same result; std::sort never turns quadratic on
 // equal or presorted values, which a first-element-pivot quicksort does.
-void QuickSortReals(double *values, std::int32_t first, std::int32_t last) {
+void QuickSortReals(double* values, std::int32_t first, std::int32_t last) {
   if (first >= last)
     return;
   std::sort(values + first, values + last + 1);
 }
 
-void QuickSortIntegers(std::int32_t *values, std::int32_t first, std::int32_t last) {
+void QuickSortIntegers(std::int32_t* values, std::int32_t first, std::int32_t last) {
   if (first >= last)
     return;
   std::sort(values + first, values + last + 1);
 }
 
-void LinearRegression(const double *x, const double *y, std::int32_t n, double &slope,
-                      double &intercept, double &r) {
+void LinearRegression(const double* x, const double* y, std::int32_t n, double& slope,
+                      double& intercept, double& r) {
   long double sx = 0, sy = 0, sxx = 0, syy = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     sx += x[i];
@@ -129,7 +129,7 @@ double StandardizedEffectSize(double observed, double mean, double variance) {
   return variance > 0 ? (observed - mean) / std::sqrt(variance) : 0.0;
 }
 
-void CopyTitlesAndColumn(const StringGrid &mainGrid, StringGrid &a, StringGrid &b, int k) {
+void CopyTitlesAndColumn(const StringGrid& mainGrid, StringGrid& a, StringGrid& b, int k) {
   a.SetRowCount(mainGrid.RowCount());
   b.SetRowCount(mainGrid.RowCount());
   for (int r = 0; r < mainGrid.RowCount(); ++r) {
@@ -140,7 +140,7 @@ void CopyTitlesAndColumn(const StringGrid &mainGrid, StringGrid &a, StringGrid &
   }
 }
 
-void CopyTitlesAndTwoColumns(const StringGrid &mainGrid, StringGrid &a, StringGrid &b, int k,
+void CopyTitlesAndTwoColumns(const StringGrid& mainGrid, StringGrid& a, StringGrid& b, int k,
                              int m) {
   CopyTitlesAndColumn(mainGrid, a, b, k);
   for (int r = 0; r < mainGrid.RowCount(); ++r) {
@@ -149,7 +149,7 @@ void CopyTitlesAndTwoColumns(const StringGrid &mainGrid, StringGrid &a, StringGr
   }
 }
 
-void CopyRowTitles(const StringGrid &mainGrid, StringGrid &grid) {
+void CopyRowTitles(const StringGrid& mainGrid, StringGrid& grid) {
   for (int r = 0; r < mainGrid.RowCount(); ++r)
     grid.SetCell(0, r, mainGrid.Cell(0, r));
 }

@@ -8,7 +8,7 @@ namespace {
 const std::string kEmpty;
 }
 
-const std::string &StringGrid::Cell(int col, int row) const {
+const std::string& StringGrid::Cell(int col, int row) const {
   return Inside(col, row) ? cells_[Index(col, row)] : kEmpty;
 }
 
@@ -38,7 +38,7 @@ void StringGrid::Resize(int colCount, int rowCount) {
 }
 
 void StringGrid::ClearCells() {
-  for (auto &cell : cells_)
+  for (auto& cell : cells_)
     cell.clear();
 }
 
@@ -50,7 +50,7 @@ std::vector<std::string> StringGrid::Row(int row) const {
   return texts;
 }
 
-void StringGrid::SetRow(int row, const std::vector<std::string> &texts) {
+void StringGrid::SetRow(int row, const std::vector<std::string>& texts) {
   for (int c = 0; c < cols_ && c < static_cast<int>(texts.size()); ++c)
     SetCell(c, row, texts[static_cast<std::size_t>(c)]);
 }

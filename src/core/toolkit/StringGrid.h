@@ -16,9 +16,9 @@ public:
   int RowCount() const { return rows_; }
 
   // Cells outside the grid read as empty; writes outside it are dropped, as a grid control does.
-  const std::string &Cell(int col, int row) const;
+  const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string text);
-  std::string &At(int col, int row) { return cells_[Index(col, row)]; }
+  std::string& At(int col, int row) { return cells_[Index(col, row)]; }
 
   // Keeps every existing cell that stays inside the new size; new cells are empty.
   void Resize(int colCount, int rowCount);
@@ -28,13 +28,13 @@ public:
   void ClearCells();
 
   std::vector<std::string> Row(int row) const;
-  void SetRow(int row, const std::vector<std::string> &texts);
+  void SetRow(int row, const std::vector<std::string>& texts);
 
   // Fixed (non-scrolling) title rows and columns; views honour them.
   int FixedRows = 0;
   int FixedCols = 0;
 
-  bool operator==(const StringGrid &other) const {
+  bool operator==(const StringGrid& other) const {
     return cols_ == other.cols_ && rows_ == other.rows_ && cells_ == other.cells_;
   }
 

@@ -7,8 +7,8 @@
 
 namespace tessaly {
 
-void ReadResizeEntries(std::string_view rowsText, std::string_view colsText, ResizeCounts &counts,
-                       Messages &messages) {
+void ReadResizeEntries(std::string_view rowsText, std::string_view colsText, ResizeCounts& counts,
+                       Messages& messages) {
   const std::int32_t rows = ReadInteger(rowsText);
   if (rows <= 0) {
     messages.Show("Rows must be >= 1");
@@ -23,8 +23,8 @@ void ReadResizeEntries(std::string_view rowsText, std::string_view colsText, Res
   counts.newCols = cols;
 }
 
-bool RestructureGrid(StringGrid &grid, int oldCols, int oldRows, int newRows, int newCols,
-                     Messages &messages, Random &random) {
+bool RestructureGrid(StringGrid& grid, int oldCols, int oldRows, int newRows, int newCols,
+                     Messages& messages, Random& random) {
   if (newRows == oldRows && newCols == oldCols)
     return true;
   // Counts are typed by the user: the product is taken wide so huge entries cannot wrap.
@@ -53,7 +53,7 @@ bool RestructureGrid(StringGrid &grid, int oldCols, int oldRows, int newRows, in
   return true;
 }
 
-void TransformMatrix(StringGrid &grid) {
+void TransformMatrix(StringGrid& grid) {
   StringGrid transposed(grid.RowCount(), grid.ColCount());
   for (int r = 0; r < grid.RowCount(); ++r)
     for (int c = 0; c < grid.ColCount(); ++c)
@@ -63,7 +63,7 @@ void TransformMatrix(StringGrid &grid) {
   grid = std::move(transposed);
 }
 
-void MoveGridColumn(StringGrid &grid, int from, int to) {
+void MoveGridColumn(StringGrid& grid, int from, int to) {
   if (from == to || from < 0 || to < 0 || from >= grid.ColCount() || to >= grid.ColCount())
     return;
   for (int r = 0; r < grid.RowCount(); ++r) {
@@ -75,7 +75,7 @@ void MoveGridColumn(StringGrid &grid, int from, int to) {
   }
 }
 
-void MoveGridRow(StringGrid &grid, int from, int to) {
+void MoveGridRow(StringGrid& grid, int from, int to) {
   if (from == to || from < 0 || to < 0 || from >= grid.RowCount() || to >= grid.RowCount())
     return;
   const std::vector<std::string> moved = grid.Row(from);
@@ -108,13 +108,13 @@ std::string TabsToSpaces(std::string text) {
 
 std::string AppendPastedText(std::string_view text, std::string_view pasted) {
   std::string result;
-  for (const std::string &line : TextLines(text))
+  for (const std::string& line : TextLines(text))
     result += line + "\n";
   result += pasted;
   return TabsToSpaces(std::move(result));
 }
 
-bool TextToGrid(const std::vector<std::string> &lines, StringGrid &grid) {
+bool TextToGrid(const std::vector<std::string>& lines, StringGrid& grid) {
   if (lines.empty())
     return true;
   const long long blanks = std::count(lines[0].begin(), lines[0].end(), ' ');
@@ -124,7 +124,7 @@ bool TextToGrid(const std::vector<std::string> &lines, StringGrid &grid) {
   const int rows = static_cast<int>(lines.size());
   grid.Resize(cols, std::max(rows, 1));
   for (int r = 0; r < rows; ++r) {
-    const std::string &line = lines[static_cast<std::size_t>(r)];
+    const std::string& line = lines[static_cast<std::size_t>(r)];
     if (line.empty())
       continue;
     int c = 0;

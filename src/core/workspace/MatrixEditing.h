@@ -25,23 +25,23 @@ struct ResizeCounts {
 // OK of the resize dialog: reads the typed row and column counts leniently. A row count of
 // 0 or less shows "Rows must be >= 1" and keeps both new counts; a column count of 0 or less
 // shows "Cols must be >= 1" and keeps the new column count.
-void ReadResizeEntries(std::string_view rowsText, std::string_view colsText, ResizeCounts &counts,
-                       Messages &messages);
+void ReadResizeEntries(std::string_view rowsText, std::string_view colsText, ResizeCounts& counts,
+                       Messages& messages);
 
 // Gives the grid newRows + 1 rows and newCols + 1 columns. Added rows are titled "species"
 // and added columns "site", each followed by a fresh draw of `random` in fixed form with 7
 // decimals, and filled with "0"; existing cells keep their content. Returns false (with its
 // message) when the new size is refused; true also when nothing changed.
-bool RestructureGrid(StringGrid &grid, int oldCols, int oldRows, int newRows, int newCols,
-                     Messages &messages, Random &random);
+bool RestructureGrid(StringGrid& grid, int oldCols, int oldRows, int newRows, int newCols,
+                     Messages& messages, Random& random);
 
 // Transposes the grid in place, titles included: new cell (c, r) holds old cell (r, c). The
 // fixed title counts are left as they are.
-void TransformMatrix(StringGrid &grid);
+void TransformMatrix(StringGrid& grid);
 
 // Moves a whole column (or row) to a new index, the others shifting to make room.
-void MoveGridColumn(StringGrid &grid, int from, int to);
-void MoveGridRow(StringGrid &grid, int from, int to);
+void MoveGridColumn(StringGrid& grid, int from, int to);
+void MoveGridRow(StringGrid& grid, int from, int to);
 
 // The lines of a text as a memo holds them: split at line feeds, carriage returns dropped, and
 // a final line break does not open a further line.
@@ -60,6 +60,6 @@ std::string AppendPastedText(std::string_view text, std::string_view pasted);
 // reach, keep their previous content. A fixed title row or column stays fixed while the grid
 // still has a row or column beyond it. False, with the grid untouched, when the text would
 // give more than kMaxGridCells cells.
-bool TextToGrid(const std::vector<std::string> &lines, StringGrid &grid);
+bool TextToGrid(const std::vector<std::string>& lines, StringGrid& grid);
 
 } // namespace tessaly

@@ -4,31 +4,31 @@
 
 namespace tessaly {
 
-void NewWorkspaceMatrix(Workspace &ws) {
+void NewWorkspaceMatrix(Workspace& ws) {
   MakeNewMatrix(ws.MainGrid);
   ws.CurrentFileName = FullPath("Untitled.txt");
 }
 
-void CloseWorkspaceMatrix(Workspace &ws) {
+void CloseWorkspaceMatrix(Workspace& ws) {
   MakeNewMatrix(ws.MainGrid);
   ws.CurrentFileName = "Untitled.txt";
 }
 
-bool SaveNeedsName(const std::string &currentFileName) {
+bool SaveNeedsName(const std::string& currentFileName) {
   return FileNamePart(currentFileName) == "Untitled.txt";
 }
 
-std::string NewFileCaption(const std::string &fileName) { return "Tessaly..." + fileName; }
-std::string FileCaption(const std::string &fileName) { return "Tessaly : " + fileName; }
-std::string BatchOnCaption(const std::string &folder) {
+std::string NewFileCaption(const std::string& fileName) { return "Tessaly..." + fileName; }
+std::string FileCaption(const std::string& fileName) { return "Tessaly : " + fileName; }
+std::string BatchOnCaption(const std::string& folder) {
   return "Tessaly: Batch file processing..." + folder;
 }
-std::string BatchFolderCaption(const std::string &folder) {
+std::string BatchFolderCaption(const std::string& folder) {
   return "Tessaly: Batch processing..." + folder;
 }
 
-void TakeRunSettings(Workspace &ws, std::string_view iterationsText, std::string_view seedText,
-                     const std::string *replicationsText, bool saveSimulated) {
+void TakeRunSettings(Workspace& ws, std::string_view iterationsText, std::string_view seedText,
+                     const std::string* replicationsText, bool saveSimulated) {
   ws.Iterations = ReadInteger(iterationsText);
   ws.RandomSeed = ReadInteger(seedText);
   if (replicationsText)
@@ -37,7 +37,7 @@ void TakeRunSettings(Workspace &ws, std::string_view iterationsText, std::string
   ws.KeepRunning = true;
 }
 
-int FirstBadAbundanceLine(const std::vector<std::string> &lines) {
+int FirstBadAbundanceLine(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (ReadInteger(lines[i]) < 0)
       return static_cast<int>(i) + 1;

@@ -12,26 +12,26 @@ namespace tessaly {
 
 // New: the 5 x 5 zero matrix named by the full path of "Untitled.txt" in the current
 // directory.
-void NewWorkspaceMatrix(Workspace &ws);
+void NewWorkspaceMatrix(Workspace& ws);
 // Close: the same matrix named by the bare "Untitled.txt".
-void CloseWorkspaceMatrix(Workspace &ws);
+void CloseWorkspaceMatrix(Workspace& ws);
 // Save asks for a name while the file-name part is exactly "Untitled.txt" (case matters).
-bool SaveNeedsName(const std::string &currentFileName);
+bool SaveNeedsName(const std::string& currentFileName);
 
 // Captions of the main window.
-std::string NewFileCaption(const std::string &fileName);   // start-up, New, leaving batch mode
-std::string FileCaption(const std::string &fileName);      // Close, Open, batch load, Save
-std::string BatchOnCaption(const std::string &folder);     // switching batch mode on
-std::string BatchFolderCaption(const std::string &folder); // Change Directory
+std::string NewFileCaption(const std::string& fileName);   // start-up, New, leaving batch mode
+std::string FileCaption(const std::string& fileName);      // Close, Open, batch load, Save
+std::string BatchOnCaption(const std::string& folder);     // switching batch mode on
+std::string BatchFolderCaption(const std::string& folder); // Change Directory
 
 // The settings of a requested run, read leniently from the options dialog's fields;
 // `replicationsText` is null for analyses without expected replications. Sets KeepRunning.
-void TakeRunSettings(Workspace &ws, std::string_view iterationsText, std::string_view seedText,
-                     const std::string *replicationsText, bool saveSimulated);
+void TakeRunSettings(Workspace& ws, std::string_view iterationsText, std::string_view seedText,
+                     const std::string* replicationsText, bool saveSimulated);
 
 // The abundance levels: the 1-based number of the first line whose value is negative, or 0
 // when every line is acceptable (zero included).
-int FirstBadAbundanceLine(const std::vector<std::string> &lines);
+int FirstBadAbundanceLine(const std::vector<std::string>& lines);
 // The message for a bad line.
 std::string AbundanceLevelMessage(int line);
 

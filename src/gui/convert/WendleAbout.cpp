@@ -10,10 +10,10 @@
 
 namespace tessaly::gui {
 
-TWendleAbout::TWendleAbout(QWidget *parent) : QDialog(parent) {
+TWendleAbout::TWendleAbout(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Version 1.16"));
   setModal(true);
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
 
   ProgramName = new QLabel(QStringLiteral("Wendle"), this);
   QFont font = ProgramName->font();
@@ -41,8 +41,8 @@ TWendleAbout::TWendleAbout(QWidget *parent) : QDialog(parent) {
   VersionDate->setAlignment(Qt::AlignCenter);
   layout->addWidget(VersionDate);
 
-  auto *buttons = new QDialogButtonBox(this);
-  QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);

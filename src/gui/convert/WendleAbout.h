@@ -10,14 +10,14 @@ class TWendleAbout : public QDialog {
   Q_OBJECT
 public:
   // The picture shipped with the program; a missing or unreadable one leaves the box without.
-  static constexpr const char *kPicturePath = ":/wendle_about.jpg";
+  static constexpr const char* kPicturePath = ":/wendle_about.jpg";
 
-  explicit TWendleAbout(QWidget *parent = nullptr);
+  explicit TWendleAbout(QWidget* parent = nullptr);
 
-  QLabel *ProgramName = nullptr;
-  QLabel *Description = nullptr;
-  QLabel *Picture = nullptr;
-  QLabel *VersionDate = nullptr;
+  QLabel* ProgramName = nullptr;
+  QLabel* Description = nullptr;
+  QLabel* Picture = nullptr;
+  QLabel* VersionDate = nullptr;
 };
 
 } // namespace tessaly::gui

@@ -30,35 +30,34 @@ namespace tessaly::gui {
 
 namespace {
 
-const char *const kFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
+const char* const kFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
 
-std::filesystem::path ToPath(const QString &name) {
+std::filesystem::path ToPath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-QString FromText(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
+QString FromText(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
-std::int32_t ReadField(const QLineEdit *edit) {
+std::int32_t ReadField(const QLineEdit* edit) {
   return ReadInteger(edit->text().toLocal8Bit().toStdString());
 }
 
-QString AskOpen(QWidget *parent, const char *title) {
+QString AskOpen(QWidget* parent, const char* title) {
   FileDialogRequest request;
   request.title = QString::fromLatin1(title);
   request.filter = QString::fromLatin1(kFilter);
   return Dialogs().OpenFile(parent, request);
 }
 
-
-QTableView *MakeGridView(QWidget *parent, StringGridModel *model) {
-  auto *view = new QTableView(parent);
+QTableView* MakeGridView(QWidget* parent, StringGridModel* model) {
+  auto* view = new QTableView(parent);
   view->setModel(model);
   view->horizontalHeader()->setDefaultSectionSize(64);
   return view;
 }
 
-QLineEdit *AddField(QFormLayout *form, const char *label, const char *start, bool readOnly) {
-  auto *edit = new QLineEdit(QString::fromLatin1(start));
+QLineEdit* AddField(QFormLayout* form, const char* label, const char* start, bool readOnly) {
+  auto* edit = new QLineEdit(QString::fromLatin1(start));
   edit->setReadOnly(readOnly);
   form->addRow(QString::fromLatin1(label), edit);
   return edit;
@@ -66,24 +65,24 @@ QLineEdit *AddField(QFormLayout *form, const char *label, const char *start, boo
 
 } // namespace
 
-TWendleForm::TWendleForm(QWidget *parent) : QDialog(parent) {
+TWendleForm::TWendleForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Wendle... 'Tessaly file conversion tools'"));
   resize(565, 638);
 
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   MainMenu1 = new QMenuBar(this);
   layout->setMenuBar(MainMenu1);
   PageControl1 = new QTabWidget(this);
   layout->addWidget(PageControl1);
 
-  auto *preferences = new QWidget;
-  auto *preferencesLayout = new QVBoxLayout(preferences);
-  auto *outputGroup = new QGroupBox(QStringLiteral("&Output matrix "));
-  auto *outputForm = new QFormLayout(outputGroup);
+  auto* preferences = new QWidget;
+  auto* preferencesLayout = new QVBoxLayout(preferences);
+  auto* outputGroup = new QGroupBox(QStringLiteral("&Output matrix "));
+  auto* outputForm = new QFormLayout(outputGroup);
   RowNumber = AddField(outputForm, "Number of rows", "7", false);
   ColumnNumber = AddField(outputForm, "Number of columns", "5", false);
-  auto *inputGroup = new QGroupBox(QStringLiteral("Input matrix (read only) "));
-  auto *inputForm = new QFormLayout(inputGroup);
+  auto* inputGroup = new QGroupBox(QStringLiteral("Input matrix (read only) "));
+  auto* inputForm = new QFormLayout(inputGroup);
   RowCountInputGrid = AddField(inputForm, "Number of rows", "10", true);
   ColumnCountInputGrid = AddField(inputForm, "Number of columns", "3", true);
   preferencesLayout->addWidget(outputGroup);
@@ -109,7 +108,7 @@ TWendleForm::TWendleForm(QWidget *parent) : QDialog(parent) {
 }
 
 void TWendleForm::BuildMenus() {
-  QMenu *file = MainMenu1->addMenu(QStringLiteral("&File"));
+  QMenu* file = MainMenu1->addMenu(QStringLiteral("&File"));
   file->addAction(QStringLiteral("&Open input matrix"), this, &TWendleForm::OpenInputMatrixClick);
   file->addAction(QStringLiteral("&Save output matrix"), this, &TWendleForm::SaveOutputMatrixClick);
   file->addAction(QStringLiteral("Open &map file"), this, &TWendleForm::OpenMapFileClick);
@@ -117,7 +116,7 @@ void TWendleForm::BuildMenus() {
   file->addSeparator();
   file->addAction(QStringLiteral("&Exit"), this, &TWendleForm::ExitClick);
 
-  QMenu *convert = MainMenu1->addMenu(QStringLiteral("&Convert"));
+  QMenu* convert = MainMenu1->addMenu(QStringLiteral("&Convert"));
   convert->addAction(QStringLiteral("&1 two columns -> grid"), this,
                      &TWendleForm::TwoColumnsToGridClick);
   convert->addAction(QStringLiteral("&2 grid -> two columns"), this,
@@ -131,15 +130,15 @@ void TWendleForm::BuildMenus() {
   convert->addAction(QStringLiteral("&5 World Map file -> Orvane files"), this,
                      &TWendleForm::WorldMapClick);
 
-  QMenu *help = MainMenu1->addMenu(QStringLiteral("&Help"));
+  QMenu* help = MainMenu1->addMenu(QStringLiteral("&Help"));
   help->addAction(QStringLiteral("Help &Topics"), this, &TWendleForm::HelpTopicsClick);
   help->addAction(QStringLiteral("&About"), this, &TWendleForm::AboutClick);
 }
 
-void TWendleForm::showEvent(QShowEvent *event) {
+void TWendleForm::showEvent(QShowEvent* event) {
   // Centred over the main window, or on the screen when opened on its own.
   if (!parentWidget()) {
-    if (QScreen *screen = this->screen())
+    if (QScreen* screen = this->screen())
       move(screen->availableGeometry().center() - rect().center());
   }
   QDialog::showEvent(event);
@@ -183,7 +182,7 @@ void TWendleForm::SaveOutputMatrixClick() {
     BoxMessages messages(this);
     try {
       SaveGridToFile(grids_.OutGrid, ToPath(chosen), messages);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
       messages.Show("Error saving file.");
     }
   }
@@ -255,11 +254,11 @@ void TWendleForm::WorldMapClick() {
   // The species files go next to the world-map file: the folder the open dialog chose.
   const std::filesystem::path folder = ToPath(QFileInfo(name).absolutePath());
   BusyCursor busy;
-  SplitWorldMap(bytes, folder, [this](const WorldMapRecord &record, const std::string &file) {
+  SplitWorldMap(bytes, folder, [this](const WorldMapRecord& record, const std::string& file) {
     outputFileName_ = FromText(file);
     setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
     QStringList lines;
-    for (const std::string &row : record.Rows)
+    for (const std::string& row : record.Rows)
       lines << FromText(row);
     Memo1->setPlainText(lines.join('\n'));
     // Let the caption and the rows show while many species are written.

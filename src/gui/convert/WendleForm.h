@@ -20,24 +20,24 @@ class TWendleAbout;
 class TWendleForm : public QDialog {
   Q_OBJECT
 public:
-  explicit TWendleForm(QWidget *parent = nullptr);
+  explicit TWendleForm(QWidget* parent = nullptr);
 
   // The About box the "&About" command shows; one is made on first use when none was given.
-  TWendleAbout *About() const { return about_; }
-  void SetAbout(TWendleAbout *about) { about_ = about; }
+  TWendleAbout* About() const { return about_; }
+  void SetAbout(TWendleAbout* about) { about_ = about; }
 
-  ConversionGrids &Grids() { return grids_; }
+  ConversionGrids& Grids() { return grids_; }
 
-  QTabWidget *PageControl1 = nullptr;
-  QLineEdit *RowNumber = nullptr;
-  QLineEdit *ColumnNumber = nullptr;
-  QLineEdit *RowCountInputGrid = nullptr;
-  QLineEdit *ColumnCountInputGrid = nullptr;
-  QTableView *InGrid = nullptr;
-  QTableView *OutGrid = nullptr;
-  QTableView *MapGrid = nullptr;
-  QPlainTextEdit *Memo1 = nullptr;
-  QMenuBar *MainMenu1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QLineEdit* RowNumber = nullptr;
+  QLineEdit* ColumnNumber = nullptr;
+  QLineEdit* RowCountInputGrid = nullptr;
+  QLineEdit* ColumnCountInputGrid = nullptr;
+  QTableView* InGrid = nullptr;
+  QTableView* OutGrid = nullptr;
+  QTableView* MapGrid = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
 
 public slots:
   void OpenInputMatrixClick();
@@ -57,7 +57,7 @@ public slots:
   void reject() override;
 
 protected:
-  void showEvent(QShowEvent *event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void BuildMenus();
@@ -65,10 +65,10 @@ private:
   void ShowInputCounts();
 
   ConversionGrids grids_;
-  StringGridModel *inModel_ = nullptr;
-  StringGridModel *outModel_ = nullptr;
-  StringGridModel *mapModel_ = nullptr;
-  TWendleAbout *about_ = nullptr;
+  StringGridModel* inModel_ = nullptr;
+  StringGridModel* outModel_ = nullptr;
+  StringGridModel* mapModel_ = nullptr;
+  TWendleAbout* about_ = nullptr;
   QString inputFileName_;
   QString worldMapFileName_;
   QString outputFileName_;

@@ -13,7 +13,7 @@
 
 namespace tessaly::gui {
 
-TAddSpeciesDialog::TAddSpeciesDialog(QWidget *parent) : QDialog(parent) {
+TAddSpeciesDialog::TAddSpeciesDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Orvane -- Edit species number"));
   Label1 = new QLabel(QStringLiteral("Number of Species:"), this);
   Edit1 = new QLineEdit(this);
@@ -22,12 +22,12 @@ TAddSpeciesDialog::TAddSpeciesDialog(QWidget *parent) : QDialog(parent) {
   CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
   OKButton->setDefault(true);
 
-  auto *layout = new QVBoxLayout(this);
-  auto *field = new QHBoxLayout;
+  auto* layout = new QVBoxLayout(this);
+  auto* field = new QHBoxLayout;
   field->addWidget(Label1);
   field->addWidget(Edit1);
   layout->addLayout(field);
-  auto *buttons = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
@@ -37,7 +37,7 @@ TAddSpeciesDialog::TAddSpeciesDialog(QWidget *parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &TAddSpeciesDialog::CancelButtonClick);
 }
 
-void TAddSpeciesDialog::showEvent(QShowEvent *event) {
+void TAddSpeciesDialog::showEvent(QShowEvent* event) {
   setWindowTitle(QStringLiteral("Edit species number"));
   Edit1->setText(QString::number(SpeciesCount));
   Edit1->selectAll();
@@ -50,7 +50,7 @@ void TAddSpeciesDialog::OKButtonClick() {
     BoxMessages messages(this);
     SpeciesCount = tessaly::SpeciesCountFromText(Edit1->text().toLocal8Bit().toStdString(),
                                                  SpeciesCount, messages);
-  } catch (const std::exception &) {
+  } catch (const std::exception&) {
     Dialogs().Message(this, QStringLiteral("Settings Error"));
   }
   accept();

@@ -14,12 +14,12 @@ namespace tessaly::gui {
 class TAddSpeciesDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit TAddSpeciesDialog(QWidget *parent = nullptr);
+  explicit TAddSpeciesDialog(QWidget* parent = nullptr);
 
-  QLabel *Label1;
-  QLineEdit *Edit1;
-  QPushButton *OKButton;
-  QPushButton *CancelButton;
+  QLabel* Label1;
+  QLineEdit* Edit1;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
 
   // The species count: the list's rows minus one when shown, the accepted count after "&OK".
   std::int32_t SpeciesCount = 0;
@@ -28,7 +28,7 @@ public:
   void CancelButtonClick();
 
 protected:
-  void showEvent(QShowEvent *event) override;
+  void showEvent(QShowEvent* event) override;
 };
 
 } // namespace tessaly::gui

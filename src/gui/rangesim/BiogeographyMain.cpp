@@ -24,32 +24,32 @@ namespace tessaly::gui {
 namespace {
 
 // Memo texts come with CR LF line ends; the editors hold plain line feeds.
-QString MemoText(const std::string &text) {
+QString MemoText(const std::string& text) {
   return FromLocal(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // A memo's text is its lines, each ended by a line break, so an empty last line survives
 // and what the user types after the report stays part of it.
-QString MemoOfLines(const std::vector<std::string> &lines) {
+QString MemoOfLines(const std::vector<std::string>& lines) {
   QString text;
-  for (const std::string &line : lines)
+  for (const std::string& line : lines)
     text += MemoText(line) + '\n';
   return text;
 }
 
-std::vector<std::string> LinesOfMemo(const QString &text) {
+std::vector<std::string> LinesOfMemo(const QString& text) {
   QStringList lines = text.split('\n');
   if (text.endsWith('\n'))
     lines.removeLast();
   std::vector<std::string> result;
   result.reserve(static_cast<std::size_t>(lines.size()));
-  for (const QString &line : lines)
+  for (const QString& line : lines)
     result.push_back(line.toLocal8Bit().toStdString());
   return result;
 }
 
-QPlainTextEdit *Memo(QWidget *parent, bool readOnly) {
-  auto *memo = new QPlainTextEdit(parent);
+QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {
+  auto* memo = new QPlainTextEdit(parent);
   memo->setReadOnly(readOnly);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont fixed = memo->font();
@@ -61,16 +61,16 @@ QPlainTextEdit *Memo(QWidget *parent, bool readOnly) {
 
 } // namespace
 
-TBiogeography::TBiogeography(tessaly::Workspace &ws, TBiogeographyOpts &options, QWidget *parent)
+TBiogeography::TBiogeography(tessaly::Workspace& ws, TBiogeographyOpts& options, QWidget* parent)
     : TBiogeography(ws, parent) {
   options_ = &options;
 }
 
-TBiogeography::TBiogeography(tessaly::Workspace &ws, QWidget *parent) : QDialog(parent), ws_(ws) {
+TBiogeography::TBiogeography(tessaly::Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   setWindowTitle(QStringLiteral("Biogeography Results"));
   resize(1080, 680);
 
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   MainMenu1 = new QMenuBar(this);
   layout->setMenuBar(MainMenu1);
   TimeMemo = Memo(this, true);
@@ -98,8 +98,8 @@ TBiogeography::TBiogeography(tessaly::Workspace &ws, QWidget *parent) : QDialog(
   Memo1 = Memo(this, false);
   PageControl1->addTab(Memo1, QStringLiteral("Summary"));
 
-  auto *pairwise = new QWidget;
-  auto *pairwiseLayout = new QHBoxLayout(pairwise);
+  auto* pairwise = new QWidget;
+  auto* pairwiseLayout = new QHBoxLayout(pairwise);
   ResponseListBox = new QListWidget(pairwise);
   ResponseGrid = new MapGridView(&responseGrid_, 64, false, pairwise);
   pairwiseLayout->addWidget(ResponseListBox);
@@ -114,19 +114,19 @@ TBiogeography::TBiogeography(tessaly::Workspace &ws, QWidget *parent) : QDialog(
   BuildMenus();
 }
 
-QWidget *TBiogeography::BuildDeviationPage() {
-  auto *page = new QWidget;
-  auto *layout = new QVBoxLayout(page);
+QWidget* TBiogeography::BuildDeviationPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
   MeanMemo = Memo(page, true);
   layout->addWidget(MeanMemo, 1);
 
-  auto *lower = new QHBoxLayout;
-  auto *observed = new QGroupBox(QStringLiteral("Observed index"), page);
+  auto* lower = new QHBoxLayout;
+  auto* observed = new QGroupBox(QStringLiteral("Observed index"), page);
   ObservedMeanMemo = Memo(observed, true);
   (new QVBoxLayout(observed))->addWidget(ObservedMeanMemo);
-  auto *histogram = new QGroupBox(
+  auto* histogram = new QGroupBox(
       QStringLiteral("Histogram Low...  High.................    # Simulations "), page);
-  auto *histogramLayout = new QHBoxLayout(histogram);
+  auto* histogramLayout = new QHBoxLayout(histogram);
   MeanHistogramMemoLow = Memo(histogram, true);
   MeanHistogramMemoHigh = Memo(histogram, true);
   MeanHistogramMemo2 = Memo(histogram, true);
@@ -154,7 +154,7 @@ void TBiogeography::BuildMenus() {
   connect(Help1, &QAction::triggered, this, &TBiogeography::Help1Click);
 }
 
-void TBiogeography::Run(tessaly::RunControl &control) {
+void TBiogeography::Run(tessaly::RunControl& control) {
   if (!options_)
     return;
   options_->CommitEdits();
@@ -176,7 +176,7 @@ void TBiogeography::Run(tessaly::RunControl &control) {
 void TBiogeography::ShowResultsModal() { exec(); }
 
 void TBiogeography::DisplayResults() {
-  for (MapGridView *view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
+  for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
                             SimulationSpeciesGrid, ExpectedGrid})
     view->Refresh();
   TimeMemo->setPlainText(JoinLines(results_.TimeMemo));

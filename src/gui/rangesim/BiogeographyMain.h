@@ -27,52 +27,52 @@ class TBiogeographyOpts;
 class TBiogeography : public QDialog {
   Q_OBJECT
 public:
-  TBiogeography(tessaly::Workspace &ws, TBiogeographyOpts &options, QWidget *parent = nullptr);
+  TBiogeography(tessaly::Workspace& ws, TBiogeographyOpts& options, QWidget* parent = nullptr);
   // The program makes this window before the options dialog; it is told the dialog once
   // that exists. Run does nothing until then.
-  explicit TBiogeography(tessaly::Workspace &ws, QWidget *parent = nullptr);
-  void SetOptions(TBiogeographyOpts *options) { options_ = options; }
+  explicit TBiogeography(tessaly::Workspace& ws, QWidget* parent = nullptr);
+  void SetOptions(TBiogeographyOpts* options) { options_ = options; }
 
   // One analysis on the main grid. Outside batch mode a completed run closes the progress
   // display and shows this window modally; in batch mode the run writes the report and the
   // batch summary instead. A refused or aborted run shows nothing more.
-  void Run(tessaly::RunControl &control);
+  void Run(tessaly::RunControl& control);
 
-  const tessaly::BiogeographyResults &Results() const { return results_; }
+  const tessaly::BiogeographyResults& Results() const { return results_; }
   tessaly::BiogeographyOutcome LastOutcome() const { return outcome_; }
 
   // The main window's help command; nothing while unset.
   std::function<void()> Help;
 
-  QPlainTextEdit *TimeMemo;
-  QTabWidget *PageControl1;
-  MapGridView *InputGrid;
-  MapGridView *SpeciesRichnessGrid;
-  MapGridView *SimulationGrid;
-  MapGridView *ObservedSpeciesGrid;
-  MapGridView *SimulationSpeciesGrid;
-  MapGridView *ExpectedGrid;
-  QPlainTextEdit *MeanMemo;
-  QPlainTextEdit *ObservedMeanMemo;
-  QPlainTextEdit *MeanHistogramMemoLow;
-  QPlainTextEdit *MeanHistogramMemoHigh;
-  QPlainTextEdit *MeanHistogramMemo2;
-  QPlainTextEdit *Memo3;
-  QPlainTextEdit *Memo1;
+  QPlainTextEdit* TimeMemo;
+  QTabWidget* PageControl1;
+  MapGridView* InputGrid;
+  MapGridView* SpeciesRichnessGrid;
+  MapGridView* SimulationGrid;
+  MapGridView* ObservedSpeciesGrid;
+  MapGridView* SimulationSpeciesGrid;
+  MapGridView* ExpectedGrid;
+  QPlainTextEdit* MeanMemo;
+  QPlainTextEdit* ObservedMeanMemo;
+  QPlainTextEdit* MeanHistogramMemoLow;
+  QPlainTextEdit* MeanHistogramMemoHigh;
+  QPlainTextEdit* MeanHistogramMemo2;
+  QPlainTextEdit* Memo3;
+  QPlainTextEdit* Memo1;
   // Hidden.
-  QListWidget *ResponseListBox;
-  MapGridView *ResponseGrid;
-  QPlainTextEdit *Memo2;
-  MapGridView *StandardizedGrid;
-  QPlainTextEdit *MeanHistogramMemo;
+  QListWidget* ResponseListBox;
+  MapGridView* ResponseGrid;
+  QPlainTextEdit* Memo2;
+  MapGridView* StandardizedGrid;
+  QPlainTextEdit* MeanHistogramMemo;
 
-  QMenuBar *MainMenu1;
-  QMenu *Save1;
-  QAction *Summary1;
-  QAction *Observedspeciesrichness1;
-  QAction *Expectedmatrix1;
-  QAction *close1;
-  QAction *Help1;
+  QMenuBar* MainMenu1;
+  QMenu* Save1;
+  QAction* Summary1;
+  QAction* Observedspeciesrichness1;
+  QAction* Expectedmatrix1;
+  QAction* close1;
+  QAction* Help1;
 
   void Summary1Click();
   void Observedspeciesrichness1Click();
@@ -88,11 +88,11 @@ protected:
   virtual void ShowResultsModal();
 
 private:
-  QWidget *BuildDeviationPage();
+  QWidget* BuildDeviationPage();
   void BuildMenus();
 
-  tessaly::Workspace &ws_;
-  TBiogeographyOpts *options_ = nullptr;
+  tessaly::Workspace& ws_;
+  TBiogeographyOpts* options_ = nullptr;
   tessaly::BiogeographyResults results_;
   tessaly::BiogeographyOutcome outcome_ = tessaly::BiogeographyOutcome::NotStarted;
   tessaly::StringGrid responseGrid_;

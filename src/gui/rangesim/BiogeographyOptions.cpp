@@ -30,13 +30,12 @@ namespace tessaly::gui {
 
 namespace {
 
-std::string ToLocal(const QString &text) { return text.toLocal8Bit().toStdString(); }
-
+std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // The masked edits of up to five digits keep their text as typed, blanks included ("   10",
 // "1000 "): it is read leniently when used.
-QLineEdit *MaskedEdit(const char *text, const char *hint) {
-  auto *edit = new QLineEdit(QString::fromLatin1(text));
+QLineEdit* MaskedEdit(const char* text, const char* hint) {
+  auto* edit = new QLineEdit(QString::fromLatin1(text));
   edit->setMaxLength(5);
   edit->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,5}")), edit));
@@ -45,7 +44,7 @@ QLineEdit *MaskedEdit(const char *text, const char *hint) {
   return edit;
 }
 
-void SetTextIfChanged(QLineEdit *edit, const std::string &text) {
+void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
   const QString shown = FromLocal(text);
   if (edit->text() != shown)
     edit->setText(shown);
@@ -53,7 +52,7 @@ void SetTextIfChanged(QLineEdit *edit, const std::string &text) {
 
 } // namespace
 
-TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace &ws, QWidget *parent)
+TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace& ws, QWidget* parent)
     : QDialog(parent), ws_(ws) {
   setWindowTitle(FromLocal(data_.Caption));
   resize(760, 560);
@@ -63,8 +62,8 @@ TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace &ws, QWidget *parent)
                                      QDir::currentPath());
   };
 
-  auto *layout = new QVBoxLayout(this);
-  auto *bar = new QWidget(this);
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QWidget(this);
   BuildTopBar(bar);
   layout->addWidget(bar);
 
@@ -80,8 +79,8 @@ TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace &ws, QWidget *parent)
   DispersalGroupClick();
 }
 
-void TBiogeographyOpts::BuildTopBar(QWidget *bar) {
-  auto *row = new QHBoxLayout(bar);
+void TBiogeographyOpts::BuildTopBar(QWidget* bar) {
+  auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
   Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
   SpeciesButton = new QPushButton(QStringLiteral("create &Species richness map"), bar);
@@ -89,7 +88,7 @@ void TBiogeographyOpts::BuildTopBar(QWidget *bar) {
   CancelButton = new QPushButton(QStringLiteral("&Cancel"), bar);
   HelpButton = new QPushButton(QStringLiteral("&Help"), bar);
   ResetDefaultsButton = new QPushButton(QStringLiteral("reset &Defaults"), bar);
-  for (QPushButton *button :
+  for (QPushButton* button :
        {Button2, SpeciesButton, RunButton, CancelButton, HelpButton, ResetDefaultsButton}) {
     button->setAutoDefault(false);
     row->addWidget(button);
@@ -104,9 +103,9 @@ void TBiogeographyOpts::BuildTopBar(QWidget *bar) {
           &TBiogeographyOpts::ResetDefaultsButtonClick);
 }
 
-QWidget *TBiogeographyOpts::BuildGeneralPage() {
-  auto *page = new QWidget;
-  auto *form = new QFormLayout(page);
+QWidget* TBiogeographyOpts::BuildGeneralPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
   FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
   FileEdit->setReadOnly(true);
   IterationsEdit = MaskedEdit("   10", "Iterations must be >0 and < 30,000");
@@ -123,9 +122,9 @@ QWidget *TBiogeographyOpts::BuildGeneralPage() {
   return page;
 }
 
-QWidget *TBiogeographyOpts::BuildSimulationPage() {
-  auto *page = new QWidget;
-  auto *grid = new QGridLayout(page);
+QWidget* TBiogeographyOpts::BuildSimulationPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
   SimulationGroup = new RadioGroup(
       QStringLiteral("S&eeding algorithm (first cell)"),
       {QStringLiteral("equiprobable "), QStringLiteral("proportional to area map values")}, 0,
@@ -184,14 +183,14 @@ void TBiogeographyOpts::BuildDataPages() {
   SpeciesRichnessGrid = new MapGridView(&data_.SpeciesRichnessGrid, 48, true, this);
   PageControl1->addTab(SpeciesRichnessGrid, QStringLiteral("Species richness"));
 
-  auto *listPage = new QWidget;
-  auto *listLayout = new QHBoxLayout(listPage);
-  auto *files = new QGroupBox(QStringLiteral("Files"), listPage);
+  auto* listPage = new QWidget;
+  auto* listLayout = new QHBoxLayout(listPage);
+  auto* files = new QGroupBox(QStringLiteral("Files"), listPage);
   Memo1 = new QPlainTextEdit(files);
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   (new QVBoxLayout(files))->addWidget(Memo1);
-  auto *cells = new QGroupBox(QStringLiteral("Cells occupied"), listPage);
+  auto* cells = new QGroupBox(QStringLiteral("Cells occupied"), listPage);
   SpeciesRangeInfoGrid = new MapGridView(&data_.SpeciesRangeInfoGrid, 110, true, cells);
   (new QVBoxLayout(cells))->addWidget(SpeciesRangeInfoGrid);
   listLayout->addWidget(files);
@@ -199,10 +198,10 @@ void TBiogeographyOpts::BuildDataPages() {
   PageControl1->addTab(listPage, QStringLiteral("Species file list"));
 
   // Scratch pages the user never sees, each two grids side by side.
-  auto hiddenPair = [this](const char *caption, MapGridView *&left, tessaly::StringGrid &leftGrid,
-                           MapGridView *&right, tessaly::StringGrid &rightGrid) {
-    auto *page = new QWidget;
-    auto *pageLayout = new QHBoxLayout(page);
+  auto hiddenPair = [this](const char* caption, MapGridView*& left, tessaly::StringGrid& leftGrid,
+                           MapGridView*& right, tessaly::StringGrid& rightGrid) {
+    auto* page = new QWidget;
+    auto* pageLayout = new QHBoxLayout(page);
     left = new MapGridView(&leftGrid, 48, false, page);
     right = new MapGridView(&rightGrid, 48, false, page);
     pageLayout->addWidget(left);
@@ -224,9 +223,9 @@ void TBiogeographyOpts::BuildDataPages() {
 void TBiogeographyOpts::ConnectSettings() {
   // The controls are the user's view of the settings; every change goes straight through,
   // so a run reads exactly what is shown.
-  auto text = [this](QLineEdit *edit, std::string tessaly::BiogeographySettings::*field) {
+  auto text = [this](QLineEdit* edit, std::string tessaly::BiogeographySettings::*field) {
     connect(edit, &QLineEdit::textChanged, this,
-            [this, field](const QString &value) { settings_.*field = ToLocal(value); });
+            [this, field](const QString& value) { settings_.*field = ToLocal(value); });
   };
   text(IterationsEdit, &tessaly::BiogeographySettings::IterationsText);
   text(RandomSeedEdit, &tessaly::BiogeographySettings::RandomSeedText);
@@ -234,7 +233,7 @@ void TBiogeographyOpts::ConnectSettings() {
   text(PoissonEdit, &tessaly::BiogeographySettings::PoissonText);
   connect(SaveMatrixCheckBox, &QCheckBox::toggled, this,
           [this](bool checked) { settings_.SaveMatrices = checked; });
-  auto group = [this](RadioGroup *radio, int tessaly::BiogeographySettings::*field) {
+  auto group = [this](RadioGroup* radio, int tessaly::BiogeographySettings::*field) {
     connect(radio, &RadioGroup::Clicked, this,
             [this, field](int index) { settings_.*field = index; });
   };
@@ -272,7 +271,7 @@ QString TBiogeographyOpts::RandomSeedText() const { return RandomSeedEdit->text(
 QString TBiogeographyOpts::ExpectedReplicationsText() const { return ExpectedReplications->text(); }
 bool TBiogeographyOpts::SaveMatrixChecked() const { return SaveMatrixCheckBox->isChecked(); }
 
-void TBiogeographyOpts::showEvent(QShowEvent *event) {
+void TBiogeographyOpts::showEvent(QShowEvent* event) {
   FormShow();
   QDialog::showEvent(event);
 }
@@ -332,7 +331,7 @@ void TBiogeographyOpts::MainGridUpdate() {
 }
 
 void TBiogeographyOpts::Button2Click() {
-  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+  OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
     data_.LoadAreaMap(path, ws_, messages);
   });
 }
@@ -374,7 +373,7 @@ void TBiogeographyOpts::saVespeciesrangeinformation1Click() {
 }
 
 void TBiogeographyOpts::OpenIntoData(
-    const std::function<void(const std::filesystem::path &, tessaly::Messages &)> &read) {
+    const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read) {
   CommitEdits();
   const QString path = AskOpenFile(this);
   if (path.isEmpty())
@@ -387,13 +386,13 @@ void TBiogeographyOpts::OpenIntoData(
 }
 
 void TBiogeographyOpts::OpenRichnessClick() {
-  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+  OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
     data_.OpenRichness(path, messages);
   });
 }
 
 void TBiogeographyOpts::OpenRangeClick() {
-  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+  OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
     data_.OpenRange(path, messages);
   });
 }
@@ -404,7 +403,7 @@ void TBiogeographyOpts::OpenMapClick() {
   FormShow();
 }
 
-void TBiogeographyOpts::EditData(const std::function<void()> &change) {
+void TBiogeographyOpts::EditData(const std::function<void()>& change) {
   CommitEdits();
   change();
   RefreshFromData();
@@ -433,7 +432,7 @@ void TBiogeographyOpts::Speciescount1Click() {
 void TBiogeographyOpts::Button1Click() { Speciescount1Click(); }
 
 void TBiogeographyOpts::ImportWorldMapAreaClick() {
-  OpenIntoData([this](const std::filesystem::path &path, tessaly::Messages &messages) {
+  OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
     if (!data_.ImportWorldMapArea(path, messages))
       return;
     // The scratch page keeps the lines as read and the map's cell numbers, row-major.
@@ -454,7 +453,7 @@ void TBiogeographyOpts::SizeScratchGrids() {
 
 void TBiogeographyOpts::RefreshFromData() {
   setWindowTitle(FromLocal(data_.Caption));
-  for (MapGridView *view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid,
+  for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid,
                             temporaryspeciesgrid, StringGrid1, ProportionalDataGrid, NumberedGrid})
     view->Refresh();
   Memo1->setPlainText(JoinLines(data_.FileList));
@@ -463,7 +462,7 @@ void TBiogeographyOpts::RefreshFromData() {
 }
 
 void TBiogeographyOpts::CommitEdits() {
-  for (MapGridView *view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
+  for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
     view->CommitEdits();
 }
 

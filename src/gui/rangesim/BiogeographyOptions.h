@@ -29,11 +29,11 @@ class TAddSpeciesDialog;
 class TBiogeographyOpts : public QDialog {
   Q_OBJECT
 public:
-  explicit TBiogeographyOpts(tessaly::Workspace &ws, QWidget *parent = nullptr);
+  explicit TBiogeographyOpts(tessaly::Workspace& ws, QWidget* parent = nullptr);
 
-  tessaly::BiogeographyData &Data() { return data_; }
+  tessaly::BiogeographyData& Data() { return data_; }
   // The settings as the controls hold them now.
-  const tessaly::BiogeographySettings &Settings() const { return settings_; }
+  const tessaly::BiogeographySettings& Settings() const { return settings_; }
 
   // What the main window reads after a run request.
   QString IterationsText() const;
@@ -45,7 +45,7 @@ public:
 
   // The species-count dialog (the program's one); a private one is made on first use when
   // none was given.
-  void SetAddSpeciesDialog(TAddSpeciesDialog *dialog) { addSpecies_ = dialog; }
+  void SetAddSpeciesDialog(TAddSpeciesDialog* dialog) { addSpecies_ = dialog; }
 
   // Asks for the folder of species range files; empty when the user cancelled. By default
   // a folder chooser of the program's dialogs.
@@ -57,44 +57,44 @@ public:
   std::function<void()> ShowMainWindow;
 
   // Top bar.
-  QPushButton *Button2;
-  QPushButton *SpeciesButton;
-  QPushButton *RunButton;
-  QPushButton *CancelButton;
-  QPushButton *HelpButton;
-  QPushButton *ResetDefaultsButton;
+  QPushButton* Button2;
+  QPushButton* SpeciesButton;
+  QPushButton* RunButton;
+  QPushButton* CancelButton;
+  QPushButton* HelpButton;
+  QPushButton* ResetDefaultsButton;
 
-  QTabWidget *PageControl1;
-  QTabWidget *PreferencesPages;
+  QTabWidget* PageControl1;
+  QTabWidget* PreferencesPages;
   // "Preferences", "General".
-  QLineEdit *FileEdit;
-  QLineEdit *IterationsEdit;
-  QLineEdit *RandomSeedEdit;
-  QCheckBox *SaveMatrixCheckBox;
+  QLineEdit* FileEdit;
+  QLineEdit* IterationsEdit;
+  QLineEdit* RandomSeedEdit;
+  QCheckBox* SaveMatrixCheckBox;
   // "Preferences", "Simulation options".
-  RadioGroup *SimulationGroup;
-  RadioGroup *ColonizationGroup;
-  RadioGroup *DispersalGroup;
-  RadioGroup *ContiguousGroup;
-  RadioGroup *SteppingStoneGroup;
-  RadioGroup *MapLimitsGroup;
-  RadioGroup *RangeQuantileGroup;
-  QGroupBox *PoissonBox;
-  QLineEdit *PoissonEdit;
-  QGroupBox *GroupBox6;
-  QLineEdit *ExpectedReplications;
+  RadioGroup* SimulationGroup;
+  RadioGroup* ColonizationGroup;
+  RadioGroup* DispersalGroup;
+  RadioGroup* ContiguousGroup;
+  RadioGroup* SteppingStoneGroup;
+  RadioGroup* MapLimitsGroup;
+  RadioGroup* RangeQuantileGroup;
+  QGroupBox* PoissonBox;
+  QLineEdit* PoissonEdit;
+  QGroupBox* GroupBox6;
+  QLineEdit* ExpectedReplications;
   // "Area map", "Species richness", "Species file list".
-  MapGridView *MapGrid;
-  MapGridView *SpeciesRichnessGrid;
-  QPlainTextEdit *Memo1;
-  MapGridView *SpeciesRangeInfoGrid;
+  MapGridView* MapGrid;
+  MapGridView* SpeciesRichnessGrid;
+  QPlainTextEdit* Memo1;
+  MapGridView* SpeciesRangeInfoGrid;
   // Hidden pages.
-  MapGridView *temporaryspeciesgrid;
-  MapGridView *StringGrid1;
-  MapGridView *ProportionalDataGrid;
-  MapGridView *NumberedGrid;
-  QWidget *DebugTab;
-  QPlainTextEdit *DebugMemo;
+  MapGridView* temporaryspeciesgrid;
+  MapGridView* StringGrid1;
+  MapGridView* ProportionalDataGrid;
+  MapGridView* NumberedGrid;
+  QWidget* DebugTab;
+  QPlainTextEdit* DebugMemo;
 
   // Events.
   void FormShow();
@@ -134,12 +134,12 @@ public:
   void done(int result) override;
 
 protected:
-  void showEvent(QShowEvent *event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
-  void BuildTopBar(QWidget *bar);
-  QWidget *BuildGeneralPage();
-  QWidget *BuildSimulationPage();
+  void BuildTopBar(QWidget* bar);
+  QWidget* BuildGeneralPage();
+  QWidget* BuildSimulationPage();
   void BuildDataPages();
   void ConnectSettings();
   void SettingsToControls();
@@ -147,13 +147,13 @@ private:
   void CreateFromChosenFolder(bool removeExtraRow);
   // Asks for a file to open and reads it into the data with `read`.
   void
-  OpenIntoData(const std::function<void(const std::filesystem::path &, tessaly::Messages &)> &read);
-  void EditData(const std::function<void()> &change);
+  OpenIntoData(const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read);
+  void EditData(const std::function<void()>& change);
 
-  tessaly::Workspace &ws_;
+  tessaly::Workspace& ws_;
   tessaly::BiogeographyData data_;
   tessaly::BiogeographySettings settings_;
-  TAddSpeciesDialog *addSpecies_ = nullptr;
+  TAddSpeciesDialog* addSpecies_ = nullptr;
   // Scratch grids of the hidden pages.
   tessaly::StringGrid temporarySpecies_;
   tessaly::StringGrid scratchSpecies_;

@@ -7,7 +7,7 @@
 
 namespace tessaly::gui {
 
-MapGridView::MapGridView(tessaly::StringGrid *grid, int columnWidth, bool editable, QWidget *parent)
+MapGridView::MapGridView(tessaly::StringGrid* grid, int columnWidth, bool editable, QWidget* parent)
     : QTableView(parent), model_(new StringGridModel(grid, this)) {
   model_->SetEditable(editable);
   setModel(model_);
@@ -24,7 +24,7 @@ MapGridView::MapGridView(tessaly::StringGrid *grid, int columnWidth, bool editab
 void MapGridView::CommitEdits() {
   if (state() != QAbstractItemView::EditingState)
     return;
-  if (QWidget *editor = indexWidget(currentIndex())) {
+  if (QWidget* editor = indexWidget(currentIndex())) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }

@@ -7,17 +7,17 @@
 
 namespace tessaly::gui {
 
-RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int itemIndex,
-                       QWidget *parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int itemIndex,
+                       QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   for (int i = 0; i < items.size(); ++i) {
-    auto *button = new QRadioButton(items[i], this);
+    auto* button = new QRadioButton(items[i], this);
     buttons_->addButton(button, i);
     layout->addWidget(button);
   }
   layout->addStretch();
-  if (QAbstractButton *button = buttons_->button(itemIndex))
+  if (QAbstractButton* button = buttons_->button(itemIndex))
     button->setChecked(true);
   connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
 }
@@ -25,9 +25,9 @@ RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int ite
 int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
-  if (QAbstractButton *button = buttons_->button(index)) {
+  if (QAbstractButton* button = buttons_->button(index)) {
     button->setChecked(true);
-  } else if (QAbstractButton *checked = buttons_->checkedButton()) {
+  } else if (QAbstractButton* checked = buttons_->checkedButton()) {
     // An exclusive group cannot uncheck its last button; lift that for a moment.
     buttons_->setExclusive(false);
     checked->setChecked(false);
@@ -39,7 +39,7 @@ void RadioGroup::SetItemIndex(int index) {
 int RadioGroup::Count() const { return static_cast<int>(buttons_->buttons().size()); }
 
 QString RadioGroup::ItemText(int index) const {
-  QAbstractButton *button = buttons_->button(index);
+  QAbstractButton* button = buttons_->button(index);
   return button ? button->text() : QString();
 }
 

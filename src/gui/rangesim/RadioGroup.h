@@ -12,8 +12,8 @@ namespace tessaly::gui {
 class RadioGroup : public QGroupBox {
   Q_OBJECT
 public:
-  RadioGroup(const QString &caption, const QStringList &items, int itemIndex,
-             QWidget *parent = nullptr);
+  RadioGroup(const QString& caption, const QStringList& items, int itemIndex,
+             QWidget* parent = nullptr);
 
   int ItemIndex() const;
   // Checks item `index` (none for an index outside the items) and emits Clicked.
@@ -26,7 +26,7 @@ signals:
   void Clicked(int index);
 
 private:
-  QButtonGroup *buttons_;
+  QButtonGroup* buttons_;
 };
 
 } // namespace tessaly::gui

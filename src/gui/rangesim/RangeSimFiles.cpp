@@ -14,9 +14,9 @@ namespace tessaly::gui {
 
 namespace {
 
-const char *const kFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
+const char* const kFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
 
-QString FollowChosenFile(const QString &path) {
+QString FollowChosenFile(const QString& path) {
   if (!path.isEmpty())
     QDir::setCurrent(QFileInfo(path).absolutePath());
   return path;
@@ -24,39 +24,39 @@ QString FollowChosenFile(const QString &path) {
 
 } // namespace
 
-QString FromLocal(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
-std::filesystem::path ToPath(const QString &name) {
+std::filesystem::path ToPath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-QString JoinLines(const std::vector<std::string> &lines) {
+QString JoinLines(const std::vector<std::string>& lines) {
   QStringList list;
-  for (const std::string &line : lines)
+  for (const std::string& line : lines)
     list << FromLocal(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return list.join('\n');
 }
 
-QString AskOpenFile(QWidget *parent) {
+QString AskOpenFile(QWidget* parent) {
   return FollowChosenFile(
       Dialogs().OpenFile(parent, {QStringLiteral("Select an ASCII file to open."),
                                   QString::fromLatin1(kFilter), QString(), QString()}));
 }
 
-QString AskSaveFile(QWidget *parent, const char *defaultName) {
+QString AskSaveFile(QWidget* parent, const char* defaultName) {
   return FollowChosenFile(Dialogs().SaveFile(
       parent, {QStringLiteral("Select a file name."), QString::fromLatin1(kFilter),
                QString::fromLatin1(defaultName), QString()}));
 }
 
-void SaveGridAs(QWidget *parent, const tessaly::StringGrid &grid, const char *defaultName) {
+void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName) {
   const QString path = AskSaveFile(parent, defaultName);
   if (path.isEmpty())
     return;
   try {
     BoxMessages messages(parent);
     tessaly::SaveGridToFile(grid, ToPath(path), messages);
-  } catch (const std::exception &) {
+  } catch (const std::exception&) {
     Dialogs().Message(parent, QStringLiteral("Error saving file."));
   }
 }

@@ -14,17 +14,17 @@ class QWidget;
 
 namespace tessaly::gui {
 
-QString FromLocal(const std::string &text);
-std::filesystem::path ToPath(const QString &name);
+QString FromLocal(const std::string& text);
+std::filesystem::path ToPath(const QString& name);
 // Lines joined by line feeds; CR LF inside a line becomes a line feed.
-QString JoinLines(const std::vector<std::string> &lines);
+QString JoinLines(const std::vector<std::string>& lines);
 
 // "Select an ASCII file to open."; the chosen path (its folder made current) or empty.
-QString AskOpenFile(QWidget *parent);
+QString AskOpenFile(QWidget* parent);
 // "Select a file name." proposing `defaultName`; the chosen path (its folder made current)
 // or empty.
-QString AskSaveFile(QWidget *parent, const char *defaultName);
+QString AskSaveFile(QWidget* parent, const char* defaultName);
 // Asks for a file name and writes `grid` as a data-matrix file; failures are told.
-void SaveGridAs(QWidget *parent, const tessaly::StringGrid &grid, const char *defaultName);
+void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName);
 
 } // namespace tessaly::gui

@@ -33,25 +33,25 @@ namespace tessaly::gui {
 
 namespace {
 
-QString FromLocal(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
-QString Lines(const std::vector<std::string> &lines) {
+QString Lines(const std::vector<std::string>& lines) {
   QString text;
-  for (const auto &line : lines)
+  for (const auto& line : lines)
     text += FromLocal(line) + '\n';
   return text;
 }
 
-QPlainTextEdit *Memo(QWidget *parent, bool readOnly = true) {
-  auto *memo = new QPlainTextEdit(parent);
+QPlainTextEdit* Memo(QWidget* parent, bool readOnly = true) {
+  auto* memo = new QPlainTextEdit(parent);
   memo->setReadOnly(readOnly);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   return memo;
 }
 
-QTableView *GridView(QWidget *parent, StringGridModel *model) {
-  auto *view = new QTableView(parent);
+QTableView* GridView(QWidget* parent, StringGridModel* model) {
+  auto* view = new QTableView(parent);
   view->setModel(model);
   view->verticalHeader()->hide();
   view->horizontalHeader()->hide();
@@ -60,8 +60,8 @@ QTableView *GridView(QWidget *parent, StringGridModel *model) {
 
 // A chart as the results show it: two-dimensional, no legend, white back wall; a point
 // series of small circles and a dotted line through small square points.
-QChart *ScatterChart(const QString &title, QScatterSeries *&points, QLineSeries *&line) {
-  auto *chart = new QChart;
+QChart* ScatterChart(const QString& title, QScatterSeries*& points, QLineSeries*& line) {
+  auto* chart = new QChart;
   chart->setTitle(title);
   chart->legend()->hide();
   chart->setBackgroundBrush(Qt::white);
@@ -82,11 +82,11 @@ QChart *ScatterChart(const QString &title, QScatterSeries *&points, QLineSeries 
   line->setMarkerSize(5);
   chart->addSeries(points);
   chart->addSeries(line);
-  auto *axisX = new QValueAxis;
-  auto *axisY = new QValueAxis;
+  auto* axisX = new QValueAxis;
+  auto* axisY = new QValueAxis;
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
-  for (QXYSeries *series : {static_cast<QXYSeries *>(points), static_cast<QXYSeries *>(line)}) {
+  for (QXYSeries* series : {static_cast<QXYSeries*>(points), static_cast<QXYSeries*>(line)}) {
     series->attachAxis(axisX);
     series->attachAxis(axisY);
   }
@@ -94,18 +94,18 @@ QChart *ScatterChart(const QString &title, QScatterSeries *&points, QLineSeries 
 }
 
 // The chart series keep their points in ascending X, so the line runs left to right.
-QList<QPointF> OrderedByX(const std::vector<tessaly::ChartPoint> &points) {
+QList<QPointF> OrderedByX(const std::vector<tessaly::ChartPoint>& points) {
   QList<QPointF> list;
   list.reserve(static_cast<qsizetype>(points.size()));
-  for (const auto &p : points)
+  for (const auto& p : points)
     list.append(QPointF(p.x, p.y));
   std::stable_sort(list.begin(), list.end(),
-                   [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+                   [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
   return list;
 }
 
-void Draw(QChart *chart, QScatterSeries *points, QLineSeries *line,
-          const tessaly::RegressionChart &data) {
+void Draw(QChart* chart, QScatterSeries* points, QLineSeries* line,
+          const tessaly::RegressionChart& data) {
   const QList<QPointF> pointList = OrderedByX(data.points);
   const QList<QPointF> lineList = OrderedByX(data.line);
   points->replace(pointList);
@@ -113,8 +113,8 @@ void Draw(QChart *chart, QScatterSeries *points, QLineSeries *line,
   // Both axes span every point of both series, on round numbers.
   double minX = 0, maxX = 1, minY = 0, maxY = 1;
   bool first = true;
-  for (const QList<QPointF> *list : {&pointList, &lineList})
-    for (const QPointF &p : *list) {
+  for (const QList<QPointF>* list : {&pointList, &lineList})
+    for (const QPointF& p : *list) {
       if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
         continue;
       minX = first ? p.x() : std::min(minX, p.x());
@@ -124,7 +124,7 @@ void Draw(QChart *chart, QScatterSeries *points, QLineSeries *line,
       first = false;
     }
   // A single value still gets a visible span.
-  const auto span = [](double &low, double &high) {
+  const auto span = [](double& low, double& high) {
     if (high <= low) {
       low -= 1;
       high += 1;
@@ -133,8 +133,8 @@ void Draw(QChart *chart, QScatterSeries *points, QLineSeries *line,
   span(minX, maxX);
   span(minY, maxY);
   const auto axes = chart->axes();
-  for (QAbstractAxis *axis : axes) {
-    auto *values = qobject_cast<QValueAxis *>(axis);
+  for (QAbstractAxis* axis : axes) {
+    auto* values = qobject_cast<QValueAxis*>(axis);
     if (!values)
       continue;
     if (values->orientation() == Qt::Horizontal)
@@ -147,8 +147,8 @@ void Draw(QChart *chart, QScatterSeries *points, QLineSeries *line,
 
 } // namespace
 
-TRegressionShell::TRegressionShell(tessaly::Workspace &ws, TRegressionOpts &options,
-                                   QWidget *parent)
+TRegressionShell::TRegressionShell(tessaly::Workspace& ws, TRegressionOpts& options,
+                                   QWidget* parent)
     : QDialog(parent), ws_(ws), options_(options) {
   setWindowTitle("Orvane -- Regression Results");
   resize(760, 560);
@@ -158,7 +158,7 @@ TRegressionShell::TRegressionShell(tessaly::Workspace &ws, TRegressionOpts &opti
   HelpButton = new QPushButton("&Help", this);
   TimeMemo = Memo(this);
   TimeMemo->setMaximumHeight(TimeMemo->fontMetrics().lineSpacing() * 3);
-  auto *top = new QHBoxLayout;
+  auto* top = new QHBoxLayout;
   top->addWidget(SaveSummaryButton);
   top->addWidget(CloseButton);
   top->addWidget(HelpButton);
@@ -183,9 +183,9 @@ TRegressionShell::TRegressionShell(tessaly::Workspace &ws, TRegressionOpts &opti
   ChartsSheet = new QWidget;
   Chart3 = ScatterChart("Observed", Series5, Series6);
   Chart4 = ScatterChart("Simulated", Series7, Series8);
-  auto *charts = new QVBoxLayout(ChartsSheet);
-  for (QChart *chart : {Chart3, Chart4}) {
-    auto *view = new QChartView(chart, ChartsSheet);
+  auto* charts = new QVBoxLayout(ChartsSheet);
+  for (QChart* chart : {Chart3, Chart4}) {
+    auto* view = new QChartView(chart, ChartsSheet);
     view->setRenderHint(QPainter::Antialiasing);
     charts->addWidget(view);
   }
@@ -204,7 +204,7 @@ TRegressionShell::TRegressionShell(tessaly::Workspace &ws, TRegressionOpts &opti
   (new QVBoxLayout(SummarySheet))->addWidget(Memo1);
   PageControl1->addTab(SummarySheet, "Summary");
 
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(PageControl1, 1);
 
@@ -214,37 +214,37 @@ TRegressionShell::TRegressionShell(tessaly::Workspace &ws, TRegressionOpts &opti
   connect(HelpButton, &QPushButton::clicked, this, &TRegressionShell::HelpRequested);
 }
 
-QWidget *TRegressionShell::StatisticSheet(const QString &title, QPlainTextEdit *&observed,
-                                          QPlainTextEdit *&ranges, QPlainTextEdit *&counts,
-                                          QPlainTextEdit *&statistics) {
-  auto *sheet = new QWidget;
-  auto *observedBox = new QGroupBox("Observed mean", sheet);
+QWidget* TRegressionShell::StatisticSheet(const QString& title, QPlainTextEdit*& observed,
+                                          QPlainTextEdit*& ranges, QPlainTextEdit*& counts,
+                                          QPlainTextEdit*& statistics) {
+  auto* sheet = new QWidget;
+  auto* observedBox = new QGroupBox("Observed mean", sheet);
   observed = Memo(observedBox);
   (new QVBoxLayout(observedBox))->addWidget(observed);
-  auto *histogramBox =
+  auto* histogramBox =
       new QGroupBox("Histogram.....................................    # Simulations ", sheet);
   ranges = Memo(histogramBox);
   counts = Memo(histogramBox);
-  auto *histogramLayout = new QHBoxLayout(histogramBox);
+  auto* histogramLayout = new QHBoxLayout(histogramBox);
   histogramLayout->addWidget(ranges, 3);
   histogramLayout->addWidget(counts, 1);
-  auto *row = new QHBoxLayout;
+  auto* row = new QHBoxLayout;
   row->addWidget(observedBox, 1);
   row->addWidget(histogramBox, 2);
   statistics = Memo(sheet);
-  auto *layout = new QVBoxLayout(sheet);
+  auto* layout = new QVBoxLayout(sheet);
   layout->addLayout(row, 2);
   layout->addWidget(statistics, 1);
   PageControl1->addTab(sheet, title);
   return sheet;
 }
 
-void TRegressionShell::SetTimeLine(int line, const QString &text) {
+void TRegressionShell::SetTimeLine(int line, const QString& text) {
   timeLines_[line] = text;
   TimeMemo->setPlainText(timeLines_.join('\n'));
 }
 
-void TRegressionShell::Run(tessaly::RunControl &control) {
+void TRegressionShell::Run(tessaly::RunControl& control) {
   tessaly::RegressionSettings settings;
   settings.xIndex = options_.XIndex();
   settings.yIndex = options_.YIndex();
@@ -270,19 +270,19 @@ void TRegressionShell::Run(tessaly::RunControl &control) {
     ShowResultsModally();
 }
 
-void TRegressionShell::ShowResults(const tessaly::RegressionResults &r) {
+void TRegressionShell::ShowResults(const tessaly::RegressionResults& r) {
   inputGrid_ = r.inputGrid;
   simulationGrid_ = r.simulationGrid;
   inputModel_->Refresh();
   simulationModel_->Refresh();
 
   const struct {
-    const tessaly::RegressionStatistic &statistic;
+    const tessaly::RegressionStatistic& statistic;
     std::vector<std::string> display;
-    QPlainTextEdit *observed;
-    QPlainTextEdit *ranges;
-    QPlainTextEdit *counts;
-    QPlainTextEdit *memo;
+    QPlainTextEdit* observed;
+    QPlainTextEdit* ranges;
+    QPlainTextEdit* counts;
+    QPlainTextEdit* memo;
   } pages[] = {
       {r.slope, tessaly::SlopeDisplay(r), ObservedSlopeMemo, SlopeHistogramMemo,
        SlopeHistogramMemo2, SlopeMemo},
@@ -290,7 +290,7 @@ void TRegressionShell::ShowResults(const tessaly::RegressionResults &r) {
        InterceptHistogramMemo2, InterceptMemo},
       {r.r, tessaly::rDisplay(r), ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo},
   };
-  for (const auto &page : pages) {
+  for (const auto& page : pages) {
     page.observed->setPlainText(FromLocal(tessaly::ObservedMarkerText(page.statistic)));
     page.ranges->setPlainText(FromLocal(page.statistic.ranges));
     page.counts->setPlainText(FromLocal(page.statistic.counts));

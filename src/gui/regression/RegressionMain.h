@@ -25,50 +25,50 @@ class TRegressionOpts;
 class TRegressionShell : public QDialog {
   Q_OBJECT
 public:
-  TRegressionShell(tessaly::Workspace &ws, TRegressionOpts &options, QWidget *parent = nullptr);
+  TRegressionShell(tessaly::Workspace& ws, TRegressionOpts& options, QWidget* parent = nullptr);
 
   // One run on the workspace's main grid with the options dialog's settings. Outside batch
   // mode a completed run closes the progress display and shows this window modally.
-  void Run(tessaly::RunControl &control);
+  void Run(tessaly::RunControl& control);
 
   // "&Save summary to file": the report as the user may have edited it.
   void SaveSummaryButtonClick();
 
-  const tessaly::RegressionRun &Engine() const { return engine_; }
+  const tessaly::RegressionRun& Engine() const { return engine_; }
 
-  QPushButton *SaveSummaryButton;
-  QPushButton *CloseButton;
-  QPushButton *HelpButton;
-  QPlainTextEdit *TimeMemo;
-  QTabWidget *PageControl1;
-  QWidget *InputSheet;
-  QWidget *SimulationSheet;
-  QWidget *ChartsSheet;
-  QWidget *InterceptSheet;
-  QWidget *SlopeSheet;
-  QWidget *RSheet;
-  QWidget *SummarySheet;
-  QTableView *InputGrid;
-  QTableView *SimulationGrid;
-  QChart *Chart3;
-  QScatterSeries *Series5;
-  QLineSeries *Series6;
-  QChart *Chart4;
-  QScatterSeries *Series7;
-  QLineSeries *Series8;
-  QPlainTextEdit *ObservedInterceptMemo;
-  QPlainTextEdit *InterceptHistogramMemo;
-  QPlainTextEdit *InterceptHistogramMemo2;
-  QPlainTextEdit *InterceptMemo;
-  QPlainTextEdit *ObservedSlopeMemo;
-  QPlainTextEdit *SlopeHistogramMemo;
-  QPlainTextEdit *SlopeHistogramMemo2;
-  QPlainTextEdit *SlopeMemo;
-  QPlainTextEdit *ObservedRMemo;
-  QPlainTextEdit *RHistogramMemo;
-  QPlainTextEdit *RHistogramMemo2;
-  QPlainTextEdit *RMemo;
-  QPlainTextEdit *Memo1;
+  QPushButton* SaveSummaryButton;
+  QPushButton* CloseButton;
+  QPushButton* HelpButton;
+  QPlainTextEdit* TimeMemo;
+  QTabWidget* PageControl1;
+  QWidget* InputSheet;
+  QWidget* SimulationSheet;
+  QWidget* ChartsSheet;
+  QWidget* InterceptSheet;
+  QWidget* SlopeSheet;
+  QWidget* RSheet;
+  QWidget* SummarySheet;
+  QTableView* InputGrid;
+  QTableView* SimulationGrid;
+  QChart* Chart3;
+  QScatterSeries* Series5;
+  QLineSeries* Series6;
+  QChart* Chart4;
+  QScatterSeries* Series7;
+  QLineSeries* Series8;
+  QPlainTextEdit* ObservedInterceptMemo;
+  QPlainTextEdit* InterceptHistogramMemo;
+  QPlainTextEdit* InterceptHistogramMemo2;
+  QPlainTextEdit* InterceptMemo;
+  QPlainTextEdit* ObservedSlopeMemo;
+  QPlainTextEdit* SlopeHistogramMemo;
+  QPlainTextEdit* SlopeHistogramMemo2;
+  QPlainTextEdit* SlopeMemo;
+  QPlainTextEdit* ObservedRMemo;
+  QPlainTextEdit* RHistogramMemo;
+  QPlainTextEdit* RHistogramMemo2;
+  QPlainTextEdit* RMemo;
+  QPlainTextEdit* Memo1;
 
 signals:
   // The Help button: the main window opens its help page.
@@ -79,18 +79,18 @@ protected:
   virtual void ShowResultsModally();
 
 private:
-  QWidget *StatisticSheet(const QString &title, QPlainTextEdit *&observed, QPlainTextEdit *&ranges,
-                          QPlainTextEdit *&counts, QPlainTextEdit *&statistics);
-  void ShowResults(const tessaly::RegressionResults &results);
-  void SetTimeLine(int line, const QString &text);
+  QWidget* StatisticSheet(const QString& title, QPlainTextEdit*& observed, QPlainTextEdit*& ranges,
+                          QPlainTextEdit*& counts, QPlainTextEdit*& statistics);
+  void ShowResults(const tessaly::RegressionResults& results);
+  void SetTimeLine(int line, const QString& text);
 
-  tessaly::Workspace &ws_;
-  TRegressionOpts &options_;
+  tessaly::Workspace& ws_;
+  TRegressionOpts& options_;
   tessaly::RegressionRun engine_;
   tessaly::StringGrid inputGrid_{3, 1};
   tessaly::StringGrid simulationGrid_{3, 1};
-  StringGridModel *inputModel_;
-  StringGridModel *simulationModel_;
+  StringGridModel* inputModel_;
+  StringGridModel* simulationModel_;
   QStringList timeLines_{QString(), QString()};
 };
 

@@ -19,10 +19,10 @@ namespace tessaly::gui {
 
 namespace {
 
-const char *const kIterationsDefault = "1000 ";
+const char* const kIterationsDefault = "1000 ";
 
-QComboBox *TitleBox(QWidget *parent) {
-  auto *box = new QComboBox(parent);
+QComboBox* TitleBox(QWidget* parent) {
+  auto* box = new QComboBox(parent);
   box->setEditable(false);
   box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return box;
@@ -30,7 +30,7 @@ QComboBox *TitleBox(QWidget *parent) {
 
 } // namespace
 
-TRegressionOpts::TRegressionOpts(tessaly::Workspace &ws, QWidget *parent)
+TRegressionOpts::TRegressionOpts(tessaly::Workspace& ws, QWidget* parent)
     : QDialog(parent, Qt::Tool), ws_(ws) {
   setWindowTitle("Orvane -- Regression Options");
 
@@ -38,26 +38,26 @@ TRegressionOpts::TRegressionOpts(tessaly::Workspace &ws, QWidget *parent)
   CancelButton = new QPushButton("&Cancel", this);
   HelpButton = new QPushButton("&Help", this);
   Button2 = new QPushButton("reset &Defaults", this);
-  auto *top = new QHBoxLayout;
-  for (QPushButton *button : {RunButton, CancelButton, HelpButton, Button2})
+  auto* top = new QHBoxLayout;
+  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2})
     top->addWidget(button);
   top->addStretch();
 
   PageControl1 = new QTabWidget(this);
-  auto *preferences = new QWidget;
-  auto *prefLayout = new QFormLayout(preferences);
+  auto* preferences = new QWidget;
+  auto* prefLayout = new QFormLayout(preferences);
   XvariableCList = TitleBox(preferences);
   YvariableCList = TitleBox(preferences);
-  auto *xLabel = new QLabel("&X variable:", preferences);
+  auto* xLabel = new QLabel("&X variable:", preferences);
   xLabel->setBuddy(XvariableCList);
-  auto *yLabel = new QLabel("&Y variable:", preferences);
+  auto* yLabel = new QLabel("&Y variable:", preferences);
   yLabel->setBuddy(YvariableCList);
   prefLayout->addRow(xLabel, XvariableCList);
   prefLayout->addRow(yLabel, YvariableCList);
   PageControl1->addTab(preferences, "Preferences");
 
-  auto *general = new QWidget;
-  auto *genLayout = new QFormLayout(general);
+  auto* general = new QWidget;
+  auto* genLayout = new QFormLayout(general);
   FileEdit = new QLineEdit("Untitled.txt", general);
   FileEdit->setReadOnly(true);
   IterationsEdit = new QLineEdit(kIterationsDefault, general);
@@ -76,7 +76,7 @@ TRegressionOpts::TRegressionOpts(tessaly::Workspace &ws, QWidget *parent)
   PageControl1->addTab(general, "General");
   PageControl1->setCurrentIndex(0);
 
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(PageControl1);
 
@@ -101,7 +101,7 @@ int TRegressionOpts::exec() {
   return result;
 }
 
-void TRegressionOpts::showEvent(QShowEvent *event) {
+void TRegressionOpts::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_)
     return;
@@ -137,7 +137,7 @@ bool TRegressionOpts::ColumnTitlesToList() {
   XvariableCList->clear();
   YvariableCList->clear();
   QStringList titles;
-  for (const std::string &title : tessaly::ColumnTitles(ws_.MainGrid))
+  for (const std::string& title : tessaly::ColumnTitles(ws_.MainGrid))
     titles.append(QString::fromLocal8Bit(title.c_str()));
   XvariableCList->addItems(titles);
   YvariableCList->addItems(titles);

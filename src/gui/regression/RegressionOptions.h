@@ -16,7 +16,7 @@ namespace tessaly::gui {
 class TRegressionOpts : public QDialog {
   Q_OBJECT
 public:
-  explicit TRegressionOpts(tessaly::Workspace &ws, QWidget *parent = nullptr);
+  explicit TRegressionOpts(tessaly::Workspace& ws, QWidget* parent = nullptr);
 
   // Fills the boxes first; when the grid has fewer than two data columns the dialog is not
   // shown, RunRequested is cleared and Rejected returned.
@@ -37,30 +37,30 @@ public:
   // "reset &Defaults".
   void ResetDefaults();
 
-  QPushButton *RunButton;
-  QPushButton *CancelButton;
-  QPushButton *HelpButton;
-  QPushButton *Button2;
-  QTabWidget *PageControl1;
-  QComboBox *XvariableCList;
-  QComboBox *YvariableCList;
-  QLineEdit *FileEdit;
-  QLineEdit *IterationsEdit;
-  QLineEdit *RandomSeedEdit;
-  QCheckBox *SaveMatrixCheckBox;
+  QPushButton* RunButton;
+  QPushButton* CancelButton;
+  QPushButton* HelpButton;
+  QPushButton* Button2;
+  QTabWidget* PageControl1;
+  QComboBox* XvariableCList;
+  QComboBox* YvariableCList;
+  QLineEdit* FileEdit;
+  QLineEdit* IterationsEdit;
+  QLineEdit* RandomSeedEdit;
+  QCheckBox* SaveMatrixCheckBox;
 
 signals:
   // The Help button: the main window opens its help page.
   void HelpRequested();
 
 protected:
-  void showEvent(QShowEvent *event) override;
+  void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
 private:
   bool FormShow();
 
-  tessaly::Workspace &ws_;
+  tessaly::Workspace& ws_;
   int rememberedX_ = 0;
   int rememberedY_ = 1;
   bool shown_ = false; // FormShow already ran for this opening

@@ -18,7 +18,7 @@ struct ErrorManager {
 
 // libjpeg's default handler exits the process; a corrupt picture must only be skipped.
 void OnError(j_common_ptr info) {
-  auto *manager = reinterpret_cast<ErrorManager *>(info->err);
+  auto* manager = reinterpret_cast<ErrorManager*>(info->err);
   std::longjmp(manager->jump, 1);
 }
 
@@ -26,8 +26,8 @@ void OnMessage(j_common_ptr) {}
 
 // Everything the decoder touches after setjmp lives in this function's caller-provided
 // storage, so nothing with a destructor is skipped by the jump.
-bool Decode(const unsigned char *data, unsigned long size, std::vector<unsigned char> &pixels,
-            int &width, int &height) {
+bool Decode(const unsigned char* data, unsigned long size, std::vector<unsigned char>& pixels,
+            int& width, int& height) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -53,7 +53,7 @@ bool Decode(const unsigned char *data, unsigned long size, std::vector<unsigned 
   }
   pixels.resize(static_cast<std::size_t>(width) * height * 3);
   while (info.output_scanline < info.output_height) {
-    unsigned char *row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * width * 3;
+    unsigned char* row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * width * 3;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -63,13 +63,13 @@ bool Decode(const unsigned char *data, unsigned long size, std::vector<unsigned 
 
 } // namespace
 
-QImage DecodeJpeg(const QByteArray &bytes) {
+QImage DecodeJpeg(const QByteArray& bytes) {
   if (bytes.isEmpty())
     return {};
   std::vector<unsigned char> pixels;
   int width = 0;
   int height = 0;
-  if (!Decode(reinterpret_cast<const unsigned char *>(bytes.constData()),
+  if (!Decode(reinterpret_cast<const unsigned char*>(bytes.constData()),
               static_cast<unsigned long>(bytes.size()), pixels, width, height))
     return {};
   QImage image(width, height, QImage::Format_RGB888);
@@ -79,7 +79,7 @@ QImage DecodeJpeg(const QByteArray &bytes) {
   return image;
 }
 
-QImage LoadJpeg(const QString &path) {
+QImage LoadJpeg(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return {};

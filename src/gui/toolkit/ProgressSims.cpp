@@ -10,7 +10,7 @@
 
 namespace tessaly::gui {
 
-TProgress::TProgress(bool &abortRequested, QWidget *parent)
+TProgress::TProgress(bool& abortRequested, QWidget* parent)
     : QDialog(parent), abortRequested_(&abortRequested) {
   setWindowTitle("Orvane -- simulating...");
   QFont bold = font();
@@ -29,7 +29,7 @@ TProgress::TProgress(bool &abortRequested, QWidget *parent)
   SoundCheck = new QCheckBox("Beep", this);
   SoundCheck->setChecked(true);
 
-  auto *layout = new QGridLayout(this);
+  auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("Model:", this), 0, 0);
   layout->addWidget(ModelLabel, 0, 1);
   layout->addWidget(new QLabel("Matrix:", this), 1, 0);
@@ -48,7 +48,7 @@ void TProgress::InterruptButtonClick() {
   *abortRequested_ = true;
 }
 
-void TProgress::closeEvent(QCloseEvent *event) {
+void TProgress::closeEvent(QCloseEvent* event) {
   // Closing a window that is not up (the main window closes it whenever it is shown) is
   // silent; only a visible progress window beeps.
   if (isVisible() && SoundCheck->isChecked() && Beep)
@@ -57,11 +57,11 @@ void TProgress::closeEvent(QCloseEvent *event) {
   QDialog::closeEvent(event);
 }
 
-ProgressRunControl::ProgressRunControl(TProgress &window, bool &abortRequested)
+ProgressRunControl::ProgressRunControl(TProgress& window, bool& abortRequested)
     : RunControl(abortRequested), window_(window) {}
 
-void ProgressRunControl::StartProgress(const std::string &modelName, std::int32_t maximum,
-                                       const std::string &matrixText) {
+void ProgressRunControl::StartProgress(const std::string& modelName, std::int32_t maximum,
+                                       const std::string& matrixText) {
   RunControl::StartProgress(modelName, maximum, matrixText);
   label_ = -1;
   window_.ProgressBar1->setValue(0);
@@ -74,7 +74,7 @@ void ProgressRunControl::StartProgress(const std::string &modelName, std::int32_
   QCoreApplication::processEvents();
 }
 
-void ProgressRunControl::SetCaption(const std::string &caption) {
+void ProgressRunControl::SetCaption(const std::string& caption) {
   window_.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
 }
 

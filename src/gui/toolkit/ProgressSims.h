@@ -19,14 +19,14 @@ class TProgress : public QDialog {
   Q_OBJECT
 public:
   // `abortRequested` is the program-wide abort flag the Abort button sets.
-  explicit TProgress(bool &abortRequested, QWidget *parent = nullptr);
+  explicit TProgress(bool& abortRequested, QWidget* parent = nullptr);
 
-  QLabel *ModelLabel;
-  QLabel *MatrixLabel;
-  QLabel *IterationsLabel;
-  QProgressBar *ProgressBar1;
-  QPushButton *InterruptButton;
-  QCheckBox *SoundCheck;
+  QLabel* ModelLabel;
+  QLabel* MatrixLabel;
+  QLabel* IterationsLabel;
+  QProgressBar* ProgressBar1;
+  QPushButton* InterruptButton;
+  QCheckBox* SoundCheck;
 
   // How closing sounds; the system beep unless a test counts them.
   std::function<void()> Beep;
@@ -34,10 +34,10 @@ public:
   void InterruptButtonClick();
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
-  bool *abortRequested_;
+  bool* abortRequested_;
 };
 
 // The run protocol over the progress window. Pending events are let through at most every
@@ -45,11 +45,11 @@ private:
 // nothing; the labels and the bar are repainted at most every 50 ms, and at the end.
 class ProgressRunControl : public tessaly::RunControl {
 public:
-  ProgressRunControl(TProgress &window, bool &abortRequested);
+  ProgressRunControl(TProgress& window, bool& abortRequested);
 
-  void StartProgress(const std::string &modelName, std::int32_t maximum,
-                     const std::string &matrixText) override;
-  void SetCaption(const std::string &caption) override;
+  void StartProgress(const std::string& modelName, std::int32_t maximum,
+                     const std::string& matrixText) override;
+  void SetCaption(const std::string& caption) override;
   void CloseProgress() override;
 
   static constexpr std::chrono::milliseconds kServiceInterval{15};
@@ -62,7 +62,7 @@ protected:
 private:
   void UpdateDisplay();
 
-  TProgress &window_;
+  TProgress& window_;
   std::int32_t label_ = -1;
   std::chrono::steady_clock::time_point lastService_{};
   std::chrono::steady_clock::time_point lastDisplay_{};

@@ -5,7 +5,7 @@
 
 namespace tessaly::gui {
 
-void StringGridModel::SetGrid(tessaly::StringGrid *grid) {
+void StringGridModel::SetGrid(tessaly::StringGrid* grid) {
   beginResetModel();
   grid_ = grid;
   endResetModel();
@@ -16,15 +16,15 @@ void StringGridModel::Refresh() {
   endResetModel();
 }
 
-int StringGridModel::rowCount(const QModelIndex &parent) const {
+int StringGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() || !grid_ ? 0 : grid_->RowCount();
 }
 
-int StringGridModel::columnCount(const QModelIndex &parent) const {
+int StringGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() || !grid_ ? 0 : grid_->ColCount();
 }
 
-QVariant StringGridModel::data(const QModelIndex &index, int role) const {
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   if (!grid_ || !index.isValid())
     return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -35,7 +35,7 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const {
   return {};
 }
 
-bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!grid_ || !index.isValid() || role != Qt::EditRole)
     return false;
   grid_->SetCell(index.column(), index.row(), value.toString().toLocal8Bit().toStdString());
@@ -43,7 +43,7 @@ bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, i
   return true;
 }
 
-Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
   if (editable_)
     f |= Qt::ItemIsEditable;

@@ -10,26 +10,26 @@ namespace tessaly::gui {
 class StringGridModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  StringGridModel(tessaly::StringGrid *grid, QObject *parent = nullptr)
+  StringGridModel(tessaly::StringGrid* grid, QObject* parent = nullptr)
       : QAbstractTableModel(parent), grid_(grid) {}
 
-  void SetGrid(tessaly::StringGrid *grid);
-  tessaly::StringGrid *Grid() const { return grid_; }
+  void SetGrid(tessaly::StringGrid* grid);
+  tessaly::StringGrid* Grid() const { return grid_; }
   // Call after core code changed the grid's size or cells.
   void Refresh();
 
   void SetEditable(bool editable) { editable_ = editable; }
 
-  int rowCount(const QModelIndex &parent = {}) const override;
-  int columnCount(const QModelIndex &parent = {}) const override;
-  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-  Qt::ItemFlags flags(const QModelIndex &index) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
 private:
-  tessaly::StringGrid *grid_;
+  tessaly::StringGrid* grid_;
   bool editable_ = true;
 };
 

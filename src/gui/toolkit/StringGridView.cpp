@@ -11,7 +11,7 @@
 namespace tessaly::gui {
 
 QVariant TitledGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  const tessaly::StringGrid *grid = Grid();
+  const tessaly::StringGrid* grid = Grid();
   if (role != Qt::DisplayRole || !grid)
     return {};
   if (orientation == Qt::Horizontal && grid->FixedRows > 0)
@@ -21,15 +21,15 @@ QVariant TitledGridModel::headerData(int section, Qt::Orientation orientation, i
   return section;
 }
 
-Qt::ItemFlags TitledGridModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags TitledGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = StringGridModel::flags(index);
-  const tessaly::StringGrid *grid = Grid();
+  const tessaly::StringGrid* grid = Grid();
   if (grid && (index.row() < grid->FixedRows || index.column() < grid->FixedCols))
     f &= ~Qt::ItemIsEditable;
   return f;
 }
 
-StringGridView::StringGridView(tessaly::StringGrid *grid, QWidget *parent)
+StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
     : QTableView(parent), model_(new TitledGridModel(grid, this)), corner_(new QLabel(this)) {
   setModel(model_);
   setTabKeyNavigation(true);
@@ -52,7 +52,7 @@ StringGridView::StringGridView(tessaly::StringGrid *grid, QWidget *parent)
   ApplyFixed();
 }
 
-void StringGridView::SetGrid(tessaly::StringGrid *grid) {
+void StringGridView::SetGrid(tessaly::StringGrid* grid) {
   model_->SetGrid(grid);
   ApplyFixed();
 }
@@ -65,7 +65,7 @@ void StringGridView::Refresh() {
 void StringGridView::CommitEdits() {
   if (state() != QAbstractItemView::EditingState)
     return;
-  QWidget *editor = QApplication::focusWidget();
+  QWidget* editor = QApplication::focusWidget();
   if (editor && isAncestorOf(editor)) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -73,7 +73,7 @@ void StringGridView::CommitEdits() {
 }
 
 void StringGridView::ApplyFixed() {
-  const tessaly::StringGrid *grid = Grid();
+  const tessaly::StringGrid* grid = Grid();
   const int fixedRows = grid ? grid->FixedRows : 0;
   const int fixedCols = grid ? grid->FixedCols : 0;
   const int rows = model_->rowCount();
@@ -98,14 +98,14 @@ void StringGridView::PlaceCorner() {
   corner_->raise();
 }
 
-void StringGridView::resizeEvent(QResizeEvent *event) {
+void StringGridView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   PlaceCorner();
 }
 
 void StringGridView::MoveSection(Qt::Orientation orientation, int oldVisual, int newVisual) {
-  QHeaderView *header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
-  tessaly::StringGrid *grid = Grid();
+  QHeaderView* header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+  tessaly::StringGrid* grid = Grid();
   // The header only reorders what is drawn; put it back and move the cells themselves.
   {
     const QSignalBlocker blocker(header);

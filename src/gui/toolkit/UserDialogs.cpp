@@ -9,18 +9,18 @@ namespace {
 
 class QtDialogs : public UserDialogs {
 public:
-  void Message(QWidget *parent, const QString &text) override {
+  void Message(QWidget* parent, const QString& text) override {
     QMessageBox::information(parent, QStringLiteral("Tessaly"), text);
   }
-  void Error(QWidget *parent, const QString &text) override {
+  void Error(QWidget* parent, const QString& text) override {
     QMessageBox::critical(parent, QStringLiteral("Error"), text);
   }
-  bool Confirm(QWidget *parent, const QString &text) override {
+  bool Confirm(QWidget* parent, const QString& text) override {
     return QMessageBox::question(parent, QStringLiteral("Confirm"), text,
                                  QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Ok;
   }
-  int YesNo(QWidget *parent, const QString &text, bool withCancel) override {
+  int YesNo(QWidget* parent, const QString& text, bool withCancel) override {
     auto buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
       buttons |= QMessageBox::Cancel;
@@ -31,22 +31,22 @@ public:
       return 0;
     return -1;
   }
-  QString OpenFile(QWidget *parent, const FileDialogRequest &r) override {
+  QString OpenFile(QWidget* parent, const FileDialogRequest& r) override {
     return QFileDialog::getOpenFileName(parent, r.title, StartPath(r), QtFilter(r.filter));
   }
-  QStringList OpenFiles(QWidget *parent, const FileDialogRequest &r) override {
+  QStringList OpenFiles(QWidget* parent, const FileDialogRequest& r) override {
     return QFileDialog::getOpenFileNames(parent, r.title, StartPath(r), QtFilter(r.filter));
   }
-  QString SaveFile(QWidget *parent, const FileDialogRequest &r) override {
+  QString SaveFile(QWidget* parent, const FileDialogRequest& r) override {
     return QFileDialog::getSaveFileName(parent, r.title, StartPath(r), QtFilter(r.filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
   }
-  QString ChooseDirectory(QWidget *parent, const QString &title, const QString &start) override {
+  QString ChooseDirectory(QWidget* parent, const QString& title, const QString& start) override {
     return QFileDialog::getExistingDirectory(parent, title, start);
   }
 
 private:
-  static QString StartPath(const FileDialogRequest &r) {
+  static QString StartPath(const FileDialogRequest& r) {
     if (r.directory.isEmpty())
       return r.proposedName;
     return r.proposedName.isEmpty() ? r.directory : r.directory + "/" + r.proposedName;
@@ -54,15 +54,15 @@ private:
 };
 
 QtDialogs gQtDialogs;
-UserDialogs *gDialogs = nullptr;
+UserDialogs* gDialogs = nullptr;
 
 } // namespace
 
-UserDialogs &Dialogs() { return gDialogs ? *gDialogs : gQtDialogs; }
+UserDialogs& Dialogs() { return gDialogs ? *gDialogs : gQtDialogs; }
 
-void SetDialogs(UserDialogs *dialogs) { gDialogs = dialogs; }
+void SetDialogs(UserDialogs* dialogs) { gDialogs = dialogs; }
 
-QString QtFilter(const QString &filter) {
+QString QtFilter(const QString& filter) {
   const QStringList parts = filter.split('|');
   QStringList entries;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -77,7 +77,7 @@ QString QtFilter(const QString &filter) {
   return entries.join(";;");
 }
 
-void BoxMessages::Show(const std::string &text) {
+void BoxMessages::Show(const std::string& text) {
   Dialogs().Message(parent_, QString::fromLocal8Bit(text.c_str()));
 }
 

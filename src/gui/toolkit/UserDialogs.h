@@ -21,36 +21,36 @@ class UserDialogs {
 public:
   virtual ~UserDialogs() = default;
   // An information box with an OK button.
-  virtual void Message(QWidget *parent, const QString &text) = 0;
+  virtual void Message(QWidget* parent, const QString& text) = 0;
   // An error box with an OK button.
-  virtual void Error(QWidget *parent, const QString &text) = 0;
+  virtual void Error(QWidget* parent, const QString& text) = 0;
   // A confirmation with OK and Cancel; true for OK.
-  virtual bool Confirm(QWidget *parent, const QString &text) = 0;
+  virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // A question with Yes and No (and Cancel when `withCancel`): 1 yes, 0 no, -1 cancel.
-  virtual int YesNo(QWidget *parent, const QString &text, bool withCancel) = 0;
+  virtual int YesNo(QWidget* parent, const QString& text, bool withCancel) = 0;
   // Open and save dialogs: the chosen full path, or empty when cancelled.
-  virtual QString OpenFile(QWidget *parent, const FileDialogRequest &request) = 0;
-  virtual QStringList OpenFiles(QWidget *parent, const FileDialogRequest &request) = 0;
-  virtual QString SaveFile(QWidget *parent, const FileDialogRequest &request) = 0;
-  virtual QString ChooseDirectory(QWidget *parent, const QString &title, const QString &start) = 0;
+  virtual QString OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual QStringList OpenFiles(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual QString SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual QString ChooseDirectory(QWidget* parent, const QString& title, const QString& start) = 0;
 };
 
 // The dialogs in force: the real Qt ones unless a test installed its own.
-UserDialogs &Dialogs();
+UserDialogs& Dialogs();
 // Installs `dialogs` (not owned); nullptr restores the real ones.
-void SetDialogs(UserDialogs *dialogs);
+void SetDialogs(UserDialogs* dialogs);
 
 // Turns a filter written as "Text files(*.txt)|*.txt|All files(*.*)|*.*" into Qt's form.
-QString QtFilter(const QString &filter);
+QString QtFilter(const QString& filter);
 
 // Core messages shown as message boxes over `parent`.
 class BoxMessages : public tessaly::Messages {
 public:
-  explicit BoxMessages(QWidget *parent = nullptr) : parent_(parent) {}
-  void Show(const std::string &text) override;
+  explicit BoxMessages(QWidget* parent = nullptr) : parent_(parent) {}
+  void Show(const std::string& text) override;
 
 private:
-  QWidget *parent_;
+  QWidget* parent_;
 };
 
 } // namespace tessaly::gui

@@ -68,54 +68,54 @@ public:
 class AnalysisRunner {
 public:
   virtual ~AnalysisRunner() = default;
-  virtual void Run(tessaly::RunControl &control) = 0;
+  virtual void Run(tessaly::RunControl& control) = 0;
 };
 
 // One pointer per window, in the order of creation. A null pointer is a window this build
 // does not have; every command that uses one does nothing when it is null.
 struct AppWindows {
-  TOrvane *Orvane = nullptr;
-  TRegressionOpts *RegressionOpts = nullptr;
-  TAbundanceLevelsOpts *AbundanceLevelsOpts = nullptr;
-  TAddSpeciesDialog *AddSpeciesDialog = nullptr;
-  TBiogeography *Biogeography = nullptr;
-  TBiogeographyOpts *BiogeographyOpts = nullptr;
-  TChangeDirectory *ChangeDirectory = nullptr;
-  TOrvaneEditor *OrvaneEditor = nullptr;
-  TOrvaneRedoMatrix *OrvaneRedoMatrix = nullptr;
-  TProgress *Progress = nullptr;
-  TRegressionShell *RegressionShell = nullptr;
-  TMerrowMainFrm *MerrowMainFrm = nullptr;
-  TStepFwdFrm *StepFwdFrm = nullptr;
-  TDensityDependenceOpts *DensityDependenceOpts = nullptr;
-  TOptionsFrm *OptionsFrm = nullptr;
-  TOutputFrm *OutputFrm = nullptr;
-  TPlotXYFrm *PlotXYFrm = nullptr;
-  TDictionaryFrm *DictionaryFrm = nullptr;
-  TDensityOpts *DensityOpts = nullptr;
-  TDensityDep *DensityDep = nullptr;
-  TBlkMRegFrm *BlkMRegFrm = nullptr;
-  TBlankFrm *BlankFrm = nullptr;
-  TSpatialPattern *SpatialPattern = nullptr;
-  TSpatialPatternOpts *SpatialPatternOpts = nullptr;
-  TWendleForm *WendleForm = nullptr;
-  TWendleAbout *WendleAbout = nullptr;
-  TTessalyAbout *TessalyAbout = nullptr;
+  TOrvane* Orvane = nullptr;
+  TRegressionOpts* RegressionOpts = nullptr;
+  TAbundanceLevelsOpts* AbundanceLevelsOpts = nullptr;
+  TAddSpeciesDialog* AddSpeciesDialog = nullptr;
+  TBiogeography* Biogeography = nullptr;
+  TBiogeographyOpts* BiogeographyOpts = nullptr;
+  TChangeDirectory* ChangeDirectory = nullptr;
+  TOrvaneEditor* OrvaneEditor = nullptr;
+  TOrvaneRedoMatrix* OrvaneRedoMatrix = nullptr;
+  TProgress* Progress = nullptr;
+  TRegressionShell* RegressionShell = nullptr;
+  TMerrowMainFrm* MerrowMainFrm = nullptr;
+  TStepFwdFrm* StepFwdFrm = nullptr;
+  TDensityDependenceOpts* DensityDependenceOpts = nullptr;
+  TOptionsFrm* OptionsFrm = nullptr;
+  TOutputFrm* OutputFrm = nullptr;
+  TPlotXYFrm* PlotXYFrm = nullptr;
+  TDictionaryFrm* DictionaryFrm = nullptr;
+  TDensityOpts* DensityOpts = nullptr;
+  TDensityDep* DensityDep = nullptr;
+  TBlkMRegFrm* BlkMRegFrm = nullptr;
+  TBlankFrm* BlankFrm = nullptr;
+  TSpatialPattern* SpatialPattern = nullptr;
+  TSpatialPatternOpts* SpatialPatternOpts = nullptr;
+  TWendleForm* WendleForm = nullptr;
+  TWendleAbout* WendleAbout = nullptr;
+  TTessalyAbout* TessalyAbout = nullptr;
 
   // The same windows as the main window's commands use them.
-  AnalysisOptionsDialog *BiogeographyOptions = nullptr; // TBiogeographyOpts
-  AnalysisRunner *BiogeographyRunner = nullptr;         // TBiogeography
-  AnalysisOptionsDialog *RegressionOptions = nullptr;   // TRegressionOpts
-  AnalysisRunner *RegressionRunner = nullptr;           // TRegressionShell
-  QDialog *ConvertDialog = nullptr;                     // TWendleForm
+  AnalysisOptionsDialog* BiogeographyOptions = nullptr; // TBiogeographyOpts
+  AnalysisRunner* BiogeographyRunner = nullptr;         // TBiogeography
+  AnalysisOptionsDialog* RegressionOptions = nullptr;   // TRegressionOpts
+  AnalysisRunner* RegressionRunner = nullptr;           // TRegressionShell
+  QDialog* ConvertDialog = nullptr;                     // TWendleForm
 };
 
 // The program-wide references.
-AppWindows &Windows();
+AppWindows& Windows();
 
 // Creates every window once, in the order above, over the program's workspace (which must
 // outlive them). Needs a QApplication.
-void CreateAppWindows(tessaly::Workspace &ws);
+void CreateAppWindows(tessaly::Workspace& ws);
 // Deletes the windows in the reverse order and clears the references.
 void DestroyAppWindows();
 

@@ -16,11 +16,11 @@
 
 namespace tessaly::gui {
 
-TChangeDirectory::TChangeDirectory(QWidget *parent) : QDialog(parent) {
+TChangeDirectory::TChangeDirectory(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Orvane -- Change Directory");
   resize(460, 340);
   DriveComboBox = new QComboBox(this);
-  for (const QFileInfo &root : QDir::drives())
+  for (const QFileInfo& root : QDir::drives())
     DriveComboBox->addItem(QDir::toNativeSeparators(root.absoluteFilePath()));
   DirectoryLabel = new QLabel(this);
   DirectoryLabel->setWordWrap(true);
@@ -30,12 +30,12 @@ TChangeDirectory::TChangeDirectory(QWidget *parent) : QDialog(parent) {
   OKButton = new QPushButton("&OK", this);
   OKButton->setDefault(true);
 
-  auto *layout = new QGridLayout(this);
+  auto* layout = new QGridLayout(this);
   layout->addWidget(DirectoryLabel, 0, 0, 1, 2);
   layout->addWidget(DirectoryListBox, 1, 0);
   layout->addWidget(FileListBox, 1, 1);
   layout->addWidget(DriveComboBox, 2, 0);
-  auto *buttons = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKButton);
   layout->addLayout(buttons, 2, 1);
@@ -50,7 +50,7 @@ TChangeDirectory::TChangeDirectory(QWidget *parent) : QDialog(parent) {
 
 void TChangeDirectory::OKButtonClick() {
   // Whoever opened the dialog, the batch file list takes the chosen folder's files.
-  if (TOrvane *main = Windows().Orvane)
+  if (TOrvane* main = Windows().Orvane)
     main->SetBatchFileList(Files());
   accept();
 }
@@ -68,7 +68,7 @@ QStringList TChangeDirectory::Files() const {
   return files;
 }
 
-bool TChangeDirectory::ChooseFolder(const QString &folder) {
+bool TChangeDirectory::ChooseFolder(const QString& folder) {
   const QString absolute = QDir(folder_).absoluteFilePath(folder);
   if (!QDir::setCurrent(absolute))
     return false;
@@ -77,7 +77,7 @@ bool TChangeDirectory::ChooseFolder(const QString &folder) {
   return true;
 }
 
-void TChangeDirectory::DirectoryActivated(QListWidgetItem *item) {
+void TChangeDirectory::DirectoryActivated(QListWidgetItem* item) {
   if (item)
     ChooseFolder(item->text());
 }
@@ -89,12 +89,12 @@ void TChangeDirectory::Fill() {
   if (!dir.isRoot())
     DirectoryListBox->addItem("..");
   QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-  std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
+  std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });
   DirectoryListBox->addItems(folders);
   FileListBox->clear();
-  for (const std::string &name :
+  for (const std::string& name :
        tessaly::ListTxtFiles(folder_.toLocal8Bit().toStdString(), /*regularFilesOnly=*/true))
     FileListBox->addItem(QString::fromLocal8Bit(name.c_str()));
   const int drive = DriveComboBox->findText(QDir::toNativeSeparators(QDir(folder_).rootPath()));

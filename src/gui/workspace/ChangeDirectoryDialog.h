@@ -16,13 +16,13 @@ namespace tessaly::gui {
 class TChangeDirectory : public QDialog {
   Q_OBJECT
 public:
-  explicit TChangeDirectory(QWidget *parent = nullptr);
+  explicit TChangeDirectory(QWidget* parent = nullptr);
 
-  QComboBox *DriveComboBox;      // the filesystem roots
-  QLabel *DirectoryLabel;        // the folder now chosen
-  QListWidget *DirectoryListBox; // ".." and the subfolders
-  QListWidget *FileListBox;      // the folder's ".txt" files
-  QPushButton *OKButton;
+  QComboBox* DriveComboBox;      // the filesystem roots
+  QLabel* DirectoryLabel;        // the folder now chosen
+  QListWidget* DirectoryListBox; // ".." and the subfolders
+  QListWidget* FileListBox;      // the folder's ".txt" files
+  QPushButton* OKButton;
 
   // Shows the dialog modally, starting at the current directory. True when OK was pressed.
   bool RunModal();
@@ -33,11 +33,11 @@ public:
   void OKButtonClick();
 
   // Makes `folder` current and lists it; false (nothing changed) when it cannot be entered.
-  bool ChooseFolder(const QString &folder);
+  bool ChooseFolder(const QString& folder);
 
 private:
   void Fill();
-  void DirectoryActivated(QListWidgetItem *item);
+  void DirectoryActivated(QListWidgetItem* item);
 
   QString folder_;
 };

@@ -14,7 +14,7 @@
 
 namespace tessaly::gui {
 
-TTessalyAbout::TTessalyAbout(const QString &picturePath, QWidget *parent) : QDialog(parent) {
+TTessalyAbout::TTessalyAbout(const QString& picturePath, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Version 1.00");
   ProductName = new QLabel("Tessaly", this);
   QFont big = font();
@@ -34,11 +34,11 @@ TTessalyAbout::TTessalyAbout(const QString &picturePath, QWidget *parent) : QDia
   OKButton = new QPushButton("OK", this);
   OKButton->setDefault(true);
 
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->addWidget(ProductName);
   layout->addWidget(ProgramIcon);
   layout->addWidget(Version);
-  auto *buttons = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKButton);
   buttons->addStretch();
@@ -47,14 +47,14 @@ TTessalyAbout::TTessalyAbout(const QString &picturePath, QWidget *parent) : QDia
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TAbundanceLevelsOpts::TAbundanceLevelsOpts(QWidget *parent) : QDialog(parent) {
+TAbundanceLevelsOpts::TAbundanceLevelsOpts(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Abundance Levels");
   LevelsMemo = new QPlainTextEdit("10\n20", this);
   OKButton = new QPushButton("&OK", this);
   CancelButton = new QPushButton("&Cancel", this);
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->addWidget(LevelsMemo);
-  auto *buttons = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
@@ -63,7 +63,7 @@ TAbundanceLevelsOpts::TAbundanceLevelsOpts(QWidget *parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &TAbundanceLevelsOpts::CancelButtonClick);
 }
 
-void TAbundanceLevelsOpts::showEvent(QShowEvent *event) {
+void TAbundanceLevelsOpts::showEvent(QShowEvent* event) {
   shownText_ = LevelsMemo->toPlainText();
   QDialog::showEvent(event);
 }

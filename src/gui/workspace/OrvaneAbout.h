@@ -13,29 +13,29 @@ class TTessalyAbout : public QDialog {
   Q_OBJECT
 public:
   // `picturePath` is a JPEG file or resource; a missing or corrupt picture leaves it out.
-  explicit TTessalyAbout(const QString &picturePath = ":/pictures/tessaly_about.jpg",
-                         QWidget *parent = nullptr);
+  explicit TTessalyAbout(const QString& picturePath = ":/pictures/tessaly_about.jpg",
+                         QWidget* parent = nullptr);
 
-  QLabel *ProductName;
-  QLabel *ProgramIcon; // the picture
-  QLabel *Version;     // the build label
-  QPushButton *OKButton;
+  QLabel* ProductName;
+  QLabel* ProgramIcon; // the picture
+  QLabel* Version;     // the build label
+  QPushButton* OKButton;
 };
 
 class TAbundanceLevelsOpts : public QDialog {
   Q_OBJECT
 public:
-  explicit TAbundanceLevelsOpts(QWidget *parent = nullptr);
+  explicit TAbundanceLevelsOpts(QWidget* parent = nullptr);
 
-  QPlainTextEdit *LevelsMemo;
-  QPushButton *OKButton;
-  QPushButton *CancelButton;
+  QPlainTextEdit* LevelsMemo;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
 
   void OKButtonClick();
   void CancelButtonClick();
 
 protected:
-  void showEvent(QShowEvent *event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   QString shownText_;

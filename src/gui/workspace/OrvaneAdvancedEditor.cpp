@@ -17,7 +17,7 @@
 
 namespace tessaly::gui {
 
-TOrvaneEditor::TOrvaneEditor(QWidget *parent) : QDialog(parent) {
+TOrvaneEditor::TOrvaneEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Orvane -- Edit matrix as text");
   resize(631, 505);
   Editor = new QPlainTextEdit(this);
@@ -29,7 +29,7 @@ TOrvaneEditor::TOrvaneEditor(QWidget *parent) : QDialog(parent) {
   Editor->setFont(mono);
 
   MenuBar = new QMenuBar(this);
-  QMenu *edit = MenuBar->addMenu("&Edit");
+  QMenu* edit = MenuBar->addMenu("&Edit");
   Undo1 = edit->addAction("&Undo", QKeySequence("Ctrl+Z"), Editor, &QPlainTextEdit::undo);
   Cut1 = edit->addAction("Cu&t", QKeySequence("Ctrl+X"), Editor, &QPlainTextEdit::cut);
   Copy1 = edit->addAction("&Copy", QKeySequence("Ctrl+C"), Editor, &QPlainTextEdit::copy);
@@ -43,25 +43,25 @@ TOrvaneEditor::TOrvaneEditor(QWidget *parent) : QDialog(parent) {
     try {
       if (RunHelp)
         RunHelp();
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
   });
   Help1->setShortcut(QKeySequence("F1"));
   // The editor's own key bindings would paste at the cursor; the menu's paste appends.
-  for (QAction *action : {Undo1, Cut1, Copy1, Paste1, TabsToSpaces1, Help1})
+  for (QAction* action : {Undo1, Cut1, Copy1, Paste1, TabsToSpaces1, Help1})
     action->setShortcutContext(Qt::WindowShortcut);
   addAction(Help1);
   Editor->installEventFilter(this);
   Editor->setContextMenuPolicy(Qt::ActionsContextMenu);
   Editor->addActions(edit->actions());
 
-  auto *layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setMenuBar(MenuBar);
   layout->addWidget(Editor);
 }
 
-bool TOrvaneEditor::LoadFromFile(const QString &path) {
+bool TOrvaneEditor::LoadFromFile(const QString& path) {
   Editor->clear();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
@@ -73,7 +73,7 @@ bool TOrvaneEditor::LoadFromFile(const QString &path) {
 QString TOrvaneEditor::Text() const { return Editor->toPlainText(); }
 
 void TOrvaneEditor::Paste1Click() {
-  const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   if (!clip || !clip->hasText())
     return;
   const std::string text = tessaly::AppendPastedText(Text().toLocal8Bit().toStdString(),
@@ -96,7 +96,7 @@ void TOrvaneEditor::TabsToSpaces1Click() {
     Editor->document()->setModified(true);
 }
 
-void TOrvaneEditor::showEvent(QShowEvent *event) {
+void TOrvaneEditor::showEvent(QShowEvent* event) {
   Editor->document()->setModified(false);
   QDialog::showEvent(event);
 }
@@ -110,11 +110,11 @@ void TOrvaneEditor::reject() {
   QDialog::reject();
 }
 
-bool TOrvaneEditor::eventFilter(QObject *watched, QEvent *event) {
+bool TOrvaneEditor::eventFilter(QObject* watched, QEvent* event) {
   // The text control would paste at the cursor; this editor's paste always appends.
   if (watched == Editor &&
       (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-    auto *key = static_cast<QKeyEvent *>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Paste)) {
       event->accept();
       if (event->type() == QEvent::KeyPress)

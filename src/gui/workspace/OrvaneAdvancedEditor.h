@@ -14,18 +14,18 @@ namespace tessaly::gui {
 class TOrvaneEditor : public QDialog {
   Q_OBJECT
 public:
-  explicit TOrvaneEditor(QWidget *parent = nullptr);
+  explicit TOrvaneEditor(QWidget* parent = nullptr);
 
-  QPlainTextEdit *Editor;
-  QMenuBar *MenuBar;
-  QAction *Undo1;
-  QAction *Cut1;
-  QAction *Copy1;
-  QAction *Paste1;
-  QAction *SelectAll1;
-  QAction *TabsToSpaces1;
-  QAction *Close1;
-  QAction *Help1;
+  QPlainTextEdit* Editor;
+  QMenuBar* MenuBar;
+  QAction* Undo1;
+  QAction* Cut1;
+  QAction* Copy1;
+  QAction* Paste1;
+  QAction* SelectAll1;
+  QAction* TabsToSpaces1;
+  QAction* Close1;
+  QAction* Help1;
 
   // Whether the main window takes the text back after the editor closed.
   bool Accepted = false;
@@ -33,15 +33,15 @@ public:
   std::function<void()> RunHelp;
 
   // Empties the editor and loads a file (returns false when it cannot be read).
-  bool LoadFromFile(const QString &path);
+  bool LoadFromFile(const QString& path);
   QString Text() const;
 
   void Paste1Click();
   void TabsToSpaces1Click();
 
 protected:
-  void showEvent(QShowEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
   void reject() override;

@@ -35,29 +35,28 @@ namespace tessaly::gui {
 
 namespace {
 
-const char *const kDataFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
-const char *const kTempFileName = "ORVANE_TEMP.$$$";
+const char* const kDataFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
+const char* const kTempFileName = "ORVANE_TEMP.$$$";
 
-QString FromLocal(const std::string &text) { return QString::fromLocal8Bit(text.c_str()); }
-std::string ToLocal(const QString &text) { return text.toLocal8Bit().toStdString(); }
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 std::string CurrentDirectory() {
   std::error_code ec;
   return std::filesystem::current_path(ec).string();
 }
 
-bool MakeCurrent(const std::string &folder) {
+bool MakeCurrent(const std::string& folder) {
   std::error_code ec;
   std::filesystem::current_path(folder, ec);
   return !ec;
 }
 
-
 } // namespace
 
-TOrvane::TOrvane(tessaly::Workspace &ws, QWidget *parent) : QMainWindow(parent), ws_(ws) {
+TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
   resize(800, 560);
-  OpenDocument = [](const QString &path) {
+  OpenDocument = [](const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   };
 
@@ -70,18 +69,18 @@ TOrvane::TOrvane(tessaly::Workspace &ws, QWidget *parent) : QMainWindow(parent),
   Memo1 = new QPlainTextEdit(BatchGroupBox);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  auto *listLayout = new QVBoxLayout(BatchGroupBox);
+  auto* listLayout = new QVBoxLayout(BatchGroupBox);
   listLayout->addWidget(Memo1);
 
   BatchSummaryBox = new QGroupBox("Batch Summary...", this);
   BatchGrid = new StringGridView(&ws_.BatchGrid, BatchSummaryBox);
   BatchGrid->Model()->SetEditable(false);
   BatchGrid->horizontalHeader()->setDefaultSectionSize(102);
-  auto *summaryLayout = new QVBoxLayout(BatchSummaryBox);
+  auto* summaryLayout = new QVBoxLayout(BatchSummaryBox);
   summaryLayout->addWidget(BatchGrid);
 
-  auto *central = new QWidget(this);
-  auto *layout = new QHBoxLayout(central);
+  auto* central = new QWidget(this);
+  auto* layout = new QHBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(BatchGroupBox);
   layout->addWidget(MainGrid, 1);
@@ -144,7 +143,7 @@ TOrvane::TOrvane(tessaly::Workspace &ws, QWidget *parent) : QMainWindow(parent),
   menuBar()->addAction(Analyze1);
   MoreAnalyses1 = menuBar()->addMenu("&More analyses");
   Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
-  QMenu *help = menuBar()->addMenu("&Help");
+  QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
 
@@ -162,9 +161,9 @@ TOrvane::TOrvane(tessaly::Workspace &ws, QWidget *parent) : QMainWindow(parent),
   BatchGrid->Refresh();
 }
 
-QAction *TOrvane::AddCommand(QMenu *menu, const QString &text, const QString &shortcut,
-                             const std::function<void()> &command) {
-  auto *action = new QAction(text, this);
+QAction* TOrvane::AddCommand(QMenu* menu, const QString& text, const QString& shortcut,
+                             const std::function<void()>& command) {
+  auto* action = new QAction(text, this);
   if (!shortcut.isEmpty())
     action->setShortcut(QKeySequence(shortcut));
   connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
@@ -175,23 +174,23 @@ QAction *TOrvane::AddCommand(QMenu *menu, const QString &text, const QString &sh
   return action;
 }
 
-void TOrvane::Guarded(const std::function<void()> &command) {
+void TOrvane::Guarded(const std::function<void()>& command) {
   // An unexpected failure of a command is told and the program goes on.
   try {
     command();
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     Dialogs().Error(this, QString::fromLocal8Bit(e.what()));
   }
 }
 
-void TOrvane::SetCaption(const std::string &caption) { setWindowTitle(FromLocal(caption)); }
+void TOrvane::SetCaption(const std::string& caption) { setWindowTitle(FromLocal(caption)); }
 
 void TOrvane::RefreshGrids() {
   MainGrid->Refresh();
   BatchGrid->Refresh();
 }
 
-void TOrvane::FollowChosenFile(const QString &path) {
+void TOrvane::FollowChosenFile(const QString& path) {
   // As the file dialogs always did: the folder of the file chosen becomes the current one,
   // where files named without a folder (simulated matrices, batch outputs) go.
   QDir::setCurrent(QFileInfo(path).absolutePath());
@@ -249,7 +248,7 @@ void TOrvane::Save1Click() {
   try {
     BoxMessages messages(this);
     tessaly::SaveGridToFile(ws_.MainGrid, ws_.CurrentFileName, messages);
-  } catch (const std::exception &) {
+  } catch (const std::exception&) {
     Dialogs().Message(this, "Error saving file.");
   }
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
@@ -265,7 +264,7 @@ void TOrvane::SaveAs1Click() {
       ws_.CurrentFileName = ToLocal(path);
       BoxMessages messages(this);
       tessaly::SaveGridToFile(ws_.MainGrid, ws_.CurrentFileName, messages);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
       Dialogs().Message(this, "Error saving file.");
     }
   }
@@ -273,7 +272,7 @@ void TOrvane::SaveAs1Click() {
 }
 
 void TOrvane::AboutFile1Click() {
-  TOrvaneRedoMatrix *dialog = Windows().OrvaneRedoMatrix;
+  TOrvaneRedoMatrix* dialog = Windows().OrvaneRedoMatrix;
   if (!dialog)
     return;
   dialog->PrepareAbout(FromLocal(ws_.CurrentFileName), ws_.MainGrid.RowCount() - 1,
@@ -283,23 +282,23 @@ void TOrvane::AboutFile1Click() {
 
 void TOrvane::Exit1Click() { close(); }
 
-void TOrvane::closeEvent(QCloseEvent *event) {
+void TOrvane::closeEvent(QCloseEvent* event) {
   if (Dialogs().Confirm(this, "Close Tessaly?"))
     event->accept();
   else
     event->ignore();
 }
 
-void TOrvane::showEvent(QShowEvent *event) {
+void TOrvane::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (TProgress *progress = Windows().Progress; progress && progress->isVisible())
+  if (TProgress* progress = Windows().Progress; progress && progress->isVisible())
     progress->close();
 }
 
 // ---- Edit menu --------------------------------------------------------------------------
 
 void TOrvane::LockRowColumn() {
-  tessaly::StringGrid &grid = ws_.MainGrid;
+  tessaly::StringGrid& grid = ws_.MainGrid;
   if (grid.RowCount() < 2 || grid.ColCount() < 2) {
     Dialogs().Message(this, "Unable to lock row and column titles!");
     return;
@@ -311,7 +310,7 @@ void TOrvane::LockRowColumn() {
   MainGrid->Refresh();
 }
 
-void TOrvane::ToggleFixedTitles(QAction *item, int &fixed, int count, const char *refusal,
+void TOrvane::ToggleFixedTitles(QAction* item, int& fixed, int count, const char* refusal,
                                 bool ticked) {
   MainGrid->CommitEdits();
   // The action has already changed its tick: `ticked` is the state asked for.
@@ -337,7 +336,7 @@ void TOrvane::LockColumnTitles1Click(bool ticked) {
 }
 
 void TOrvane::ResizeMatrix1Click() {
-  TOrvaneRedoMatrix *dialog = Windows().OrvaneRedoMatrix;
+  TOrvaneRedoMatrix* dialog = Windows().OrvaneRedoMatrix;
   if (!dialog)
     return;
   MainGrid->CommitEdits();
@@ -345,7 +344,7 @@ void TOrvane::ResizeMatrix1Click() {
   dialog->PrepareResize(FromLocal(ws_.CurrentFileName), ws_.MainGrid.RowCount() - 1,
                         ws_.MainGrid.ColCount() - 1);
   dialog->exec();
-  const tessaly::ResizeCounts &c = dialog->Counts;
+  const tessaly::ResizeCounts& c = dialog->Counts;
   BoxMessages messages(this);
   tessaly::RestructureGrid(ws_.MainGrid, c.oldCols, c.oldRows, c.newRows, c.newCols, messages,
                            tessaly::Rng());
@@ -359,7 +358,7 @@ void TOrvane::TransposeMatrix1Click() {
 }
 
 void TOrvane::EditMatrixAsText1Click() {
-  TOrvaneEditor *editor = Windows().OrvaneEditor;
+  TOrvaneEditor* editor = Windows().OrvaneEditor;
   if (!editor)
     return;
   MainGrid->CommitEdits();
@@ -379,7 +378,7 @@ void TOrvane::EditMatrixAsText1Click() {
   bool copied = false;
   try {
     copied = tessaly::TextToGrid(tessaly::TextLines(ToLocal(editor->Text())), ws_.MainGrid);
-  } catch (const std::exception &) {
+  } catch (const std::exception&) {
   }
   if (!copied)
     Dialogs().Message(this, "Error writing grid.");
@@ -389,7 +388,7 @@ void TOrvane::EditMatrixAsText1Click() {
 // ---- Batch ------------------------------------------------------------------------------
 
 void TOrvane::Batch1Click() {
-  const QList<QAction *> fileItems{New1, Open1, Close1, Save1, SaveAs1, AboutFile1};
+  const QList<QAction*> fileItems{New1, Open1, Close1, Save1, SaveAs1, AboutFile1};
   if (!ws_.BatchMode) {
     ws_.BatchMode = true;
     Batch1->setChecked(true);
@@ -404,9 +403,9 @@ void TOrvane::Batch1Click() {
     tessaly::ClearBatchGrid(ws_);
     BatchGrid->Refresh();
     BatchGrid->show();
-    for (QAction *item : fileItems)
+    for (QAction* item : fileItems)
       item->setEnabled(false);
-    for (QAction *item : Edit1->actions())
+    for (QAction* item : Edit1->actions())
       item->setEnabled(false);
     Edit1->menuAction()->setEnabled(false);
     SetUpBatch();
@@ -425,9 +424,9 @@ void TOrvane::Batch1Click() {
   Memo1->hide();
   File1->removeAction(N1);
   File1->removeAction(ChangeDirectory1);
-  for (QAction *item : fileItems)
+  for (QAction* item : fileItems)
     item->setEnabled(true);
-  for (QAction *item : Edit1->actions())
+  for (QAction* item : Edit1->actions())
     item->setEnabled(true);
   Edit1->menuAction()->setEnabled(true);
   New1Click();
@@ -438,16 +437,16 @@ void TOrvane::SetUpBatch() {
   ShowBatchList();
 }
 
-void TOrvane::SetBatchFileList(const QStringList &names) {
+void TOrvane::SetBatchFileList(const QStringList& names) {
   ws_.BatchList.clear();
-  for (const QString &name : names)
+  for (const QString& name : names)
     ws_.BatchList.push_back(ToLocal(name));
   ShowBatchList();
 }
 
 void TOrvane::ShowBatchList() {
   QStringList lines;
-  for (const std::string &name : ws_.BatchList)
+  for (const std::string& name : ws_.BatchList)
     lines << FromLocal(name);
   Memo1->setPlainText(lines.join('\n'));
 }
@@ -458,7 +457,7 @@ void TOrvane::TakeBatchListFromMemo() {
 }
 
 void TOrvane::ChangeDirectory1Click() {
-  if (TChangeDirectory *dialog = Windows().ChangeDirectory)
+  if (TChangeDirectory* dialog = Windows().ChangeDirectory)
     dialog->RunModal();
   ws_.WorkDirectory = CurrentDirectory();
   SetCaption(tessaly::BatchFolderCaption(ws_.WorkDirectory));
@@ -476,7 +475,7 @@ void TOrvane::SelectBatchFiles() {
 void TOrvane::LoadBatchFiles() {
   TakeBatchListFromMemo();
   BoxMessages messages(this);
-  for (const std::string &name : ws_.BatchList) {
+  for (const std::string& name : ws_.BatchList) {
     if (name.empty())
       break;
     ws_.CurrentFileName = tessaly::FullPath(name);
@@ -490,10 +489,10 @@ void TOrvane::LoadBatchFiles() {
 
 // ---- Analyses ---------------------------------------------------------------------------
 
-void TOrvane::RunOnce(AnalysisRunner *runner) {
+void TOrvane::RunOnce(AnalysisRunner* runner) {
   if (!runner)
     return;
-  if (TProgress *progress = Windows().Progress) {
+  if (TProgress* progress = Windows().Progress) {
     ProgressRunControl control(*progress, ws_.AbortRequested);
     runner->Run(control);
   } else {
@@ -505,7 +504,7 @@ void TOrvane::RunOnce(AnalysisRunner *runner) {
 
 TOrvane::CommandStates TOrvane::HoldCommands() {
   CommandStates states;
-  for (QAction *action : findChildren<QAction *>()) {
+  for (QAction* action : findChildren<QAction*>()) {
     states.emplace_back(action, action->isEnabled());
     action->setEnabled(false);
   }
@@ -516,16 +515,16 @@ TOrvane::CommandStates TOrvane::HoldCommands() {
   return states;
 }
 
-void TOrvane::ReleaseCommands(const CommandStates &states) {
-  for (const auto &[object, enabled] : states) {
-    if (auto *action = qobject_cast<QAction *>(object))
+void TOrvane::ReleaseCommands(const CommandStates& states) {
+  for (const auto& [object, enabled] : states) {
+    if (auto* action = qobject_cast<QAction*>(object))
       action->setEnabled(enabled);
-    else if (auto *widget = qobject_cast<QWidget *>(object))
+    else if (auto* widget = qobject_cast<QWidget*>(object))
       widget->setEnabled(enabled);
   }
 }
 
-void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner *runner,
+void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
                                  bool readsReplications, bool reshowOptions) {
   MainGrid->CommitEdits();
   tessaly::ClearBatchGrid(ws_);
@@ -549,8 +548,8 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner 
   // no grid resized and no second run started under the running one.
   const CommandStates held = HoldCommands();
   struct Release {
-    TOrvane *window;
-    const CommandStates &states;
+    TOrvane* window;
+    const CommandStates& states;
     ~Release() { window->ReleaseCommands(states); }
   } release{this, held};
   if (ws_.KeepRunning && !ws_.BatchMode) {
@@ -575,27 +574,27 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner 
 }
 
 void TOrvane::Analyze1Click() {
-  AppWindows &w = Windows();
+  AppWindows& w = Windows();
   RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, true, false);
 }
 
 void TOrvane::N8Biogeography1Click() {
-  AppWindows &w = Windows();
+  AppWindows& w = Windows();
   RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, true, true);
 }
 
 void TOrvane::regression1Click() {
-  AppWindows &w = Windows();
+  AppWindows& w = Windows();
   RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, false, false);
 }
 
 void TOrvane::Convert1Click() {
-  if (QDialog *convert = Windows().ConvertDialog)
+  if (QDialog* convert = Windows().ConvertDialog)
     convert->exec();
 }
 
 void TOrvane::About1Click() {
-  if (TTessalyAbout *about = Windows().TessalyAbout)
+  if (TTessalyAbout* about = Windows().TessalyAbout)
     about->exec();
 }
 

@@ -23,42 +23,42 @@ class TOrvane : public QMainWindow {
   Q_OBJECT
 public:
   // The workspace must outlive the window.
-  explicit TOrvane(tessaly::Workspace &ws, QWidget *parent = nullptr);
+  explicit TOrvane(tessaly::Workspace& ws, QWidget* parent = nullptr);
 
-  tessaly::Workspace &State() { return ws_; }
+  tessaly::Workspace& State() { return ws_; }
 
-  StringGridView *MainGrid;
-  QGroupBox *BatchGroupBox;
-  QPlainTextEdit *Memo1;
-  QGroupBox *BatchSummaryBox;
-  StringGridView *BatchGrid;
+  StringGridView* MainGrid;
+  QGroupBox* BatchGroupBox;
+  QPlainTextEdit* Memo1;
+  QGroupBox* BatchSummaryBox;
+  StringGridView* BatchGrid;
 
-  QMenu *File1;
-  QMenu *Edit1;
-  QMenu *MoreAnalyses1;
-  QAction *New1;
-  QAction *Open1;
-  QAction *Close1;
-  QAction *Save1;
-  QAction *SaveAs1;
-  QAction *AboutFile1;
-  QAction *N1; // the separator before the batch items (hidden)
-  QAction *Batch1;
-  QAction *ChangeDirectory1;
-  QAction *Exit1;
-  QAction *LockRowTitles1;
-  QAction *LockColumnTitles1;
-  QAction *ResizeMatrix1;
-  QAction *TransposeMatrix1;
-  QAction *EditMatrixAsText1;
-  QAction *Convert1;
-  QAction *Analyze1;
-  QAction *HelpTopics1;
-  QAction *About1;
-  QAction *Regression1;
+  QMenu* File1;
+  QMenu* Edit1;
+  QMenu* MoreAnalyses1;
+  QAction* New1;
+  QAction* Open1;
+  QAction* Close1;
+  QAction* Save1;
+  QAction* SaveAs1;
+  QAction* AboutFile1;
+  QAction* N1; // the separator before the batch items (hidden)
+  QAction* Batch1;
+  QAction* ChangeDirectory1;
+  QAction* Exit1;
+  QAction* LockRowTitles1;
+  QAction* LockColumnTitles1;
+  QAction* ResizeMatrix1;
+  QAction* TransposeMatrix1;
+  QAction* EditMatrixAsText1;
+  QAction* Convert1;
+  QAction* Analyze1;
+  QAction* HelpTopics1;
+  QAction* About1;
+  QAction* Regression1;
 
   // Opens a local document with the desktop's handler; tests replace it.
-  std::function<bool(const QString &path)> OpenDocument;
+  std::function<bool(const QString& path)> OpenDocument;
 
   // File menu.
   void New1Click();
@@ -89,7 +89,7 @@ public:
   // Lists the current directory's ".txt" files into the batch file list.
   void SetUpBatch();
   // Replaces the batch file list (the change-directory dialog's OK).
-  void SetBatchFileList(const QStringList &names);
+  void SetBatchFileList(const QStringList& names);
   // The batch operations no command is bound to: pick files with a multi-selection open
   // dialog into the file list, and load every listed file in turn without analysing it.
   void SelectBatchFiles();
@@ -98,30 +98,30 @@ public:
   void RefreshGrids();
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
-  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
-  QAction *AddCommand(QMenu *menu, const QString &text, const QString &shortcut,
-                      const std::function<void()> &command);
-  void Guarded(const std::function<void()> &command);
+  QAction* AddCommand(QMenu* menu, const QString& text, const QString& shortcut,
+                      const std::function<void()>& command);
+  void Guarded(const std::function<void()>& command);
   // Fixes (one) or frees a title row or column; a grid without a row or column beyond the
   // titles refuses.
-  void ToggleFixedTitles(QAction *item, int &fixed, int count, const char *refusal, bool ticked);
-  void SetCaption(const std::string &caption);
-  void FollowChosenFile(const QString &path);
+  void ToggleFixedTitles(QAction* item, int& fixed, int count, const char* refusal, bool ticked);
+  void SetCaption(const std::string& caption);
+  void FollowChosenFile(const QString& path);
   void TakeBatchListFromMemo();
   void ShowBatchList();
-  void RunAnalysisCommand(AnalysisOptionsDialog *options, AnalysisRunner *runner,
+  void RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
                           bool readsReplications, bool reshowOptions);
-  void RunOnce(AnalysisRunner *runner);
+  void RunOnce(AnalysisRunner* runner);
   // Disables every command (and the grid and file list) while a run goes on; the states
   // before are given back afterwards.
-  using CommandStates = std::vector<std::pair<QObject *, bool>>;
+  using CommandStates = std::vector<std::pair<QObject*, bool>>;
   CommandStates HoldCommands();
-  void ReleaseCommands(const CommandStates &states);
+  void ReleaseCommands(const CommandStates& states);
 
-  tessaly::Workspace &ws_;
+  tessaly::Workspace& ws_;
 };
 
 } // namespace tessaly::gui

@@ -12,7 +12,7 @@
 
 namespace tessaly::gui {
 
-TOrvaneRedoMatrix::TOrvaneRedoMatrix(QWidget *parent) : QDialog(parent) {
+TOrvaneRedoMatrix::TOrvaneRedoMatrix(QWidget* parent) : QDialog(parent) {
   setFixedSize(280, 176);
   FileNameEdit = new QLineEdit(this);
   FileNameEdit->setReadOnly(true);
@@ -22,18 +22,18 @@ TOrvaneRedoMatrix::TOrvaneRedoMatrix(QWidget *parent) : QDialog(parent) {
   OKButton->setDefault(true);
   CancelButton = new QPushButton("&Cancel", this);
 
-  auto *layout = new QGridLayout(this);
+  auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("File:", this), 0, 0);
   layout->addWidget(FileNameEdit, 0, 1);
-  auto *rowsLabel = new QLabel("Number of Rows:", this);
+  auto* rowsLabel = new QLabel("Number of Rows:", this);
   rowsLabel->setBuddy(Edit1);
   layout->addWidget(rowsLabel, 1, 0);
   layout->addWidget(Edit1, 1, 1);
-  auto *colsLabel = new QLabel("Number of Columns&", this);
+  auto* colsLabel = new QLabel("Number of Columns&", this);
   colsLabel->setTextFormat(Qt::PlainText);
   layout->addWidget(colsLabel, 2, 0);
   layout->addWidget(Edit2, 2, 1);
-  auto *buttons = new QHBoxLayout;
+  auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
@@ -43,7 +43,7 @@ TOrvaneRedoMatrix::TOrvaneRedoMatrix(QWidget *parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TOrvaneRedoMatrix::Prepare(const QString &fileName, int dataRows, int dataCols,
+void TOrvaneRedoMatrix::Prepare(const QString& fileName, int dataRows, int dataCols,
                                 bool editable) {
   editable_ = editable;
   FileNameEdit->setText(fileName);
@@ -55,12 +55,12 @@ void TOrvaneRedoMatrix::Prepare(const QString &fileName, int dataRows, int dataC
   CancelButton->setVisible(editable);
 }
 
-void TOrvaneRedoMatrix::PrepareResize(const QString &fileName, int dataRows, int dataCols) {
+void TOrvaneRedoMatrix::PrepareResize(const QString& fileName, int dataRows, int dataCols) {
   setWindowTitle("Resize Matrix");
   Prepare(fileName, dataRows, dataCols, true);
 }
 
-void TOrvaneRedoMatrix::PrepareAbout(const QString &fileName, int dataRows, int dataCols) {
+void TOrvaneRedoMatrix::PrepareAbout(const QString& fileName, int dataRows, int dataCols) {
   setWindowTitle("About " + fileName);
   Prepare(fileName, dataRows, dataCols, false);
 }
@@ -71,7 +71,7 @@ void TOrvaneRedoMatrix::OKButtonClick() {
       BoxMessages messages(this);
       tessaly::ReadResizeEntries(Edit1->text().toStdString(), Edit2->text().toStdString(), Counts,
                                  messages);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
       Dialogs().Message(this, "Settings Error");
     }
   }

@@ -13,26 +13,26 @@ namespace tessaly::gui {
 class TOrvaneRedoMatrix : public QDialog {
   Q_OBJECT
 public:
-  explicit TOrvaneRedoMatrix(QWidget *parent = nullptr);
+  explicit TOrvaneRedoMatrix(QWidget* parent = nullptr);
 
-  QLineEdit *FileNameEdit;
-  QLineEdit *Edit1; // data rows
-  QLineEdit *Edit2; // data columns
-  QPushButton *OKButton;
-  QPushButton *CancelButton;
+  QLineEdit* FileNameEdit;
+  QLineEdit* Edit1; // data rows
+  QLineEdit* Edit2; // data columns
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
 
   // Old and new counts of data rows and columns (titles not counted).
   tessaly::ResizeCounts Counts;
 
   // The editable form of Resize matrix, counts from the grid.
-  void PrepareResize(const QString &fileName, int dataRows, int dataCols);
+  void PrepareResize(const QString& fileName, int dataRows, int dataCols);
   // The read-only form of About file.
-  void PrepareAbout(const QString &fileName, int dataRows, int dataCols);
+  void PrepareAbout(const QString& fileName, int dataRows, int dataCols);
 
   void OKButtonClick();
 
 private:
-  void Prepare(const QString &fileName, int dataRows, int dataCols, bool editable);
+  void Prepare(const QString& fileName, int dataRows, int dataCols, bool editable);
   bool editable_ = true;
 };
 

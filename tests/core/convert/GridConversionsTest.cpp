@@ -16,14 +16,14 @@ namespace tessaly {
 namespace {
 
 // Builds a grid from rows of cells (all rows as long as the first).
-StringGrid Grid(const std::vector<std::vector<std::string>> &rows) {
+StringGrid Grid(const std::vector<std::vector<std::string>>& rows) {
   StringGrid grid(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     grid.SetRow(static_cast<int>(r), rows[r]);
   return grid;
 }
 
-std::vector<std::vector<std::string>> Rows(const StringGrid &grid) {
+std::vector<std::vector<std::string>> Rows(const StringGrid& grid) {
   std::vector<std::vector<std::string>> rows;
   for (int r = 0; r < grid.RowCount(); ++r)
     rows.push_back(grid.Row(r));
@@ -35,7 +35,7 @@ TEST(TwoColumnsToGrid, PlacesCellsRowByRowFromTopLeft) {
   grids.InGrid = Grid({{"cell", "value"}, {"1", "a"}, {"5", "b"}, {"6", "c"}, {"35", "d"}});
   CollectedMessages messages;
   ASSERT_TRUE(TwoColumnsToGrid(grids, 7, 5, messages));
-  const StringGrid &out = grids.OutGrid;
+  const StringGrid& out = grids.OutGrid;
   ASSERT_EQ(out.ColCount(), 5);
   ASSERT_EQ(out.RowCount(), 7);
   for (int r = 0; r < 7; ++r)
@@ -79,7 +79,7 @@ TEST(ListToGrid, CountsBelowOneOrTooLargeStopBeforePlacing) {
   struct Case {
     std::int32_t rows, cols;
   };
-  for (const Case &c : {Case{0, 5}, Case{7, 0}, Case{-1, 5}, Case{100000, 100000}}) {
+  for (const Case& c : {Case{0, 5}, Case{7, 0}, Case{-1, 5}, Case{100000, 100000}}) {
     for (auto convert : {TwoColumnsToGrid, ThreeColumnsToGrid}) {
       ConversionGrids grids;
       grids.InGrid = Grid({{"a", "b", "c"}, {"1", "1", "x"}});
@@ -137,7 +137,7 @@ TEST(GridToTwoColumns, MapCellsCompareAsPlainTextAgainstZero) {
     std::string map;
     bool listed;
   };
-  for (const Case &c : {Case{"1", true}, Case{"9", true}, Case{"00", true}, Case{"a", true},
+  for (const Case& c : {Case{"1", true}, Case{"9", true}, Case{"00", true}, Case{"a", true},
                         Case{"", false}, Case{"0", false}, Case{"-1", false}, Case{" 1", false}}) {
     ConversionGrids grids;
     grids.InGrid = Grid({{"0"}});
@@ -181,7 +181,8 @@ TEST(GridConversions, GridToThreeColumnsAndBackGivesTheOriginal) {
   grids.InGrid = original;
   GridToThreeColumns(grids);
   // The list goes through a file as the user would carry it: saved, then opened as input.
-  const auto path = std::filesystem::temp_directory_path() / ("tessaly_convert_roundtrip_" + std::to_string(::getpid()) + ".txt");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tessaly_convert_roundtrip_" + std::to_string(::getpid()) + ".txt");
   CollectedMessages messages;
   ASSERT_TRUE(SaveGridToFile(grids.OutGrid, path, messages));
   ASSERT_EQ(OpenInputMatrix(path, grids, messages), ConversionReadResult::Read);
@@ -193,10 +194,10 @@ TEST(GridConversions, GridToThreeColumnsAndBackGivesTheOriginal) {
 
 TEST(LeadingReal, ReadsTheNumberAtTheStart) {
   struct Case {
-    const char *text;
+    const char* text;
     double value;
   };
-  for (const Case &c : {Case{"12", 12}, Case{" -3x", -3}, Case{"2.5e2z", 250}, Case{"4e", 4},
+  for (const Case& c : {Case{"12", 12}, Case{" -3x", -3}, Case{"2.5e2z", 250}, Case{"4e", 4},
                         Case{"abc", 0}, Case{"", 0}, Case{"-", 0}, Case{".5", 0.5},
                         Case{"1e999", HUGE_VAL}, Case{"1e-999", 0}, Case{"+7", 7}}) {
     EXPECT_EQ(LeadingReal(c.text), c.value) << c.text;
@@ -206,14 +207,13 @@ TEST(LeadingReal, ReadsTheNumberAtTheStart) {
 class ConversionFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("tessaly_convert_" + std::to_string(::getpid()) + "_" +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tessaly_convert_" + std::to_string(::getpid()) + "_" + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path Write(const std::string &name, const std::string &bytes) {
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) {
     const auto path = folder_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
@@ -234,12 +234,12 @@ TEST_F(ConversionFiles, InputMatrixSeparatesByBlanksOnly) {
 
 TEST_F(ConversionFiles, MissingShortAndEmptyInputs) {
   struct Case {
-    const char *bytes; // nullptr: no file
+    const char* bytes; // nullptr: no file
     ConversionReadResult result;
-    const char *message;
+    const char* message;
     int rows;
   };
-  for (const Case &c :
+  for (const Case& c :
        {Case{nullptr, ConversionReadResult::Missing, "Error opening file.", 10},
         Case{"", ConversionReadResult::BadCounts, "Row and Column counts incorrect.", 0},
         Case{"a b\r\n", ConversionReadResult::BadCounts, "Row and Column counts incorrect.", 1},

@@ -54,7 +54,7 @@ TEST(WorldMapReader, EmptyTruncatedAndOddInputsEnd) {
       {"Sp\r\nx\r\n01 \r\n10\r\nNext\r\nx\r\n1\r\n", {{"0 1", "1 0"}, {"1"}}}, // no empty line
       {std::string("Sp\r\nx\r\n1\x00\r\n\x1a\xff", 13), {{"1"}}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const auto records = ReadAll(c.bytes);
     ASSERT_EQ(records.size(), c.rows.size()) << c.bytes;
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -64,10 +64,10 @@ TEST(WorldMapReader, EmptyTruncatedAndOddInputsEnd) {
 
 TEST(SpeciesFileName, NamesNeverLeaveTheFolder) {
   struct Case {
-    const char *name;
-    const char *file;
+    const char* name;
+    const char* file;
   };
-  for (const Case &c : {Case{"Panthera leo", "Panthera leo.txt"}, Case{"../x", "__x.txt"},
+  for (const Case& c : {Case{"Panthera leo", "Panthera leo.txt"}, Case{"../x", "__x.txt"},
                         Case{"a/b", "a_b.txt"}, Case{"a\\b", "a_b.txt"}, Case{"..", "_.txt"},
                         Case{"a...b", "a_.b.txt"}, Case{"C:x<y>|?*\"", "C_x_y_____.txt"},
                         Case{"tab\there", "tab_here.txt"}, Case{"", "species7.txt"}}) {
@@ -85,7 +85,7 @@ protected:
     std::filesystem::create_directories(folder_ / "out");
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Read(const std::filesystem::path &path) {
+  std::string Read(const std::filesystem::path& path) {
     std::string bytes;
     EXPECT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok) << path;
     return bytes;
@@ -97,7 +97,7 @@ TEST_F(SplitWorldMapTest, WritesOneFilePerSpeciesWithItsRowsOnce) {
   const std::string file = "Alpha\r\nheader\r\n010\r\n111\r\n\r\nBeta\r\nheader\r\n001\r\n";
   std::vector<std::string> seen;
   const auto files = SplitWorldMap(file, folder_ / "out",
-                                   [&](const WorldMapRecord &record, const std::string &name) {
+                                   [&](const WorldMapRecord& record, const std::string& name) {
                                      seen.push_back(record.Name + ">" + name);
                                    });
   ASSERT_EQ(files.size(), 2u);
@@ -116,7 +116,7 @@ TEST_F(SplitWorldMapTest, HostileNamesLandInsideTheChosenFolder) {
   EXPECT_EQ(files[1].FileName, "a_b.txt");
   EXPECT_EQ(files[2].FileName, "etc_y.txt");
   std::vector<std::string> inside;
-  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder_))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
     if (entry.is_regular_file())
       inside.push_back(entry.path().lexically_relative(folder_).string());
   std::sort(inside.begin(), inside.end());

@@ -17,7 +17,7 @@ struct Built {
   BiogeographyData data;
   CollectedMessages messages;
   int species = 0;
-  explicit Built(const std::filesystem::path &folder) {
+  explicit Built(const std::filesystem::path& folder) {
     ws.MainGrid = StringGrid(2, 2);
     species = data.CreateSpeciesRichness(folder, ws.MainGrid, messages);
   }
@@ -39,7 +39,7 @@ TEST(MapText, GridShapeFromLineBreaksAndSeparators) {
       {"1\t2\r\n", 1, 1, {"1\t2"}},
   };
   ScratchFolder folder;
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     StringGrid grid;
     ASSERT_EQ(ReadMapFile(folder.Write("m.txt", c.bytes), grid), MapReadStatus::Read);
     EXPECT_EQ(grid.ColCount(), c.cols) << c.bytes;
@@ -89,7 +89,7 @@ TEST(BiogeographyData, SpeciesRichnessFromFolder) {
   folder.Write("c.txt", MapText({"0 0", "0 0"}));
   folder.Write("notes.dat", "ignored");
   Built built(folder.Path());
-  auto &data = built.data;
+  auto& data = built.data;
   EXPECT_EQ(built.species, 3);
   EXPECT_TRUE(built.messages.texts.empty());
   EXPECT_EQ(data.FileList, (std::vector<std::string>{"a.txt", "B.txt", "c.txt"}));
@@ -115,7 +115,7 @@ TEST(BiogeographyData, SpeciesFileWithoutLineBreakStopsTheList) {
   folder.Write("b.txt", "1 1 1 1");
   folder.Write("c.txt", MapText({"1 1", "0 0"}));
   Built built(folder.Path());
-  auto &data = built.data;
+  auto& data = built.data;
   EXPECT_EQ(built.species, 1);
   EXPECT_TRUE(built.messages.texts.empty());
   EXPECT_EQ(data.SpeciesRangeInfoGrid.RowCount(), 1);
@@ -138,7 +138,7 @@ TEST(BiogeographyData, SpeciesCountAndDialogText) {
 
   CollectedMessages messages;
   struct Case {
-    const char *text;
+    const char* text;
     std::int32_t result;
   };
   for (const Case c : {Case{"12", 12}, Case{"  29999", 29999}, Case{"30000", 5}, Case{"0", 5},

@@ -10,7 +10,7 @@ using tessaly::test::ScratchFolder;
 
 namespace {
 
-StringGrid Grid(const std::vector<std::vector<std::string>> &rows) {
+StringGrid Grid(const std::vector<std::vector<std::string>>& rows) {
   StringGrid grid(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
@@ -20,8 +20,8 @@ StringGrid Grid(const std::vector<std::vector<std::string>> &rows) {
 
 // The dialog's data as SelectRanges sees it: the species folder, a map-sized richness grid
 // and the species list.
-BiogeographyData ListData(const std::filesystem::path &folder, int cols, int rows,
-                          const std::vector<std::vector<std::string>> &list) {
+BiogeographyData ListData(const std::filesystem::path& folder, int cols, int rows,
+                          const std::vector<std::vector<std::string>>& list) {
   BiogeographyData data;
   data.SpeciesFolder = folder;
   data.SpeciesRichnessGrid = StringGrid(cols, rows);
@@ -33,7 +33,7 @@ BiogeographyData ListData(const std::filesystem::path &folder, int cols, int row
 
 TEST(ValidateObserved, MessagesInOrder) {
   struct Case {
-    const char *name;
+    const char* name;
     std::vector<std::vector<std::string>> list;
     std::vector<std::vector<std::string>> richness;
     std::vector<std::vector<std::string>> area;
@@ -62,7 +62,7 @@ TEST(ValidateObserved, MessagesInOrder) {
        {{"0", "1"}, {"abc", "1"}},
        "Error: cell[0,1] ; Area < 1; Range > 1"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     BiogeographyData data;
     data.SpeciesRangeInfoGrid = Grid(c.list);
     data.SpeciesRichnessGrid = Grid(c.richness);
@@ -227,7 +227,7 @@ TEST(SteppingStoneMove, EdgesAndAngles) {
       {4, 4, 2, 4, 30, 0, 3, 4, false}, // sin 30 * 2 is just below 1 in doubles
       {4, 4, 1000, 4, 60, 0, 0, 5, true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     int x = c.x, y = c.y;
     const bool lost = SteppingStoneMove(x, y, c.distance, c.quadrant, c.angle, 6, 6, c.edges);
     EXPECT_EQ(x, c.wantX) << c.quadrant << "/" << c.angle;

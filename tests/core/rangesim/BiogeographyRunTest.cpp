@@ -29,17 +29,17 @@ struct Analysis {
   BiogeographyOutcome outcome{};
   BiogeographyRunStats stats;
 
-  Analysis(const std::filesystem::path &map, const std::filesystem::path &species,
+  Analysis(const std::filesystem::path& map, const std::filesystem::path& species,
            BiogeographySettings chosen = {}) {
     settings = std::move(chosen);
     PrepareDialog(ws, data, settings, map, species, messages);
     ws.CurrentFileName = "areamap.txt";
   }
-  std::string Run(const std::filesystem::path &output = ".") {
+  std::string Run(const std::filesystem::path& output = ".") {
     RunControl control(ws.AbortRequested);
     return Run(control, output);
   }
-  std::string Run(RunControl &control, const std::filesystem::path &output = ".") {
+  std::string Run(RunControl& control, const std::filesystem::path& output = ".") {
     BiogeographyRun run(ws, data, settings, results, messages, control, output);
     outcome = run.Run();
     stats = run.Stats();
@@ -47,7 +47,7 @@ struct Analysis {
   }
 };
 
-BiogeographySettings Settings(const char *iterations, const char *seed, int dispersal = 1) {
+BiogeographySettings Settings(const char* iterations, const char* seed, int dispersal = 1) {
   BiogeographySettings s;
   s.IterationsText = iterations;
   s.RandomSeedText = seed;
@@ -128,7 +128,7 @@ TEST(BiogeographyRun, SummaryLinePositionsForEachDispersal) {
        {"Dispersal = stepping stone model.", "Stepping Stone Pattern = paratrooper model.",
         "Poisson Input Value = 2.5"}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     BiogeographySettings settings = Settings("12", "5", c.dispersal);
     settings.ContiguousGroup = c.pattern;
     settings.SteppingStoneGroup = c.edges;
@@ -139,7 +139,7 @@ TEST(BiogeographyRun, SummaryLinePositionsForEachDispersal) {
     Analysis a(kIsland / "areamap.txt", kIsland / "species", settings);
     a.Run();
     ASSERT_EQ(a.outcome, BiogeographyOutcome::ShowResults) << c.dispersal;
-    const auto &lines = a.results.SummaryMemo;
+    const auto& lines = a.results.SummaryMemo;
     ASSERT_GT(lines.size(), 60u);
     EXPECT_EQ(lines[1], "Rows = 9; Columns = 11");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 7), c.lines4to6);
@@ -165,12 +165,12 @@ TEST(BiogeographyRun, SummaryLinePositionsForEachDispersal) {
 
 TEST(BiogeographyRun, InitRefusals) {
   struct Case {
-    const char *name;
+    const char* name;
     std::vector<std::string> map;
-    const char *iterations;
-    const char *replications;
+    const char* iterations;
+    const char* replications;
     int dispersal;
-    const char *poisson;
+    const char* poisson;
     std::string message;
     bool abortSet;
   };
@@ -202,7 +202,7 @@ TEST(BiogeographyRun, InitRefusals) {
        "'x1' is not a valid floating point value",
        true},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ScratchFolder folder;
     const auto map = folder.Write("map.txt", MapText(c.map));
     folder.Write("species/s.txt", MapText({"1"}));
@@ -275,7 +275,7 @@ TEST(BiogeographyRun, SavesEachSimulatedMapAndBatchFiles) {
   a.ws.KeepRunning = true;
   a.Run(out.Path());
   EXPECT_EQ(a.outcome, BiogeographyOutcome::BatchSaved);
-  for (const char *name : {"Sim0.txt", "Sim1.txt", "Sim2.txt"}) {
+  for (const char* name : {"Sim0.txt", "Sim1.txt", "Sim2.txt"}) {
     std::string bytes;
     ASSERT_EQ(ReadFileBytes(out.Path() / name, bytes), FileReadStatus::Ok) << name;
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2) << name;

@@ -24,7 +24,7 @@ struct ModelFixture {
   CollectedMessages messages;
 
   // `values` row by row (y outer), both maps filled with them.
-  ModelFixture(int cols, int rows, const std::vector<double> &values) {
+  ModelFixture(int cols, int rows, const std::vector<double>& values) {
     model.Resize(cols, rows);
     for (int y = 0; y < rows; ++y)
       for (int x = 0; x < cols; ++x) {
@@ -75,7 +75,7 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScan) {
     values.push_back(k % 6 == 0 ? 0.0 : (k % 11 == 3 ? -2.0 : 0.1 + (k * 37 % 13) * 1.7));
   ModelFixture f(cols, rows, values);
   ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
-  const auto &p = f.model.ColonizationProbabilities;
+  const auto& p = f.model.ColonizationProbabilities;
   Random reference;
   f.random.SetState(12345);
   reference.SetState(12345);

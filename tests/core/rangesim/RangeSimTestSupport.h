@@ -29,8 +29,8 @@ public:
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  const std::filesystem::path &Path() const { return path_; }
-  std::filesystem::path Write(const std::string &name, const std::string &bytes) const {
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
     const auto file = path_ / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
@@ -42,17 +42,17 @@ private:
 };
 
 // Rows of blank-separated cells, each line ended by CR LF.
-inline std::string MapText(const std::vector<std::string> &rows) {
+inline std::string MapText(const std::vector<std::string>& rows) {
   std::string text;
-  for (const auto &row : rows)
+  for (const auto& row : rows)
     text += row + "\r\n";
   return text;
 }
 
 // The options dialog after show, load area map, create species richness map and Run.
-inline void PrepareDialog(Workspace &ws, BiogeographyData &data, BiogeographySettings &settings,
-                          const std::filesystem::path &map, const std::filesystem::path &species,
-                          Messages &messages) {
+inline void PrepareDialog(Workspace& ws, BiogeographyData& data, BiogeographySettings& settings,
+                          const std::filesystem::path& map, const std::filesystem::path& species,
+                          Messages& messages) {
   MakeNewMatrix(ws.MainGrid);
   data.Show(ws);
   data.LoadAreaMap(map, ws, messages);
@@ -64,10 +64,10 @@ inline void PrepareDialog(Workspace &ws, BiogeographyData &data, BiogeographySet
 // Presses Abort after `steps` finished steps of phase `phase` (0 replications, 1 simulations).
 class AbortingControl : public RunControl {
 public:
-  AbortingControl(bool &abort, int phase, int steps)
+  AbortingControl(bool& abort, int phase, int steps)
       : RunControl(abort), phase_(phase), steps_(steps) {}
-  void StartProgress(const std::string &model, std::int32_t maximum,
-                     const std::string &matrixText) override {
+  void StartProgress(const std::string& model, std::int32_t maximum,
+                     const std::string& matrixText) override {
     RunControl::StartProgress(model, maximum, matrixText);
     ++started_;
     maxima.push_back(maximum);

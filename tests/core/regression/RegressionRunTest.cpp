@@ -14,22 +14,22 @@ namespace tessaly {
 namespace {
 
 // A path in the temporary folder that no other test process uses.
-std::filesystem::path TempPath(const std::string &name) {
+std::filesystem::path TempPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
 }
 
 // Records what a run tells its progress display; aborts before simulation `abortAt`.
 class RecordingControl : public RunControl {
 public:
-  explicit RecordingControl(bool &abort, int abortAt = -1)
+  explicit RecordingControl(bool& abort, int abortAt = -1)
       : RunControl(abort), abort_(abort), abortAt_(abortAt) {}
-  void StartProgress(const std::string &model, std::int32_t maximum,
-                     const std::string &matrix) override {
+  void StartProgress(const std::string& model, std::int32_t maximum,
+                     const std::string& matrix) override {
     RunControl::StartProgress(model, maximum, matrix);
     this->model = model;
     this->matrix = matrix;
   }
-  void SetCaption(const std::string &text) override { caption = text; }
+  void SetCaption(const std::string& text) override { caption = text; }
   void CloseProgress() override { ++closes; }
   std::string model, matrix, caption;
   int closes = 0;
@@ -46,12 +46,12 @@ protected:
   void ShowPosition(std::int32_t label) override { lastLabel = label; }
 
 private:
-  bool &abort_;
+  bool& abort_;
   int abortAt_;
 };
 
 // A workspace whose main grid holds the given rows, titles included.
-Workspace MakeWorkspace(const std::vector<std::vector<std::string>> &rows,
+Workspace MakeWorkspace(const std::vector<std::vector<std::string>>& rows,
                         std::int32_t iterations = 50) {
   Workspace ws;
   ws.MainGrid = StringGrid(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
@@ -62,8 +62,8 @@ Workspace MakeWorkspace(const std::vector<std::vector<std::string>> &rows,
   return ws;
 }
 
-RegressionSettings Settings(const Workspace &ws, int xIndex = 0, int yIndex = 1,
-                            const std::string &seed = "17") {
+RegressionSettings Settings(const Workspace& ws, int xIndex = 0, int yIndex = 1,
+                            const std::string& seed = "17") {
   return ColumnSettings(ws.MainGrid, xIndex, yIndex, seed);
 }
 
@@ -75,18 +75,18 @@ const std::vector<std::vector<std::string>> kFour{
     {"p4", "4", "8"},
 };
 
-RegressionOutcome RunOnce(RegressionRun &run, Workspace &ws, const RegressionSettings &s,
-                          CollectedMessages &messages) {
+RegressionOutcome RunOnce(RegressionRun& run, Workspace& ws, const RegressionSettings& s,
+                          CollectedMessages& messages) {
   RecordingControl control(ws.AbortRequested);
   return run.Run(ws, s, control, messages);
 }
 
 TEST(RegressionCells, ReadCellRealKeepsTheLeadingNumber) {
-  const std::pair<const char *, double> cases[] = {
+  const std::pair<const char*, double> cases[] = {
       {"12.5", 12.5}, {"12.5kg", 12.5}, {" -3", -3}, {"+4", 4},   {"1e3x", 1000},
       {"3e", 3},      {"3e+", 3},       {"12.", 12}, {".5", 0.5}, {"abc", 0},
       {"", 0},        {"-", 0},         {".", 0},    {"1e999", 0}};
-  for (const auto &[text, expected] : cases)
+  for (const auto& [text, expected] : cases)
     EXPECT_DOUBLE_EQ(ReadCellReal(text), expected) << text;
 }
 
@@ -135,14 +135,14 @@ TEST(RegressionRun, ObservedLineAndReportLayout) {
   EXPECT_EQ(control.Position(), 20);
   EXPECT_EQ(control.lastLabel, 19);
 
-  const RegressionResults &r = run.Results();
+  const RegressionResults& r = run.Results();
   // Sxy = 57, Cxy = 57 - 10 * 19 / 4 = 9.5, SSx = 5, SSy = 18.75.
   EXPECT_EQ(r.slopeTexts.observed, "1.90000");
   EXPECT_EQ(r.interceptTexts.observed, "0.00000");
   EXPECT_EQ(r.rTexts.observed, FormatF(9.5 / std::sqrt(5 * 18.75)));
   EXPECT_EQ(r.seed, 17);
 
-  const auto &lines = r.summary;
+  const auto& lines = r.summary;
   ASSERT_EQ(lines.size(), 96u + 5u + 2u);
   const std::string rule(46, '_');
   EXPECT_EQ(lines[0], "Input file = /data/plots.txt");
@@ -200,7 +200,7 @@ TEST(RegressionRun, GridsAndChartsHoldTheObservedAndLastShuffledPairs) {
   RegressionRun run;
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
-  const RegressionResults &r = run.Results();
+  const RegressionResults& r = run.Results();
 
   EXPECT_EQ(r.inputGrid.ColCount(), 3);
   EXPECT_EQ(r.inputGrid.Row(0), (std::vector<std::string>{"plot", "area", "species"}));
@@ -233,8 +233,8 @@ TEST(RegressionRun, TwoPairsGiveTwoSlopesInTheOuterBins) {
   RegressionRun run;
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
-  const RegressionStatistic &slope = run.Results().slope;
-  const auto &counts = slope.histogram.Counts();
+  const RegressionStatistic& slope = run.Results().slope;
+  const auto& counts = slope.histogram.Counts();
   EXPECT_GT(counts[0], 0);
   EXPECT_GT(counts[11], 0);
   EXPECT_EQ(counts[0] + counts[11], 200);
@@ -251,8 +251,8 @@ TEST(RegressionRun, ConstantYGivesNoSpreadAnywhere) {
   RegressionRun run;
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
-  const RegressionResults &r = run.Results();
-  for (const RegressionStatistic *s : {&r.slope, &r.intercept, &r.r}) {
+  const RegressionResults& r = run.Results();
+  for (const RegressionStatistic* s : {&r.slope, &r.intercept, &r.r}) {
     EXPECT_EQ(s->summary.tails.observedEqual, 30);
     EXPECT_EQ(s->summary.tails.pLower, 1);
     EXPECT_EQ(s->summary.tails.pUpper, 1);
@@ -276,7 +276,7 @@ TEST(RegressionRun, ProportionalColumnsGiveROneAndSlopeTwo) {
   RegressionRun run;
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
-  const RegressionResults &r = run.Results();
+  const RegressionResults& r = run.Results();
   EXPECT_EQ(r.rTexts.observed, "1.00000");
   EXPECT_EQ(r.slopeTexts.observed, "2.00000");
   // Simulated r never exceeds 1; it reaches it only when a shuffle restores the order.
@@ -324,7 +324,7 @@ TEST(RegressionRun, SavesSimulatedPairsNumberedFromOne) {
   // The last file holds the last shuffle, as the simulation grid does.
   std::string bytes;
   ASSERT_EQ(ReadFileBytes(folder / "Sim3.txt", bytes), FileReadStatus::Ok);
-  const auto &g = run.Results().simulationGrid;
+  const auto& g = run.Results().simulationGrid;
   std::string expected = "species area species\r\n";
   for (int k = 1; k <= 4; ++k)
     expected += "species" + std::to_string(k) + " " + g.Cell(1, k) + " " + g.Cell(2, k) + "\r\n";
@@ -366,7 +366,7 @@ TEST(RegressionRun, RefusedSettingsLeaveThePreviousResults) {
   CollectedMessages first;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), first), RegressionOutcome::Completed);
   const auto previous = run.Results().summary;
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ws.Iterations = c.iterations;
     ws.AbortRequested = false;
     CollectedMessages messages;
@@ -400,13 +400,13 @@ TEST(RegressionRun, AbortStopsWithoutResults) {
 }
 
 TEST(RegressionRun, FewerThanTwoRowsCompleteWithoutSpread) {
-  for (const auto &rows : std::vector<std::vector<std::vector<std::string>>>{
+  for (const auto& rows : std::vector<std::vector<std::vector<std::string>>>{
            {{"", "x", "y"}, {"a", "3", "7"}}, {{"", "x", "y"}}}) {
     Workspace ws = MakeWorkspace(rows, 10);
     RegressionRun run;
     CollectedMessages messages;
     ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
-    const RegressionResults &r = run.Results();
+    const RegressionResults& r = run.Results();
     const std::string meanY = rows.size() == 2 ? "7.00000" : "0.00000";
     EXPECT_EQ(r.slopeTexts.observed, "0.00000");
     EXPECT_EQ(r.rTexts.observed, "0.00000");

@@ -21,19 +21,19 @@ public:
     fs::create_directories(path_);
   }
   ~TempFolder() { fs::remove_all(path_); }
-  const fs::path &Path() const { return path_; }
+  const fs::path& Path() const { return path_; }
 
 private:
   static inline int counter_ = 0;
   fs::path path_;
 };
 
-std::string ReadAll(const fs::path &path) {
+std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-StringGrid Read(const std::string &text, GridReadOptions options = {}) {
+StringGrid Read(const std::string& text, GridReadOptions options = {}) {
   StringGrid grid;
   ReadGridText(text, grid, options);
   return grid;
@@ -43,7 +43,7 @@ StringGrid Read(const std::string &text, GridReadOptions options = {}) {
 
 TEST(ReadGridText, CountsColumnsFromFirstLineAndRowsFromLineEnds) {
   const struct {
-    const char *text;
+    const char* text;
     int cols, rows;
   } cases[] = {
       {"a b c\r\n1 2 3\r\n", 3, 2},
@@ -58,7 +58,7 @@ TEST(ReadGridText, CountsColumnsFromFirstLineAndRowsFromLineEnds) {
        "3 4\r\n",
        2, 2}, // byte 26 ends the file
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const StringGrid g = Read(c.text);
     EXPECT_EQ(g.ColCount(), c.cols) << c.text;
     EXPECT_EQ(g.RowCount(), c.rows) << c.text;
@@ -123,7 +123,7 @@ TEST(SaveGridToFile, FailedSaveLeavesOldFileIntact) {
   EXPECT_EQ(messages.texts, std::vector<std::string>{"Error writing file."});
   EXPECT_EQ(ReadAll(file), "old contents\r\n");
   int entries = 0;
-  for (const auto &e : fs::directory_iterator(folder.Path())) {
+  for (const auto& e : fs::directory_iterator(folder.Path())) {
     (void)e;
     ++entries;
   }
@@ -154,7 +154,7 @@ TEST(ReadFileBytes, MissingDirectoryAndBinaryFiles) {
 
 TEST(ListTxtFiles, CaseInsensitiveNameOrder) {
   TempFolder folder;
-  for (const char *name : {"b.txt", "A.TXT", "c.dat", "a2.txt", "Sub.txt"})
+  for (const char* name : {"b.txt", "A.TXT", "c.dat", "a2.txt", "Sub.txt"})
     std::ofstream(folder.Path() / name) << "x";
   fs::create_directory(folder.Path() / "dir.txt");
   EXPECT_EQ(ListTxtFiles(folder.Path()),

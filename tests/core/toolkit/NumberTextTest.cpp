@@ -19,7 +19,7 @@ struct SeparatorGuard {
 TEST(FormatF, RoundsOnceAtCoarserOfSeventhDigitAndFifthDecimal) {
   const struct {
     double value;
-    const char *text;
+    const char* text;
   } cases[] = {
       {0.5, "0.50000"},
       {1234.56789, "1234.56800"},
@@ -40,7 +40,7 @@ TEST(FormatF, RoundsOnceAtCoarserOfSeventhDigitAndFifthDecimal) {
       {0.9999949, "0.99999"},
       {0.9999951, "1.00000"},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(FormatF(c.value), c.text) << c.value;
 }
 
@@ -72,14 +72,14 @@ TEST(FormatFixed, SevenDecimalsForRandomSuffixes) {
 TEST(FormatScientific23, FixedWidthWithFourExponentDigits) {
   const struct {
     double value;
-    const char *text;
+    const char* text;
   } cases[] = {
       {1.5, " 1.50000000000000E+0000"},       {0.0, " 0.00000000000000E+0000"},
       {-0.00123, "-1.23000000000000E-0003"},  {123456.0, " 1.23456000000000E+0005"},
       {1.0 / 3.0, " 3.33333333333333E-0001"}, {9.999999999999999, " 1.00000000000000E+0001"},
       {1e-300, " 1.00000000000000E-0300"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(FormatScientific23(c.value), c.text) << c.value;
     EXPECT_EQ(FormatScientific23(c.value).size(), 23u);
   }
@@ -94,7 +94,7 @@ TEST(FormatGeneral, FifteenSignificantDigits) {
 
 TEST(ReadInteger, LenientReadingOfTypedFields) {
   const struct {
-    const char *text;
+    const char* text;
     std::int32_t value;
   } cases[] = {
       {"10", 10},
@@ -120,13 +120,13 @@ TEST(ReadInteger, LenientReadingOfTypedFields) {
       {"$FFFFFFFF", -1},
       {"1.5", 1},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(ReadInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(TextToReal, AcceptsPlainNumbersAndReportsFailure) {
   const struct {
-    const char *text;
+    const char* text;
     bool ok;
     double value;
   } cases[] = {
@@ -135,7 +135,7 @@ TEST(TextToReal, AcceptsPlainNumbersAndReportsFailure) {
       {"abc", false, 0},  {"", false, 0},         {"1,5", false, 0},     {"1.5x", false, 0},
       {"1 5", false, 0},  {"nan", false, 0},      {"1e999", false, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     double v = -7;
     EXPECT_EQ(TextToReal(c.text, v), c.ok) << c.text;
     if (c.ok)

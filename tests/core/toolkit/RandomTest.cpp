@@ -38,7 +38,7 @@ TEST(Random, SeedRuleUsesClockForZeroNegativeAndLetters) {
   Random g;
   EXPECT_EQ(g.SeedFromText("  42"), 42);
   EXPECT_EQ(g.State(), 42u);
-  for (const char *typed : {"0", "-5", "abc", ""}) {
+  for (const char* typed : {"0", "-5", "abc", ""}) {
     const std::int32_t used = g.SeedFromText(typed);
     // The clock seed is reported as the state in force, printed as a signed number.
     EXPECT_EQ(static_cast<std::uint32_t>(used), g.State()) << typed;

@@ -13,8 +13,7 @@ public:
   std::vector<std::int32_t> labels;
   std::string model, matrix;
 
-  void StartProgress(const std::string& m, std::int32_t maximum,
-                     const std::string& text) override {
+  void StartProgress(const std::string& m, std::int32_t maximum, const std::string& text) override {
     RunControl::StartProgress(m, maximum, text);
     model = m;
     matrix = text;

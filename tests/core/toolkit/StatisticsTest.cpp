@@ -116,7 +116,7 @@ TEST(Histogram, BinsBoundsAndMarker) {
     double observed;
     int row;
   } markers[] = {{-1, 0}, {0, 1}, {1, 1}, {1.5, 2}, {12, 12}, {12.5, 13}};
-  for (const auto &m : markers) {
+  for (const auto& m : markers) {
     h.Build(12, v.data(), m.observed);
     EXPECT_EQ(h.MarkerRow(), m.row) << m.observed;
   }

@@ -53,7 +53,7 @@ TEST(RestructureGrid, CellLimitAndCountChecks) {
   struct Case {
     int rows, cols;
     bool accepted;
-    const char *message;
+    const char* message;
   } cases[] = {
       {301, 801, true, nullptr},
       {1, 1, true, nullptr},
@@ -62,7 +62,7 @@ TEST(RestructureGrid, CellLimitAndCountChecks) {
       {-2, -3, false, "Rows must be >= 1"},
       {100000, 100000, false, "1 < Cell limits < 241101, e.g. 301x801."},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     StringGrid grid = NewMatrix();
     const StringGrid before = grid;
     CollectedMessages messages;
@@ -90,10 +90,10 @@ TEST(RestructureGrid, UnchangedCountsDrawNothing) {
 
 TEST(ReadResizeEntries, RowsCheckedFirstThenColumns) {
   struct Case {
-    const char *rows;
-    const char *cols;
+    const char* rows;
+    const char* cols;
     int newRows, newCols;
-    const char *message;
+    const char* message;
   } cases[] = {
       {"7", "6", 7, 6, nullptr},
       {" 8", "9x", 8, 9, nullptr},
@@ -101,7 +101,7 @@ TEST(ReadResizeEntries, RowsCheckedFirstThenColumns) {
       {"4", "abc", 4, 5, "Cols must be >= 1"},
       {"-3", "2", 5, 5, "Rows must be >= 1"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ResizeCounts counts{5, 5, 5, 5};
     CollectedMessages messages;
     ReadResizeEntries(c.rows, c.cols, counts, messages);

@@ -13,8 +13,9 @@ using namespace tessaly;
 
 namespace {
 
-std::filesystem::path WriteTemp(const std::string &name, const std::string &bytes) {
-  const auto path = std::filesystem::temp_directory_path() / ("tessaly_open_" + std::to_string(::getpid()) + "_" + name);
+std::filesystem::path WriteTemp(const std::string& name, const std::string& bytes) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tessaly_open_" + std::to_string(::getpid()) + "_" + name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -31,13 +32,13 @@ std::string HugeGridText() {
 
 TEST(MeasureGridText, CountsAsTheReaderReads) {
   struct Case {
-    const char *text;
+    const char* text;
     long long cols, rows;
   } cases[] = {
       {"a b,c\r\n1 2 3\r\n", 3, 2}, {"a  b \r\n", 4, 1},     {"a b\n1 2\n", 3, 0},
       {"a b\r\r\nx", 2, 1},         {"a b\x1a c\r\n", 2, 0}, {"", 1, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const GridTextSize size = MeasureGridText(c.text);
     EXPECT_EQ(size.cols, c.cols) << c.text;
     EXPECT_EQ(size.rows, c.rows) << c.text;

@@ -13,10 +13,10 @@ TEST(WorkspaceCommands, SaveAsksForANameOnlyForExactlyUntitled) {
 
 TEST(WorkspaceCommands, RunSettingsAreReadLeniently) {
   struct Case {
-    const char *iterations;
+    const char* iterations;
     int expected;
   } cases[] = {{"  10", 10}, {"12abc", 12}, {"abc", 0}, {"-12x", 12}, {"$1F", 31}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Workspace ws;
     const std::string replications = "7";
     TakeRunSettings(ws, c.iterations, "5", &replications, true);

@@ -19,35 +19,35 @@ public:
   QStringList confirmTexts;  // every Confirm question
   std::vector<FileDialogRequest> requests;
 
-  void Message(QWidget *, const QString &text) override { messages << text; }
-  void Error(QWidget *, const QString &text) override { messages << text; }
-  bool Confirm(QWidget *, const QString &text) override {
+  void Message(QWidget*, const QString& text) override { messages << text; }
+  void Error(QWidget*, const QString& text) override { messages << text; }
+  bool Confirm(QWidget*, const QString& text) override {
     confirmTexts << text;
     return Next(confirms, false);
   }
-  int YesNo(QWidget *, const QString &text, bool) override {
+  int YesNo(QWidget*, const QString& text, bool) override {
     confirmTexts << text;
     return -1;
   }
-  QString OpenFile(QWidget *, const FileDialogRequest &request) override {
+  QString OpenFile(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     return Next(files, QString());
   }
-  QStringList OpenFiles(QWidget *, const FileDialogRequest &request) override {
+  QStringList OpenFiles(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     const QString file = Next(files, QString());
     return file.isEmpty() ? QStringList() : QStringList{file};
   }
-  QString SaveFile(QWidget *, const FileDialogRequest &request) override {
+  QString SaveFile(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     return Next(files, QString());
   }
-  QString ChooseDirectory(QWidget *, const QString &, const QString &) override {
+  QString ChooseDirectory(QWidget*, const QString&, const QString&) override {
     return Next(files, QString());
   }
 
 private:
-  template <typename T> static T Next(std::deque<T> &queue, T fallback) {
+  template <typename T> static T Next(std::deque<T>& queue, T fallback) {
     if (queue.empty())
       return fallback;
     T value = queue.front();

@@ -24,9 +24,9 @@ namespace {
 using Rows = QList<QStringList>;
 
 // What the view shows, row by row.
-Rows Shown(const QTableView *view) {
+Rows Shown(const QTableView* view) {
   Rows rows;
-  const QAbstractItemModel *model = view->model();
+  const QAbstractItemModel* model = view->model();
   for (int r = 0; r < model->rowCount(); ++r) {
     QStringList row;
     for (int c = 0; c < model->columnCount(); ++c)
@@ -36,22 +36,22 @@ Rows Shown(const QTableView *view) {
   return rows;
 }
 
-QAction *MenuItem(TWendleForm &form, const QString &menu, const QString &item) {
-  for (QAction *top : form.MainMenu1->actions())
+QAction* MenuItem(TWendleForm& form, const QString& menu, const QString& item) {
+  for (QAction* top : form.MainMenu1->actions())
     if (top->text() == menu && top->menu())
-      for (QAction *action : top->menu()->actions())
+      for (QAction* action : top->menu()->actions())
         if (action->text() == item)
           return action;
   ADD_FAILURE() << "no menu item " << menu.toStdString() << " / " << item.toStdString();
   return nullptr;
 }
 
-void Trigger(TWendleForm &form, const QString &menu, const QString &item) {
-  if (QAction *action = MenuItem(form, menu, item))
+void Trigger(TWendleForm& form, const QString& menu, const QString& item) {
+  if (QAction* action = MenuItem(form, menu, item))
     action->trigger();
 }
 
-QByteArray ReadAll(const QString &path) {
+QByteArray ReadAll(const QString& path) {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
   return file.readAll();
@@ -59,7 +59,7 @@ QByteArray ReadAll(const QString &path) {
 
 class WendleFormTest : public ::testing::Test {
 protected:
-  QString Write(const QString &name, const QByteArray &bytes) {
+  QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = dir_.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -222,7 +222,7 @@ TEST_F(WendleFormTest, ClosingAsksAndGridsStayForTheNextOpening) {
 }
 
 TEST_F(WendleFormTest, AboutBoxShowsItsTexts) {
-  auto *about = new TWendleAbout(&form_);
+  auto* about = new TWendleAbout(&form_);
   form_.SetAbout(about);
   EXPECT_EQ(about->windowTitle(), "Version 1.16");
   EXPECT_EQ(about->ProgramName->text(), "Wendle");

@@ -12,43 +12,43 @@ class BiogeoDialogsDouble : public UserDialogs {
 public:
   BiogeoDialogsDouble() { SetDialogs(this); }
   ~BiogeoDialogsDouble() override { SetDialogs(nullptr); }
-  BiogeoDialogsDouble(const BiogeoDialogsDouble &) = delete;
-  BiogeoDialogsDouble &operator=(const BiogeoDialogsDouble &) = delete;
+  BiogeoDialogsDouble(const BiogeoDialogsDouble&) = delete;
+  BiogeoDialogsDouble& operator=(const BiogeoDialogsDouble&) = delete;
 
   std::deque<QString> files;   // answers of the open and save dialogs in order; "" cancels
   std::deque<QString> folders; // answers of the folder chooser; "" cancels
   QStringList messages;        // every Message and Error text
   std::vector<FileDialogRequest> requests;
 
-  void Message(QWidget *, const QString &text) override { messages << text; }
-  void Error(QWidget *, const QString &text) override { messages << text; }
-  bool Confirm(QWidget *, const QString &text) override {
+  void Message(QWidget*, const QString& text) override { messages << text; }
+  void Error(QWidget*, const QString& text) override { messages << text; }
+  bool Confirm(QWidget*, const QString& text) override {
     messages << text;
     return false;
   }
-  int YesNo(QWidget *, const QString &text, bool) override {
+  int YesNo(QWidget*, const QString& text, bool) override {
     messages << text;
     return -1;
   }
-  QString OpenFile(QWidget *, const FileDialogRequest &request) override {
+  QString OpenFile(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     return Next(files);
   }
-  QStringList OpenFiles(QWidget *, const FileDialogRequest &request) override {
+  QStringList OpenFiles(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     const QString file = Next(files);
     return file.isEmpty() ? QStringList() : QStringList{file};
   }
-  QString SaveFile(QWidget *, const FileDialogRequest &request) override {
+  QString SaveFile(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     return Next(files);
   }
-  QString ChooseDirectory(QWidget *, const QString &, const QString &) override {
+  QString ChooseDirectory(QWidget*, const QString&, const QString&) override {
     return Next(folders);
   }
 
 private:
-  static QString Next(std::deque<QString> &queue) {
+  static QString Next(std::deque<QString>& queue) {
     if (queue.empty())
       return QString();
     QString value = queue.front();

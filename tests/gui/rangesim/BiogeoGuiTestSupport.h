@@ -27,22 +27,22 @@ inline const std::filesystem::path kHand =
 inline const std::filesystem::path kIsland =
     std::filesystem::path(TESSALY_SOURCE_DIR) / "examples/biogeography";
 
-inline QString Q(const std::filesystem::path &path) {
+inline QString Q(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
 }
 
 using Grid = std::vector<std::vector<std::string>>;
 
-inline std::string ReadAll(const std::filesystem::path &path) {
+inline std::string ReadAll(const std::filesystem::path& path) {
   std::string bytes;
   EXPECT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok) << path;
   return bytes;
 }
 
 // What a grid view shows, row by row.
-inline Grid Shown(const MapGridView *view) {
+inline Grid Shown(const MapGridView* view) {
   Grid rows;
-  const QAbstractItemModel *model = view->model();
+  const QAbstractItemModel* model = view->model();
   for (int r = 0; r < model->rowCount(); ++r) {
     std::vector<std::string> row;
     for (int c = 0; c < model->columnCount(); ++c)
@@ -52,7 +52,7 @@ inline Grid Shown(const MapGridView *view) {
   return rows;
 }
 
-inline QStringList TabTexts(const QTabWidget *tabs, bool visible) {
+inline QStringList TabTexts(const QTabWidget* tabs, bool visible) {
   QStringList texts;
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->isTabVisible(i) == visible)
@@ -85,7 +85,7 @@ protected:
 
   // Analyze up to the options dialog's Run: show, load the area map, build the richness
   // map from the species folder, then what the main window reads after the run request.
-  void Prepare(const std::filesystem::path &map, const std::filesystem::path &species) {
+  void Prepare(const std::filesystem::path& map, const std::filesystem::path& species) {
     options.FormShow();
     dialogs.files.push_back(Q(map));
     options.Button2->click();
@@ -96,7 +96,7 @@ protected:
     options.RunButton->click();
     ReadRunRequest(ws, options.Settings());
   }
-  void Type(QLineEdit *edit, const QString &text) {
+  void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
     edit->insert(text);
   }

@@ -15,7 +15,7 @@
 namespace tessaly::gui::biogeo_test {
 namespace {
 
-QStringList MemoLines(const QPlainTextEdit *memo) { return memo->toPlainText().split('\n'); }
+QStringList MemoLines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
 
 class BiogeographyMainTest : public BiogeoWindowsTest {
 protected:
@@ -33,7 +33,7 @@ protected:
     results.Run(control);
   }
   // Answers the next save dialog with `name` in the scratch folder.
-  std::filesystem::path SaveAs(const std::string &name) {
+  std::filesystem::path SaveAs(const std::string& name) {
     const auto path = scratch.Path() / name;
     dialogs.files.push_back(Q(path));
     return path;
@@ -64,7 +64,7 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
   EXPECT_EQ(ReadAll(richness), "2 1\r\n0 0\r\n");
   EXPECT_EQ(ReadAll(expected), GridToText(results.Results().ExpectedGrid));
   ASSERT_EQ(dialogs.requests.size(), 4u); // the area map while preparing, three saves
-  const char *const names[] = {"summary.txt", "species richness.txt", "expected matrix.txt"};
+  const char* const names[] = {"summary.txt", "species richness.txt", "expected matrix.txt"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(dialogs.requests[1 + i].title, "Select a file name.");
     EXPECT_EQ(dialogs.requests[1 + i].proposedName, names[i]);
@@ -88,7 +88,7 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
   ASSERT_EQ(expectedShown.size(), 2u);
   EXPECT_EQ(expectedShown[1], results.Results().ExpectedGrid.Row(1));
   const int widths[] = {22, 14, 14, 14, 14, 47};
-  const MapGridView *grids[] = {
+  const MapGridView* grids[] = {
       results.InputGrid,           results.SpeciesRichnessGrid,   results.SimulationGrid,
       results.ObservedSpeciesGrid, results.SimulationSpeciesGrid, results.ExpectedGrid};
   for (int i = 0; i < 6; ++i)
@@ -161,11 +161,11 @@ TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextT
 
 TEST_F(BiogeographyMainTest, MenuHasItsCommands) {
   QStringList top;
-  for (QAction *action : results.MainMenu1->actions())
+  for (QAction* action : results.MainMenu1->actions())
     top << action->text();
   EXPECT_EQ(top, (QStringList{"&Save", "&Close", "&Help"}));
   QStringList save;
-  for (QAction *action : results.Save1->actions())
+  for (QAction* action : results.Save1->actions())
     save << action->text();
   EXPECT_EQ(save, (QStringList{"Su&mmary", "&Observed species richness", "&Expected matrix"}));
   int helps = 0;
@@ -212,9 +212,9 @@ TEST_F(BiogeographyMainTest, CompletedRunShowsTheWindowModallyUntilClosed) {
 
 TEST_F(BiogeographyMainTest, RefusedRunsShowTheirMessageAndNoResults) {
   struct Case {
-    const char *iterations;
-    const char *replications;
-    const char *message;
+    const char* iterations;
+    const char* replications;
+    const char* message;
   };
   const Case cases[] = {
       {"0", "2", "Iterations must be > 0."},
@@ -223,7 +223,7 @@ TEST_F(BiogeographyMainTest, RefusedRunsShowTheirMessageAndNoResults) {
       {"3", "0", "Replications must be > 0."},
   };
   Prepare(kHand / "areamap.txt", kHand / "species");
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     dialogs.messages.clear();
     ws.AbortRequested = false;
@@ -297,8 +297,8 @@ TEST_F(BiogeographyMainTest, SavedSimulatedMatricesGoToTheCurrentFolder) {
 
 TEST_F(BiogeographyMainTest, BatchRunsEveryMapAndWritesTheBatchFiles) {
   PrepareHandRun();
-  const char *const maps[][2] = {{"m1.txt", "1 2"}, {"m2.txt", "2 2"}, {"m3.txt", "5 1"}};
-  for (const auto &m : maps)
+  const char* const maps[][2] = {{"m1.txt", "1 2"}, {"m2.txt", "2 2"}, {"m3.txt", "5 1"}};
+  for (const auto& m : maps)
     scratch.Write(m[0], tessaly::test::MapText({m[1], "3 4"}));
   QDir::setCurrent(Q(scratch.Path()));
   ws.BatchMode = true;

@@ -49,8 +49,8 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
   EXPECT_EQ(options.GroupBox6->title(), "Number of &replications");
 
   struct Group {
-    RadioGroup *group;
-    const char *caption;
+    RadioGroup* group;
+    const char* caption;
     QStringList items;
     int index;
     bool enabled;
@@ -92,7 +92,7 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
        0,
        true},
   };
-  for (const Group &g : groups) {
+  for (const Group& g : groups) {
     SCOPED_TRACE(g.caption);
     EXPECT_EQ(g.group->title(), g.caption);
     QStringList items;
@@ -107,7 +107,7 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
   EXPECT_FALSE(options.PoissonEdit->isEnabled());
 
   // The settings the run reads are the controls' values.
-  const BiogeographySettings &s = options.Settings();
+  const BiogeographySettings& s = options.Settings();
   EXPECT_EQ(s.IterationsText, "   10");
   EXPECT_EQ(s.ReplicationsText, "   30");
   EXPECT_EQ(s.DispersalGroup, 1);
@@ -119,10 +119,10 @@ TEST_F(BiogeographyOptionsTest, DispersalItemEnablesItsPatternGroups) {
     bool contiguous, stepping, poisson;
   };
   const Case cases[] = {{0, false, false, false}, {2, false, true, true}, {1, true, false, false}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     // As the user clicks it, and as code sets it.
-    options.DispersalGroup->findChildren<QRadioButton *>()[c.item]->click();
+    options.DispersalGroup->findChildren<QRadioButton*>()[c.item]->click();
     EXPECT_EQ(options.ContiguousGroup->isEnabled(), c.contiguous);
     EXPECT_EQ(options.SteppingStoneGroup->isEnabled(), c.stepping);
     EXPECT_EQ(options.PoissonBox->isEnabled(), c.poisson);
@@ -140,7 +140,7 @@ TEST_F(BiogeographyOptionsTest, ResetDefaultsSetsItsListAndLeavesTheRest) {
   Type(options.ExpectedReplications, "   12");
   Type(options.PoissonEdit, "2.5");
   options.SaveMatrixCheckBox->setChecked(true);
-  for (RadioGroup *g : {options.SimulationGroup, options.ColonizationGroup, options.ContiguousGroup,
+  for (RadioGroup* g : {options.SimulationGroup, options.ColonizationGroup, options.ContiguousGroup,
                         options.SteppingStoneGroup})
     g->SetItemIndex(1);
   options.DispersalGroup->SetItemIndex(2);
@@ -167,7 +167,7 @@ TEST_F(BiogeographyOptionsTest, ResetDefaultsSetsItsListAndLeavesTheRest) {
   EXPECT_TRUE(options.ContiguousGroup->isEnabled());
   EXPECT_FALSE(options.PoissonBox->isEnabled());
 
-  const BiogeographySettings &s = options.Settings();
+  const BiogeographySettings& s = options.Settings();
   EXPECT_EQ(s.IterationsText, "1000 ");
   EXPECT_EQ(s.ReplicationsText, "   12");
   EXPECT_EQ(s.DispersalGroup, 1);
@@ -262,7 +262,7 @@ TEST_F(BiogeographyOptionsTest, RunAndCancelSetTheRunRequest) {
   const QModelIndex cell = options.MapGrid->model()->index(1, 1);
   options.MapGrid->setCurrentIndex(cell);
   options.MapGrid->edit(cell);
-  auto *editor = qobject_cast<QLineEdit *>(options.MapGrid->indexWidget(cell));
+  auto* editor = qobject_cast<QLineEdit*>(options.MapGrid->indexWidget(cell));
   ASSERT_NE(editor, nullptr);
   editor->setText("9");
   options.RunButton->click();
@@ -292,7 +292,7 @@ TEST_F(BiogeographyOptionsTest, SaveCommandsWriteTheirGridsUnderTheirDefaultName
   Prepare(kHand / "areamap.txt", kHand / "species");
   struct Case {
     void (TBiogeographyOpts::*command)();
-    const char *defaultName;
+    const char* defaultName;
     std::string bytes;
   };
   const Case cases[] = {
@@ -301,7 +301,7 @@ TEST_F(BiogeographyOptionsTest, SaveCommandsWriteTheirGridsUnderTheirDefaultName
       {&TBiogeographyOpts::SaveRangeClick, "speciesLimits.txt", "a.txt 1\r\nb.txt 2\r\n"},
       {&TBiogeographyOpts::saVespeciesrangeinformation1Click, "rangeInfo.txt", "2 1\r\n0 0\r\n"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.defaultName);
     dialogs.requests.clear();
     const auto path = scratch.Path() / ("out-" + std::string(c.defaultName));
@@ -352,7 +352,7 @@ TEST_F(BiogeographyOptionsTest, SpeciesCountDialogSizesTheSpeciesList) {
   EXPECT_EQ(count.Label1->text(), "Number of Species:");
 
   struct Case {
-    const char *typed;
+    const char* typed;
     int rows;
     QStringList messages;
   };
@@ -362,7 +362,7 @@ TEST_F(BiogeographyOptionsTest, SpeciesCountDialogSizesTheSpeciesList) {
       {"0", 5, {"Species count must be between 1 and 30,000"}},
       {"1", 2, {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     dialogs.messages.clear();
     QString shownCount;

@@ -28,24 +28,24 @@ namespace tessaly::gui {
 namespace {
 
 // A path in the temporary folder that no other test process uses.
-std::filesystem::path TempPath(const std::string &name) {
+std::filesystem::path TempPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
 }
 
 // Answers the program's boxes and file dialogs from a script and records the messages.
 class RegressionScriptedDialogs : public UserDialogs {
 public:
-  void Message(QWidget *, const QString &text) override { messages.append(text); }
-  void Error(QWidget *, const QString &text) override { messages.append(text); }
-  bool Confirm(QWidget *, const QString &) override { return true; }
-  int YesNo(QWidget *, const QString &, bool) override { return 1; }
-  QString OpenFile(QWidget *, const FileDialogRequest &) override { return {}; }
-  QStringList OpenFiles(QWidget *, const FileDialogRequest &) override { return {}; }
-  QString SaveFile(QWidget *, const FileDialogRequest &request) override {
+  void Message(QWidget*, const QString& text) override { messages.append(text); }
+  void Error(QWidget*, const QString& text) override { messages.append(text); }
+  bool Confirm(QWidget*, const QString&) override { return true; }
+  int YesNo(QWidget*, const QString&, bool) override { return 1; }
+  QString OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
+  QStringList OpenFiles(QWidget*, const FileDialogRequest&) override { return {}; }
+  QString SaveFile(QWidget*, const FileDialogRequest& request) override {
     saveRequests.append(request);
     return savePath;
   }
-  QString ChooseDirectory(QWidget *, const QString &, const QString &) override { return {}; }
+  QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
 
   QStringList messages;
   QList<FileDialogRequest> saveRequests;
@@ -76,20 +76,20 @@ protected:
   }
   void TearDown() override { SetDialogs(nullptr); }
 
-  void SetGrid(const std::vector<std::vector<std::string>> &rows) {
+  void SetGrid(const std::vector<std::vector<std::string>>& rows) {
     ws.MainGrid = StringGrid(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
       ws.MainGrid.SetRow(static_cast<int>(r), rows[r]);
   }
 
   // Opens the dialog and presses `button` once it is up.
-  int ExecPressing(TRegressionOpts &opts, QPushButton *button) {
+  int ExecPressing(TRegressionOpts& opts, QPushButton* button) {
     QTimer::singleShot(0, button, &QPushButton::click);
     return opts.exec();
   }
 
   // Opens the dialog, picks the columns and the seed and presses Run.
-  int ExecRun(TRegressionOpts &opts, int x, int y, const QString &seed = "0") {
+  int ExecRun(TRegressionOpts& opts, int x, int y, const QString& seed = "0") {
     QTimer::singleShot(0, &opts, [&opts, x, y, seed] {
       opts.XvariableCList->setCurrentIndex(x);
       opts.YvariableCList->setCurrentIndex(y);
@@ -103,7 +103,7 @@ protected:
   RegressionScriptedDialogs dialogs;
 };
 
-QStringList Items(const QComboBox *box) {
+QStringList Items(const QComboBox* box) {
   QStringList items;
   for (int i = 0; i < box->count(); ++i)
     items.append(box->itemText(i));
@@ -191,7 +191,7 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   EXPECT_TRUE(times[1].startsWith("Start time = "));
 
   // The same run in core gives the report the window shows.
-  const RegressionResults &r = shell.Engine().Results();
+  const RegressionResults& r = shell.Engine().Results();
   RegressionRun expected;
   CollectedMessages messages;
   RunControl quiet(ws.AbortRequested);

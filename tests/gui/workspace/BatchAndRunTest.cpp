@@ -24,7 +24,7 @@ namespace {
 // An options dialog that answers at once with its Run or Cancel button.
 class FakeOptions : public AnalysisOptionsDialog {
 public:
-  explicit FakeOptions(tessaly::Workspace &ws) : ws_(ws) {}
+  explicit FakeOptions(tessaly::Workspace& ws) : ws_(ws) {}
   int ExecModal() override {
     ++modalShows;
     mainVisibleWhileOpen = Windows().Orvane->isVisible();
@@ -47,15 +47,15 @@ public:
   bool mainVisibleWhileOpen = true;
 
 private:
-  tessaly::Workspace &ws_;
+  tessaly::Workspace& ws_;
 };
 
 // An analysis that ends as every analysis does: a summary row, and in batch mode the report
 // and the batch summary written; `simulate` runs before that and may stop the run.
 class FakeAnalysis : public AnalysisRunner {
 public:
-  explicit FakeAnalysis(tessaly::Workspace &ws) : ws_(ws) {}
-  void Run(tessaly::RunControl &control) override {
+  explicit FakeAnalysis(tessaly::Workspace& ws) : ws_(ws) {}
+  void Run(tessaly::RunControl& control) override {
     files.push_back(tessaly::FileNamePart(ws_.CurrentFileName));
     if (simulate && !simulate(control))
       return;
@@ -71,14 +71,14 @@ public:
     }
   }
   std::vector<std::string> files;
-  std::function<bool(tessaly::RunControl &)> simulate; // false: the run stopped early
+  std::function<bool(tessaly::RunControl&)> simulate; // false: the run stopped early
 
 private:
-  tessaly::Workspace &ws_;
+  tessaly::Workspace& ws_;
 };
 
 // The simulation loop of every analysis: `iterations` steps, each busy for `stepTime`.
-bool Simulate(tessaly::RunControl &control, int iterations, std::chrono::microseconds stepTime) {
+bool Simulate(tessaly::RunControl& control, int iterations, std::chrono::microseconds stepTime) {
   control.StartProgress("Biogeography", iterations, "5 rows; 5 columns; ");
   for (int i = 0; i < iterations; ++i) {
     if (control.PollStep()) {
@@ -102,8 +102,8 @@ protected:
     Windows().BiogeographyRunner = &analysis;
     Windows().Progress->Beep = [this] { ++beeps; };
   }
-  void WriteMatrix(const QString &name,
-                   const QByteArray &bytes = "c s1 s2\r\nr1 1 0\r\nr2 0 1\r\n") {
+  void WriteMatrix(const QString& name,
+                   const QByteArray& bytes = "c s1 s2\r\nr1 1 0\r\nr2 0 1\r\n") {
     WriteFile(folder.File(name), bytes);
   }
   QStringList MemoLines() const { return main->Memo1->toPlainText().split('\n'); }
@@ -233,7 +233,7 @@ TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
       {"", {}, {}},
   };
   main->Batch1Click();
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.list.toStdString());
     analysis.files.clear();
     dialogs.Clear();
@@ -260,10 +260,10 @@ TEST_F(AnalysisTest, AFailedBatchSummaryStopsTheBatchAfterThatFile) {
 }
 
 TEST_F(AnalysisTest, AbortFromTheProgressWindowStopsTheRunWithinAStep) {
-  TProgress *progress = Windows().Progress;
+  TProgress* progress = Windows().Progress;
   std::chrono::steady_clock::time_point clicked, stopped;
   bool visibleDuringRun = false;
-  analysis.simulate = [&](tessaly::RunControl &control) {
+  analysis.simulate = [&](tessaly::RunControl& control) {
     QTimer::singleShot(150, [&] {
       visibleDuringRun = progress->isVisible();
       clicked = std::chrono::steady_clock::now();
@@ -288,7 +288,7 @@ TEST_F(AnalysisTest, AbortInBatchModeEndsTheBatchWithoutARowForTheFile) {
   WriteMatrix("b.txt");
   WriteMatrix("c.txt");
   main->Batch1Click();
-  analysis.simulate = [&](tessaly::RunControl &control) {
+  analysis.simulate = [&](tessaly::RunControl& control) {
     if (analysis.files.size() == 2)
       QTimer::singleShot(50, [&] { Windows().Progress->InterruptButton->click(); });
     return Simulate(control, analysis.files.size() == 2 ? 1000000 : 5,
@@ -301,10 +301,10 @@ TEST_F(AnalysisTest, AbortInBatchModeEndsTheBatchWithoutARowForTheFile) {
 }
 
 TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
-  TProgress *progress = Windows().Progress;
+  TProgress* progress = Windows().Progress;
   progress->SoundCheck->setChecked(false);
   QString model, matrix;
-  analysis.simulate = [&](tessaly::RunControl &control) {
+  analysis.simulate = [&](tessaly::RunControl& control) {
     control.StartProgress("Biogeography", 10, "5 rows; 5 columns; ");
     model = progress->ModelLabel->text();
     matrix = progress->MatrixLabel->text();
@@ -329,7 +329,7 @@ TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
 }
 
 TEST_F(AnalysisTest, ShowingTheMainWindowClosesTheProgressWindow) {
-  TProgress *progress = Windows().Progress;
+  TProgress* progress = Windows().Progress;
   main->hide();
   progress->show();
   main->show();
@@ -360,7 +360,7 @@ TEST_F(AnalysisTest, UnboundBatchCommandsPickAndLoadFiles) {
 TEST_F(AnalysisTest, CommandsWaitWhileARunGoesOn) {
   WriteMatrix("a.txt");
   bool newDuringRun = true, gridDuringRun = true, analyzeDuringRun = true;
-  analysis.simulate = [&](tessaly::RunControl &) {
+  analysis.simulate = [&](tessaly::RunControl&) {
     newDuringRun = main->New1->isEnabled();
     analyzeDuringRun = main->Analyze1->isEnabled();
     gridDuringRun = main->MainGrid->isEnabled();

@@ -27,12 +27,12 @@ protected:
     DestroyAppWindows();
   }
 
-  static void WriteFile(const QString &path, const QByteArray &bytes) {
+  static void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
-  static QByteArray ReadFile(const QString &path) {
+  static QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
@@ -48,7 +48,7 @@ protected:
   ScratchFolder folder;
   ScriptedDialogs dialogs;
   tessaly::Workspace ws;
-  TOrvane *main = nullptr;
+  TOrvane* main = nullptr;
 };
 
 } // namespace tessaly::gui::testing

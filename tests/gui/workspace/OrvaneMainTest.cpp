@@ -26,7 +26,7 @@ using namespace tessaly::gui::testing;
 namespace {
 
 // Every cell of the 5 x 5 new matrix as it must stand.
-void ExpectNewMatrix(const tessaly::StringGrid &grid) {
+void ExpectNewMatrix(const tessaly::StringGrid& grid) {
   ASSERT_EQ(grid.RowCount(), 6);
   ASSERT_EQ(grid.ColCount(), 6);
   EXPECT_EQ(grid.Cell(0, 0), "species");
@@ -38,9 +38,9 @@ void ExpectNewMatrix(const tessaly::StringGrid &grid) {
   }
 }
 
-QStringList MenuTexts(QMenu *menu) {
+QStringList MenuTexts(QMenu* menu) {
   QStringList texts;
-  for (QAction *action : menu->actions())
+  for (QAction* action : menu->actions())
     texts << (action->isSeparator() ? "-" : action->text());
   return texts;
 }
@@ -74,22 +74,22 @@ TEST_F(MainWindowTest, StartsWithTheTitledZeroMatrixLockedAndCaptioned) {
 }
 
 TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
-  const AppWindows &w = Windows();
-  for (const void *window :
-       {static_cast<const void *>(w.Orvane), static_cast<const void *>(w.RegressionOpts),
-        static_cast<const void *>(w.AbundanceLevelsOpts),
-        static_cast<const void *>(w.AddSpeciesDialog), static_cast<const void *>(w.Biogeography),
-        static_cast<const void *>(w.BiogeographyOpts),
-        static_cast<const void *>(w.ChangeDirectory), static_cast<const void *>(w.OrvaneEditor),
-        static_cast<const void *>(w.OrvaneRedoMatrix), static_cast<const void *>(w.Progress),
-        static_cast<const void *>(w.RegressionShell), static_cast<const void *>(w.WendleForm),
-        static_cast<const void *>(w.WendleAbout), static_cast<const void *>(w.TessalyAbout)})
+  const AppWindows& w = Windows();
+  for (const void* window :
+       {static_cast<const void*>(w.Orvane), static_cast<const void*>(w.RegressionOpts),
+        static_cast<const void*>(w.AbundanceLevelsOpts),
+        static_cast<const void*>(w.AddSpeciesDialog), static_cast<const void*>(w.Biogeography),
+        static_cast<const void*>(w.BiogeographyOpts), static_cast<const void*>(w.ChangeDirectory),
+        static_cast<const void*>(w.OrvaneEditor), static_cast<const void*>(w.OrvaneRedoMatrix),
+        static_cast<const void*>(w.Progress), static_cast<const void*>(w.RegressionShell),
+        static_cast<const void*>(w.WendleForm), static_cast<const void*>(w.WendleAbout),
+        static_cast<const void*>(w.TessalyAbout)})
     EXPECT_NE(window, nullptr);
   EXPECT_NE(w.BiogeographyOptions, nullptr);
   EXPECT_NE(w.BiogeographyRunner, nullptr);
   EXPECT_NE(w.RegressionOptions, nullptr);
   EXPECT_NE(w.RegressionRunner, nullptr);
-  EXPECT_EQ(static_cast<const void *>(w.ConvertDialog), static_cast<const void *>(w.WendleForm));
+  EXPECT_EQ(static_cast<const void*>(w.ConvertDialog), static_cast<const void*>(w.WendleForm));
   // The analyses this build does not have yet stay null.
   EXPECT_EQ(w.SpatialPattern, nullptr);
   EXPECT_EQ(w.DensityDep, nullptr);
@@ -104,12 +104,12 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
             (QStringList{"lock &Row titles", "lock &Column titles", "-", "Resize &matrix",
                          "&Transpose matrix", "-", "&Edit matrix as text"}));
   QStringList top;
-  for (QAction *action : main->menuBar()->actions())
+  for (QAction* action : main->menuBar()->actions())
     top << action->text();
   EXPECT_EQ(top,
             (QStringList{"&File", "&Edit", "&Convert", "&Analyze", "&More analyses", "&Help"}));
   EXPECT_EQ(MenuTexts(main->MoreAnalyses1), QStringList{"&Regression..."});
-  const std::pair<QAction *, const char *> shortcuts[] = {
+  const std::pair<QAction*, const char*> shortcuts[] = {
       {main->New1, "Ctrl+N"},
       {main->Open1, "Ctrl+O"},
       {main->Save1, "Ctrl+S"},
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
       {main->EditMatrixAsText1, "Ctrl+E"},
       {main->HelpTopics1, "F1"},
   };
-  for (const auto &[action, keys] : shortcuts)
+  for (const auto& [action, keys] : shortcuts)
     EXPECT_EQ(action->shortcut(), QKeySequence(keys)) << action->text().toStdString();
   EXPECT_EQ(main->LockRowTitles1->statusTip(), "Fixed titles do not scroll when the grid scrolls.");
   EXPECT_EQ(main->EditMatrixAsText1->statusTip(), "Notepad-style editor for current data set.");
@@ -172,9 +172,9 @@ TEST_F(MainWindowTest, ClosingAsksAndCancelKeepsTheProgram) {
 
 TEST_F(MainWindowTest, OpenReadsGoodFilesAndTellsEachFault) {
   struct Case {
-    const char *name;
+    const char* name;
     QByteArray bytes;
-    const char *message; // nullptr: opened
+    const char* message; // nullptr: opened
     bool newMatrix;      // the grid became the zero matrix
   } cases[] = {
       {"good.txt", "corner a b\r\nx 1 2\r\ny 3 4\r\n", nullptr, false},
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, OpenReadsGoodFilesAndTellsEachFault) {
       {"tabs.txt", "a\tb\r\n1\t2\r\n", "Row and Column counts incorrect.", true},
       {"empty.txt", "", "Row and Column counts incorrect.", true},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     main->New1Click();
     main->setWindowTitle("before");
@@ -280,8 +280,8 @@ TEST_F(MainWindowTest, SaveWritesTheGridAndSaveAsFollowsTheChosenName) {
 
 TEST_F(MainWindowTest, ResizeWithinAndBeyondTheCellLimit) {
   struct Case {
-    const char *rows;
-    const char *cols;
+    const char* rows;
+    const char* cols;
     int expectRows, expectCols; // data rows and columns afterwards
     QStringList messages;
   } cases[] = {
@@ -291,13 +291,13 @@ TEST_F(MainWindowTest, ResizeWithinAndBeyondTheCellLimit) {
       {"4", "abc", 4, 5, {"Cols must be >= 1"}},
       {"301", "801", 301, 801, {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.rows + std::string("x") + c.cols);
     main->New1Click();
     dialogs.Clear();
     QString caption;
-    WhenModal([&](QWidget *modal) {
-      auto *dialog = qobject_cast<TOrvaneRedoMatrix *>(modal);
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<TOrvaneRedoMatrix*>(modal);
       ASSERT_NE(dialog, nullptr);
       caption = dialog->windowTitle();
       EXPECT_EQ(dialog->Edit1->text(), "5");
@@ -317,8 +317,8 @@ TEST_F(MainWindowTest, ResizeWithinAndBeyondTheCellLimit) {
   }
   // Cancel leaves the grid alone.
   main->New1Click();
-  WhenModal([](QWidget *modal) {
-    auto *dialog = qobject_cast<TOrvaneRedoMatrix *>(modal);
+  WhenModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<TOrvaneRedoMatrix*>(modal);
     dialog->Edit1->setText("9");
     dialog->CancelButton->click();
   });
@@ -329,8 +329,8 @@ TEST_F(MainWindowTest, ResizeWithinAndBeyondTheCellLimit) {
 TEST_F(MainWindowTest, AboutFileShowsTheNameAndSizeReadOnly) {
   tessaly::CollectedMessages messages;
   tessaly::RestructureGrid(ws.MainGrid, 5, 5, 3, 4, messages, tessaly::Rng());
-  WhenModal([&](QWidget *modal) {
-    auto *dialog = qobject_cast<TOrvaneRedoMatrix *>(modal);
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TOrvaneRedoMatrix*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "About " + QString::fromStdString(ws.CurrentFileName));
     EXPECT_EQ(dialog->Edit1->text(), "3");
@@ -389,8 +389,8 @@ TEST_F(MainWindowTest, TextEditorRoundTripWithPasteAndTabs) {
   std::filesystem::remove("ORVANE_TEMP.$$$");
   QGuiApplication::clipboard()->setText("species6\t1\t2\t3\t4\t5");
   QString loaded;
-  WhenModal([&](QWidget *modal) {
-    auto *editor = qobject_cast<TOrvaneEditor *>(modal);
+  WhenModal([&](QWidget* modal) {
+    auto* editor = qobject_cast<TOrvaneEditor*>(modal);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowTitle(), "Orvane -- Edit matrix as text");
     EXPECT_FALSE(editor->Editor->document()->isModified());
@@ -423,13 +423,13 @@ TEST_F(MainWindowTest, TextEditorRoundTripWithPasteAndTabs) {
 TEST_F(MainWindowTest, TextEditorAnswersAndUnchangedTextLeaveTheGrid) {
   const tessaly::StringGrid before = ws.MainGrid;
   // Closing without a change never asks.
-  WhenModal([](QWidget *modal) { qobject_cast<TOrvaneEditor *>(modal)->close(); });
+  WhenModal([](QWidget* modal) { qobject_cast<TOrvaneEditor*>(modal)->close(); });
   main->EditMatrixAsText1Click();
   EXPECT_TRUE(dialogs.Texts().isEmpty());
   EXPECT_EQ(ws.MainGrid, before);
   // A change answered No is dropped; Tabs to spaces counts as a change.
-  WhenModal([](QWidget *modal) {
-    auto *editor = qobject_cast<TOrvaneEditor *>(modal);
+  WhenModal([](QWidget* modal) {
+    auto* editor = qobject_cast<TOrvaneEditor*>(modal);
     editor->Editor->setPlainText("x y\n1 2\n");
     editor->TabsToSpaces1->trigger();
     EXPECT_TRUE(editor->Editor->document()->isModified());
@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, TextEditorIsNotShownWhenItsFileCannotBeWritten) {
   std::filesystem::create_directory("ORVANE_TEMP.$$$");
   bool shown = false;
   WhenModal(
-      [&](QWidget *modal) {
+      [&](QWidget* modal) {
         shown = true;
         modal->close();
       },

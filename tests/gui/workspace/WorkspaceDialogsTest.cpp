@@ -17,7 +17,7 @@ using namespace tessaly::gui::testing;
 
 TEST_F(MainWindowTest, HelpOpensThePageOfTheStartUpFolderWhereverWeAre) {
   QStringList opened;
-  main->OpenDocument = [&](const QString &path) {
+  main->OpenDocument = [&](const QString& path) {
     opened << path;
     return true;
   };
@@ -30,14 +30,14 @@ TEST_F(MainWindowTest, HelpOpensThePageOfTheStartUpFolderWhereverWeAre) {
   EXPECT_TRUE(dialogs.Texts().isEmpty());
 
   // The desktop cannot open it.
-  main->OpenDocument = [](const QString &) { return false; };
+  main->OpenDocument = [](const QString&) { return false; };
   main->RunHelp();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Could not execute MainFrame.htm"});
   EXPECT_EQ(dialogs.shown.back().kind, ScriptedDialogs::Kind::Error);
 }
 
 TEST_F(MainWindowTest, HelpTellsEachFolderFault) {
-  main->OpenDocument = [](const QString &) { return true; };
+  main->OpenDocument = [](const QString&) { return true; };
   // No page in the start-up folder.
   main->RunHelp();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Could not execute MainFrame.htm"});
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, HelpTellsEachFolderFault) {
   WriteFile(folder.File("MainFrame.htm"), "<html></html>");
   QDir(folder.Path()).mkdir("work");
   QDir::setCurrent(folder.File("work"));
-  main->OpenDocument = [&](const QString &) {
+  main->OpenDocument = [&](const QString&) {
     return QDir(folder.File("work")).removeRecursively();
   };
   main->RunHelp();
@@ -62,8 +62,8 @@ TEST_F(MainWindowTest, HelpTellsEachFolderFault) {
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsVersionNameLabelAndPicture) {
-  WhenModal([](QWidget *modal) {
-    auto *about = qobject_cast<TTessalyAbout *>(modal);
+  WhenModal([](QWidget* modal) {
+    auto* about = qobject_cast<TTessalyAbout*>(modal);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), "Version 1.00");
     EXPECT_EQ(about->ProductName->text(), "Tessaly");
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, AboutBoxShowsVersionNameLabelAndPicture) {
 
 TEST_F(MainWindowTest, AboutBoxWithoutAReadablePictureLeavesItOut) {
   WriteFile(folder.File("broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 broken", 11));
-  for (const QString &path : {folder.File("missing.jpg"), folder.File("broken.jpg")}) {
+  for (const QString& path : {folder.File("missing.jpg"), folder.File("broken.jpg")}) {
     TTessalyAbout about(path);
     EXPECT_TRUE(about.ProgramIcon->pixmap().isNull());
     EXPECT_TRUE(about.ProgramIcon->isHidden());
@@ -90,10 +90,10 @@ TEST_F(MainWindowTest, AboutBoxWithoutAReadablePictureLeavesItOut) {
 }
 
 TEST_F(MainWindowTest, AbundanceLevelsRejectANegativeLineAndCancelRestores) {
-  TAbundanceLevelsOpts *levels = Windows().AbundanceLevelsOpts;
+  TAbundanceLevelsOpts* levels = Windows().AbundanceLevelsOpts;
   EXPECT_EQ(levels->windowTitle(), "Abundance Levels");
   EXPECT_EQ(levels->LevelsMemo->toPlainText(), "10\n20");
-  WhenModal([&](QWidget *) {
+  WhenModal([&](QWidget*) {
     levels->LevelsMemo->setPlainText("10\n0\n-3");
     levels->OKButton->click();
     EXPECT_TRUE(levels->isVisible());
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, AbundanceLevelsRejectANegativeLineAndCancelRestores) {
   levels->exec();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Abundance levels must be > 0 \nerror line: 3"});
   EXPECT_EQ(levels->LevelsMemo->toPlainText(), "10\n20");
-  WhenModal([&](QWidget *) {
+  WhenModal([&](QWidget*) {
     levels->LevelsMemo->setPlainText("5\n0");
     levels->OKButton->click();
   });
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, ChangeDirectoryListsTheChosenFolderIntoTheBatchList) {
   WriteFile(folder.File("maps/A.TXT"), "x");
   WriteFile(folder.File("maps/skip.csv"), "x");
   main->Batch1Click();
-  WhenModal([&](QWidget *modal) {
-    auto *dialog = qobject_cast<TChangeDirectory *>(modal);
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TChangeDirectory*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Orvane -- Change Directory");
     EXPECT_EQ(dialog->Folder(), folder.Path());
@@ -134,8 +134,8 @@ TEST_F(MainWindowTest, ChangeDirectoryListsTheChosenFolderIntoTheBatchList) {
   EXPECT_EQ(ws.WorkDirectory, folder.File("maps").toStdString());
 
   // Closing the dialog keeps nothing of it but the folder it moved to.
-  WhenModal([&](QWidget *modal) {
-    auto *dialog = qobject_cast<TChangeDirectory *>(modal);
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TChangeDirectory*>(modal);
     ASSERT_TRUE(dialog->ChooseFolder(".."));
     dialog->reject();
   });
@@ -147,8 +147,8 @@ TEST_F(MainWindowTest, ChangeDirectoryListsTheChosenFolderIntoTheBatchList) {
 TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowAlsoReplacesTheBatchList) {
   QDir(folder.Path()).mkdir("ranges");
   WriteFile(folder.File("ranges/sp1.txt"), "x");
-  TChangeDirectory *dialog = Windows().ChangeDirectory;
-  WhenModal([&](QWidget *) {
+  TChangeDirectory* dialog = Windows().ChangeDirectory;
+  WhenModal([&](QWidget*) {
     dialog->ChooseFolder("ranges");
     dialog->OKButton->click();
   });
@@ -156,6 +156,6 @@ TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowAlsoReplacesTheBatchList
   EXPECT_EQ(dialog->Folder(), folder.File("ranges"));
   EXPECT_EQ(main->Memo1->toPlainText(), "sp1.txt");
   EXPECT_EQ(ws.BatchList, std::vector<std::string>{"sp1.txt"});
-  WhenModal([&](QWidget *) { dialog->reject(); });
+  WhenModal([&](QWidget*) { dialog->reject(); });
   EXPECT_FALSE(dialog->RunModal());
 }
