@@ -271,11 +271,8 @@ Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &siz
     for (const std::int32_t size : sizes) {
       if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      for (std::int32_t i = 1; i < size; ++i) {
-        if (!model.DrawColonistCell(g, rules.colonization, x, y, control))
-          return Growth::Aborted;
-        model.Mark(x, y);
-      }
+      if (size > 1 && !model.RainColonists(g, rules.colonization, size - 1, control))
+        return Growth::Aborted;
     }
     return Growth::Done;
   });

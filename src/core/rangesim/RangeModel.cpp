@@ -33,7 +33,8 @@ void RangeModel::Resize(int cols, int rows) {
   for (int y = 0; y < rows_; ++y)
     for (int x = 0; x < cols_; ++x)
       cellOfRowMajor_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
-                      static_cast<std::size_t>(x)] = static_cast<std::int32_t>(Index(x, y));
+                      static_cast<std::size_t>(x)] = {static_cast<std::int32_t>(Index(x, y)),
+                                                      static_cast<std::int32_t>(Padded(x, y))};
   seedTable_ = {};
   colonizationTable_ = {};
 }

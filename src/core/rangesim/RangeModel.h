@@ -102,6 +102,9 @@ public:
   bool DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control);
   bool DrawCandidateCell(Random &g, int rule, int &x, int &y, RunControl &control);
   bool AcceptColonist(Random &g, int x, int y);
+  // `count` colonists of propagule rain for the range being grown, each drawn as
+  // DrawColonistCell draws it and marked. False on an abort (the layer is discarded).
+  bool RainColonists(Random &g, int rule, std::int32_t count, RunControl &control);
   double PoissonDraw(Random &g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
   double PoissonDrawWithLimit(Random &g, double limit);
@@ -157,6 +160,10 @@ private:
   };
   bool Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities, bool colonization,
                Messages &messages, bool &abortRequested);
+  // Weighted draws of a row-major index k until free(k); n counts them. False on an abort.
+  template <typename Free>
+  bool WeightedIndex(Random &g, const WeightedTable &table, Free free, std::int32_t &k,
+                     std::uint64_t &n, RunControl &control);
   // The weighted draw of the seeding (kSeed) or the colonization side.
   template <bool kSeed>
   bool WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y, RunControl &control);
@@ -189,8 +196,8 @@ private:
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
-  // Column-major index of the cell with row-major index k.
-  std::vector<std::int32_t> cellOfRowMajor_;
+  // Column-major and bordered index of the cell with row-major index k.
+  std::vector<MarkedCell> cellOfRowMajor_;
   WeightedTable seedTable_, colonizationTable_;
 };
 
@@ -207,29 +214,37 @@ inline std::int32_t RangeModel::WeightedTable::Find(double u, std::uint32_t stat
   return std::min(k, last);
 }
 
-template <bool kSeed>
-inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y,
-                                     RunControl &control) {
-  std::uint64_t n = 0;
-  bool ok = true;
-  std::int32_t k = 0;
+template <typename Free>
+inline bool RangeModel::WeightedIndex(Random &g, const WeightedTable &table, Free free,
+                                      std::int32_t &k, std::uint64_t &n, RunControl &control) {
   for (;;) {
     const double u = g.NextReal();
     ++n;
     k = table.Find(u, g.State());
-    if (control.Poll()) {
-      ok = false;
-      break;
-    }
-    if constexpr (kSeed) {
-      const auto i = static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(k)]);
-      if (Occupied.Data()[i] == 0 && seedUsable_[i])
-        break;
-    } else {
-      if (stamp_[static_cast<std::size_t>(k)] < epoch_)
-        break;
-    }
+    if (control.Poll())
+      return false;
+    if (free(k))
+      return true;
   }
+}
+
+template <bool kSeed>
+inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y,
+                                     RunControl &control) {
+  std::uint64_t n = 0;
+  std::int32_t k = 0;
+  const bool ok = WeightedIndex(
+      g, table,
+      [this](std::int32_t cell) {
+        if constexpr (kSeed) {
+          const auto i =
+              static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(cell)].cell);
+          return Occupied.Data()[i] == 0 && seedUsable_[i] != 0;
+        } else {
+          return stamp_[static_cast<std::size_t>(cell)] < epoch_;
+        }
+      },
+      k, n, control);
   if (ok) {
     y = static_cast<int>((static_cast<std::uint64_t>(k) * divideByCols_) >> 40);
     x = k - y * cols_;
@@ -297,6 +312,50 @@ inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
     if (!weighted || AcceptColonist(g, x, y))
       return true;
   }
+}
+
+inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
+                                      RunControl &control) {
+  if (rule != Proportional && rule != Reciprocal) {
+    int x = 0, y = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (!DrawColonistCell(g, rule, x, y, control))
+        return false;
+      Mark(x, y);
+    }
+    return true;
+  }
+  // The weighted draw and Mark in one loop on the row-major index, with every table in a
+  // local: a free usable cell (stamp below the epoch) is never occupied, so marking it
+  // needs no test, and the cell's other indices come from one look-up.
+  const WeightedTable &table = colonizationTable_;
+  std::uint32_t *const stamp = stamp_.data();
+  const std::uint32_t epoch = epoch_;
+  const MarkedCell *const cellOf = cellOfRowMajor_.data();
+  std::int32_t *const layer = Layer.Data();
+  std::int32_t *const occupied = Occupied.Data();
+  MarkedCell *const marked = marked_.data();
+  std::size_t markedCount = markedCount_;
+  std::uint64_t n = 0;
+  auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
+  bool ok = true;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t k = 0;
+    if (!WeightedIndex(g, table, free, k, n, control)) {
+      ok = false;
+      break;
+    }
+    stamp[static_cast<std::size_t>(k)] = epoch;
+    const MarkedCell cell = cellOf[static_cast<std::size_t>(k)];
+    layer[cell.cell] += 1;
+    occupied[cell.cell] = 1;
+    marked[markedCount++] = cell;
+    if (tracking_)
+      Touch(static_cast<std::size_t>(cell.padded), 1);
+  }
+  markedCount_ = markedCount;
+  draws_ += n;
+  return ok;
 }
 
 inline double RangeModel::PoissonDrawWithLimit(Random &g, double limit) {
