@@ -1,6 +1,7 @@
 #include "rangesim/RangeModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tessaly {
@@ -127,9 +128,27 @@ void RangeModel::RefreshUsable() {
     }
 }
 
+namespace {
+
+// The number of generator states s (0 ... 2^32 - 1) with s * 2^-32 <= r, so that r < U of
+// a state s exactly when s reaches it. A NaN entry is never below U.
+std::uint64_t StatesUpTo(double r) {
+  constexpr double kStates = 4294967296.0;
+  if (std::isnan(r))
+    return std::uint64_t{1} << 32;
+  if (r < 0)
+    return 0;
+  const double scaled = r * kStates; // exact: a power of two
+  if (scaled >= kStates)
+    return std::uint64_t{1} << 32;
+  return static_cast<std::uint64_t>(std::floor(scaled)) + 1;
+}
+
+} // namespace
+
 void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) {
   const std::size_t n = probabilities.size();
-  running.assign(n + 1, std::numeric_limits<double>::infinity());
+  running.assign(n + 3, std::numeric_limits<double>::infinity());
   double total = 0;
   double highest = 0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -141,17 +160,25 @@ void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) 
   while (bits < 22 && (std::size_t{1} << bits) < 2 * n)
     ++bits;
   shift = 32 - bits;
+  low = (std::uint32_t{1} << shift) - 1;
   const std::size_t buckets = std::size_t{1} << bits;
   guide.assign(buckets, Guide{});
   last = std::max<std::int32_t>(static_cast<std::int32_t>(n) - 1, 0);
   std::int32_t k = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
     // b / 2^bits is exact in a double, and so is the U of a state in this bucket.
-    const double low = static_cast<double>(b) / static_cast<double>(buckets);
-    while (k < last && running[static_cast<std::size_t>(k)] < low)
+    const double lowest = static_cast<double>(b) / static_cast<double>(buckets);
+    while (k < last && running[static_cast<std::size_t>(k)] < lowest)
       ++k;
-    const auto at = static_cast<std::size_t>(k);
-    guide[b] = {running[at], at + 1 < running.size() ? running[at + 1] : running[at], k};
+    const std::uint64_t first = static_cast<std::uint64_t>(b) << shift;
+    const std::uint64_t end = static_cast<std::uint64_t>(b + 1) << shift;
+    Guide &e = guide[b];
+    e.k = k;
+    for (std::size_t j = 0; j < 3; ++j) {
+      const std::uint64_t from =
+          std::clamp(StatesUpTo(running[static_cast<std::size_t>(k) + j]), first, end);
+      e.below[j] = static_cast<std::uint32_t>(from - first);
+    }
   }
 }
 

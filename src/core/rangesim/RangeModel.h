@@ -141,19 +141,22 @@ private:
   struct WeightedTable {
     // Running totals of the probabilities, added in index order as a sequential scan adds
     // them and kept non-decreasing (a running maximum), so the first index whose running
-    // total reaches U is also the first whose entry here reaches it. A sentinel above every
-    // U ends the array.
+    // total reaches U is also the first whose entry here reaches it. Sentinels above every
+    // U end the array.
     std::vector<double> running;
-    // Bucket b covers U in [b / 2^bits, (b + 1) / 2^bits): the first index k whose entry
-    // reaches b / 2^bits, with the entries at k and k + 1, so that most draws are decided
-    // by this one record and only the rest scan on.
+    // Bucket b holds the generator states whose U lies in [b / 2^bits, (b + 1) / 2^bits):
+    // k is the first index whose entry reaches b / 2^bits, and below[j] tells, for the
+    // entry at k + j, from which state on (counted from the bucket's first state) U lies
+    // above it. U is the state times 2^-32 exactly, so comparing states is comparing the
+    // reals; the answer is k plus the entries below U, three of them counted without a
+    // branch, and only the rare rest scanned.
     struct Guide {
-      double at;
-      double next;
       std::int32_t k;
+      std::uint32_t below[3];
     };
     std::vector<Guide> guide;
-    int shift = 32; // 32 - bits: the top bits of the generator state pick the bucket
+    int shift = 32;        // 32 - bits: the top bits of the generator state pick the bucket
+    std::uint32_t low = 0; // the state's bits within its bucket
     std::int32_t last = 0;
     void Build(const std::vector<double> &probabilities);
     std::int32_t Find(double u, std::uint32_t state) const;
@@ -205,8 +208,11 @@ private:
 
 inline std::int32_t RangeModel::WeightedTable::Find(double u, std::uint32_t state) const {
   const Guide &e = guide[state >> shift];
-  std::int32_t k = e.k + (e.at < u) + (e.next < u);
-  if (e.next < u) {
+  const std::uint32_t within = state & low;
+  // The entries are non-decreasing (or all NaN), so those below U come first.
+  std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
+  if (within >= e.below[2]) {
+    ++k;
     const double *r = running.data();
     while (r[k] < u)
       ++k;
@@ -338,10 +344,13 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
   std::size_t markedCount = markedCount_;
   std::uint64_t n = 0;
   auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
+  // The generator in a local of its own: the stores into the tables could be the
+  // caller's generator for all the compiler knows, which would keep its state in memory.
+  Random local = g;
   bool ok = true;
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t k = 0;
-    if (!WeightedIndex(g, table, free, k, n, control)) {
+    if (!WeightedIndex(local, table, free, k, n, control)) {
       ok = false;
       break;
     }
@@ -353,6 +362,7 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
     if (tracking_)
       Touch(static_cast<std::size_t>(cell.padded), 1);
   }
+  g = local;
   markedCount_ = markedCount;
   draws_ += n;
   return ok;
