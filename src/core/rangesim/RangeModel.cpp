@@ -207,10 +207,19 @@ void RangeModel::Touch(std::size_t p, int delta) {
 }
 
 void RangeModel::ClearOccupied() {
-  for (std::size_t m = 0; m < markedCount_; ++m) {
-    Occupied.Data()[static_cast<std::size_t>(marked_[m].cell)] = 0;
-    if (tracking_)
-      Touch(static_cast<std::size_t>(marked_[m].padded), -1);
+  // Once per range over every cell it took, so the loop keeps its tables in locals and
+  // asks whether neighbours are counted only once.
+  std::int32_t *const occupied = Occupied.Data();
+  const MarkedCell *const marked = marked_.data();
+  const std::size_t count = markedCount_;
+  if (tracking_) {
+    for (std::size_t m = 0; m < count; ++m) {
+      occupied[static_cast<std::size_t>(marked[m].cell)] = 0;
+      Touch(static_cast<std::size_t>(marked[m].padded), -1);
+    }
+  } else {
+    for (std::size_t m = 0; m < count; ++m)
+      occupied[static_cast<std::size_t>(marked[m].cell)] = 0;
   }
   markedCount_ = 0;
   // A new epoch frees every cell stamped so far. Before the stamps could reach the mark of
