@@ -28,6 +28,7 @@ void RangeModel::Resize(int cols, int rows) {
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
   marked_.assign(cells, MarkedCell{});
+  drawn_.assign(cells, 0);
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   cellOfRowMajor_.resize(cells);

@@ -199,6 +199,8 @@ private:
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
+  // Row-major indices of the colonists RainColonists has drawn for one range.
+  std::vector<std::int32_t> drawn_;
   // Column-major and bordered index of the cell with row-major index k.
   std::vector<MarkedCell> cellOfRowMajor_;
   WeightedTable seedTable_, colonizationTable_;
@@ -331,31 +333,36 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
     }
     return true;
   }
-  // The weighted draw and Mark in one loop on the row-major index, with every table in a
-  // local: a free usable cell (stamp below the epoch) is never occupied, so marking it
-  // needs no test, and the cell's other indices come from one look-up.
+  // The weighted draws take each cell by its stamp alone and list its row-major index;
+  // a free usable cell is never occupied, so Mark's work for the listed cells (with no
+  // test) follows in a pass of its own, away from the draws that would wait on it.
   const WeightedTable &table = colonizationTable_;
   std::uint32_t *const stamp = stamp_.data();
   const std::uint32_t epoch = epoch_;
-  const MarkedCell *const cellOf = cellOfRowMajor_.data();
-  std::int32_t *const layer = Layer.Data();
-  std::int32_t *const occupied = Occupied.Data();
-  MarkedCell *const marked = marked_.data();
-  std::size_t markedCount = markedCount_;
+  std::int32_t *const drawn = drawn_.data();
   std::uint64_t n = 0;
   auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
   // The generator in a local of its own: the stores into the tables could be the
   // caller's generator for all the compiler knows, which would keep its state in memory.
   Random local = g;
   bool ok = true;
-  for (std::int32_t i = 0; i < count; ++i) {
+  std::int32_t taken = 0;
+  for (; taken < count; ++taken) {
     std::int32_t k = 0;
     if (!WeightedIndex(local, table, free, k, n, control)) {
       ok = false;
       break;
     }
     stamp[static_cast<std::size_t>(k)] = epoch;
-    const MarkedCell cell = cellOf[static_cast<std::size_t>(k)];
+    drawn[taken] = k;
+  }
+  const MarkedCell *const cellOf = cellOfRowMajor_.data();
+  std::int32_t *const layer = Layer.Data();
+  std::int32_t *const occupied = Occupied.Data();
+  MarkedCell *const marked = marked_.data();
+  std::size_t markedCount = markedCount_;
+  for (std::int32_t i = 0; i < taken; ++i) {
+    const MarkedCell cell = cellOf[static_cast<std::size_t>(drawn[i])];
     layer[cell.cell] += 1;
     occupied[cell.cell] = 1;
     marked[markedCount++] = cell;
