@@ -159,13 +159,23 @@ private:
     std::uint32_t low = 0; // the state's bits within its bucket
     std::int32_t last = 0;
     void Build(const std::vector<double> &probabilities);
-    std::int32_t Find(double u, std::uint32_t state) const;
+    // What a draw reads, for a loop of draws to hold in locals: the tables' own fields
+    // could be changed by the loop's stores for all the compiler knows.
+    struct Lookup {
+      const Guide *guide;
+      const double *running;
+      int shift;
+      std::uint32_t low;
+      std::int32_t last;
+      std::int32_t Find(double u, std::uint32_t state) const;
+    };
+    Lookup View() const { return {guide.data(), running.data(), shift, low, last}; }
   };
   bool Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities, bool colonization,
                Messages &messages, bool &abortRequested);
   // Weighted draws of a row-major index k until free(k); n counts them. False on an abort.
   template <typename Free>
-  bool WeightedIndex(Random &g, const WeightedTable &table, Free free, std::int32_t &k,
+  bool WeightedIndex(Random &g, WeightedTable::Lookup table, Free free, std::int32_t &k,
                      std::uint64_t &n, RunControl &control);
   // The weighted draw of the seeding (kSeed) or the colonization side.
   template <bool kSeed>
@@ -208,22 +218,21 @@ private:
 
 // The draws are defined here so that the growth loops inline them.
 
-inline std::int32_t RangeModel::WeightedTable::Find(double u, std::uint32_t state) const {
+inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
   const Guide &e = guide[state >> shift];
   const std::uint32_t within = state & low;
   // The entries are non-decreasing (or all NaN), so those below U come first.
   std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
   if (within >= e.below[2]) {
     ++k;
-    const double *r = running.data();
-    while (r[k] < u)
+    while (running[k] < u)
       ++k;
   }
   return std::min(k, last);
 }
 
 template <typename Free>
-inline bool RangeModel::WeightedIndex(Random &g, const WeightedTable &table, Free free,
+inline bool RangeModel::WeightedIndex(Random &g, const WeightedTable::Lookup table, Free free,
                                       std::int32_t &k, std::uint64_t &n, RunControl &control) {
   for (;;) {
     const double u = g.NextReal();
@@ -242,7 +251,7 @@ inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int 
   std::uint64_t n = 0;
   std::int32_t k = 0;
   const bool ok = WeightedIndex(
-      g, table,
+      g, table.View(),
       [this](std::int32_t cell) {
         if constexpr (kSeed) {
           const auto i =
@@ -336,7 +345,7 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
   // The weighted draws take each cell by its stamp alone and list its row-major index;
   // a free usable cell is never occupied, so Mark's work for the listed cells (with no
   // test) follows in a pass of its own, away from the draws that would wait on it.
-  const WeightedTable &table = colonizationTable_;
+  const WeightedTable::Lookup table = colonizationTable_.View();
   std::uint32_t *const stamp = stamp_.data();
   const std::uint32_t epoch = epoch_;
   std::int32_t *const drawn = drawn_.data();
