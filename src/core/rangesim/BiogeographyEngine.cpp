@@ -271,11 +271,8 @@ Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &siz
     for (const std::int32_t size : sizes) {
       if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      for (std::int32_t i = 1; i < size; ++i) {
-        if (!model.DrawColonistCell(g, rules.colonization, x, y, control))
-          return Growth::Aborted;
-        model.Mark(x, y);
-      }
+      if (size > 1 && !model.RainColonists(g, rules.colonization, size - 1, control))
+        return Growth::Aborted;
     }
     return Growth::Done;
   });
@@ -415,6 +412,17 @@ Growth GrowSteppingStone(RangeModel &model, const std::vector<std::int32_t> &siz
 
 double DeviationIndex(const Real_Matrix &expected, const Matrix &richness) {
   double sum = 0;
+  // Every layer is scored, so the common case of equal sizes runs down both arrays
+  // (column by column, rows within, like the loop below) without a bounds test per cell.
+  if (richness.XCount() == expected.XCount() && richness.YCount() == expected.YCount()) {
+    const double *e = expected.Data();
+    const std::int32_t *r = richness.Data();
+    for (std::size_t i = 0; i < expected.Size(); ++i) {
+      const double d = e[i] - r[i];
+      sum += d * d;
+    }
+    return sum;
+  }
   for (int x = 0; x < expected.XCount(); ++x)
     for (int y = 0; y < expected.YCount(); ++y) {
       const double d = expected(x, y) - RichnessAt(richness, x, y);

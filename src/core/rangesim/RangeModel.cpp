@@ -1,6 +1,7 @@
 #include "rangesim/RangeModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tessaly {
@@ -27,13 +28,15 @@ void RangeModel::Resize(int cols, int rows) {
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
   marked_.assign(cells, MarkedCell{});
+  drawn_.assign(cells, 0);
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   cellOfRowMajor_.resize(cells);
   for (int y = 0; y < rows_; ++y)
     for (int x = 0; x < cols_; ++x)
       cellOfRowMajor_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
-                      static_cast<std::size_t>(x)] = static_cast<std::int32_t>(Index(x, y));
+                      static_cast<std::size_t>(x)] = {static_cast<std::int32_t>(Index(x, y)),
+                                                      static_cast<std::int32_t>(Padded(x, y))};
   seedTable_ = {};
   colonizationTable_ = {};
 }
@@ -126,9 +129,27 @@ void RangeModel::RefreshUsable() {
     }
 }
 
+namespace {
+
+// The number of generator states s (0 ... 2^32 - 1) with s * 2^-32 <= r, so that r < U of
+// a state s exactly when s reaches it. A NaN entry is never below U.
+std::uint64_t StatesUpTo(double r) {
+  constexpr double kStates = 4294967296.0;
+  if (std::isnan(r))
+    return std::uint64_t{1} << 32;
+  if (r < 0)
+    return 0;
+  const double scaled = r * kStates; // exact: a power of two
+  if (scaled >= kStates)
+    return std::uint64_t{1} << 32;
+  return static_cast<std::uint64_t>(std::floor(scaled)) + 1;
+}
+
+} // namespace
+
 void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) {
   const std::size_t n = probabilities.size();
-  running.assign(n + 1, std::numeric_limits<double>::infinity());
+  running.assign(n + 3, std::numeric_limits<double>::infinity());
   double total = 0;
   double highest = 0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -140,17 +161,25 @@ void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) 
   while (bits < 22 && (std::size_t{1} << bits) < 2 * n)
     ++bits;
   shift = 32 - bits;
+  low = (std::uint32_t{1} << shift) - 1;
   const std::size_t buckets = std::size_t{1} << bits;
   guide.assign(buckets, Guide{});
   last = std::max<std::int32_t>(static_cast<std::int32_t>(n) - 1, 0);
   std::int32_t k = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
     // b / 2^bits is exact in a double, and so is the U of a state in this bucket.
-    const double low = static_cast<double>(b) / static_cast<double>(buckets);
-    while (k < last && running[static_cast<std::size_t>(k)] < low)
+    const double lowest = static_cast<double>(b) / static_cast<double>(buckets);
+    while (k < last && running[static_cast<std::size_t>(k)] < lowest)
       ++k;
-    const auto at = static_cast<std::size_t>(k);
-    guide[b] = {running[at], at + 1 < running.size() ? running[at + 1] : running[at], k};
+    const std::uint64_t first = static_cast<std::uint64_t>(b) << shift;
+    const std::uint64_t end = static_cast<std::uint64_t>(b + 1) << shift;
+    Guide &e = guide[b];
+    e.k = k;
+    for (std::size_t j = 0; j < 3; ++j) {
+      const std::uint64_t from =
+          std::clamp(StatesUpTo(running[static_cast<std::size_t>(k) + j]), first, end);
+      e.below[j] = static_cast<std::uint32_t>(from - first);
+    }
   }
 }
 
@@ -179,10 +208,19 @@ void RangeModel::Touch(std::size_t p, int delta) {
 }
 
 void RangeModel::ClearOccupied() {
-  for (std::size_t m = 0; m < markedCount_; ++m) {
-    Occupied.Data()[static_cast<std::size_t>(marked_[m].cell)] = 0;
-    if (tracking_)
-      Touch(static_cast<std::size_t>(marked_[m].padded), -1);
+  // Once per range over every cell it took, so the loop keeps its tables in locals and
+  // asks whether neighbours are counted only once.
+  std::int32_t *const occupied = Occupied.Data();
+  const MarkedCell *const marked = marked_.data();
+  const std::size_t count = markedCount_;
+  if (tracking_) {
+    for (std::size_t m = 0; m < count; ++m) {
+      occupied[static_cast<std::size_t>(marked[m].cell)] = 0;
+      Touch(static_cast<std::size_t>(marked[m].padded), -1);
+    }
+  } else {
+    for (std::size_t m = 0; m < count; ++m)
+      occupied[static_cast<std::size_t>(marked[m].cell)] = 0;
   }
   markedCount_ = 0;
   // A new epoch frees every cell stamped so far. Before the stamps could reach the mark of

@@ -102,6 +102,9 @@ public:
   bool DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control);
   bool DrawCandidateCell(Random &g, int rule, int &x, int &y, RunControl &control);
   bool AcceptColonist(Random &g, int x, int y);
+  // `count` colonists of propagule rain for the range being grown, each drawn as
+  // DrawColonistCell draws it and marked. False on an abort (the layer is discarded).
+  bool RainColonists(Random &g, int rule, std::int32_t count, RunControl &control);
   double PoissonDraw(Random &g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
   double PoissonDrawWithLimit(Random &g, double limit);
@@ -138,25 +141,42 @@ private:
   struct WeightedTable {
     // Running totals of the probabilities, added in index order as a sequential scan adds
     // them and kept non-decreasing (a running maximum), so the first index whose running
-    // total reaches U is also the first whose entry here reaches it. A sentinel above every
-    // U ends the array.
+    // total reaches U is also the first whose entry here reaches it. Sentinels above every
+    // U end the array.
     std::vector<double> running;
-    // Bucket b covers U in [b / 2^bits, (b + 1) / 2^bits): the first index k whose entry
-    // reaches b / 2^bits, with the entries at k and k + 1, so that most draws are decided
-    // by this one record and only the rest scan on.
+    // Bucket b holds the generator states whose U lies in [b / 2^bits, (b + 1) / 2^bits):
+    // k is the first index whose entry reaches b / 2^bits, and below[j] tells, for the
+    // entry at k + j, from which state on (counted from the bucket's first state) U lies
+    // above it. U is the state times 2^-32 exactly, so comparing states is comparing the
+    // reals; the answer is k plus the entries below U, three of them counted without a
+    // branch, and only the rare rest scanned.
     struct Guide {
-      double at;
-      double next;
       std::int32_t k;
+      std::uint32_t below[3];
     };
     std::vector<Guide> guide;
-    int shift = 32; // 32 - bits: the top bits of the generator state pick the bucket
+    int shift = 32;        // 32 - bits: the top bits of the generator state pick the bucket
+    std::uint32_t low = 0; // the state's bits within its bucket
     std::int32_t last = 0;
     void Build(const std::vector<double> &probabilities);
-    std::int32_t Find(double u, std::uint32_t state) const;
+    // What a draw reads, for a loop of draws to hold in locals: the tables' own fields
+    // could be changed by the loop's stores for all the compiler knows.
+    struct Lookup {
+      const Guide *guide;
+      const double *running;
+      int shift;
+      std::uint32_t low;
+      std::int32_t last;
+      std::int32_t Find(double u, std::uint32_t state) const;
+    };
+    Lookup View() const { return {guide.data(), running.data(), shift, low, last}; }
   };
   bool Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities, bool colonization,
                Messages &messages, bool &abortRequested);
+  // Weighted draws of a row-major index k until free(k); n counts them. False on an abort.
+  template <typename Free>
+  bool WeightedIndex(Random &g, WeightedTable::Lookup table, Free free, std::int32_t &k,
+                     std::uint64_t &n, RunControl &control);
   // The weighted draw of the seeding (kSeed) or the colonization side.
   template <bool kSeed>
   bool WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y, RunControl &control);
@@ -189,47 +209,59 @@ private:
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
-  // Column-major index of the cell with row-major index k.
-  std::vector<std::int32_t> cellOfRowMajor_;
+  // Row-major indices of the colonists RainColonists has drawn for one range.
+  std::vector<std::int32_t> drawn_;
+  // Column-major and bordered index of the cell with row-major index k.
+  std::vector<MarkedCell> cellOfRowMajor_;
   WeightedTable seedTable_, colonizationTable_;
 };
 
 // The draws are defined here so that the growth loops inline them.
 
-inline std::int32_t RangeModel::WeightedTable::Find(double u, std::uint32_t state) const {
+inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
   const Guide &e = guide[state >> shift];
-  std::int32_t k = e.k + (e.at < u) + (e.next < u);
-  if (e.next < u) {
-    const double *r = running.data();
-    while (r[k] < u)
+  const std::uint32_t within = state & low;
+  // The entries are non-decreasing (or all NaN), so those below U come first.
+  std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
+  if (within >= e.below[2]) {
+    ++k;
+    while (running[k] < u)
       ++k;
   }
   return std::min(k, last);
+}
+
+template <typename Free>
+inline bool RangeModel::WeightedIndex(Random &g, const WeightedTable::Lookup table, Free free,
+                                      std::int32_t &k, std::uint64_t &n, RunControl &control) {
+  for (;;) {
+    const double u = g.NextReal();
+    ++n;
+    k = table.Find(u, g.State());
+    if (control.Poll())
+      return false;
+    if (free(k))
+      return true;
+  }
 }
 
 template <bool kSeed>
 inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y,
                                      RunControl &control) {
   std::uint64_t n = 0;
-  bool ok = true;
   std::int32_t k = 0;
-  for (;;) {
-    const double u = g.NextReal();
-    ++n;
-    k = table.Find(u, g.State());
-    if (control.Poll()) {
-      ok = false;
-      break;
-    }
-    if constexpr (kSeed) {
-      const auto i = static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(k)]);
-      if (Occupied.Data()[i] == 0 && seedUsable_[i])
-        break;
-    } else {
-      if (stamp_[static_cast<std::size_t>(k)] < epoch_)
-        break;
-    }
-  }
+  const bool ok = WeightedIndex(
+      g, table.View(),
+      [this](std::int32_t cell) {
+        if constexpr (kSeed) {
+          const auto i =
+              static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(cell)].cell);
+          return Occupied.Data()[i] == 0 && seedUsable_[i] != 0;
+        } else {
+          return stamp_[static_cast<std::size_t>(cell)] < epoch_;
+        }
+      },
+      k, n, control);
   if (ok) {
     y = static_cast<int>((static_cast<std::uint64_t>(k) * divideByCols_) >> 40);
     x = k - y * cols_;
@@ -297,6 +329,59 @@ inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
     if (!weighted || AcceptColonist(g, x, y))
       return true;
   }
+}
+
+inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
+                                      RunControl &control) {
+  if (rule != Proportional && rule != Reciprocal) {
+    int x = 0, y = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (!DrawColonistCell(g, rule, x, y, control))
+        return false;
+      Mark(x, y);
+    }
+    return true;
+  }
+  // The weighted draws take each cell by its stamp alone and list its row-major index;
+  // a free usable cell is never occupied, so Mark's work for the listed cells (with no
+  // test) follows in a pass of its own, away from the draws that would wait on it.
+  const WeightedTable::Lookup table = colonizationTable_.View();
+  std::uint32_t *const stamp = stamp_.data();
+  const std::uint32_t epoch = epoch_;
+  std::int32_t *const drawn = drawn_.data();
+  std::uint64_t n = 0;
+  auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
+  // The generator in a local of its own: the stores into the tables could be the
+  // caller's generator for all the compiler knows, which would keep its state in memory.
+  Random local = g;
+  bool ok = true;
+  std::int32_t taken = 0;
+  for (; taken < count; ++taken) {
+    std::int32_t k = 0;
+    if (!WeightedIndex(local, table, free, k, n, control)) {
+      ok = false;
+      break;
+    }
+    stamp[static_cast<std::size_t>(k)] = epoch;
+    drawn[taken] = k;
+  }
+  const MarkedCell *const cellOf = cellOfRowMajor_.data();
+  std::int32_t *const layer = Layer.Data();
+  std::int32_t *const occupied = Occupied.Data();
+  MarkedCell *const marked = marked_.data();
+  std::size_t markedCount = markedCount_;
+  for (std::int32_t i = 0; i < taken; ++i) {
+    const MarkedCell cell = cellOf[static_cast<std::size_t>(drawn[i])];
+    layer[cell.cell] += 1;
+    occupied[cell.cell] = 1;
+    marked[markedCount++] = cell;
+    if (tracking_)
+      Touch(static_cast<std::size_t>(cell.padded), 1);
+  }
+  g = local;
+  markedCount_ = markedCount;
+  draws_ += n;
+  return ok;
 }
 
 inline double RangeModel::PoissonDrawWithLimit(Random &g, double limit) {

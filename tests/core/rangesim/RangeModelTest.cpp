@@ -16,6 +16,19 @@ std::uint32_t StateBefore(std::uint32_t next) {
   return (next - 1u) * inverse;
 }
 
+// The cell a sequential scan of the probabilities chooses for U.
+int ScanIndex(const std::vector<double> &p, double u) {
+  const int n = static_cast<int>(p.size());
+  double total = 0;
+  int k = 0;
+  for (; k < n; ++k) {
+    total += p[static_cast<std::size_t>(k)];
+    if (total >= u)
+      break;
+  }
+  return std::min(k, n - 1);
+}
+
 struct ModelFixture {
   Random random;
   RangeModel model{random};
@@ -84,15 +97,7 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScan) {
     ASSERT_TRUE(f.model.DrawColonistCell(Proportional, x, y, f.control));
     int chosen = -1;
     while (chosen < 0) {
-      const double u = reference.NextReal();
-      double total = 0;
-      int k = 0;
-      for (; k < cols * rows; ++k) {
-        total += p[static_cast<std::size_t>(k)];
-        if (total >= u)
-          break;
-      }
-      k = std::min(k, cols * rows - 1);
+      const int k = ScanIndex(p, reference.NextReal());
       if (f.model.ColonizationMap(k % cols, k / cols) > 0)
         chosen = k;
     }
@@ -100,6 +105,34 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScan) {
     ASSERT_EQ(chosen / cols, y) << "draw " << i;
   }
   EXPECT_EQ(reference.State(), f.random.State());
+}
+
+TEST(RangeModel, WeightedDrawMatchesSequentialScanAtEveryBoundary) {
+  // The states right at, below and above each running total, where a table that compares
+  // anything but the very reals the scan compares would choose a neighbour. Runs of tiny
+  // weights put many totals into one bucket of the table.
+  const int cols = 9, rows = 4;
+  std::vector<double> values;
+  for (int k = 0; k < cols * rows; ++k)
+    values.push_back((k / 4) % 2 == 0 ? 1e-7 * (k + 1) : 1.0 + (k * 29 % 17));
+  ModelFixture f(cols, rows, values);
+  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+  const auto &p = f.model.ColonizationProbabilities;
+  double total = 0;
+  for (int k = 0; k < cols * rows; ++k) {
+    total += p[static_cast<std::size_t>(k)];
+    const double at = std::floor(total * 4294967296.0);
+    for (const double state : {at - 1, at, at + 1}) {
+      if (state < 0 || state > 4294967295.0)
+        continue;
+      const auto s = static_cast<std::uint32_t>(state);
+      f.random.SetState(StateBefore(s));
+      int x = -1, y = -1;
+      ASSERT_TRUE(f.model.DrawColonistCell(Proportional, x, y, f.control));
+      const int expected = ScanIndex(p, s * (1.0 / 4294967296.0));
+      EXPECT_EQ(y * cols + x, expected) << "state " << s;
+    }
+  }
 }
 
 TEST(RangeModel, ReciprocalProbabilitiesAndWeights) {
