@@ -36,7 +36,7 @@ struct Workload {
     fs::create_directories(folder / "species");
     Random random;
     random.SetState(20261215);
-    auto write = [&](const fs::path &path, auto cell) {
+    auto write = [&](const fs::path& path, auto cell) {
       std::ofstream file(path, std::ios::binary);
       for (int y = 0; y < kRows; ++y) {
         for (int x = 0; x < kCols; ++x)
@@ -70,13 +70,13 @@ struct Workload {
   ~Workload() { fs::remove_all(folder); }
 };
 
-const Workload &TheWorkload() {
+const Workload& TheWorkload() {
   static Workload workload;
   return workload;
 }
 
-void RunWorkload(benchmark::State &state, BiogeographySettings settings) {
-  const Workload &w = TheWorkload();
+void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
+  const Workload& w = TheWorkload();
   SilentMessages messages;
   Workspace ws;
   MakeNewMatrix(ws.MainGrid);
@@ -105,7 +105,7 @@ void RunWorkload(benchmark::State &state, BiogeographySettings settings) {
 }
 
 // One workload run per dispersal algorithm; `rule` is the seeding and colonization rule.
-void BM_Run(benchmark::State &state, int dispersal, int pattern, int rule) {
+void BM_Run(benchmark::State& state, int dispersal, int pattern, int rule) {
   BiogeographySettings settings;
   settings.DispersalGroup = dispersal;
   settings.ContiguousGroup = pattern;
@@ -120,7 +120,7 @@ BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, 0, 0, 1)
 BENCHMARK_CAPTURE(BM_Run, SteppingStoneLost, 2, 0, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The bare generator: the draws a uniform cell attempt takes (x then y), and reals.
-void BM_BareGeneratorInt(benchmark::State &state) {
+void BM_BareGeneratorInt(benchmark::State& state) {
   Random random;
   random.SetState(1);
   std::int64_t sum = 0;
@@ -133,7 +133,7 @@ void BM_BareGeneratorInt(benchmark::State &state) {
 }
 BENCHMARK(BM_BareGeneratorInt);
 
-void BM_BareGeneratorReal(benchmark::State &state) {
+void BM_BareGeneratorReal(benchmark::State& state) {
   Random random;
   random.SetState(1);
   double sum = 0;

@@ -11,7 +11,7 @@ namespace tessaly {
 
 namespace {
 
-void SizeLike(StringGrid &grid, const StringGrid &like) {
+void SizeLike(StringGrid& grid, const StringGrid& like) {
   grid.Resize(like.ColCount(), like.RowCount());
 }
 
@@ -22,7 +22,7 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
 }
 
 // The cell number text of the world-map import: 1 ... count, written without leading zeros.
-int CellNumber(const std::string &text, long long count) {
+int CellNumber(const std::string& text, long long count) {
   if (text.empty() || text.size() > 10 || text[0] == '0')
     return 0;
   long long value = 0;
@@ -36,7 +36,7 @@ int CellNumber(const std::string &text, long long count) {
 
 // A file that could not be read into a grid: "Error opening file." when it is missing, the
 // cell-limit message when it would make a grid far beyond any map. False in both cases.
-bool ShowReadFailure(MapReadStatus status, Messages &messages) {
+bool ShowReadFailure(MapReadStatus status, Messages& messages) {
   if (status == MapReadStatus::Missing)
     messages.Show("Error opening file.");
   else if (status == MapReadStatus::TooLarge)
@@ -48,8 +48,8 @@ bool ShowReadFailure(MapReadStatus status, Messages &messages) {
 
 } // namespace
 
-void BiogeographyData::Show(const Workspace &ws) {
-  const StringGrid &main = ws.MainGrid;
+void BiogeographyData::Show(const Workspace& ws) {
+  const StringGrid& main = ws.MainGrid;
   SizeLike(SpeciesRichnessGrid, main);
   SizeLike(MapGrid, main);
   for (int r = 0; r < main.RowCount(); ++r)
@@ -64,26 +64,26 @@ void BiogeographyData::Show(const Workspace &ws) {
   FirstShow = false;
 }
 
-void BiogeographyData::MainGridUpdate(Workspace &ws) {
-  StringGrid &main = ws.MainGrid;
+void BiogeographyData::MainGridUpdate(Workspace& ws) {
+  StringGrid& main = ws.MainGrid;
   SizeLike(main, MapGrid);
   SizeLike(SpeciesRichnessGrid, MapGrid);
   for (int r = 0; r < MapGrid.RowCount(); ++r)
     for (int c = 0; c < MapGrid.ColCount(); ++c) {
-      const std::string &text = MapGrid.Cell(c, r);
+      const std::string& text = MapGrid.Cell(c, r);
       main.SetCell(c, r, AreaValue(text) > 0 ? text : "0");
     }
 }
 
-void BiogeographyData::FillEmptyRichness(const StringGrid &mainGrid) {
+void BiogeographyData::FillEmptyRichness(const StringGrid& mainGrid) {
   for (int r = 0; r < mainGrid.RowCount(); ++r)
     for (int c = 0; c < mainGrid.ColCount(); ++c)
       if (SpeciesRichnessGrid.Cell(c, r).empty())
         SpeciesRichnessGrid.SetCell(c, r, "0");
 }
 
-BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesystem::path &path,
-                                                            Workspace &ws, Messages &messages) {
+BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesystem::path& path,
+                                                            Workspace& ws, Messages& messages) {
   StringGrid read;
   const MapReadStatus status = ReadMapFile(path, read);
   if (!ShowReadFailure(status, messages))
@@ -101,18 +101,18 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   return result;
 }
 
-int BiogeographyData::CreateSpeciesRichness(const std::filesystem::path &folder,
-                                            const StringGrid &mainGrid, Messages &messages) {
+int BiogeographyData::CreateSpeciesRichness(const std::filesystem::path& folder,
+                                            const StringGrid& mainGrid, Messages& messages) {
   return CreateFromFolder(folder, mainGrid, messages, true);
 }
 
-int BiogeographyData::CreateSpeciesMaps(const std::filesystem::path &folder,
-                                        const StringGrid &mainGrid, Messages &messages) {
+int BiogeographyData::CreateSpeciesMaps(const std::filesystem::path& folder,
+                                        const StringGrid& mainGrid, Messages& messages) {
   return CreateFromFolder(folder, mainGrid, messages, false);
 }
 
-int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
-                                       const StringGrid &mainGrid, Messages &messages,
+int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
+                                       const StringGrid& mainGrid, Messages& messages,
                                        bool removeExtraRow) {
   const int cols = mainGrid.ColCount();
   const int rows = mainGrid.RowCount();
@@ -138,7 +138,7 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
   SpeciesMap.Resize(cols, rows);
   int species = 0;
   for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
-    const std::string &name = FileList[i];
+    const std::string& name = FileList[i];
     const std::filesystem::path path = folder / name;
     const MapReadStatus status = ReadSpeciesFile(path, scratch);
     if (status == MapReadStatus::Missing || status == MapReadStatus::TooLarge) {
@@ -174,7 +174,7 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
   writeRichness();
   RichnessBackup.assign(static_cast<std::size_t>(SpeciesRichnessGrid.ColCount()), {});
   for (int x = 0; x < SpeciesRichnessGrid.ColCount(); ++x) {
-    auto &column = RichnessBackup[static_cast<std::size_t>(x)];
+    auto& column = RichnessBackup[static_cast<std::size_t>(x)];
     for (int y = 0; y < SpeciesRichnessGrid.RowCount(); ++y)
       column.push_back(SpeciesRichnessGrid.Cell(x, y));
   }
@@ -189,7 +189,7 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path &folder,
   return species;
 }
 
-void BiogeographyData::PressRun(Workspace &ws, BiogeographySettings &settings) {
+void BiogeographyData::PressRun(Workspace& ws, BiogeographySettings& settings) {
   settings.WeightedColonization = settings.ColonizationGroup != Equiprobable;
   MainGridUpdate(ws);
   ws.RunRequested = true;
@@ -197,7 +197,7 @@ void BiogeographyData::PressRun(Workspace &ws, BiogeographySettings &settings) {
 
 namespace {
 
-bool OpenGrid(const std::filesystem::path &path, StringGrid &grid, Messages &messages) {
+bool OpenGrid(const std::filesystem::path& path, StringGrid& grid, Messages& messages) {
   StringGrid read;
   if (!ShowReadFailure(ReadMapFile(path, read), messages))
     return false;
@@ -207,15 +207,15 @@ bool OpenGrid(const std::filesystem::path &path, StringGrid &grid, Messages &mes
 
 } // namespace
 
-bool BiogeographyData::OpenRichness(const std::filesystem::path &path, Messages &messages) {
+bool BiogeographyData::OpenRichness(const std::filesystem::path& path, Messages& messages) {
   return OpenGrid(path, SpeciesRichnessGrid, messages);
 }
 
-bool BiogeographyData::OpenRange(const std::filesystem::path &path, Messages &messages) {
+bool BiogeographyData::OpenRange(const std::filesystem::path& path, Messages& messages) {
   return OpenGrid(path, SpeciesRangeInfoGrid, messages);
 }
 
-void BiogeographyData::ClearMap(const StringGrid &mainGrid) {
+void BiogeographyData::ClearMap(const StringGrid& mainGrid) {
   for (int r = 0; r < mainGrid.RowCount(); ++r)
     for (int c = 0; c < mainGrid.ColCount(); ++c)
       MapGrid.SetCell(c, r, "");
@@ -223,13 +223,13 @@ void BiogeographyData::ClearMap(const StringGrid &mainGrid) {
 
 void BiogeographyData::ClearRange() { SpeciesRangeInfoGrid.ClearCells(); }
 
-void BiogeographyData::ClearRichness(const StringGrid &mainGrid) {
+void BiogeographyData::ClearRichness(const StringGrid& mainGrid) {
   for (int r = 0; r < mainGrid.RowCount(); ++r)
     for (int c = 0; c < mainGrid.ColCount(); ++c)
       SpeciesRichnessGrid.SetCell(c, r, "0");
 }
 
-void BiogeographyData::SetSpeciesCount(std::int32_t count, Random &random) {
+void BiogeographyData::SetSpeciesCount(std::int32_t count, Random& random) {
   const int before = SpeciesRangeInfoGrid.RowCount();
   const int after = count + 1;
   SpeciesRangeInfoGrid.SetRowCount(after);
@@ -240,7 +240,7 @@ void BiogeographyData::SetSpeciesCount(std::int32_t count, Random &random) {
   }
 }
 
-bool BiogeographyData::ImportWorldMapArea(const std::filesystem::path &path, Messages &messages) {
+bool BiogeographyData::ImportWorldMapArea(const std::filesystem::path& path, Messages& messages) {
   StringGrid lines;
   if (!ShowReadFailure(ReadMapFile(path, lines), messages))
     return false;
@@ -258,8 +258,8 @@ bool BiogeographyData::ImportWorldMapArea(const std::filesystem::path &path, Mes
   return true;
 }
 
-std::int32_t SpeciesCountFromText(const std::string &text, std::int32_t current,
-                                  Messages &messages) {
+std::int32_t SpeciesCountFromText(const std::string& text, std::int32_t current,
+                                  Messages& messages) {
   const std::int32_t count = ReadInteger(text);
   if (count >= 1 && count <= 29999)
     return count;

@@ -56,14 +56,14 @@ public:
   // FormShow: size the richness grid and the map grid to the main grid, copy the main grid
   // into the map grid, fill empty richness cells with "0"; on the first show the species
   // list becomes 1 row by 2 columns and richness cell (0, 0) "0".
-  void Show(const Workspace &ws);
+  void Show(const Workspace& ws);
 
   // MainGridUpdate: the main grid and the richness grid take the map grid's size; map cells
   // reading as a number > 0 are copied unchanged, every other cell becomes "0".
-  void MainGridUpdate(Workspace &ws);
+  void MainGridUpdate(Workspace& ws);
 
   // Every empty richness cell over the main grid's size becomes "0".
-  void FillEmptyRichness(const StringGrid &mainGrid);
+  void FillEmptyRichness(const StringGrid& mainGrid);
 
   // TooLarge: a file that would make a grid of more than kMaxMapCells cells is refused with
   // "4 < Cell limit < 241101, e.g. 301x801." and changes nothing.
@@ -72,7 +72,7 @@ public:
   // and changes nothing; a grid of fewer than 2 rows or columns shows "Row and Column counts
   // incorrect." (the grid as read is still used); otherwise the caption becomes "Orvane : "
   // + the full path. Then the main grid is updated and empty richness cells get "0".
-  AreaMapLoad LoadAreaMap(const std::filesystem::path &path, Workspace &ws, Messages &messages);
+  AreaMapLoad LoadAreaMap(const std::filesystem::path& path, Workspace& ws, Messages& messages);
 
   // "create &Species richness map" once `folder` was chosen: sizes SpeciesRichness to the
   // map, resets the grids, lists every ".txt" entry of the folder into the file list (case-
@@ -80,42 +80,42 @@ public:
   // stops at a missing one; a file without a line break stops silently), builds the species
   // list and the richness, takes the backups, and removes the list's extra last row.
   // Returns the number of species read.
-  int CreateSpeciesRichness(const std::filesystem::path &folder, const StringGrid &mainGrid,
-                            Messages &messages);
+  int CreateSpeciesRichness(const std::filesystem::path& folder, const StringGrid& mainGrid,
+                            Messages& messages);
   // Createmaps1Click / CreatespeciesRichnessClick: the same without removing the extra last
   // row of the species list.
-  int CreateSpeciesMaps(const std::filesystem::path &folder, const StringGrid &mainGrid,
-                        Messages &messages);
+  int CreateSpeciesMaps(const std::filesystem::path& folder, const StringGrid& mainGrid,
+                        Messages& messages);
 
   // Run: WeightedColonization from the colonization group, the main grid updated,
   // RunRequested set. Cancel: RunRequested cleared.
-  void PressRun(Workspace &ws, BiogeographySettings &settings);
-  static void PressCancel(Workspace &ws) { ws.RunRequested = false; }
+  void PressRun(Workspace& ws, BiogeographySettings& settings);
+  static void PressCancel(Workspace& ws) { ws.RunRequested = false; }
 
   // OpenRichnessClick / OpenRangeClick: read a chosen file into the richness grid or the
   // species list by the map text format; a missing file shows "Error opening file.".
-  bool OpenRichness(const std::filesystem::path &path, Messages &messages);
-  bool OpenRange(const std::filesystem::path &path, Messages &messages);
+  bool OpenRichness(const std::filesystem::path& path, Messages& messages);
+  bool OpenRange(const std::filesystem::path& path, Messages& messages);
 
   // ClearMapClick: every map cell over the main grid's size emptied. ClearRangeClick: every
   // species-list cell emptied. ClearRichnessClick: every richness cell over the main grid's
   // size "0".
-  void ClearMap(const StringGrid &mainGrid);
+  void ClearMap(const StringGrid& mainGrid);
   void ClearRange();
-  void ClearRichness(const StringGrid &mainGrid);
+  void ClearRichness(const StringGrid& mainGrid);
 
   // The species count the species-count dialog starts from: species-list rows - 1.
   std::int32_t SpeciesCountForDialog() const { return SpeciesRangeInfoGrid.RowCount() - 1; }
   // Speciescount1Click after the dialog: the species list gets count + 1 rows; each added
   // row is named "species" + a uniform random real with 7 decimals and has "0" in its
   // other cells.
-  void SetSpeciesCount(std::int32_t count, Random &random = Rng());
+  void SetSpeciesCount(std::int32_t count, Random& random = Rng());
 
   // ImportWorldMapAreaClick / LoadAreaMapClick: a file of lines "cell-number value"; each
   // of the first Cols * Rows + 2 lines whose first field is exactly the number (1 ... Cols *
   // Rows, row-major) of a map cell puts its second field into that map cell. Only files of
   // more than 1 row and 1 column are used; a missing file shows "Error opening file.".
-  bool ImportWorldMapArea(const std::filesystem::path &path, Messages &messages);
+  bool ImportWorldMapArea(const std::filesystem::path& path, Messages& messages);
 
   // Copy of the species list taken by the run before it changes it, for rows the backup
   // does not cover (a list typed or opened rather than built).
@@ -124,14 +124,14 @@ public:
   std::vector<std::vector<std::string>> RichnessBeforeRun;
 
 private:
-  int CreateFromFolder(const std::filesystem::path &folder, const StringGrid &mainGrid,
-                       Messages &messages, bool removeExtraRow);
+  int CreateFromFolder(const std::filesystem::path& folder, const StringGrid& mainGrid,
+                       Messages& messages, bool removeExtraRow);
 };
 
 // The species-count dialog's "&OK": `text` read as a whole number; 1 ... 29999 is the new
 // count, anything else shows "Species count must be between 1 and 30,000" and keeps
 // `current`.
-std::int32_t SpeciesCountFromText(const std::string &text, std::int32_t current,
-                                  Messages &messages);
+std::int32_t SpeciesCountFromText(const std::string& text, std::int32_t current,
+                                  Messages& messages);
 
 } // namespace tessaly

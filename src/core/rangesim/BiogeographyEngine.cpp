@@ -15,7 +15,7 @@ namespace {
 
 std::string CellText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-std::int32_t RichnessAt(const Matrix &richness, int x, int y) {
+std::int32_t RichnessAt(const Matrix& richness, int x, int y) {
   if (x < richness.XCount() && y < richness.YCount())
     return richness(x, y);
   return 0;
@@ -32,7 +32,7 @@ std::int64_t HalfToEven(std::int64_t numerator, std::int64_t denominator) {
 
 // Runs `grow` on a copy of the program's generator and copies it back: with the state in a
 // local variable whose address never leaves the loop, it stays in a register.
-template <typename Grow> Growth WithLocalGenerator(RangeModel &model, Grow grow) {
+template <typename Grow> Growth WithLocalGenerator(RangeModel& model, Grow grow) {
   Random g = model.Generator();
   const Growth result = grow(g);
   model.Generator() = g;
@@ -40,9 +40,9 @@ template <typename Grow> Growth WithLocalGenerator(RangeModel &model, Grow grow)
 }
 
 // Every range starts on an empty map with its first cell, which is always placed.
-[[gnu::always_inline]] inline bool StartRange(RangeModel &model, Random &g,
-                                              const GrowthRules &rules, int &x, int &y,
-                                              RunControl &control) {
+[[gnu::always_inline]] inline bool StartRange(RangeModel& model, Random& g,
+                                              const GrowthRules& rules, int& x, int& y,
+                                              RunControl& control) {
   model.ClearOccupied();
   if (!model.DrawSeedCell(g, rules.seeding, x, y, control))
     return false;
@@ -52,15 +52,15 @@ template <typename Grow> Growth WithLocalGenerator(RangeModel &model, Grow grow)
 
 } // namespace
 
-bool ValidateObserved(const StringGrid &mainGrid, BiogeographyData &data, Messages &messages,
-                      bool &abortRequested) {
-  auto fail = [&](const std::string &text) {
+bool ValidateObserved(const StringGrid& mainGrid, BiogeographyData& data, Messages& messages,
+                      bool& abortRequested) {
+  auto fail = [&](const std::string& text) {
     messages.Show(text);
     abortRequested = true;
     return false;
   };
-  const StringGrid &list = data.SpeciesRangeInfoGrid;
-  const StringGrid &richness = data.SpeciesRichnessGrid;
+  const StringGrid& list = data.SpeciesRangeInfoGrid;
+  const StringGrid& richness = data.SpeciesRichnessGrid;
   const int cols = mainGrid.ColCount();
   const int rows = mainGrid.RowCount();
 
@@ -99,7 +99,7 @@ bool ValidateObserved(const StringGrid &mainGrid, BiogeographyData &data, Messag
   return true;
 }
 
-void FillDomain(Real_Matrix &map, const StringGrid &mainGrid, const Matrix &speciesRichness,
+void FillDomain(Real_Matrix& map, const StringGrid& mainGrid, const Matrix& speciesRichness,
                 int domainItem) {
   const int cols = mainGrid.ColCount();
   const int rows = mainGrid.RowCount();
@@ -138,7 +138,7 @@ void FillDomain(Real_Matrix &map, const StringGrid &mainGrid, const Matrix &spec
       map(x, y) = value(x, y);
 }
 
-std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t> &sorted, int item) {
+std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t>& sorted, int item) {
   const std::int64_t n = static_cast<std::int64_t>(sorted.size());
   const std::int64_t h = HalfToEven(n, 2);
   const std::int64_t q = HalfToEven(n, 4);
@@ -172,10 +172,10 @@ std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t> &so
   return {sorted.begin() + from, sorted.begin() + to};
 }
 
-std::vector<std::int32_t> SelectRanges(BiogeographyData &data, int rangeQuantileItem,
-                                       Messages &messages) {
-  StringGrid &list = data.SpeciesRangeInfoGrid;
-  StringGrid &richnessGrid = data.SpeciesRichnessGrid;
+std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantileItem,
+                                       Messages& messages) {
+  StringGrid& list = data.SpeciesRangeInfoGrid;
+  StringGrid& richnessGrid = data.SpeciesRichnessGrid;
   const int cols = richnessGrid.ColCount();
   const int rows = richnessGrid.RowCount();
 
@@ -235,8 +235,8 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData &data, int rangeQuantile
   return sizes;
 }
 
-void RestoreObservedGrids(BiogeographyData &data) {
-  StringGrid &richness = data.SpeciesRichnessGrid;
+void RestoreObservedGrids(BiogeographyData& data) {
+  StringGrid& richness = data.SpeciesRichnessGrid;
   for (int x = 0; x < richness.ColCount(); ++x)
     for (int y = 0; y < richness.RowCount(); ++y) {
       const auto ux = static_cast<std::size_t>(x);
@@ -246,11 +246,11 @@ void RestoreObservedGrids(BiogeographyData &data) {
       else if (ux < data.RichnessBeforeRun.size() && uy < data.RichnessBeforeRun[ux].size())
         richness.SetCell(x, y, data.RichnessBeforeRun[ux][uy]);
     }
-  StringGrid &list = data.SpeciesRangeInfoGrid;
+  StringGrid& list = data.SpeciesRangeInfoGrid;
   data.FileList.clear();
   for (int r = 0; r < list.RowCount(); ++r) {
     const auto ur = static_cast<std::size_t>(r);
-    const std::array<std::string, 2> *row = nullptr;
+    const std::array<std::string, 2>* row = nullptr;
     if (ur < data.RangeInfoBackup.size())
       row = &data.RangeInfoBackup[ur];
     else if (ur < data.RangeInfoBeforeRun.size())
@@ -263,10 +263,10 @@ void RestoreObservedGrids(BiogeographyData &data) {
   }
 }
 
-Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &sizes,
-                         const GrowthRules &rules, RunControl &control) {
+Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& sizes,
+                         const GrowthRules& rules, RunControl& control) {
   model.TrackNeighbours(false);
-  return WithLocalGenerator(model, [&](Random &g) {
+  return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
     for (const std::int32_t size : sizes) {
       if (!StartRange(model, g, rules, x, y, control))
@@ -278,13 +278,13 @@ Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &siz
   });
 }
 
-Growth GrowContiguous(RangeModel &model, const std::vector<std::int32_t> &sizes,
-                      const GrowthRules &rules, RunControl &control, GrowthCounters &counters) {
+Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
+                      const GrowthRules& rules, RunControl& control, GrowthCounters& counters) {
   model.TrackNeighbours(true);
   const bool queen = rules.contiguousPattern == 1;
   const std::int64_t limit = model.AttemptLimit;
   std::int64_t attempts = 0;
-  const Growth result = WithLocalGenerator(model, [&](Random &g) {
+  const Growth result = WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
     for (const std::int32_t size : sizes) {
       if (!StartRange(model, g, rules, x, y, control))
@@ -314,7 +314,7 @@ Growth GrowContiguous(RangeModel &model, const std::vector<std::int32_t> &sizes,
   return result;
 }
 
-bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle, int cols, int rows,
+bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle, int cols, int rows,
                        int edgesItem) {
   // cos and sin of the whole angles 1 ... 90 degrees, each the value of the same expression
   // worked out once.
@@ -362,7 +362,7 @@ bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle,
     break;
   }
   bool outside = false;
-  auto clampInto = [&outside](std::int64_t &v, int size) {
+  auto clampInto = [&outside](std::int64_t& v, int size) {
     if (v > size - 1) {
       v = size - 1;
       outside = true;
@@ -380,11 +380,11 @@ bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle,
   return outside && edgesItem != 1;
 }
 
-Growth GrowSteppingStone(RangeModel &model, const std::vector<std::int32_t> &sizes,
-                         const GrowthRules &rules, RunControl &control) {
+Growth GrowSteppingStone(RangeModel& model, const std::vector<std::int32_t>& sizes,
+                         const GrowthRules& rules, RunControl& control) {
   model.TrackNeighbours(false);
   const double limit = std::exp(-rules.lambda);
-  return WithLocalGenerator(model, [&](Random &g) {
+  return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
     for (const std::int32_t size : sizes) {
       if (!StartRange(model, g, rules, x, y, control))
@@ -410,13 +410,13 @@ Growth GrowSteppingStone(RangeModel &model, const std::vector<std::int32_t> &siz
   });
 }
 
-double DeviationIndex(const Real_Matrix &expected, const Matrix &richness) {
+double DeviationIndex(const Real_Matrix& expected, const Matrix& richness) {
   double sum = 0;
   // Every layer is scored, so the common case of equal sizes runs down both arrays
   // (column by column, rows within, like the loop below) without a bounds test per cell.
   if (richness.XCount() == expected.XCount() && richness.YCount() == expected.YCount()) {
-    const double *e = expected.Data();
-    const std::int32_t *r = richness.Data();
+    const double* e = expected.Data();
+    const std::int32_t* r = richness.Data();
     for (std::size_t i = 0; i < expected.Size(); ++i) {
       const double d = e[i] - r[i];
       sum += d * d;

@@ -21,14 +21,14 @@ namespace tessaly {
 // richness ("Error: Species limits<total> <> <sum> Species richness"); no cell with species
 // lacks area (each listed in the debug memo, the last one shown as "Error: cell[x,y] ;
 // Area < 1; Range > 1" with the debug page made visible). A failure sets `abortRequested`.
-bool ValidateObserved(const StringGrid &mainGrid, BiogeographyData &data, Messages &messages,
-                      bool &abortRequested);
+bool ValidateObserved(const StringGrid& mainGrid, BiogeographyData& data, Messages& messages,
+                      bool& abortRequested);
 
 // Fills `map` (cols x rows of the main grid) with the area values the domain admits:
 // 0 full map, 1 occupied cells, 2 latitude (bounding rectangle of the occupied cells),
 // 3 longitude (every row within the occupied columns); 0 elsewhere. Occupied means
 // SpeciesRichness > 0 (other than 0 for item 1).
-void FillDomain(Real_Matrix &map, const StringGrid &mainGrid, const Matrix &speciesRichness,
+void FillDomain(Real_Matrix& map, const StringGrid& mainGrid, const Matrix& speciesRichness,
                 int domainItem);
 
 // Counts each growth and the draws it made, for --stats and the benchmarks.
@@ -41,17 +41,17 @@ struct GrowthCounters {
 // re-reads the species files into data.SpeciesRichness, listing them in growth order in
 // data.FileList and setting each read row's column 1 to "0". Missing files show their full
 // path + ": Error opening file." and add nothing.
-std::vector<std::int32_t> SelectRanges(BiogeographyData &data, int rangeQuantileItem,
-                                       Messages &messages);
+std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantileItem,
+                                       Messages& messages);
 
 // The block of the ascending sizes a range quantile item keeps (h = n/2, q = n/4, rounded
 // half to even).
-std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t> &sorted, int item);
+std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t>& sorted, int item);
 
 // Puts back what SelectRanges changed: the richness grid from its backup, the species list
 // from its backup (rows it does not cover from their text before the run), and the file
 // list as the names of the species-list rows.
-void RestoreObservedGrids(BiogeographyData &data);
+void RestoreObservedGrids(BiogeographyData& data);
 
 enum class Growth { Done, Failed, Aborted };
 
@@ -67,21 +67,21 @@ struct GrowthRules {
 // Grow every species of `sizes` (smallest first) into model.Layer. Contiguous growth
 // returns Failed when one species used AttemptLimit candidates; the caller grows the layer
 // again. Aborted when the control reported an abort.
-Growth GrowPropaguleRain(RangeModel &model, const std::vector<std::int32_t> &sizes,
-                         const GrowthRules &rules, RunControl &control);
-Growth GrowContiguous(RangeModel &model, const std::vector<std::int32_t> &sizes,
-                      const GrowthRules &rules, RunControl &control, GrowthCounters &counters);
-Growth GrowSteppingStone(RangeModel &model, const std::vector<std::int32_t> &sizes,
-                         const GrowthRules &rules, RunControl &control);
+Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& sizes,
+                         const GrowthRules& rules, RunControl& control);
+Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
+                      const GrowthRules& rules, RunControl& control, GrowthCounters& counters);
+Growth GrowSteppingStone(RangeModel& model, const std::vector<std::int32_t>& sizes,
+                         const GrowthRules& rules, RunControl& control);
 
 // One stepping-stone move: the walker at (x, y) goes `distance` in quadrant q (1 ... 4) at
 // the angle a (1 ... 90 degrees), clamped into the map; returns true when the colonist was
 // lost over an edge (edges item 0).
-bool SteppingStoneMove(int &x, int &y, double distance, int quadrant, int angle, int cols, int rows,
+bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle, int cols, int rows,
                        int edgesItem);
 
 // Sum over all cells of (expected - richness)^2, columns outer, rows inner; cells beyond
 // `richness` count as 0.
-double DeviationIndex(const Real_Matrix &expected, const Matrix &richness);
+double DeviationIndex(const Real_Matrix& expected, const Matrix& richness);
 
 } // namespace tessaly

@@ -12,7 +12,7 @@ namespace tessaly {
 
 namespace {
 
-const char *const kRule = "______________________________________________";
+const char* const kRule = "______________________________________________";
 
 std::string LocalTimeOfDay() {
   const std::time_t now = std::time(nullptr);
@@ -23,14 +23,14 @@ std::string LocalTimeOfDay() {
   return text;
 }
 
-void SetLine(std::vector<std::string> &lines, std::size_t index, std::string text) {
+void SetLine(std::vector<std::string>& lines, std::size_t index, std::string text) {
   if (lines.size() <= index)
     lines.resize(index + 1);
   lines[index] = std::move(text);
 }
 
 // One report line per grid row: each cell followed by one blank.
-void AppendGridRows(std::vector<std::string> &lines, const StringGrid &grid) {
+void AppendGridRows(std::vector<std::string>& lines, const StringGrid& grid) {
   for (int r = 0; r < grid.RowCount(); ++r) {
     std::string line;
     for (int c = 0; c < grid.ColCount(); ++c)
@@ -41,15 +41,15 @@ void AppendGridRows(std::vector<std::string> &lines, const StringGrid &grid) {
 
 } // namespace
 
-BiogeographyRun::BiogeographyRun(Workspace &ws, BiogeographyData &data,
-                                 const BiogeographySettings &settings, BiogeographyResults &results,
-                                 Messages &messages, RunControl &control,
+BiogeographyRun::BiogeographyRun(Workspace& ws, BiogeographyData& data,
+                                 const BiogeographySettings& settings, BiogeographyResults& results,
+                                 Messages& messages, RunControl& control,
                                  std::filesystem::path outputFolder)
     : TimeOfDay(LocalTimeOfDay), ws_(ws), data_(data), settings_(settings), results_(results),
       messages_(messages), control_(control), outputFolder_(std::move(outputFolder)) {}
 
 bool BiogeographyRun::Init() {
-  const StringGrid &main = ws_.MainGrid;
+  const StringGrid& main = ws_.MainGrid;
   const long long cells = static_cast<long long>(main.RowCount()) * main.ColCount();
   if (cells > 241101 || cells < 4) {
     messages_.Show("4 < Cell limit < 241101, e.g. 301x801.");
@@ -88,7 +88,7 @@ bool BiogeographyRun::Init() {
 
   results_.Mean = 0;
   results_.Variance = 0;
-  for (StringGrid *grid :
+  for (StringGrid* grid :
        {&results_.InputGrid, &results_.SpeciesRichnessGrid, &results_.SimulationGrid,
         &results_.SimulationSpeciesGrid, &results_.ObservedSpeciesGrid, &results_.ExpectedGrid})
     grid->Resize(main.ColCount(), main.RowCount());
@@ -113,7 +113,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
   if (!Init())
     return finish(BiogeographyOutcome::NotStarted);
 
-  const StringGrid &main = ws_.MainGrid;
+  const StringGrid& main = ws_.MainGrid;
   const int cols = main.ColCount();
   const int rows = main.RowCount();
   model_.Resize(cols, rows);
@@ -159,7 +159,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
     return finish(BiogeographyOutcome::Aborted);
   }
 
-  std::vector<double> &indices = results_.SimulatedIndices;
+  std::vector<double>& indices = results_.SimulatedIndices;
   MeanVarianceOfReals(iterations, indices, results_.Variance, results_.Mean);
   results_.Tails = TailProbabilities(indices, iterations, results_.ObservedIndex);
   QuickSortReals(indices, 0, iterations - 1);
@@ -249,8 +249,8 @@ bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
   for (std::int32_t i = 0; i < replications; ++i) {
     if (!GrowNextLayer())
       return false;
-    const std::int32_t *layer = model_.Layer.Data();
-    std::int64_t *total = sum.Data();
+    const std::int32_t* layer = model_.Layer.Data();
+    std::int64_t* total = sum.Data();
     for (std::size_t k = 0; k < sum.Size(); ++k)
       total[k] += layer[k];
     control_.Advance();
@@ -281,7 +281,7 @@ bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
 }
 
 void BiogeographyRun::StatsToStrings() {
-  BiogeographyResults &r = results_;
+  BiogeographyResults& r = results_;
   r.IterationsText = std::to_string(r.Iterations);
   r.ObservedLessText = std::to_string(r.Tails.observedLess);
   r.ObservedEqualText = std::to_string(r.Tails.observedEqual);
@@ -296,14 +296,14 @@ void BiogeographyRun::StatsToStrings() {
 }
 
 void BiogeographyRun::InputGridDisplay() {
-  const StringGrid &main = ws_.MainGrid;
+  const StringGrid& main = ws_.MainGrid;
   for (int r = 0; r < main.RowCount(); ++r)
     for (int c = 0; c < main.ColCount(); ++c)
       results_.InputGrid.SetCell(c, r, main.Cell(c, r));
 }
 
 void BiogeographyRun::SpeciesRichnessGridDisplay() {
-  StringGrid &grid = results_.SpeciesRichnessGrid;
+  StringGrid& grid = results_.SpeciesRichnessGrid;
   for (int r = 0; r < grid.RowCount(); ++r)
     for (int c = 0; c < grid.ColCount(); ++c)
       grid.SetCell(c, r, data_.SpeciesRichnessGrid.Cell(c, r));
@@ -321,7 +321,7 @@ void BiogeographyRun::ExpectedDisplay() {
       results_.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y)));
 }
 
-void BiogeographyRun::OccupiedDisplay(StringGrid &grid) {
+void BiogeographyRun::OccupiedDisplay(StringGrid& grid) {
   for (int x = 0; x < model_.Cols(); ++x)
     for (int y = 0; y < model_.Rows(); ++y)
       grid.SetCell(x, y, std::to_string(model_.Occupied(x, y)));
@@ -367,8 +367,8 @@ void BiogeographyRun::RegressionDisplay() {
 }
 
 void BiogeographyRun::SummaryDisplay() {
-  const BiogeographyResults &r = results_;
-  const StringGrid &main = ws_.MainGrid;
+  const BiogeographyResults& r = results_;
+  const StringGrid& main = ws_.MainGrid;
   std::vector<std::string> lines;
   lines.push_back("Input file = " + ws_.CurrentFileName);
   lines.push_back("Rows = " + std::to_string(main.RowCount() - 1) +
@@ -393,9 +393,9 @@ void BiogeographyRun::SummaryDisplay() {
     lines.push_back("Poisson Input Value = " + settings_.PoissonText);
     break;
   }
-  static const char *const kDomains[] = {"Map Limits = full map; ", "Map Limits = occupied cells; ",
+  static const char* const kDomains[] = {"Map Limits = full map; ", "Map Limits = occupied cells; ",
                                          "Map Limits = latitude; ", "Map Limits = longitude; "};
-  static const char *const kQuantiles[] = {
+  static const char* const kQuantiles[] = {
       " Range quantile = full data set.", " Range quantile = upper 50%.",
       " Range quantile = lower 50%.",     " Range quantile = 1-25%.",
       " Range quantile = 25-50%.",        " Range quantile = 51-75%.",
@@ -462,7 +462,7 @@ void BiogeographyRun::SummaryDisplay() {
   results_.SummaryMemo = std::move(lines);
 }
 
-std::string SummaryBytes(const BiogeographyResults &results) {
+std::string SummaryBytes(const BiogeographyResults& results) {
   return JoinLinesCrLf(results.SummaryMemo);
 }
 

@@ -100,8 +100,8 @@ public:
   // "BatchSummary.txt" (the current directory in the program). The replication count R is
   // the workspace's ExpectedReplications; the iteration count and the seed are read from
   // the settings' texts.
-  BiogeographyRun(Workspace &ws, BiogeographyData &data, const BiogeographySettings &settings,
-                  BiogeographyResults &results, Messages &messages, RunControl &control,
+  BiogeographyRun(Workspace& ws, BiogeographyData& data, const BiogeographySettings& settings,
+                  BiogeographyResults& results, Messages& messages, RunControl& control,
                   std::filesystem::path outputFolder = ".");
 
   // The whole analysis.
@@ -119,8 +119,8 @@ public:
   // The summary report into results.SummaryMemo.
   void SummaryDisplay();
 
-  const BiogeographyRunStats &Stats() const { return stats_; }
-  const RangeModel &Model() const { return model_; }
+  const BiogeographyRunStats& Stats() const { return stats_; }
+  const RangeModel& Model() const { return model_; }
 
   // The time-of-day text of TimeMemo (the local time, hh:mm:ss, by default).
   std::function<std::string()> TimeOfDay;
@@ -134,17 +134,17 @@ private:
   void SpeciesRichnessGridDisplay();
   void SimulationDisplay();
   void ExpectedDisplay();
-  void OccupiedDisplay(StringGrid &grid);
+  void OccupiedDisplay(StringGrid& grid);
   void MeanDisplay();
   void Regression();
   void RegressionDisplay();
 
-  Workspace &ws_;
-  BiogeographyData &data_;
-  const BiogeographySettings &settings_;
-  BiogeographyResults &results_;
-  Messages &messages_;
-  RunControl &control_;
+  Workspace& ws_;
+  BiogeographyData& data_;
+  const BiogeographySettings& settings_;
+  BiogeographyResults& results_;
+  Messages& messages_;
+  RunControl& control_;
   std::filesystem::path outputFolder_;
 
   RangeModel model_;
@@ -156,6 +156,6 @@ private:
 };
 
 // The bytes the "Su&mmary" save writes: every line followed by CR LF.
-std::string SummaryBytes(const BiogeographyResults &results);
+std::string SummaryBytes(const BiogeographyResults& results);
 
 } // namespace tessaly

@@ -26,7 +26,7 @@ DispersalEnabling EnablingFor(int dispersalItem) {
   return enabling;
 }
 
-void ReadRunRequest(Workspace &ws, const BiogeographySettings &settings) {
+void ReadRunRequest(Workspace& ws, const BiogeographySettings& settings) {
   ws.Iterations = ReadInteger(settings.IterationsText);
   ws.RandomSeed = ReadInteger(settings.RandomSeedText);
   ws.ExpectedReplications = ReadInteger(settings.ReplicationsText);

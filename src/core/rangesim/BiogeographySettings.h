@@ -55,6 +55,6 @@ DispersalEnabling EnablingFor(int dispersalItem);
 
 // What the main window reads from the dialog after a run request: Iterations, RandomSeed,
 // ExpectedReplications (lenient whole numbers), SaveSimulatedMatrices; KeepRunning = true.
-void ReadRunRequest(Workspace &ws, const BiogeographySettings &settings);
+void ReadRunRequest(Workspace& ws, const BiogeographySettings& settings);
 
 } // namespace tessaly

@@ -25,7 +25,7 @@ long long GridCells(std::string_view bytes) {
   return cols * rows;
 }
 
-MapReadStatus ReadInto(const std::filesystem::path &path, StringGrid &grid, bool resize) {
+MapReadStatus ReadInto(const std::filesystem::path& path, StringGrid& grid, bool resize) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxMapFileBytes)
@@ -45,22 +45,22 @@ MapReadStatus ReadInto(const std::filesystem::path &path, StringGrid &grid, bool
 
 } // namespace
 
-MapReadStatus ReadMapFile(const std::filesystem::path &path, StringGrid &grid) {
+MapReadStatus ReadMapFile(const std::filesystem::path& path, StringGrid& grid) {
   return ReadInto(path, grid, true);
 }
 
-MapReadStatus ReadSpeciesFile(const std::filesystem::path &path, StringGrid &grid) {
+MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid) {
   return ReadInto(path, grid, false);
 }
 
-double AreaValue(const std::string &text) {
+double AreaValue(const std::string& text) {
   double value = 0;
   if (!TextToReal(text, value))
     return 0;
   return value;
 }
 
-bool IsPlainFileName(const std::string &name) {
+bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..")
     return false;
   return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;

@@ -24,19 +24,19 @@ constexpr long long kMaxMapCells = 4LL * 241101;
 constexpr unsigned long long kMaxMapFileBytes = 256ULL << 20;
 
 // Reads a map file into `grid`, which starts as 1 x 1 and grows as the text demands.
-MapReadStatus ReadMapFile(const std::filesystem::path &path, StringGrid &grid);
+MapReadStatus ReadMapFile(const std::filesystem::path& path, StringGrid& grid);
 
 // Reads a species file into `grid` without resizing it: `grid` is emptied first, cells
 // beyond it are dropped and cells the file does not reach stay empty (reading as 0).
-MapReadStatus ReadSpeciesFile(const std::filesystem::path &path, StringGrid &grid);
+MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid);
 
 // The area value of a map cell text: the real it reads as, 0 when it is no number (an empty
 // cell, letters), so such a cell is never usable.
-double AreaValue(const std::string &text);
+double AreaValue(const std::string& text);
 
 // True for a plain file name inside a folder: not empty, no folder separator, not "." or
 // "..". Species names come from listings and from editable grids; only plain names are
 // opened, so an edited list cannot make a run read files outside the species folder.
-bool IsPlainFileName(const std::string &name);
+bool IsPlainFileName(const std::string& name);
 
 } // namespace tessaly

@@ -41,7 +41,7 @@ void RangeModel::Resize(int cols, int rows) {
   colonizationTable_ = {};
 }
 
-bool RangeModel::PrepareSeeding(int rule, Messages &messages, bool &abortRequested) {
+bool RangeModel::PrepareSeeding(int rule, Messages& messages, bool& abortRequested) {
   const bool ok = Prepare(rule, SeedingMap, SeedingProbabilities, false, messages, abortRequested);
   if (ok && (rule == Proportional || rule == Reciprocal))
     seedTable_.Build(SeedingProbabilities);
@@ -49,7 +49,7 @@ bool RangeModel::PrepareSeeding(int rule, Messages &messages, bool &abortRequest
   return ok;
 }
 
-bool RangeModel::PrepareColonization(int rule, Messages &messages, bool &abortRequested) {
+bool RangeModel::PrepareColonization(int rule, Messages& messages, bool& abortRequested) {
   const bool ok =
       Prepare(rule, ColonizationMap, ColonizationProbabilities, true, messages, abortRequested);
   if (ok && (rule == Proportional || rule == Reciprocal))
@@ -58,8 +58,8 @@ bool RangeModel::PrepareColonization(int rule, Messages &messages, bool &abortRe
   return ok;
 }
 
-bool RangeModel::Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities,
-                         bool colonization, Messages &messages, bool &abortRequested) {
+bool RangeModel::Prepare(int rule, Real_Matrix& map, std::vector<double>& probabilities,
+                         bool colonization, Messages& messages, bool& abortRequested) {
   auto fail = [&] {
     messages.Show("Matrix = 0");
     abortRequested = true;
@@ -147,7 +147,7 @@ std::uint64_t StatesUpTo(double r) {
 
 } // namespace
 
-void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) {
+void RangeModel::WeightedTable::Build(const std::vector<double>& probabilities) {
   const std::size_t n = probabilities.size();
   running.assign(n + 3, std::numeric_limits<double>::infinity());
   double total = 0;
@@ -173,7 +173,7 @@ void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) 
       ++k;
     const std::uint64_t first = static_cast<std::uint64_t>(b) << shift;
     const std::uint64_t end = static_cast<std::uint64_t>(b + 1) << shift;
-    Guide &e = guide[b];
+    Guide& e = guide[b];
     e.k = k;
     for (std::size_t j = 0; j < 3; ++j) {
       const std::uint64_t from =
@@ -183,13 +183,13 @@ void RangeModel::WeightedTable::Build(const std::vector<double> &probabilities) 
   }
 }
 
-bool RangeModel::DrawSeedCell(int rule, int &x, int &y, RunControl &control) {
+bool RangeModel::DrawSeedCell(int rule, int& x, int& y, RunControl& control) {
   return DrawSeedCell(*random_, rule, x, y, control);
 }
-bool RangeModel::DrawColonistCell(int rule, int &x, int &y, RunControl &control) {
+bool RangeModel::DrawColonistCell(int rule, int& x, int& y, RunControl& control) {
   return DrawColonistCell(*random_, rule, x, y, control);
 }
-bool RangeModel::DrawCandidateCell(int rule, int &x, int &y, RunControl &control) {
+bool RangeModel::DrawCandidateCell(int rule, int& x, int& y, RunControl& control) {
   return DrawCandidateCell(*random_, rule, x, y, control);
 }
 bool RangeModel::AcceptColonist(int x, int y) { return AcceptColonist(*random_, x, y); }
@@ -210,8 +210,8 @@ void RangeModel::Touch(std::size_t p, int delta) {
 void RangeModel::ClearOccupied() {
   // Once per range over every cell it took, so the loop keeps its tables in locals and
   // asks whether neighbours are counted only once.
-  std::int32_t *const occupied = Occupied.Data();
-  const MarkedCell *const marked = marked_.data();
+  std::int32_t* const occupied = Occupied.Data();
+  const MarkedCell* const marked = marked_.data();
   const std::size_t count = markedCount_;
   if (tracking_) {
     for (std::size_t m = 0; m < count; ++m) {
@@ -226,7 +226,7 @@ void RangeModel::ClearOccupied() {
   // A new epoch frees every cell stamped so far. Before the stamps could reach the mark of
   // the cells that are never usable, they all start again from 0.
   if (++epoch_ == kNeverUsable) {
-    for (std::uint32_t &stamp : stamp_)
+    for (std::uint32_t& stamp : stamp_)
       if (stamp != kNeverUsable)
         stamp = 0;
     epoch_ = 1;
@@ -259,7 +259,7 @@ int RangeModel::CountNeighbours(int x, int y, bool queen) const {
 
 void RangeModel::ClearLayer() { Layer.Fill(0); }
 
-void ComputeExpected(const LayerSum &layerSum, std::int32_t layers, Real_Matrix &expected) {
+void ComputeExpected(const LayerSum& layerSum, std::int32_t layers, Real_Matrix& expected) {
   expected.Resize(layerSum.XCount(), layerSum.YCount());
   if (layers <= 0)
     return;

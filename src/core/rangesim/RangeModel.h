@@ -22,7 +22,7 @@ enum PlacementRule : int { Equiprobable = 0, Proportional = 1, Reciprocal = 2 };
 
 class RangeModel {
 public:
-  explicit RangeModel(Random &random = Rng()) : random_(&random) {}
+  explicit RangeModel(Random& random = Rng()) : random_(&random) {}
 
   // Sizes every array to the map (cols x rows; map cell (x, y) is main-grid cell (x, y)),
   // zero-filled, and sets AttemptLimit = rows * cols * 100.
@@ -53,19 +53,19 @@ public:
   // Make the maps, filled with their admitted area values, ready for the draws. A weighted
   // rule on a map without a usable value shows "Matrix = 0", sets `abortRequested` and
   // returns false. Call after the maps were filled, before any draw.
-  bool PrepareSeeding(int rule, Messages &messages, bool &abortRequested);
-  bool PrepareColonization(int rule, Messages &messages, bool &abortRequested);
+  bool PrepareSeeding(int rule, Messages& messages, bool& abortRequested);
+  bool PrepareColonization(int rule, Messages& messages, bool& abortRequested);
 
   // The draws. Each attempt polls `control` once; when it reports an abort the draw returns
   // false at once and (x, y) is undefined: the caller discards the layer.
   // First cell of a range: equiprobable takes x then y (Random(Cols), Random(Rows)) until
   // the seeding value is > 0; weighted rules take one real per attempt.
-  bool DrawSeedCell(int rule, int &x, int &y, RunControl &control);
+  bool DrawSeedCell(int rule, int& x, int& y, RunControl& control);
   // A free usable cell for propagule rain, chosen directly by the colonization rule.
-  bool DrawColonistCell(int rule, int &x, int &y, RunControl &control);
+  bool DrawColonistCell(int rule, int& x, int& y, RunControl& control);
   // A free usable cell drawn uniformly and, under a weighted rule, accepted by
   // AcceptColonist; the caller still tests adjacency.
-  bool DrawCandidateCell(int rule, int &x, int &y, RunControl &control);
+  bool DrawCandidateCell(int rule, int& x, int& y, RunControl& control);
   // True without a draw when colonization is not weighted; otherwise one real U and
   // U < ColonizationWeights[x][y].
   bool AcceptColonist(int x, int y);
@@ -93,24 +93,24 @@ public:
 
   // Random numbers consumed through this model since it was made.
   std::uint64_t Draws() const { return draws_; }
-  Random &Generator() { return *random_; }
+  Random& Generator() { return *random_; }
 
   // The same draws on a generator the caller holds: a growth loop copies the program's
   // generator into a local one for a whole layer, so the state stays in a register, and
   // copies it back afterwards. The sequence of numbers is the same.
-  bool DrawSeedCell(Random &g, int rule, int &x, int &y, RunControl &control);
-  bool DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control);
-  bool DrawCandidateCell(Random &g, int rule, int &x, int &y, RunControl &control);
-  bool AcceptColonist(Random &g, int x, int y);
+  bool DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  bool DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  bool DrawCandidateCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  bool AcceptColonist(Random& g, int x, int y);
   // `count` colonists of propagule rain for the range being grown, each drawn as
   // DrawColonistCell draws it and marked. False on an abort (the layer is discarded).
-  bool RainColonists(Random &g, int rule, std::int32_t count, RunControl &control);
-  double PoissonDraw(Random &g, double lambda);
+  bool RainColonists(Random& g, int rule, std::int32_t count, RunControl& control);
+  double PoissonDraw(Random& g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
-  double PoissonDrawWithLimit(Random &g, double limit);
+  double PoissonDrawWithLimit(Random& g, double limit);
 
   // Random(n) on the caller's generator, counted with the model's draws.
-  std::int32_t RandomInt(Random &g, std::int32_t n) {
+  std::int32_t RandomInt(Random& g, std::int32_t n) {
     ++draws_;
     return g.NextInt(n);
   }
@@ -158,12 +158,12 @@ private:
     int shift = 32;        // 32 - bits: the top bits of the generator state pick the bucket
     std::uint32_t low = 0; // the state's bits within its bucket
     std::int32_t last = 0;
-    void Build(const std::vector<double> &probabilities);
+    void Build(const std::vector<double>& probabilities);
     // What a draw reads, for a loop of draws to hold in locals: the tables' own fields
     // could be changed by the loop's stores for all the compiler knows.
     struct Lookup {
-      const Guide *guide;
-      const double *running;
+      const Guide* guide;
+      const double* running;
       int shift;
       std::uint32_t low;
       std::int32_t last;
@@ -171,21 +171,21 @@ private:
     };
     Lookup View() const { return {guide.data(), running.data(), shift, low, last}; }
   };
-  bool Prepare(int rule, Real_Matrix &map, std::vector<double> &probabilities, bool colonization,
-               Messages &messages, bool &abortRequested);
+  bool Prepare(int rule, Real_Matrix& map, std::vector<double>& probabilities, bool colonization,
+               Messages& messages, bool& abortRequested);
   // Weighted draws of a row-major index k until free(k); n counts them. False on an abort.
   template <typename Free>
-  bool WeightedIndex(Random &g, WeightedTable::Lookup table, Free free, std::int32_t &k,
-                     std::uint64_t &n, RunControl &control);
+  bool WeightedIndex(Random& g, WeightedTable::Lookup table, Free free, std::int32_t& k,
+                     std::uint64_t& n, RunControl& control);
   // The weighted draw of the seeding (kSeed) or the colonization side.
   template <bool kSeed>
-  bool WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y, RunControl &control);
+  bool WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y, RunControl& control);
   // Uniform attempts (x, then y) until cells[cell] == accept.
   template <typename Accept>
-  bool UniformDraw(Random &g, Accept accept, int &x, int &y, RunControl &control);
+  bool UniformDraw(Random& g, Accept accept, int& x, int& y, RunControl& control);
   void RefreshUsable();
 
-  Random *random_;
+  Random* random_;
   int cols_ = 0;
   int rows_ = 0;
   std::uint64_t draws_ = 0;
@@ -219,7 +219,7 @@ private:
 // The draws are defined here so that the growth loops inline them.
 
 inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
-  const Guide &e = guide[state >> shift];
+  const Guide& e = guide[state >> shift];
   const std::uint32_t within = state & low;
   // The entries are non-decreasing (or all NaN), so those below U come first.
   std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
@@ -232,8 +232,8 @@ inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint3
 }
 
 template <typename Free>
-inline bool RangeModel::WeightedIndex(Random &g, const WeightedTable::Lookup table, Free free,
-                                      std::int32_t &k, std::uint64_t &n, RunControl &control) {
+inline bool RangeModel::WeightedIndex(Random& g, const WeightedTable::Lookup table, Free free,
+                                      std::int32_t& k, std::uint64_t& n, RunControl& control) {
   for (;;) {
     const double u = g.NextReal();
     ++n;
@@ -246,8 +246,8 @@ inline bool RangeModel::WeightedIndex(Random &g, const WeightedTable::Lookup tab
 }
 
 template <bool kSeed>
-inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int &x, int &y,
-                                     RunControl &control) {
+inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y,
+                                     RunControl& control) {
   std::uint64_t n = 0;
   std::int32_t k = 0;
   const bool ok = WeightedIndex(
@@ -271,7 +271,7 @@ inline bool RangeModel::WeightedDraw(Random &g, const WeightedTable &table, int 
 }
 
 template <typename Accept>
-inline bool RangeModel::UniformDraw(Random &g, Accept accept, int &x, int &y, RunControl &control) {
+inline bool RangeModel::UniformDraw(Random& g, Accept accept, int& x, int& y, RunControl& control) {
   std::uint64_t n = 0;
   bool ok = true;
   for (;;) {
@@ -289,7 +289,7 @@ inline bool RangeModel::UniformDraw(Random &g, Accept accept, int &x, int &y, Ru
   return ok;
 }
 
-inline bool RangeModel::DrawSeedCell(Random &g, int rule, int &x, int &y, RunControl &control) {
+inline bool RangeModel::DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control) {
   if (rule == Proportional || rule == Reciprocal)
     return WeightedDraw<true>(g, seedTable_, x, y, control);
   if (rule != Equiprobable)
@@ -299,7 +299,7 @@ inline bool RangeModel::DrawSeedCell(Random &g, int rule, int &x, int &y, RunCon
       g, [this](int cx, int cy) { return seedUsable_[Index(cx, cy)] != 0; }, x, y, control);
 }
 
-inline bool RangeModel::DrawColonistCell(Random &g, int rule, int &x, int &y, RunControl &control) {
+inline bool RangeModel::DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control) {
   if (rule == Proportional || rule == Reciprocal)
     return WeightedDraw<false>(g, colonizationTable_, x, y, control);
   if (rule != Equiprobable)
@@ -308,15 +308,15 @@ inline bool RangeModel::DrawColonistCell(Random &g, int rule, int &x, int &y, Ru
       g, [this](int cx, int cy) { return ColonizationFree(cx, cy); }, x, y, control);
 }
 
-inline bool RangeModel::AcceptColonist(Random &g, int x, int y) {
+inline bool RangeModel::AcceptColonist(Random& g, int x, int y) {
   if (!WeightedColonization)
     return true;
   ++draws_;
   return g.NextReal() < ColonizationWeights.Data()[Index(x, y)];
 }
 
-inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
-                                          RunControl &control) {
+inline bool RangeModel::DrawCandidateCell(Random& g, int rule, int& x, int& y,
+                                          RunControl& control) {
   const bool weighted = rule == Proportional || rule == Reciprocal;
   if (!weighted && rule != Equiprobable)
     return true;
@@ -331,8 +331,8 @@ inline bool RangeModel::DrawCandidateCell(Random &g, int rule, int &x, int &y,
   }
 }
 
-inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
-                                      RunControl &control) {
+inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
+                                      RunControl& control) {
   if (rule != Proportional && rule != Reciprocal) {
     int x = 0, y = 0;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -346,9 +346,9 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
   // a free usable cell is never occupied, so Mark's work for the listed cells (with no
   // test) follows in a pass of its own, away from the draws that would wait on it.
   const WeightedTable::Lookup table = colonizationTable_.View();
-  std::uint32_t *const stamp = stamp_.data();
+  std::uint32_t* const stamp = stamp_.data();
   const std::uint32_t epoch = epoch_;
-  std::int32_t *const drawn = drawn_.data();
+  std::int32_t* const drawn = drawn_.data();
   std::uint64_t n = 0;
   auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
   // The generator in a local of its own: the stores into the tables could be the
@@ -365,10 +365,10 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
     stamp[static_cast<std::size_t>(k)] = epoch;
     drawn[taken] = k;
   }
-  const MarkedCell *const cellOf = cellOfRowMajor_.data();
-  std::int32_t *const layer = Layer.Data();
-  std::int32_t *const occupied = Occupied.Data();
-  MarkedCell *const marked = marked_.data();
+  const MarkedCell* const cellOf = cellOfRowMajor_.data();
+  std::int32_t* const layer = Layer.Data();
+  std::int32_t* const occupied = Occupied.Data();
+  MarkedCell* const marked = marked_.data();
   std::size_t markedCount = markedCount_;
   for (std::int32_t i = 0; i < taken; ++i) {
     const MarkedCell cell = cellOf[static_cast<std::size_t>(drawn[i])];
@@ -384,7 +384,7 @@ inline bool RangeModel::RainColonists(Random &g, int rule, std::int32_t count,
   return ok;
 }
 
-inline double RangeModel::PoissonDrawWithLimit(Random &g, double limit) {
+inline double RangeModel::PoissonDrawWithLimit(Random& g, double limit) {
   double k = -1;
   double p = 1;
   do {
@@ -395,7 +395,7 @@ inline double RangeModel::PoissonDrawWithLimit(Random &g, double limit) {
   return k;
 }
 
-inline double RangeModel::PoissonDraw(Random &g, double lambda) {
+inline double RangeModel::PoissonDraw(Random& g, double lambda) {
   return PoissonDrawWithLimit(g, std::exp(-lambda));
 }
 
@@ -405,7 +405,7 @@ inline void RangeModel::Mark(int x, int y) {
   if (Occupied.Data()[i] != 0)
     return;
   Occupied.Data()[i] = 1;
-  std::uint32_t &stamp = stamp_[RowMajor(x, y)];
+  std::uint32_t& stamp = stamp_[RowMajor(x, y)];
   if (stamp != kNeverUsable)
     stamp = epoch_;
   const std::size_t p = Padded(x, y);
@@ -417,6 +417,6 @@ inline void RangeModel::Mark(int x, int y) {
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;
 // all 0 when `layers` is 0 or less.
 using LayerSum = Array2D<std::int64_t>;
-void ComputeExpected(const LayerSum &layerSum, std::int32_t layers, Real_Matrix &expected);
+void ComputeExpected(const LayerSum& layerSum, std::int32_t layers, Real_Matrix& expected);
 
 } // namespace tessaly

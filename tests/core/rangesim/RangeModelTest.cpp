@@ -17,7 +17,7 @@ std::uint32_t StateBefore(std::uint32_t next) {
 }
 
 // The cell a sequential scan of the probabilities chooses for U.
-int ScanIndex(const std::vector<double> &p, double u) {
+int ScanIndex(const std::vector<double>& p, double u) {
   const int n = static_cast<int>(p.size());
   double total = 0;
   int k = 0;
@@ -117,7 +117,7 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScanAtEveryBoundary) {
     values.push_back((k / 4) % 2 == 0 ? 1e-7 * (k + 1) : 1.0 + (k * 29 % 17));
   ModelFixture f(cols, rows, values);
   ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
-  const auto &p = f.model.ColonizationProbabilities;
+  const auto& p = f.model.ColonizationProbabilities;
   double total = 0;
   for (int k = 0; k < cols * rows; ++k) {
     total += p[static_cast<std::size_t>(k)];
