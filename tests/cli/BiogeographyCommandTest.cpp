@@ -1,4 +1,5 @@
 // tessaly-cli biogeography, run as a separate process.
+#include "cli/CliRunner.h"
 #include "toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using tessaly::clitest::CliResult;
 
 const fs::path kSource = TESSALY_SOURCE_DIR;
 const fs::path kHand = kSource / "tests/core/rangesim/fixtures/hand";
@@ -44,36 +47,11 @@ private:
   fs::path path_;
 };
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // Runs "tessaly-cli biogeography ARGS" in `folder`, behind `wrapper` (a command prefix).
-CliResult RunCli(const std::vector<std::string>& args, const fs::path& folder,
+CliResult RunCli(std::vector<std::string> args, const fs::path& folder,
                  const std::string& wrapper = "") {
-  const fs::path out = folder / ".stdout", err = folder / ".stderr";
-  std::string command =
-      "cd " + Quote(folder.string()) + " && " + wrapper + Quote(TESSALY_CLI) + " biogeography";
-  for (const auto& arg : args)
-    command += " " + Quote(arg);
-  command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-  const int raw = std::system(command.c_str());
-  CliResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  tessaly::ReadFileBytes(out, result.out);
-  tessaly::ReadFileBytes(err, result.err);
-  fs::remove(out);
-  fs::remove(err);
-  return result;
+  args.insert(args.begin(), "biogeography");
+  return tessaly::clitest::RunCli(args, folder, wrapper);
 }
 
 std::vector<std::string> HandArgs() {

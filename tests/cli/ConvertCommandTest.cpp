@@ -1,4 +1,5 @@
 // tessaly-cli convert, driven as a user would run it.
+#include "cli/CliRunner.h"
 #include "toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -15,11 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = tessaly::clitest::CliResult;
 
 class ConvertCli : public ::testing::Test {
 protected:
@@ -41,18 +39,13 @@ protected:
     EXPECT_EQ(tessaly::ReadFileBytes(path, bytes), tessaly::FileReadStatus::Ok) << path;
     return bytes;
   }
-  // Runs the command line inside the test folder (arguments are plain words here).
+  // Runs "tessaly-cli convert" inside the test folder (arguments are plain words here).
   CliRun Run(const std::string& arguments) {
-    const std::string command = "cd '" + folder_.string() + "' && '" TESSALY_CLI "' convert " +
-                                arguments + " >stdout.txt 2>stderr.txt";
-    CliRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Read(folder_ / "stdout.txt");
-    run.err = Read(folder_ / "stderr.txt");
-    fs::remove(folder_ / "stdout.txt");
-    fs::remove(folder_ / "stderr.txt");
-    return run;
+    std::vector<std::string> args{"convert"};
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;)
+      args.push_back(word);
+    return tessaly::clitest::RunCli(args, folder_);
   }
   fs::path folder_;
 };

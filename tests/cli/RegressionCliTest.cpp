@@ -1,4 +1,5 @@
 // tessaly-cli regression, driven as a user runs it.
+#include "cli/CliRunner.h"
 #include "regression/RegressionRun.h"
 #include "toolkit/DataMatrixFile.h"
 #include "workspace/Workspace.h"
@@ -16,11 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using clitest::CliResult;
 
 std::string ReadAll(const fs::path& path) {
   std::string bytes;
@@ -41,22 +38,8 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs tessaly-cli in the test folder; arguments are passed single-quoted.
-  CliResult Run(const std::vector<std::string>& args) {
-    std::string command = "cd '" + dir_.string() + "' && '" + TESSALY_CLI + "'";
-    for (const auto& arg : args)
-      command += " '" + arg + "'";
-    command +=
-        " >'" + (dir_ / "stdout.bin").string() + "' 2>'" + (dir_ / "stderr.bin").string() + "'";
-    const int raw = std::system(command.c_str());
-    CliResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadAll(dir_ / "stdout.bin");
-    result.err = ReadAll(dir_ / "stderr.bin");
-    fs::remove(dir_ / "stdout.bin");
-    fs::remove(dir_ / "stderr.bin");
-    return result;
-  }
+  // Runs tessaly-cli in the test folder.
+  CliResult Run(const std::vector<std::string>& args) { return clitest::RunCli(args, dir_); }
 
   // The report the core run gives for the same file and settings.
   std::string CoreReport(const fs::path& data, int xIndex, int yIndex, std::int32_t iterations,
