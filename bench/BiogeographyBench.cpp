@@ -2,12 +2,12 @@
 // The order of draws is fixed, so a run's draw count is fixed; what the engine controls is
 // how much work surrounds each draw. Workload: an 80 x 50 area map of varied values, 120
 // species whose ranges (1 to a few hundred cells) are connected blobs, R = 30, N = 1000.
-#include "rangesim/BiogeographyData.h"
-#include "rangesim/BiogeographyRun.h"
-#include "rangesim/BiogeographySettings.h"
-#include "toolkit/Random.h"
-#include "toolkit/RunControl.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographySettings.h"
+#include "core/toolkit/Random.h"
+#include "core/toolkit/RunControl.h"
+#include "core/workspace/Workspace.h"
 
 #include <benchmark/benchmark.h>
 

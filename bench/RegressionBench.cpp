@@ -1,7 +1,7 @@
 // The regression randomization test at its largest usual size: 1000 data rows, 50000
 // shuffles. Each shuffle costs n draws, n swaps and one least-squares pass.
-#include "regression/RegressionRun.h"
-#include "toolkit/NumberText.h"
+#include "core/regression/RegressionRun.h"
+#include "core/toolkit/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The generator's cost per draw: every simulation's speed is measured against it.
-#include "toolkit/NumberText.h"
-#include "toolkit/Random.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/Random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Tessaly, the desktop program: creates every window once, shows the main window and runs
 // until the main window closes.
-#include "toolkit/NumberText.h"
-#include "workspace/AppWindows.h"
-#include "workspace/OrvaneMain.h"
-#include "workspace/Workspace.h"
+#include "core/toolkit/NumberText.h"
+#include "core/workspace/Workspace.h"
+#include "gui/workspace/AppWindows.h"
+#include "gui/workspace/OrvaneMain.h"
 
 #include <QApplication>
 

@@ -3,12 +3,12 @@
 // it, and the report is the bytes of the results window's summary save.
 #include "CliCommand.h"
 
-#include "rangesim/BiogeographyData.h"
-#include "rangesim/BiogeographyRun.h"
-#include "rangesim/BiogeographySettings.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/RunControl.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographySettings.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/RunControl.h"
+#include "core/workspace/Workspace.h"
 
 #include <csignal>
 #include <cstdio>

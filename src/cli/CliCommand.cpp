@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 namespace tessaly::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Subcommands of tessaly-cli. Each analysis adds one in its own source file with
 // TESSALY_CLI_COMMAND; main() dispatches on the first argument.
-#include "toolkit/Messages.h"
+#include "core/toolkit/Messages.h"
 
 #include <functional>
 #include <iostream>

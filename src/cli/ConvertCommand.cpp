@@ -1,10 +1,10 @@
 // tessaly-cli convert: the conversion utility's five conversions without its window.
 #include "CliCommand.h"
 
-#include "convert/GridConversions.h"
-#include "convert/WorldMapFile.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "core/convert/GridConversions.h"
+#include "core/convert/WorldMapFile.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <filesystem>
 #include <set>

@@ -2,8 +2,8 @@
 // its name, its size and the matrix as Save would write it.
 #include "CliCommand.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "workspace/Workspace.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/Workspace.h"
 
 namespace {
 

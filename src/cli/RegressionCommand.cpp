@@ -1,10 +1,10 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
 
-#include "regression/RegressionRun.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
-#include "workspace/Workspace.h"
+#include "core/regression/RegressionRun.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
+#include "core/workspace/Workspace.h"
 
 #include <charconv>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // desktop program and the same report bytes.
 #include "CliCommand.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 #include <iostream>
 

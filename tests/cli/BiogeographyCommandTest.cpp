@@ -1,6 +1,6 @@
 // tessaly-cli biogeography, run as a separate process.
 #include "cli/CliRunner.h"
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built tessaly-cli as a user would from a shell, in a given folder, and collects
 // its exit status, standard output and standard error.
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <cstdlib>
 #include <filesystem>

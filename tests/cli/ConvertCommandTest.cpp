@@ -1,6 +1,6 @@
 // tessaly-cli convert, driven as a user would run it.
 #include "cli/CliRunner.h"
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // tessaly-cli regression, driven as a user runs it.
 #include "cli/CliRunner.h"
-#include "regression/RegressionRun.h"
-#include "toolkit/DataMatrixFile.h"
-#include "workspace/Workspace.h"
+#include "core/regression/RegressionRun.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/Workspace.h"
 
 #include <gtest/gtest.h>
 

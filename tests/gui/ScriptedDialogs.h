@@ -2,7 +2,7 @@
 // Test doubles for the desktop program: a UserDialogs that answers message boxes and file
 // dialogs from a script and records what was shown, a helper that acts on the next modal
 // window, and a scratch folder made current for the length of a test.
-#include "toolkit/UserDialogs.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QApplication>
 #include <QDir>

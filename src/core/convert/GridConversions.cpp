@@ -1,7 +1,7 @@
-#include "convert/GridConversions.h"
+#include "core/convert/GridConversions.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <charconv>
 #include <cmath>

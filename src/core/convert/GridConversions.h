@@ -3,8 +3,8 @@
 // value) and three columns (column, row, value) turned into grids and back, and the reading
 // of their input and map files. The utility works on grids of its own, never on the main
 // data grid.
-#include "toolkit/Messages.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "convert/WorldMapFile.h"
+#include "core/convert/WorldMapFile.h"
 
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <set>
 

@@ -1,9 +1,9 @@
-#include "rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographyData.h"
 
-#include "rangesim/MapText.h"
-#include "rangesim/RangeModel.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "core/rangesim/MapText.h"
+#include "core/rangesim/RangeModel.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 // between runs, with the operations that build and change them. The run reads this object
 // and, while it works, changes the species list and the file list, restoring them from the
 // backups at its end.
-#include "rangesim/BiogeographySettings.h"
-#include "toolkit/Matrix.h"
-#include "toolkit/Messages.h"
-#include "toolkit/Random.h"
-#include "toolkit/StringGrid.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographySettings.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/Random.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "rangesim/BiogeographyEngine.h"
+#include "core/rangesim/BiogeographyEngine.h"
 
-#include "rangesim/MapText.h"
-#include "toolkit/NumberText.h"
-#include "toolkit/Statistics.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/MapText.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/Statistics.h"
+#include "core/workspace/Workspace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,12 +3,12 @@
 // domain, takes the species' range sizes, and grows one random range per species into a
 // layer by one of three dispersal algorithms; a layer is scored by its squared deviation
 // from the expected matrix.
-#include "rangesim/BiogeographyData.h"
-#include "rangesim/RangeModel.h"
-#include "toolkit/Matrix.h"
-#include "toolkit/Messages.h"
-#include "toolkit/RunControl.h"
-#include "toolkit/StringGrid.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/RangeModel.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographyRun.h"
 
-#include "rangesim/MapText.h"
-#include "toolkit/NumberText.h"
-#include "toolkit/ReportBlocks.h"
-#include "toolkit/SimulationWriters.h"
+#include "core/rangesim/MapText.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/SimulationWriters.h"
 
 #include <chrono>
 #include <ctime>

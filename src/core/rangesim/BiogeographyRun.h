@@ -3,16 +3,16 @@
 // is the expected matrix, N simulated richness maps scored by their deviation from it, the
 // statistics, the regression of observed on expected richness, every text of the results
 // window, the summary report and the batch summary row.
-#include "rangesim/BiogeographyData.h"
-#include "rangesim/BiogeographyEngine.h"
-#include "rangesim/BiogeographySettings.h"
-#include "rangesim/RangeModel.h"
-#include "toolkit/Histogram.h"
-#include "toolkit/Messages.h"
-#include "toolkit/RunControl.h"
-#include "toolkit/Statistics.h"
-#include "toolkit/StringGrid.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographyEngine.h"
+#include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/RangeModel.h"
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/Statistics.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "rangesim/BiogeographySettings.h"
+#include "core/rangesim/BiogeographySettings.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 

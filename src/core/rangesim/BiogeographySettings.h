@@ -1,7 +1,7 @@
 #pragma once
 // The settings of a biogeography run as the options dialog holds them: typed fields kept as
 // typed (they are read leniently when used) and radio groups as item indexes.
-#include "workspace/Workspace.h"
+#include "core/workspace/Workspace.h"
 
 #include <string>
 

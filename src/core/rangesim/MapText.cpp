@@ -1,7 +1,7 @@
-#include "rangesim/MapText.h"
+#include "core/rangesim/MapText.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 

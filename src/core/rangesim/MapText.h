@@ -2,8 +2,8 @@
 // The text format of area maps and species range maps: 8-bit text read byte by byte into a
 // string grid, cells separated by a blank or a comma, every line ended by CR LF. The map
 // has no title row or column: every grid cell is a map cell.
-#include "toolkit/Messages.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <filesystem>
 #include <string>

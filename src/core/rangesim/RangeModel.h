@@ -3,10 +3,10 @@
 // which ranges are grown one cell at a time, and the layer being grown. One object per run,
 // passed to the engines; the order in which it consumes random numbers is what makes a run
 // with a fixed seed repeatable, so every draw documents what it takes.
-#include "toolkit/Matrix.h"
-#include "toolkit/Messages.h"
-#include "toolkit/Random.h"
-#include "toolkit/RunControl.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/Random.h"
+#include "core/toolkit/RunControl.h"
 
 #include <algorithm>
 #include <cmath>

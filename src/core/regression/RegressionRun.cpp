@@ -1,8 +1,8 @@
-#include "regression/RegressionRun.h"
+#include "core/regression/RegressionRun.h"
 
-#include "toolkit/NumberText.h"
-#include "toolkit/SimulationWriters.h"
-#include "toolkit/Statistics.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/SimulationWriters.h"
+#include "core/toolkit/Statistics.h"
 
 #include <algorithm>
 #include <utility>

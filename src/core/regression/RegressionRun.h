@@ -2,13 +2,13 @@
 // The regression randomization test: the least-squares line of one data column (Y) on
 // another (X), refitted after every shuffle of Y among the rows, with the slope, the
 // y-intercept and r of the observed pairs placed among the simulated ones.
-#include "toolkit/Histogram.h"
-#include "toolkit/Messages.h"
-#include "toolkit/Random.h"
-#include "toolkit/ReportBlocks.h"
-#include "toolkit/RunControl.h"
-#include "toolkit/StringGrid.h"
-#include "workspace/Workspace.h"
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/Random.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <algorithm>
 #include <cctype>

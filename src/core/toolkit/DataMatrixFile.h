@@ -2,8 +2,8 @@
 // The data-matrix text format: one line per grid row ended by CR LF, fields separated by one
 // blank (a comma is also accepted when reading), row 0 the column titles, column 0 the row
 // titles. One character-level reader serves every caller through its options.
-#include "toolkit/Messages.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "toolkit/Histogram.h"
+#include "core/toolkit/Histogram.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 #include <atomic>
 #include <charconv>

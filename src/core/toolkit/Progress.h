@@ -1,7 +1,7 @@
 #pragma once
 // Setting up the progress display for a run over the main grid.
-#include "toolkit/RunControl.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <string>

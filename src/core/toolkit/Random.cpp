@@ -1,6 +1,6 @@
-#include "toolkit/Random.h"
+#include "core/toolkit/Random.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 #include <chrono>
 

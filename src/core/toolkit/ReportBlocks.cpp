@@ -1,6 +1,6 @@
-#include "toolkit/ReportBlocks.h"
+#include "core/toolkit/ReportBlocks.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The report lines every randomization test writes: the statistic lines in an analysis's
 // own words, the histogram block, and the text helpers reports are built with.
-#include "toolkit/Histogram.h"
-#include "toolkit/Statistics.h"
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/Statistics.h"
 
 #include <string>
 #include <vector>

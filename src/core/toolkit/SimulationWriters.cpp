@@ -1,7 +1,7 @@
-#include "toolkit/SimulationWriters.h"
+#include "core/toolkit/SimulationWriters.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <functional>
 

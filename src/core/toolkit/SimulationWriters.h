@@ -1,9 +1,9 @@
 #pragma once
 // Writers of simulated data sets: one "Sim" file per simulation, written while a run goes
 // on, into the folder the caller gives (the current directory in the program).
-#include "toolkit/Matrix.h"
-#include "toolkit/Messages.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <filesystem>

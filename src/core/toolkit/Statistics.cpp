@@ -1,6 +1,6 @@
-#include "toolkit/Statistics.h"
+#include "core/toolkit/Statistics.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // The routines every randomization test shares: mean and variance, tail counts and
 // probabilities, sorting, the least-squares line and the grid copy helpers.
-#include "toolkit/Matrix.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <string>

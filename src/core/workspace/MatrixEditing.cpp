@@ -1,7 +1,7 @@
-#include "workspace/MatrixEditing.h"
+#include "core/workspace/MatrixEditing.h"
 
-#include "toolkit/NumberText.h"
-#include "workspace/Workspace.h"
+#include "core/toolkit/NumberText.h"
+#include "core/workspace/Workspace.h"
 
 #include <algorithm>
 

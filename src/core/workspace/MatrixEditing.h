@@ -1,9 +1,9 @@
 #pragma once
 // The matrix editing commands on a string grid: resizing with titled new rows and columns,
 // transposing, moving a row or column, and taking the grid back from its plain-text form.
-#include "toolkit/Messages.h"
-#include "toolkit/Random.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/Random.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <string>
 #include <string_view>

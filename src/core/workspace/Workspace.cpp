@@ -1,6 +1,6 @@
-#include "workspace/Workspace.h"
+#include "core/workspace/Workspace.h"
 
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 namespace tessaly {
 

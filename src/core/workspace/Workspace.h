@@ -2,8 +2,8 @@
 // The workspace every analysis reads and writes: the current data matrix with its titles,
 // the file it came from, the run settings and the flags through which options dialogs,
 // runs, the progress display and the batch loop talk to each other.
-#include "toolkit/Messages.h"
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <filesystem>

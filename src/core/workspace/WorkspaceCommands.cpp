@@ -1,6 +1,6 @@
-#include "workspace/WorkspaceCommands.h"
+#include "core/workspace/WorkspaceCommands.h"
 
-#include "toolkit/NumberText.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 

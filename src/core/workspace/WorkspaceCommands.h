@@ -2,7 +2,7 @@
 // The main window's plain-data steps: New and Close, when Save must ask for a name, the
 // window captions, the settings a run takes from an options dialog, and the check of the
 // abundance levels dialog.
-#include "workspace/Workspace.h"
+#include "core/workspace/Workspace.h"
 
 #include <string>
 #include <string_view>

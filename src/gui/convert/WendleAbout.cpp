@@ -1,6 +1,6 @@
-#include "convert/WendleAbout.h"
+#include "gui/convert/WendleAbout.h"
 
-#include "toolkit/JpegImage.h"
+#include "gui/toolkit/JpegImage.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "convert/WendleForm.h"
+#include "gui/convert/WendleForm.h"
 
-#include "toolkit/BusyCursor.h"
+#include "gui/toolkit/BusyCursor.h"
 
-#include "convert/WendleAbout.h"
-#include "convert/WorldMapFile.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
-#include "toolkit/StringGridModel.h"
-#include "toolkit/UserDialogs.h"
+#include "core/convert/WorldMapFile.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
+#include "gui/convert/WendleAbout.h"
+#include "gui/toolkit/StringGridModel.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QApplication>
 #include <QFile>

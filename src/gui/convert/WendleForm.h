@@ -2,7 +2,7 @@
 // The conversion utility's window: grids of its own for the input, the output and an
 // optional map, the five conversions in its menu, and the world-map splitter. Created once
 // and reused, so its grids keep their content from one opening to the next.
-#include "convert/GridConversions.h"
+#include "core/convert/GridConversions.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "rangesim/AddSpecies.h"
+#include "gui/rangesim/AddSpecies.h"
 
-#include "rangesim/BiogeographyData.h"
-#include "toolkit/UserDialogs.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

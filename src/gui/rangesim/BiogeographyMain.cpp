@@ -1,10 +1,10 @@
-#include "rangesim/BiogeographyMain.h"
+#include "gui/rangesim/BiogeographyMain.h"
 
-#include "rangesim/BiogeographyOptions.h"
-#include "rangesim/MapGridView.h"
-#include "rangesim/RangeSimFiles.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/UserDialogs.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/rangesim/BiogeographyOptions.h"
+#include "gui/rangesim/MapGridView.h"
+#include "gui/rangesim/RangeSimFiles.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 // The biogeography results window: runs the analysis on the main grid's area map with the
 // options dialog's data and settings, and shows the pages of its last run (grids, deviation
 // statistic, regression, the summary report) with a menu that saves them.
-#include "rangesim/BiogeographyRun.h"
-#include "toolkit/RunControl.h"
-#include "toolkit/StringGrid.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographyRun.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
-#include "rangesim/BiogeographyOptions.h"
+#include "gui/rangesim/BiogeographyOptions.h"
 
-#include "toolkit/BusyCursor.h"
+#include "gui/toolkit/BusyCursor.h"
 
-#include "rangesim/AddSpecies.h"
-#include "rangesim/MapGridView.h"
-#include "rangesim/MapText.h"
-#include "rangesim/RadioGroup.h"
-#include "rangesim/RangeSimFiles.h"
-#include "toolkit/UserDialogs.h"
+#include "core/rangesim/MapText.h"
+#include "gui/rangesim/AddSpecies.h"
+#include "gui/rangesim/MapGridView.h"
+#include "gui/rangesim/RadioGroup.h"
+#include "gui/rangesim/RangeSimFiles.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

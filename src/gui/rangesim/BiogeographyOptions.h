@@ -2,10 +2,10 @@
 // The biogeography options dialog: the area map, the species ranges and the richness map
 // built from them, and the simulation settings. It lives for the whole program; its data
 // object is the store of the observed data between runs, and the run reads it directly.
-#include "rangesim/BiogeographyData.h"
-#include "rangesim/BiogeographySettings.h"
-#include "toolkit/StringGrid.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographySettings.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "rangesim/MapGridView.h"
+#include "gui/rangesim/MapGridView.h"
 
 #include <QHeaderView>
 #include <QStyle>

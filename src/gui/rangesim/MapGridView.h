@@ -2,7 +2,7 @@
 // A table view over one of the range-map grids (a core StringGrid, every cell a map cell):
 // the view edits the grid in place, and a cell being typed is taken before a command reads
 // the grid.
-#include "toolkit/StringGridModel.h"
+#include "gui/toolkit/StringGridModel.h"
 
 #include <QTableView>
 

@@ -1,4 +1,4 @@
-#include "rangesim/RadioGroup.h"
+#include "gui/rangesim/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

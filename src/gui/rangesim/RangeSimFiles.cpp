@@ -1,7 +1,7 @@
-#include "rangesim/RangeSimFiles.h"
+#include "gui/rangesim/RangeSimFiles.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/UserDialogs.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QDir>
 #include <QFile>

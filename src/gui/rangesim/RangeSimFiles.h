@@ -2,7 +2,7 @@
 // The file dialogs and text conversions the biogeography windows share: every open and save
 // goes through the program's dialogs, and the folder of a chosen file becomes the current
 // one, where files named without a folder (simulated matrices, batch outputs) go.
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <QString>
 

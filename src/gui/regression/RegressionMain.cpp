@@ -1,10 +1,10 @@
-#include "regression/RegressionMain.h"
+#include "gui/regression/RegressionMain.h"
 
-#include "regression/RegressionOptions.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/ReportBlocks.h"
-#include "toolkit/StringGridModel.h"
-#include "toolkit/UserDialogs.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "gui/regression/RegressionOptions.h"
+#include "gui/toolkit/StringGridModel.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QChart>
 #include <QChartView>

@@ -2,10 +2,10 @@
 // The results window of the regression randomization test: it runs the test on the main
 // grid and shows the input and last shuffled columns, the two scatter charts, the
 // statistics of the slope, the y-intercept and r, and the summary report.
-#include "regression/RegressionRun.h"
-#include "toolkit/RunControl.h"
-#include "toolkit/StringGrid.h"
-#include "workspace/Workspace.h"
+#include "core/regression/RegressionRun.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 

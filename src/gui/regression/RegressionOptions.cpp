@@ -1,7 +1,7 @@
-#include "regression/RegressionOptions.h"
+#include "gui/regression/RegressionOptions.h"
 
-#include "regression/RegressionRun.h"
-#include "toolkit/UserDialogs.h"
+#include "core/regression/RegressionRun.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

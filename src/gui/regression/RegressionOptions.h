@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog of the regression randomization test: the X and Y columns, the
 // iteration count, the seed and whether every shuffled data set is saved.
-#include "workspace/Workspace.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 

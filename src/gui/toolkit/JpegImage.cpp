@@ -1,4 +1,4 @@
-#include "toolkit/JpegImage.h"
+#include "gui/toolkit/JpegImage.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "toolkit/ProgressSims.h"
+#include "gui/toolkit/ProgressSims.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The progress window of every simulation run: which model runs on which matrix, how many
 // simulations are done, and the only way to stop a run, its Abort button.
-#include "toolkit/RunControl.h"
+#include "core/toolkit/RunControl.h"
 
 #include <QDialog>
 

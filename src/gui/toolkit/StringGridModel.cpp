@@ -1,4 +1,4 @@
-#include "toolkit/StringGridModel.h"
+#include "gui/toolkit/StringGridModel.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 // A Qt table model over a core StringGrid: the view shows and edits the grid in place, so
 // the window never copies cells by hand and never holds the only copy of a run's data.
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <QAbstractTableModel>
 

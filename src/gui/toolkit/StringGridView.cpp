@@ -1,6 +1,6 @@
-#include "toolkit/StringGridView.h"
+#include "gui/toolkit/StringGridView.h"
 
-#include "workspace/MatrixEditing.h"
+#include "core/workspace/MatrixEditing.h"
 
 #include <QApplication>
 #include <QHeaderView>

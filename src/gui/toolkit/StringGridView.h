@@ -3,7 +3,7 @@
 // FixedRows / FixedCols) is shown in the view's header, so it stays put while the cells
 // scroll and, like any fixed cell, is not edited in place. Dragging a header moves the row
 // or column in the grid itself, so what is saved is what is seen.
-#include "toolkit/StringGridModel.h"
+#include "gui/toolkit/StringGridModel.h"
 
 #include <QTableView>
 

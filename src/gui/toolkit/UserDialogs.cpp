@@ -1,4 +1,4 @@
-#include "toolkit/UserDialogs.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

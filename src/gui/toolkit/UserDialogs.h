@@ -1,7 +1,7 @@
 #pragma once
 // Every message box and file dialog of the program goes through this interface, so that
 // tests can answer them with a scripted double instead of a person.
-#include "toolkit/Messages.h"
+#include "core/toolkit/Messages.h"
 
 #include <QString>
 #include <QStringList>

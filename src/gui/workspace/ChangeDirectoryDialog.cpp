@@ -1,8 +1,8 @@
-#include "workspace/ChangeDirectoryDialog.h"
+#include "gui/workspace/ChangeDirectoryDialog.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "workspace/AppWindows.h"
-#include "workspace/OrvaneMain.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/workspace/AppWindows.h"
+#include "gui/workspace/OrvaneMain.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "workspace/OrvaneAbout.h"
+#include "gui/workspace/OrvaneAbout.h"
 
-#include "toolkit/JpegImage.h"
-#include "toolkit/UserDialogs.h"
-#include "workspace/MatrixEditing.h"
-#include "workspace/WorkspaceCommands.h"
+#include "core/workspace/MatrixEditing.h"
+#include "core/workspace/WorkspaceCommands.h"
+#include "gui/toolkit/JpegImage.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "workspace/OrvaneAdvancedEditor.h"
+#include "gui/workspace/OrvaneAdvancedEditor.h"
 
-#include "toolkit/UserDialogs.h"
-#include "workspace/MatrixEditing.h"
+#include "core/workspace/MatrixEditing.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QClipboard>
 #include <QFile>

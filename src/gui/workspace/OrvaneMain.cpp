@@ -1,18 +1,18 @@
-#include "workspace/OrvaneMain.h"
+#include "gui/workspace/OrvaneMain.h"
 
-#include "toolkit/BusyCursor.h"
+#include "gui/toolkit/BusyCursor.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/ProgressSims.h"
-#include "toolkit/Random.h"
-#include "toolkit/StringGridView.h"
-#include "toolkit/UserDialogs.h"
-#include "workspace/ChangeDirectoryDialog.h"
-#include "workspace/MatrixEditing.h"
-#include "workspace/OrvaneAbout.h"
-#include "workspace/OrvaneAdvancedEditor.h"
-#include "workspace/OrvaneRestructureMatrix.h"
-#include "workspace/WorkspaceCommands.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Random.h"
+#include "core/workspace/MatrixEditing.h"
+#include "core/workspace/WorkspaceCommands.h"
+#include "gui/toolkit/ProgressSims.h"
+#include "gui/toolkit/StringGridView.h"
+#include "gui/toolkit/UserDialogs.h"
+#include "gui/workspace/ChangeDirectoryDialog.h"
+#include "gui/workspace/OrvaneAbout.h"
+#include "gui/workspace/OrvaneAdvancedEditor.h"
+#include "gui/workspace/OrvaneRestructureMatrix.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the current data matrix in an editable grid, the file it came from, the
 // menu of file, editing, batch and analysis commands, and the run state analyses share.
-#include "workspace/AppWindows.h"
-#include "workspace/Workspace.h"
+#include "core/workspace/Workspace.h"
+#include "gui/workspace/AppWindows.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
-#include "workspace/OrvaneRestructureMatrix.h"
+#include "gui/workspace/OrvaneRestructureMatrix.h"
 
-#include "toolkit/UserDialogs.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

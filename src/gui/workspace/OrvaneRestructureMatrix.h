@@ -1,7 +1,7 @@
 #pragma once
 // The resize dialog: asks for new data row and column counts, and in its display form tells
 // the file name and the matrix size.
-#include "workspace/MatrixEditing.h"
+#include "core/workspace/MatrixEditing.h"
 
 #include <QDialog>
 

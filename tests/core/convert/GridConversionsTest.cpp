@@ -1,6 +1,6 @@
-#include "convert/GridConversions.h"
+#include "core/convert/GridConversions.h"
 
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographyData.h"
 
 #include "RangeSimTestSupport.h"
-#include "rangesim/MapText.h"
+#include "core/rangesim/MapText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rangesim/BiogeographyEngine.h"
+#include "core/rangesim/BiogeographyEngine.h"
 
 #include "RangeSimTestSupport.h"
 

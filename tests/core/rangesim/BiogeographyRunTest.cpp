@@ -1,7 +1,7 @@
-#include "rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographyRun.h"
 
 #include "RangeSimTestSupport.h"
-#include "toolkit/DataMatrixFile.h"
+#include "core/toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
 

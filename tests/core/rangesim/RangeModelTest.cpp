@@ -1,4 +1,4 @@
-#include "rangesim/RangeModel.h"
+#include "core/rangesim/RangeModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 // Small helpers of the range-simulation tests: scratch folders with map files, a prepared
 // options dialog, and run controls that abort at a chosen point.
-#include "rangesim/BiogeographyData.h"
-#include "rangesim/BiogeographySettings.h"
-#include "toolkit/RunControl.h"
-#include "workspace/Workspace.h"
+#include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographySettings.h"
+#include "core/toolkit/RunControl.h"
+#include "core/workspace/Workspace.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "regression/RegressionRun.h"
+#include "core/regression/RegressionRun.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <gtest/gtest.h>
 

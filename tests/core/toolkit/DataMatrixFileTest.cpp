@@ -1,5 +1,5 @@
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/SimulationWriters.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/SimulationWriters.h"
 
 #include <gtest/gtest.h>
 

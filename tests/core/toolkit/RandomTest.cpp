@@ -1,4 +1,4 @@
-#include "toolkit/Random.h"
+#include "core/toolkit/Random.h"
 
 #include <gtest/gtest.h>
 

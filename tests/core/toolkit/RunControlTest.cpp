@@ -1,4 +1,4 @@
-#include "toolkit/Progress.h"
+#include "core/toolkit/Progress.h"
 
 #include <gtest/gtest.h>
 

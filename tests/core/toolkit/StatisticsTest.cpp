@@ -1,6 +1,6 @@
-#include "toolkit/Statistics.h"
-#include "toolkit/Histogram.h"
-#include "toolkit/ReportBlocks.h"
+#include "core/toolkit/Statistics.h"
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/ReportBlocks.h"
 
 #include <gtest/gtest.h>
 

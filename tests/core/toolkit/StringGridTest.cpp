@@ -1,4 +1,4 @@
-#include "toolkit/StringGrid.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workspace/WorkspaceCommands.h"
+#include "core/workspace/WorkspaceCommands.h"
 
 #include <gtest/gtest.h>
 

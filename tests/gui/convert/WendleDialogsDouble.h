@@ -1,7 +1,7 @@
 #pragma once
 // Answers the conversion window's message boxes and file dialogs from a script and records
 // what was asked; installed for the lifetime of the object.
-#include "toolkit/UserDialogs.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <deque>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "convert/WendleForm.h"
-#include "convert/WendleAbout.h"
+#include "gui/convert/WendleForm.h"
+#include "gui/convert/WendleAbout.h"
 #include "gui/convert/WendleDialogsDouble.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 // Answers the biogeography windows' message boxes and file dialogs from a script and
 // records what they asked; installed for the lifetime of the object.
-#include "toolkit/UserDialogs.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <deque>
 #include <vector>

@@ -1,14 +1,14 @@
 #pragma once
 // Shared pieces of the biogeography window tests: the windows over one workspace as the
 // program makes them, driven through their controls with scripted dialogs.
+#include "core/rangesim/BiogeographySettings.h"
 #include "core/rangesim/RangeSimTestSupport.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/Workspace.h"
 #include "gui/rangesim/BiogeoDialogsDouble.h"
-#include "rangesim/BiogeographyMain.h"
-#include "rangesim/BiogeographyOptions.h"
-#include "rangesim/BiogeographySettings.h"
-#include "rangesim/MapGridView.h"
-#include "toolkit/DataMatrixFile.h"
-#include "workspace/Workspace.h"
+#include "gui/rangesim/BiogeographyMain.h"
+#include "gui/rangesim/BiogeographyOptions.h"
+#include "gui/rangesim/MapGridView.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/SimulationWriters.h"
 #include "gui/rangesim/BiogeoGuiTestSupport.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/SimulationWriters.h"
 
 #include <QAction>
 #include <QCheckBox>

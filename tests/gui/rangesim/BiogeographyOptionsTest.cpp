@@ -1,8 +1,8 @@
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
+#include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/BiogeoGuiTestSupport.h"
-#include "rangesim/AddSpecies.h"
-#include "rangesim/RadioGroup.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/NumberText.h"
+#include "gui/rangesim/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
-#include "regression/RegressionMain.h"
-#include "regression/RegressionOptions.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/UserDialogs.h"
-#include "workspace/Workspace.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/Workspace.h"
+#include "gui/regression/RegressionMain.h"
+#include "gui/regression/RegressionOptions.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QChart>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // Analyze as the user runs it: the real options dialog, progress window and results window
 // behind the main window's command.
 #include "MainWindowFixture.h"
-#include "rangesim/BiogeographyMain.h"
-#include "rangesim/BiogeographyOptions.h"
-#include "regression/RegressionMain.h"
-#include "regression/RegressionOptions.h"
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/ProgressSims.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/rangesim/BiogeographyMain.h"
+#include "gui/rangesim/BiogeographyOptions.h"
+#include "gui/regression/RegressionMain.h"
+#include "gui/regression/RegressionOptions.h"
+#include "gui/toolkit/ProgressSims.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

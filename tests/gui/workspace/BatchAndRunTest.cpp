@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "toolkit/DataMatrixFile.h"
-#include "toolkit/ProgressSims.h"
-#include "toolkit/RunControl.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/RunControl.h"
+#include "gui/toolkit/ProgressSims.h"
 
 #include <QAction>
 #include <QCheckBox>

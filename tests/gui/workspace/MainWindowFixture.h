@@ -3,10 +3,10 @@
 // message boxes and file dialogs answered by a script.
 #include "../ScriptedDialogs.h"
 
-#include "toolkit/StringGridView.h"
-#include "workspace/AppWindows.h"
-#include "workspace/OrvaneMain.h"
-#include "workspace/Workspace.h"
+#include "core/workspace/Workspace.h"
+#include "gui/toolkit/StringGridView.h"
+#include "gui/workspace/AppWindows.h"
+#include "gui/workspace/OrvaneMain.h"
 
 #include <QFile>
 #include <QTest>

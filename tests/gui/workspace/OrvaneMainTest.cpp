@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "toolkit/ProgressSims.h"
-#include "toolkit/Random.h"
-#include "workspace/OrvaneAdvancedEditor.h"
-#include "workspace/OrvaneRestructureMatrix.h"
+#include "core/toolkit/Random.h"
+#include "gui/toolkit/ProgressSims.h"
+#include "gui/workspace/OrvaneAdvancedEditor.h"
+#include "gui/workspace/OrvaneRestructureMatrix.h"
 
 #include <QAction>
 #include <QClipboard>

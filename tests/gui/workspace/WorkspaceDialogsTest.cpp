@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "toolkit/JpegImage.h"
-#include "workspace/ChangeDirectoryDialog.h"
-#include "workspace/OrvaneAbout.h"
+#include "gui/toolkit/JpegImage.h"
+#include "gui/workspace/ChangeDirectoryDialog.h"
+#include "gui/workspace/OrvaneAbout.h"
 
 #include <QComboBox>
 #include <QLabel>
