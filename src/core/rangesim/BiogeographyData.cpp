@@ -48,7 +48,7 @@ bool ShowReadFailure(MapReadStatus status, Messages& messages) {
 
 } // namespace
 
-void BiogeographyData::Show(const Workspace& ws) {
+void BiogeographyData::TakeMainGrid(const Workspace& ws) {
   const StringGrid& main = ws.MainGrid;
   SizeLike(SpeciesRichnessGrid, main);
   SizeLike(MapGrid, main);
@@ -56,12 +56,12 @@ void BiogeographyData::Show(const Workspace& ws) {
     for (int c = 0; c < main.ColCount(); ++c)
       MapGrid.SetCell(c, r, main.Cell(c, r));
   FillEmptyRichness(main);
-  if (FirstShow) {
+  if (!TookMainGrid) {
     SpeciesRangeInfoGrid.Resize(2, 1);
     SizeLike(SpeciesRichnessGrid, main);
     SpeciesRichnessGrid.SetCell(0, 0, "0");
   }
-  FirstShow = false;
+  TookMainGrid = true;
 }
 
 void BiogeographyData::MainGridUpdate(Workspace& ws) {
@@ -94,7 +94,7 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
     messages.Show("Row and Column counts incorrect.");
     result = AreaMapLoad::BadCounts;
   } else {
-    Caption = "Orvane : " + FullPath(path.string());
+    AreaMapPath = FullPath(path.string());
   }
   MainGridUpdate(ws);
   FillEmptyRichness(ws.MainGrid);
@@ -187,12 +187,6 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
     writeRichness();
   }
   return species;
-}
-
-void BiogeographyData::PressRun(Workspace& ws, BiogeographySettings& settings) {
-  settings.WeightedColonization = settings.ColonizationGroup != Equiprobable;
-  MainGridUpdate(ws);
-  ws.RunRequested = true;
 }
 
 namespace {
