@@ -46,14 +46,28 @@ int UsageError(const Command& command, const std::string& error) {
 bool WriteReport(const std::string& bytes, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout.flush();
-    return static_cast<bool>(std::cout);
+    return FlushStandardOutput();
   }
   if (!WriteFileAtomically(outPath, bytes)) {
     std::cerr << "Error writing file." << '\n';
     return false;
   }
   return true;
+}
+
+} // namespace tessaly::cli
+
+namespace tessaly::cli {
+
+bool FlushStandardOutput() {
+  static bool reported = false;
+  std::cout.flush();
+  if (std::cout)
+    return true;
+  if (!reported)
+    std::cerr << "Error writing standard output." << '\n';
+  reported = true;
+  return false;
 }
 
 } // namespace tessaly::cli

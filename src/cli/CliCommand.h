@@ -70,8 +70,14 @@ private:
 // Prints "tessaly-cli: <error>" and the command's usage to standard error; returns 2.
 int UsageError(const Command& command, const std::string& error);
 
-// Writes the report bytes to --out (never leaving a half-written file) or standard output.
-// Returns false, with a message on standard error, when the file cannot be written.
+// Writes the report bytes to --out or standard output ("-" or no --out). The file follows
+// the program's output rule (WriteFileAtomically). Returns false, with "Error writing file."
+// or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
+
+// Flushes standard output; false, with "Error writing standard output." on standard error
+// (printed once however often asked), when anything written to it was lost (a closed
+// descriptor, a full device).
+bool FlushStandardOutput();
 
 } // namespace tessaly::cli

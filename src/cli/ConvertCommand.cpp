@@ -31,15 +31,10 @@ const char* const kUsage =
 
 int RunWorldMap(const Options& options, Messages& messages) {
   std::string bytes, error;
-  switch (ReadFileBytes(options.Value("in"), bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
+  const FileReadStatus status = ReadFileBytes(options.Value("in"), bytes, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
     return kExitStopped;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return kExitStopped;
-  case FileReadStatus::Ok:
-    break;
   }
   const std::filesystem::path folder = options.Value("dir", ".");
   std::error_code ec;

@@ -3,8 +3,10 @@
 #include "CliCommand.h"
 
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/OutputFile.h"
 
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -25,13 +27,8 @@ void PrintHelp() {
               << command.synopsis << "\n";
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Dispatch(const std::vector<std::string>& args) {
   using namespace tessaly::cli;
-  // Reports are byte-exact: the command line always uses the point as decimal separator.
-  tessaly::SetDecimalSeparator('.');
-  std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp();
     return kExitUsage;
@@ -57,4 +54,31 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
   return it->second.run(rest);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  using namespace tessaly::cli;
+  tessaly::IgnoreFileSizeLimitSignal();
+  // Reports are byte-exact: the command line always uses the point as decimal separator.
+  tessaly::SetDecimalSeparator('.');
+  // Whatever escapes a run ends it with a message and the "stopped" status, never an abort.
+  int status = kExitStopped;
+  try {
+    status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::cerr << "Out of memory." << '\n';
+    return kExitStopped;
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+    return kExitStopped;
+  } catch (...) {
+    std::cerr << "Unexpected error." << '\n';
+    return kExitStopped;
+  }
+  // Output that never arrived is no completed run.
+  if (!FlushStandardOutput() && status == kExitOk)
+    status = kExitStopped;
+  return status;
 }

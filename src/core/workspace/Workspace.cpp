@@ -18,24 +18,12 @@ void MakeNewMatrix(StringGrid& grid) {
   grid.FixedCols = 1;
 }
 
-std::string TooLargeMessage() {
-  return "Error opening file: more than " + std::to_string(kMaxGridCells) + " cells.";
-}
-
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages) {
   std::string bytes, error;
-  const FileReadStatus status = ReadFileBytes(path, bytes, &error);
-  if (status == FileReadStatus::Missing) {
-    messages.Show("Error opening file.");
-    return OpenResult::Missing;
-  }
-  if (status == FileReadStatus::Unreadable) {
-    messages.Show(error);
-    return OpenResult::ReadError;
-  }
-  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
-    messages.Show(TooLargeMessage());
-    return OpenResult::ReadError;
+  const FileReadStatus status = ReadGridFileBytes(path, bytes, {}, kMaxGridCells, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
+    return status == FileReadStatus::Missing ? OpenResult::Missing : OpenResult::ReadError;
   }
   ReadGridText(bytes, ws.MainGrid);
   if (ws.MainGrid.RowCount() < 2 || ws.MainGrid.ColCount() < 2) {
@@ -49,14 +37,15 @@ OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messag
 
 bool OpenBatchFile(Workspace& ws, Messages& messages) {
   std::string bytes, error;
-  const FileReadStatus status = ReadFileBytes(ws.CurrentFileName, bytes, &error);
+  const FileReadStatus status =
+      ReadGridFileBytes(ws.CurrentFileName, bytes, {}, kMaxGridCells, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ws.CurrentFileName + ": Error opening file.");
-    ws.KeepRunning = false;
-    return false;
-  }
-  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
-    messages.Show(ws.CurrentFileName + ": " + TooLargeMessage());
+    // The batch names the file it stopped at; a missing or unreadable one reads as the
+    // program's own "Error opening file.", a refused one says why.
+    const bool refused =
+        status == FileReadStatus::TooLarge || status == FileReadStatus::TooManyCells;
+    messages.Show(ws.CurrentFileName + ": " +
+                  (refused ? ReadFailureMessage(status, error) : "Error opening file."));
     ws.KeepRunning = false;
     return false;
   }

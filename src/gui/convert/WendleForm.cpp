@@ -241,15 +241,10 @@ void TWendleForm::WorldMapClick() {
   worldMapFileName_ = name;
   BoxMessages messages(this);
   std::string bytes, error;
-  switch (ReadFileBytes(ToPath(name), bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
+  const FileReadStatus status = ReadFileBytes(ToPath(name), bytes, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
     return;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return;
-  case FileReadStatus::Ok:
-    break;
   }
   // The species files go next to the world-map file: the folder the open dialog chose.
   const std::filesystem::path folder = ToPath(QFileInfo(name).absolutePath());
