@@ -100,13 +100,13 @@ void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
   ws.WorkDirectory = folder.string();
 }
 
-void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
+bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
                   const std::function<void(bool loaded)>& onLoaded) {
   while (ws.KeepRunning && !ws.AbortRequested) {
     const auto index = static_cast<std::size_t>(ws.BatchIndex);
     if (ws.BatchIndex < 0 || index >= ws.BatchList.size() || ws.BatchList[index].empty()) {
       ws.KeepRunning = false;
-      break;
+      return true;
     }
     ws.CurrentFileName = FullPath(ws.BatchList[index]);
     const bool loaded = OpenBatchFile(ws, messages);
@@ -116,6 +116,7 @@ void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>
     if (ws.KeepRunning)
       runAnalysis();
   }
+  return false;
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -76,8 +76,10 @@ void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
 // The batch loop of Analyze: while KeepRunning and not AbortRequested, take line BatchIndex
 // of the list (relative names in the current directory), make it CurrentFileName, load it
 // and run the analysis. An empty line or the end of the list ends the loop. `onLoaded` is
-// told after each load (the desktop updates its caption there).
-void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
+// told after each load (the desktop updates its caption there). Returns true when the loop
+// ran to the end of the list, false when it stopped (AbortRequested, or a file that cleared
+// KeepRunning).
+bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
                   const std::function<void(bool loaded)>& onLoaded = {});
 
 // The file-name part of a path ("map1.txt" of "/data/map1.txt").
