@@ -32,12 +32,17 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
     std::cerr << folder.string() << ": no such folder\n";
     return kExitStopped;
   }
-  const auto files = SplitWorldMap(bytes, folder);
+  const auto files = SplitWorldMap(bytes, folder, {}, {line.in});
   std::vector<std::string> listed;
   std::set<std::string> seen;
   bool allWritten = true;
   for (const SpeciesFile& file : files) {
     const std::string path = line.dirGiven ? (folder / file.FileName).string() : file.FileName;
+    if (file.IsInput) {
+      std::cerr << "--dir: " << path << " is an input of this run\n";
+      allWritten = false;
+      continue;
+    }
     if (!file.Written) {
       std::cerr << path << ": Error writing file.\n";
       allWritten = false;

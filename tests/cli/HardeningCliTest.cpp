@@ -152,6 +152,15 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
   }
   EXPECT_EQ(ReadAll(dir_ / "islands.txt"), data);
   EXPECT_EQ(ReadAll(dir_ / "batch/a.txt"), data);
+
+  // A world-map record named like the world-map file is not split over it; the others are.
+  const std::string world = "Anolis\r\nx\r\n01\r\n\r\nBufo\r\nx\r\n10\r\n";
+  Write("Anolis.txt", world);
+  const CliResult split = Run({"convert", "world-map", "--in", "Anolis.txt"});
+  EXPECT_EQ(split.status, 1);
+  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run\n");
+  EXPECT_EQ(split.out, "Bufo.txt\n");
+  EXPECT_EQ(ReadAll(dir_ / "Anolis.txt"), world);
   EXPECT_TRUE(fs::is_symlink(dir_ / "same.txt"));
   EXPECT_EQ(ReadAll(dir_ / "species/Anolis.txt"),
             ReadAll(kSource / "examples/biogeography/species/Anolis.txt"));

@@ -249,16 +249,23 @@ void TWendleForm::WorldMapClick() {
   // The species files go next to the world-map file: the folder the open dialog chose.
   const std::filesystem::path folder = ToPath(QFileInfo(name).absolutePath());
   BusyCursor busy;
-  SplitWorldMap(bytes, folder, [this](const WorldMapRecord& record, const std::string& file) {
-    outputFileName_ = FromText(file);
-    setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
-    QStringList lines;
-    for (const std::string& row : record.Rows)
-      lines << FromText(row);
-    Memo1->setPlainText(lines.join('\n'));
-    // Let the caption and the rows show while many species are written.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  const auto files =
+      SplitWorldMap(bytes, folder,
+                    [this](const WorldMapRecord& record, const std::string& file) {
+                      outputFileName_ = FromText(file);
+                      setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
+                      QStringList lines;
+                      for (const std::string& row : record.Rows)
+                        lines << FromText(row);
+                      Memo1->setPlainText(lines.join('\n'));
+                      // Let the caption and the rows show while many species are written.
+                      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    },
+                    {ToPath(name)});
+  // A record named like the world-map file itself is not written over it.
+  for (const SpeciesFile& file : files)
+    if (file.IsInput)
+      messages.Show(file.FileName + " is an input of this conversion: not replaced.");
 }
 
 void TWendleForm::HelpTopicsClick() {}
