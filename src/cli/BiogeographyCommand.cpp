@@ -90,15 +90,15 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
 
   BeginBatchRun(ws, batchFolder);
   std::size_t completed = 0;
-  RunBatchLoop(ws, messages, [&] {
+  const bool finished = RunBatchLoop(ws, messages, [&] {
     if (runOnce() == BiogeographyOutcome::BatchSaved)
       ++completed;
   });
   if (line.stats)
     PrintStats(total);
-  if (!WriteReport(GridToText(ws.BatchGrid), line.out))
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || interrupted))
     return kExitStopped;
-  return completed == ws.BatchList.size() && !interrupted ? kExitOk : kExitStopped;
+  return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareBiogeography(CLI::App& app) {

@@ -29,8 +29,9 @@ int RunBatch(const CLI::App& command, RegressionSession& session, const std::str
   BeginBatchRun(ws, folder);
   RegressionResults results;
   RunControl control(ws.AbortRequested);
-  RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
-  if (!WriteReport(GridToText(ws.BatchGrid), out))
+  const bool finished =
+      RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !finished))
     return kExitStopped;
   return messages.count > 0 ? kExitStopped : kExitOk;
 }

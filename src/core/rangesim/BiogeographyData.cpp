@@ -89,6 +89,7 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   if (!ShowReadFailure(status, messages))
     return status == MapReadStatus::TooLarge ? AreaMapLoad::TooLarge : AreaMapLoad::Missing;
   MapGrid = std::move(read);
+  AreaMapPath = FullPath(path.string()); // file dialogs move the current folder later
   AreaMapLoad result = AreaMapLoad::Loaded;
   if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
     messages.Show("Row and Column counts incorrect.");
@@ -99,6 +100,17 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   MainGridUpdate(ws);
   FillEmptyRichness(ws.MainGrid);
   return result;
+}
+
+std::vector<std::filesystem::path> BiogeographyData::InputFiles() const {
+  std::vector<std::filesystem::path> files;
+  if (!AreaMapPath.empty())
+    files.push_back(AreaMapPath);
+  if (!SpeciesFolder.empty())
+    for (const std::string& name : FileList)
+      if (IsPlainFileName(name))
+        files.push_back(SpeciesFolder / name);
+  return files;
 }
 
 int BiogeographyData::CreateSpeciesRichness(const std::filesystem::path& folder,

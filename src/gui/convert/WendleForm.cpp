@@ -232,29 +232,31 @@ void TWendleForm::WorldMapClick() {
   worldMapFileName_ = name;
   BoxMessages messages(this);
   std::string bytes, error;
-  switch (ReadFileBytes(ToPath(name), bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
+  const FileReadStatus status = ReadFileBytes(ToPath(name), bytes, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
     return;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return;
-  case FileReadStatus::Ok:
-    break;
   }
   // The species files go next to the world-map file: the folder the open dialog chose.
   const std::filesystem::path folder = ToPath(QFileInfo(name).absolutePath());
   BusyCursor busy;
-  SplitWorldMap(bytes, folder, [this](const WorldMapRecord& record, const std::string& file) {
-    outputFileName_ = FromLocal(file);
-    setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
-    QStringList lines;
-    for (const std::string& row : record.Rows)
-      lines << FromLocal(row);
-    Memo1->setPlainText(lines.join('\n'));
-    // Let the caption and the rows show while many species are written.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  const auto files =
+      SplitWorldMap(bytes, folder,
+                    [this](const WorldMapRecord& record, const std::string& file) {
+                      outputFileName_ = FromLocal(file);
+                      setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
+                      QStringList lines;
+                      for (const std::string& row : record.Rows)
+                        lines << FromLocal(row);
+                      Memo1->setPlainText(lines.join('\n'));
+                      // Let the caption and the rows show while many species are written.
+                      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    },
+                    {ToPath(name)});
+  // A record named like the world-map file itself is not written over it.
+  for (const SpeciesFile& file : files)
+    if (file.IsInput)
+      messages.Show(file.FileName + " is an input of this conversion: not replaced.");
 }
 
 void TWendleForm::HelpTopicsClick() {}

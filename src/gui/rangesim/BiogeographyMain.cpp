@@ -193,8 +193,12 @@ void TBiogeography::DisplayResults() {
   PageControl1->setCurrentWidget(Memo1);
 }
 
+std::vector<std::filesystem::path> TBiogeography::AnalysedFiles() const {
+  return options_ ? options_->Data().InputFiles() : std::vector<std::filesystem::path>{};
+}
+
 void TBiogeography::Summary1Click() {
-  const QString path = AskSaveFile(this, "summary.txt");
+  const QString path = AskSaveFile(this, "summary.txt", AnalysedFiles());
   if (path.isEmpty())
     return;
   // The report as shown, the user's notes included.
@@ -203,11 +207,11 @@ void TBiogeography::Summary1Click() {
 }
 
 void TBiogeography::Observedspeciesrichness1Click() {
-  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt");
+  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt", AnalysedFiles());
 }
 
 void TBiogeography::Expectedmatrix1Click() {
-  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt");
+  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt", AnalysedFiles());
 }
 
 void TBiogeography::close1Click() { close(); }

@@ -8,7 +8,9 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -94,6 +96,8 @@ private:
 
   tessaly::BiogeographySession& session_;
   TBiogeographyOpts* options_ = nullptr;
+  // The files the last run analysed (area map, species files): a save over one asks first.
+  std::vector<std::filesystem::path> AnalysedFiles() const;
   tessaly::BiogeographyResults results_;
   tessaly::BiogeographyOutcome outcome_ = tessaly::BiogeographyOutcome::NotStarted;
   tessaly::StringGrid responseGrid_;

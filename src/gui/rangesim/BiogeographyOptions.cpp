@@ -364,15 +364,17 @@ void TBiogeographyOpts::SpeciesButtonClick() {
 void TBiogeographyOpts::Createmaps1Click() { CreateFromChosenFolder(false); }
 void TBiogeographyOpts::CreatespeciesRichnessClick() { CreateFromChosenFolder(false); }
 
-void TBiogeographyOpts::SaveMapClick() { SaveGridAs(this, data_.MapGrid, "Map.txt"); }
+void TBiogeographyOpts::SaveMapClick() {
+  SaveGridAs(this, data_.MapGrid, "Map.txt", data_.InputFiles());
+}
 void TBiogeographyOpts::SaveRichnessClick() {
-  SaveGridAs(this, data_.SpeciesRichnessGrid, "speciesRange.txt");
+  SaveGridAs(this, data_.SpeciesRichnessGrid, "speciesRange.txt", data_.InputFiles());
 }
 void TBiogeographyOpts::SaveRangeClick() {
-  SaveGridAs(this, data_.SpeciesRangeInfoGrid, "speciesLimits.txt");
+  SaveGridAs(this, data_.SpeciesRangeInfoGrid, "speciesLimits.txt", data_.InputFiles());
 }
 void TBiogeographyOpts::saVespeciesrangeinformation1Click() {
-  SaveGridAs(this, data_.SpeciesRichnessGrid, "rangeInfo.txt");
+  SaveGridAs(this, data_.SpeciesRichnessGrid, "rangeInfo.txt", data_.InputFiles());
 }
 
 void TBiogeographyOpts::OpenIntoData(

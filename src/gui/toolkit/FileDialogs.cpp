@@ -1,6 +1,7 @@
 #include "gui/toolkit/FileDialogs.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/OutputFile.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QDir>
@@ -22,14 +23,21 @@ QString AskOpenFile(QWidget* parent) {
                                   QString::fromLatin1(kTextFileFilter), QString(), QString()}));
 }
 
-QString AskSaveFile(QWidget* parent, const char* defaultName) {
-  return FollowChosenFile(Dialogs().SaveFile(
+QString AskSaveFile(QWidget* parent, const char* defaultName,
+                    const std::vector<std::filesystem::path>& inputs) {
+  const QString path = FollowChosenFile(Dialogs().SaveFile(
       parent, {QStringLiteral("Select a file name."), QString::fromLatin1(kTextFileFilter),
                QString::fromLatin1(defaultName), QString()}));
+  if (!path.isEmpty() && tessaly::IsInputOfRun(ToPath(path), inputs) &&
+      !Dialogs().Confirm(parent,
+                         path + QStringLiteral(" is an input of this analysis. Replace it?")))
+    return QString();
+  return path;
 }
 
-void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName) {
-  const QString path = AskSaveFile(parent, defaultName);
+void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName,
+                const std::vector<std::filesystem::path>& inputs) {
+  const QString path = AskSaveFile(parent, defaultName, inputs);
   if (path.isEmpty())
     return;
   try {

@@ -20,9 +20,12 @@ QString FollowChosenFile(const QString& path);
 // "Select an ASCII file to open."; the chosen path (its folder made current) or empty.
 QString AskOpenFile(QWidget* parent);
 // "Select a file name." proposing `defaultName`; the chosen path (its folder made current)
-// or empty.
-QString AskSaveFile(QWidget* parent, const char* defaultName);
+// or empty. A path that is one of `inputs` (the analysed area map, a species file) is only
+// returned when the user confirms "FILE is an input of this analysis. Replace it?".
+QString AskSaveFile(QWidget* parent, const char* defaultName,
+                    const std::vector<std::filesystem::path>& inputs = {});
 // Asks for a file name and writes `grid` as a data-matrix file; failures are told.
-void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName);
+void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName,
+                const std::vector<std::filesystem::path>& inputs = {});
 
 } // namespace tessaly::gui

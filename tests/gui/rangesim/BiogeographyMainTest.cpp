@@ -333,3 +333,38 @@ TEST_F(BiogeographyMainTest, BatchRunsEveryMapAndWritesTheBatchFiles) {
 
 } // namespace
 } // namespace tessaly::gui::biogeo_test
+
+TEST_F(BiogeographyMainTest, SavingOverTheAnalysedMapOrASpeciesFileAsksFirst) {
+  const auto map = scratch.Path() / "areamap.txt";
+  std::filesystem::copy_file(kHand / "areamap.txt", map);
+  std::filesystem::copy(kHand / "species", scratch.Path() / "species");
+  const std::string mapBytes = ReadAll(map);
+  Prepare(map, scratch.Path() / "species");
+  Type(options.IterationsEdit, "3");
+  Type(options.RandomSeedEdit, "1");
+  Type(options.ExpectedReplications, "2");
+  PressRun();
+  Run();
+  ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
+  const auto species = scratch.Path() / "species" / options.Data().FileList.front();
+  const std::string speciesBytes = ReadAll(species);
+  dialogs.messages.clear();
+  // The question is declined: nothing is written.
+  dialogs.files.push_back(Q(map));
+  results.Summary1Click();
+  dialogs.files.push_back(Q(species));
+  results.Expectedmatrix1Click();
+  dialogs.files.push_back(Q(map));
+  options.SaveMapClick();
+  EXPECT_EQ(dialogs.messages,
+            (QStringList{Q(map) + " is an input of this analysis. Replace it?",
+                         Q(species) + " is an input of this analysis. Replace it?",
+                         Q(map) + " is an input of this analysis. Replace it?"}));
+  EXPECT_EQ(ReadAll(map), mapBytes);
+  EXPECT_EQ(ReadAll(species), speciesBytes);
+  // Any other file is saved without a question.
+  dialogs.files.push_back(Q(scratch.Path() / "summary.txt"));
+  results.Summary1Click();
+  EXPECT_EQ(dialogs.messages.size(), 3);
+  EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "summary.txt"));
+}
