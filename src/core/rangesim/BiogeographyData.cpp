@@ -89,7 +89,7 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   if (!ShowReadFailure(status, messages))
     return status == MapReadStatus::TooLarge ? AreaMapLoad::TooLarge : AreaMapLoad::Missing;
   MapGrid = std::move(read);
-  AreaMapPath = FullPath(path.string()); // file dialogs move the current folder later
+  LoadedMapPath = FullPath(path.string()); // file dialogs move the current folder later
   AreaMapLoad result = AreaMapLoad::Loaded;
   if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
     messages.Show("Row and Column counts incorrect.");
@@ -104,8 +104,8 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
 
 std::vector<std::filesystem::path> BiogeographyData::InputFiles() const {
   std::vector<std::filesystem::path> files;
-  if (!AreaMapPath.empty())
-    files.push_back(AreaMapPath);
+  if (!LoadedMapPath.empty())
+    files.push_back(LoadedMapPath);
   if (!SpeciesFolder.empty())
     for (const std::string& name : FileList)
       if (IsPlainFileName(name))

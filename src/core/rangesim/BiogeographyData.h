@@ -32,8 +32,8 @@ public:
   std::vector<std::string> FileList;
   // The folder the species files are read from (the folder chosen for the richness map).
   std::filesystem::path SpeciesFolder;
-  // The area map file loaded last (empty before one was loaded).
-  std::filesystem::path AreaMapPath;
+  // The area map file loaded last, whatever its size (empty before one was loaded).
+  std::filesystem::path LoadedMapPath;
   // The files the analysis reads: the area map and every species file listed. A save over
   // one of them asks first.
   std::vector<std::filesystem::path> InputFiles() const;
