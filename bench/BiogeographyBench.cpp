@@ -103,7 +103,11 @@ void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
   state.counters["draws"] = static_cast<double>(stats.draws);
   state.counters["candidates"] = static_cast<double>(stats.candidateAttempts);
   state.counters["retries"] = static_cast<double>(stats.layerRetries);
-  state.counters["ns_per_draw"] = stats.seconds * 1e9 / static_cast<double>(stats.draws);
+  // Per draw over the CPU time of the whole runs, so a loaded machine does not inflate it
+  // (shown in seconds: 4.2n is 4.2 ns).
+  state.counters["per_draw"] =
+      benchmark::Counter(static_cast<double>(stats.draws) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One workload run per dispersal algorithm; `rule` is the seeding and colonization rule.

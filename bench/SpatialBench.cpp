@@ -140,9 +140,12 @@ void BM_Run(benchmark::State& state, int dispersal, int rule, int statistic) {
     stats = run.Stats();
   }
   state.counters["draws"] = static_cast<double>(stats.draws);
-  state.counters["ns_per_draw"] = stats.seconds * 1e9 / static_cast<double>(stats.draws);
-  state.counters["ns_per_draw_growth"] =
-      (stats.seconds - stats.measureSeconds) * 1e9 / static_cast<double>(stats.draws);
+  // Per draw over the CPU time of the whole runs, so a loaded machine does not inflate it
+  // (shown in seconds: 4.2n is 4.2 ns).
+  state.counters["per_draw"] =
+      benchmark::Counter(static_cast<double>(stats.draws) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["measure_share"] = stats.measureSeconds / stats.seconds;
 }
 BENCHMARK_CAPTURE(BM_Run, PropaguleRain, 0, 0, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, 0, 1, 0)

@@ -220,17 +220,16 @@ bool SpatialRun::Simulate(SpatialResults& r) {
       ++counters_.layerRetries;
     }
     const auto measured = std::chrono::steady_clock::now();
-    const SpatialIndex index =
-        SimulatedSpatialIndex(model_.Layer, settings.IndexGroup, queenClumps, measure_);
+    const std::vector<OccupiedCell> cells = OccupiedCellsOfLayer(model_.Layer);
+    const SpatialIndex index = measure_.Measure(cells, settings.IndexGroup, queenClumps);
     measuring += std::chrono::duration<double>(std::chrono::steady_clock::now() - measured).count();
     const auto at = static_cast<std::size_t>(i);
     r.IndexValues[at] = index.index;
     r.SpreadValues[at] = index.spread;
     r.ClumpCounts[at] = index.clumpCount;
-    const std::int32_t* layer = model_.Layer.Data();
-    std::int64_t* total = sum.Data();
-    for (std::size_t k = 0; k < sum.Size(); ++k)
-      total[k] += layer[k];
+    // Only the range's cells hold counts, so only they are added to the running sum.
+    for (const OccupiedCell& c : cells)
+      sum(c.x, c.y) += model_.Layer(c.x, c.y);
     if (settings.SaveMatrices) {
       for (int x = 0; x < model_.Cols(); ++x)
         for (int y = 0; y < model_.Rows(); ++y)
