@@ -28,30 +28,6 @@
 
 namespace tessaly::gui {
 
-namespace {
-
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
-
-// The masked edits of up to five digits keep their text as typed, blanks included ("   10",
-// "1000 "): it is read leniently when used.
-QLineEdit* MaskedEdit(const char* text, const char* hint) {
-  auto* edit = new QLineEdit(QString::fromLatin1(text));
-  edit->setMaxLength(5);
-  edit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,5}")), edit));
-  edit->setToolTip(QString::fromLatin1(hint));
-  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  return edit;
-}
-
-void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
-  const QString shown = FromLocal(text);
-  if (edit->text() != shown)
-    edit->setText(shown);
-}
-
-} // namespace
-
 TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace& ws, QWidget* parent)
     : QDialog(parent), ws_(ws) {
   setWindowTitle(FromLocal(data_.Caption));
