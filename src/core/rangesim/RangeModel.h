@@ -192,10 +192,11 @@ private:
   };
   bool Prepare(int rule, Real_Matrix& map, std::vector<double>& probabilities, bool colonization,
                Messages& messages, bool& abortRequested);
-  // Weighted draws of a row-major index k until free(k); n counts them. False on an abort.
-  template <typename Free>
+  // Weighted draws of a row-major index k until free(k); n counts them; poll() after each
+  // draw. False on an abort.
+  template <typename Free, typename Poll>
   bool WeightedIndex(Random& g, WeightedTable::Lookup table, Free free, std::int32_t& k,
-                     std::uint64_t& n, RunControl& control);
+                     std::uint64_t& n, Poll poll);
   // The weighted draw of the seeding (kSeed) or the colonization side.
   template <bool kSeed>
   bool WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y, RunControl& control);

@@ -23,14 +23,14 @@ inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint3
   return std::min(k, last);
 }
 
-template <typename Free>
+template <typename Free, typename Poll>
 inline bool RangeModel::WeightedIndex(Random& g, const WeightedTable::Lookup table, Free free,
-                                      std::int32_t& k, std::uint64_t& n, RunControl& control) {
+                                      std::int32_t& k, std::uint64_t& n, Poll poll) {
   for (;;) {
     const double u = g.NextReal();
     ++n;
     k = table.Find(u, g.State());
-    if (control.Poll())
+    if (poll())
       return false;
     if (free(k))
       return true;
@@ -53,7 +53,7 @@ inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int&
           return stamp_[static_cast<std::size_t>(cell)] < epoch_;
         }
       },
-      k, n, control);
+      k, n, [&control] { return control.Poll(); });
   if (ok) {
     y = static_cast<int>((static_cast<std::uint64_t>(k) * divideByCols_) >> 40);
     x = k - y * cols_;
@@ -146,11 +146,21 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
   // The generator in a local of its own: the stores into the tables could be the
   // caller's generator for all the compiler knows, which would keep its state in memory.
   Random local = g;
+  // The control is asked at every 64th draw: its countdown lives in memory that the stores
+  // below could alias, and reloading it at every draw would sit on the loop. The draws are
+  // the same; an abort is seen a few draws later, and the layer is discarded anyway.
+  int untilPoll = 1;
+  auto poll = [&untilPoll, &control] {
+    if (--untilPoll > 0)
+      return false;
+    untilPoll = 64;
+    return control.Poll();
+  };
   bool ok = true;
   std::int32_t taken = 0;
   for (; taken < count; ++taken) {
     std::int32_t k = 0;
-    if (!WeightedIndex(local, table, free, k, n, control)) {
+    if (!WeightedIndex(local, table, free, k, n, poll)) {
       ok = false;
       break;
     }
