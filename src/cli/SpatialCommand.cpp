@@ -69,9 +69,7 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   if (!line.range.empty() && !session.LoadRangeFile(line.range, ws.MainGrid, messages))
     return kExitStopped;
   session.PressRun(ws);
-  const SpatialSettings& settings = session.Settings;
-  TakeRunSettings(ws, settings.IterationsText, settings.RandomSeedText, nullptr,
-                  settings.SaveMatrices);
+  ws.KeepRunning = true;
 
   SpatialRunControl control(ws.AbortRequested);
   SpatialResults results;

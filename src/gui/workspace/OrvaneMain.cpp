@@ -570,7 +570,7 @@ void TOrvane::N8Biogeography1Click() {
 
 void TOrvane::SpatialPattern1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.SpatialOptions, w.SpatialRunner, false, false);
+  RunAnalysisCommand(w.SpatialOptions, w.SpatialRunner, AfterSingleRun::Nothing);
 }
 
 void TOrvane::regression1Click() {

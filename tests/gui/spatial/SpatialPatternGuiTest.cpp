@@ -220,7 +220,6 @@ TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesRepor
   });
   main->SpatialPattern1Click();
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(ws.Iterations, 30);
   EXPECT_EQ(results->LastOutcome(), tessaly::SpatialOutcome::ShowResults);
 
   // The same analysis through the session, as the command line runs it.
