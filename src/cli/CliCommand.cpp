@@ -2,7 +2,47 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 
+#include <sstream>
+
 namespace tessaly::cli {
+
+namespace {
+
+// Usage line first, so that a usage error starts with what the user should have typed.
+class UsageFormatter : public CLI::Formatter {
+public:
+  explicit UsageFormatter(std::string subcommandWord) : word_(std::move(subcommandWord)) {
+    column_width(24);
+  }
+
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    std::ostringstream out;
+    out << "Usage: " << name;
+    if (!app->get_subcommands({}).empty())
+      out << ' ' << word_;
+    for (const CLI::Option* option : app->get_options())
+      if (option->get_required() && option->nonpositional())
+        out << ' ' << option->get_name(false, true) << ' ' << option->get_type_name();
+    out << " [options]\n";
+    return out.str();
+  }
+
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    if (mode == CLI::AppFormatMode::Sub)
+      return make_expanded(app);
+    std::ostringstream out;
+    out << make_usage(app, name) << '\n' << make_description(app);
+    out << make_positionals(app) << make_groups(app, mode) << make_subcommands(app, mode);
+    out << '\n' << make_footer(app);
+    return out.str();
+  }
+
+private:
+  std::string word_;
+};
+
+} // namespace
 
 std::map<std::string, Command>& Commands() {
   static std::map<std::string, Command> commands;
@@ -14,32 +54,19 @@ Registrar::Registrar(Command command) {
   Commands().emplace(name, std::move(command));
 }
 
-bool Options::Parse(const std::vector<std::string>& args, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      error = "unexpected argument '" + arg + "'";
-      return false;
-    }
-    const std::string name = arg.substr(2);
-    if (flags_.count(name)) {
-      given_[name] = "1";
-    } else if (values_.count(name)) {
-      if (i + 1 >= args.size()) {
-        error = "option '" + arg + "' needs a value";
-        return false;
-      }
-      given_[name] = args[++i];
-    } else {
-      error = "unknown option '" + arg + "'";
-      return false;
-    }
-  }
-  return true;
+std::shared_ptr<CLI::Formatter> MakeFormatter(const std::string& subcommandWord) {
+  return std::make_shared<UsageFormatter>(subcommandWord);
 }
 
-int UsageError(const Command& command, const std::string& error) {
-  std::cerr << "tessaly-cli: " << error << "\n" << command.usage;
+std::string UsageText(const CLI::App& app) {
+  std::string parents;
+  for (const CLI::App* parent = app.get_parent(); parent; parent = parent->get_parent())
+    parents = parent->get_name() + (parents.empty() ? "" : " " + parents);
+  return app.help(parents);
+}
+
+int UsageError(const CLI::App& app, const std::string& error) {
+  std::cerr << "tessaly-cli: " << error << "\n" << UsageText(app);
   return kExitUsage;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
-// Subcommands of tessaly-cli. Each analysis adds one in its own source file with
-// TESSALY_CLI_COMMAND; main() dispatches on the first argument.
+// What every subcommand of tessaly-cli shares: the registry its file adds itself to, the exit
+// statuses, the messages on standard error, the report writer and the usage errors. Options
+// are declared with CLI11; the usage texts are generated from those declarations.
 #include "core/toolkit/Messages.h"
+
+#include <CLI/CLI.hpp>
 
 #include <functional>
 #include <iostream>
 #include <map>
-#include <optional>
-#include <set>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace tessaly::cli {
 
@@ -18,11 +19,15 @@ constexpr int kExitOk = 0;      // the run completed
 constexpr int kExitStopped = 1; // the run stopped on a message or an abort
 constexpr int kExitUsage = 2;   // the command line was wrong
 
+// What a subcommand does once its options are parsed; returns the exit status.
+using CommandRun = std::function<int()>;
+
 struct Command {
   std::string name;
-  std::string synopsis; // one line for --help
-  std::string usage;    // the full usage text
-  std::function<int(const std::vector<std::string>& args)> run;
+  std::string synopsis; // one line, the subcommand's description in the listings
+  // Declares the subcommand's options on `app` (their values bound to state the returned
+  // run owns) and returns the run.
+  std::function<CommandRun(CLI::App& app)> declare;
 };
 
 std::map<std::string, Command>& Commands();
@@ -46,29 +51,30 @@ public:
   int count = 0;
 };
 
-// A small option parser: "--name value" for value options, "--name" for flags.
-class Options {
-public:
-  Options(std::set<std::string> valueOptions, std::set<std::string> flagOptions)
-      : values_(std::move(valueOptions)), flags_(std::move(flagOptions)) {}
+// The usage texts: "Usage: tessaly-cli NAME" with the required options and the subcommand
+// word (`subcommandWord`: what a subcommand is called there), the description, the options
+// and the footer.
+std::shared_ptr<CLI::Formatter> MakeFormatter(const std::string& subcommandWord);
 
-  // False (with `error` set) on an unknown option, a missing value or a stray argument.
-  bool Parse(const std::vector<std::string>& args, std::string& error);
+// A choice option: `--name WORD`, WORD one of the keys of `words`, stored as its value.
+template <typename Enum>
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, Enum& value,
+                       const std::map<std::string, Enum>& words, const std::string& help) {
+  std::string fallback;
+  for (const auto& [word, item] : words)
+    if (item == value)
+      fallback = word;
+  auto* option = app.add_option_function<std::string>(
+      name, [&value, words](const std::string& word) { value = words.at(word); }, help);
+  option->type_name("WORD")->check(CLI::IsMember(words))->default_str(fallback);
+  return option;
+}
 
-  bool Has(const std::string& name) const { return given_.count(name) > 0; }
-  std::string Value(const std::string& name, const std::string& fallback = {}) const {
-    auto it = given_.find(name);
-    return it == given_.end() ? fallback : it->second;
-  }
+// The help of `app` (of its subcommand, once one was given), named from the program down.
+std::string UsageText(const CLI::App& app);
 
-private:
-  std::set<std::string> values_;
-  std::set<std::string> flags_;
-  std::map<std::string, std::string> given_;
-};
-
-// Prints "tessaly-cli: <error>" and the command's usage to standard error; returns 2.
-int UsageError(const Command& command, const std::string& error);
+// Prints "tessaly-cli: <error>" and the usage of `app` to standard error; returns 2.
+int UsageError(const CLI::App& app, const std::string& error);
 
 // Writes the report bytes to --out (never leaving a half-written file) or standard output.
 // Returns false, with a message on standard error, when the file cannot be written.

@@ -10,20 +10,10 @@ namespace {
 
 const char* const kVersion = "1.00";
 
-void PrintHelp() {
-  std::cout << "Usage: tessaly-cli ANALYSIS [options]\n"
-               "       tessaly-cli ANALYSIS --help\n"
-               "       tessaly-cli --help | --version\n\n"
-               "Runs a Tessaly analysis without the desktop program and writes its report\n"
-               "(lines ended by CR LF) to standard output or to --out FILE.\n"
-               "Messages go to standard error. Exit status: 0 completed, 1 stopped on a\n"
-               "message or an abort, 2 usage error.\n\n"
-               "Common options: --seed S (0 = clock), --iterations N, --save-simulated,\n"
-               "--out FILE.\n\nAnalyses:\n";
-  for (const auto& [name, command] : tessaly::cli::Commands())
-    std::cout << "  " << name << std::string(name.size() < 14 ? 14 - name.size() : 1, ' ')
-              << command.synopsis << "\n";
-}
+const char* const kFooter =
+    "Writes the analysis' report (lines ended by CR LF) to standard output or to --out FILE.\n"
+    "Messages go to standard error. Exit status: 0 completed, 1 stopped on a message or an\n"
+    "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.";
 
 } // namespace
 
@@ -31,30 +21,50 @@ int main(int argc, char** argv) {
   using namespace tessaly::cli;
   // Reports are byte-exact: the command line always uses the point as decimal separator.
   tessaly::SetDecimalSeparator('.');
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    PrintHelp();
+
+  CLI::App app("Runs a Tessaly analysis without the desktop program.", "tessaly-cli");
+  app.formatter(MakeFormatter("ANALYSIS"));
+  app.footer(kFooter);
+  app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("tessaly-cli ") + kVersion);
+  // Values are kept as given; a repeated option keeps its last value unless it is declared to
+  // collect every one.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.option_defaults()->always_capture_default();
+
+  std::map<std::string, CommandRun> runs;
+  for (const auto& [name, command] : Commands()) {
+    CLI::App* sub = app.add_subcommand(name, command.synopsis);
+    sub->group("Analyses");
+    runs[name] = command.declare(*sub);
+  }
+
+  if (argc < 2) {
+    std::cout << UsageText(app);
     return kExitUsage;
   }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    PrintHelp();
+  if (std::string(argv[1]) == "help") {
+    std::cout << UsageText(app);
     return kExitOk;
   }
-  if (args[0] == "--version") {
-    std::cout << "tessaly-cli " << kVersion << "\n";
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << UsageText(app);
     return kExitOk;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << "\n";
+    return kExitOk;
+  } catch (const CLI::ParseError& error) {
+    // The usage of the deepest subcommand reached, so the user sees the options of what they
+    // were typing.
+    const CLI::App* reached = &app;
+    while (!reached->get_subcommands().empty())
+      reached = reached->get_subcommands().front();
+    const std::string first = argv[1];
+    if (reached == &app && !first.empty() && first[0] != '-')
+      return UsageError(app, "unknown analysis '" + first + "'");
+    return UsageError(*reached, error.what());
   }
-  auto it = Commands().find(args[0]);
-  if (it == Commands().end()) {
-    std::cerr << "tessaly-cli: unknown analysis '" << args[0] << "'\n";
-    PrintHelp();
-    return kExitUsage;
-  }
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  for (const auto& arg : rest)
-    if (arg == "--help" || arg == "-h") {
-      std::cout << it->second.usage;
-      return kExitOk;
-    }
-  return it->second.run(rest);
+  return runs.at(app.get_subcommands().front()->get_name())();
 }
