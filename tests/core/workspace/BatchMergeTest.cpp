@@ -22,8 +22,7 @@ struct RecordingMessages : Messages {
 class BatchMergeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tessaly_merge_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("tessaly_merge_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -62,8 +61,9 @@ TEST_F(BatchMergeTest, MergingPerFileSummariesGivesTheSequentialSummary) {
   EXPECT_TRUE(messages.texts.empty());
 
   // Order follows the files given, and LF-only endings are read too.
-  const auto lf = Write("lf.txt", "FileName Standard-Effect LowerTailP UpperTailP\nmap3.txt 0.00000 "
-                                  "1.00000 1.00000\n");
+  const auto lf =
+      Write("lf.txt", "FileName Standard-Effect LowerTailP UpperTailP\nmap3.txt 0.00000 "
+                      "1.00000 1.00000\n");
   ASSERT_TRUE(MergeBatchSummaries({lf, first}, merged, messages));
   EXPECT_EQ(merged, Summary({c, a, b}));
 }
@@ -76,8 +76,9 @@ TEST_F(BatchMergeTest, RefusesMissingFilesAndOtherHeaders) {
       {"other.txt", "FileName SES LowerTailP UpperTailP\r\n",
        "other.txt: not a batch summary (its first line is not \"FileName Standard-Effect "
        "LowerTailP UpperTailP\")"},
-      {"blank.txt", "", "blank.txt: not a batch summary (its first line is not \"FileName "
-                        "Standard-Effect LowerTailP UpperTailP\")"},
+      {"blank.txt", "",
+       "blank.txt: not a batch summary (its first line is not \"FileName "
+       "Standard-Effect LowerTailP UpperTailP\")"},
   };
   for (const auto& c : cases) {
     const auto path = Write(c.name, c.bytes);
