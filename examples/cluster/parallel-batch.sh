@@ -12,28 +12,13 @@
 # program's path if it is not on PATH.
 set -euo pipefail
 
-if [ $# -lt 3 ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
-  exit 2
-fi
-analysis=$1
-data=$(cd "$2" && pwd)
-mkdir -p "$3"
-results=$(cd "$3" && pwd)
-shift 3
-cli=${TESSALY_CLI:-tessaly-cli}
-cli=$(command -v "$cli") || { echo "parallel-batch.sh: tessaly-cli not found" >&2; exit 2; }
-
-count=$("$cli" batch-list "$data" | wc -l)
-if [ "$count" -eq 0 ]; then
-  echo "parallel-batch.sh: no .txt files in $data" >&2
-  exit 1
-fi
+# shellcheck source=batch-args.sh
+. "$(dirname "$0")/batch-args.sh"
 
 cd "$results"
 status=0
 # shellcheck disable=SC2086 # PARALLEL_OPTIONS holds several words on purpose
-seq 1 "$count" | parallel ${PARALLEL_OPTIONS:-} --will-cite --halt never \
+seq 1 "$count" | parallel ${PARALLEL_OPTIONS:-} -q --will-cite --halt never \
   "$cli" "$analysis" "$@" --batch "$data" --batch-task {} --out task-{}.txt || status=1
 parts=()
 for ((k = 1; k <= count; k++)); do parts+=("task-$k.txt"); done

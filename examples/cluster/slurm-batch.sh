@@ -15,24 +15,8 @@
 # SBATCH_OPTIONS for your site's sbatch options (partition, account, time limit).
 set -euo pipefail
 
-if [ $# -lt 3 ]; then
-  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2
-  exit 2
-fi
-analysis=$1
-data=$(cd "$2" && pwd)
-mkdir -p "$3"
-results=$(cd "$3" && pwd)
-shift 3
-cli=${TESSALY_CLI:-tessaly-cli}
-cli=$(command -v "$cli") || { echo "slurm-batch.sh: tessaly-cli not found" >&2; exit 2; }
-
-# The files in the order the batch lists them; the task number is the position in it.
-count=$("$cli" batch-list "$data" | wc -l)
-if [ "$count" -eq 0 ]; then
-  echo "slurm-batch.sh: no .txt files in $data" >&2
-  exit 1
-fi
+# shellcheck source=batch-args.sh
+. "$(dirname "$0")/batch-args.sh"
 
 quoted=$(printf '%q ' "$cli" "$analysis" "$@" --batch "$data")
 # shellcheck disable=SC2086 # SBATCH_OPTIONS holds several words on purpose
