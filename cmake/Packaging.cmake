@@ -1,6 +1,8 @@
 # Where `cmake --install` puts Tessaly (freedesktop layout) and how CPack makes the Debian
 # package of it.
 include(GNUInstallDirs)
+# Installing takes what was built; it does not build the tests and benchmarks first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(TESSALY_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tessaly)
 
@@ -31,6 +33,4 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # package's dependencies through dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_FILE_NAME tessaly_${PROJECT_VERSION}_amd64)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)
