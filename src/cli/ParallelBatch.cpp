@@ -120,6 +120,17 @@ std::vector<std::string> BatchFiles(const BatchOptions& batch) {
   return files;
 }
 
+bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch) {
+  if (batch.task == 0)
+    return true;
+  if (static_cast<std::size_t>(batch.task) > batchList.size()) {
+    batchList.clear();
+    return false;
+  }
+  batchList = {batchList[batch.task - 1]};
+  return true;
+}
+
 bool RunsInParallel(const BatchOptions& batch) {
   return !batch.folder.empty() && batch.task == 0 && batch.jobs != 1;
 }
@@ -205,13 +216,8 @@ int RunParallelBatch(const BatchOptions& batch, const std::string& out) {
     messages.Show("Error saving batch summary...Aborting.");
     return kExitStopped;
   }
-  if (reported < count || interrupted) {
-    // A batch that stopped leaves --out as it was; standard output still gets the rows.
-    if (out.empty())
-      WriteReport(merged, out);
-    return kExitStopped;
-  }
-  return WriteReport(merged, out) ? status : kExitStopped;
+  const bool stopped = reported < count || interrupted;
+  return WriteBatchReport(merged, out, stopped) ? status : kExitStopped;
 }
 
 } // namespace tessaly::cli

@@ -25,6 +25,10 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
 // name order, or only the task's one (none when K is beyond the list).
 std::vector<std::string> BatchFiles(const BatchOptions& batch);
 
+// Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); false
+// (nothing kept) when the task number is beyond the list.
+bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch);
+
 // True when this process should hand the batch to worker processes.
 bool RunsInParallel(const BatchOptions& batch);
 
