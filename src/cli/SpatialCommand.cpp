@@ -3,6 +3,7 @@
 // read as "load &Species range " reads it, and the report is the bytes of the results
 // window's summary save.
 #include "CliCommand.h"
+#include "ParallelBatch.h"
 
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
@@ -38,18 +39,21 @@ protected:
 };
 
 struct SpatialCommandLine {
-  std::string map, range, out, batch;
+  std::string map, range, out;
+  BatchOptions batch;
   bool stats = false;
   SpatialSettings settings;
 };
 
 int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   namespace fs = std::filesystem;
-  const bool batch = !line.batch.empty();
+  const bool batch = !line.batch.folder.empty();
   std::error_code ec;
-  const fs::path batchFolder = line.batch;
+  const fs::path batchFolder = line.batch.folder;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
+  if (RunsInParallel(line.batch))
+    return RunParallelBatch(line.batch, line.out);
   if (!batch && line.range.empty())
     return UsageError(command, "--range is required");
 
@@ -101,22 +105,18 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   }
 
   // Every range file of the folder on the one area map.
-  ws.BatchMode = true;
-  ClearBatchGrid(ws);
-  ws.BatchIndex = 0;
-  ws.AbortRequested = false;
-  ws.BatchList.clear();
-  for (const std::string& name : ListTxtFiles(batchFolder))
-    ws.BatchList.push_back((batchFolder / name).string());
+  BeginBatchRun(ws, batchFolder);
+  if (!KeepBatchTask(ws.BatchList, line.batch))
+    return UsageError(command, "--batch-task: no such file in the batch");
   std::size_t completed = 0;
-  RunBatchLoop(ws, messages, [&] {
+  const bool finished = RunBatchLoop(ws, messages, [&] {
     if (session.TakeBatchRange(ws, messages) && runOnce() == SpatialOutcome::BatchSaved)
       ++completed;
   });
   printStats();
-  if (!WriteReport(GridToText(ws.BatchGrid), line.out))
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || interrupted))
     return kExitStopped;
-  return completed == ws.BatchList.size() && !interrupted ? kExitOk : kExitStopped;
+  return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {
@@ -155,10 +155,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
                "write every simulated range to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
-  app.add_option("--batch", line->batch,
-                 "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
-                 "and BatchSummary.txt here\nand prints BatchSummary.txt")
-      ->type_name("DIR");
+  AddBatchOptions(app, line->batch,
+                  "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
+                  "and BatchSummary.txt here\nand prints BatchSummary.txt");
   app.add_flag("--stats", line->stats,
                "print draws, candidate attempts, layer retries and time\nto standard error");
   return [&app, line] { return RunSpatial(app, *line); };
