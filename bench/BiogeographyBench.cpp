@@ -9,6 +9,8 @@
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
+#include "BareGenerator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -97,7 +99,11 @@ void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
   state.counters["draws"] = static_cast<double>(stats.draws);
   state.counters["candidates"] = static_cast<double>(stats.candidateAttempts);
   state.counters["retries"] = static_cast<double>(stats.layerRetries);
-  state.counters["ns_per_draw"] = stats.seconds * 1e9 / static_cast<double>(stats.draws);
+  // Per draw over the CPU time of the whole runs, so a loaded machine does not inflate it
+  // (shown in seconds: 4.2n is 4.2 ns).
+  state.counters["per_draw"] =
+      benchmark::Counter(static_cast<double>(stats.draws) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One workload run per dispersal algorithm; `rule` is the seeding and colonization rule.
@@ -114,30 +120,5 @@ BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, 0, 0, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_Run, SteppingStoneLost, 2, 0, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The bare generator: the draws a uniform cell attempt takes (x then y), and reals.
-void BM_BareGeneratorInt(benchmark::State& state) {
-  Random random;
-  random.SetState(1);
-  std::int64_t sum = 0;
-  for (auto _ : state) {
-    sum += random.NextInt(kCols);
-    sum += random.NextInt(kRows);
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * 2);
-}
-BENCHMARK(BM_BareGeneratorInt);
-
-void BM_BareGeneratorReal(benchmark::State& state) {
-  Random random;
-  random.SetState(1);
-  double sum = 0;
-  for (auto _ : state)
-    sum += random.NextReal();
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_BareGeneratorReal);
 
 } // namespace

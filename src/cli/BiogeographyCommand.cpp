@@ -1,6 +1,7 @@
 // tessaly-cli biogeography: the "&Analyze" analysis headless: the session's LoadInput and Run
 // around the options, and the report is the bytes of the results window's summary save.
 #include "CliCommand.h"
+#include "ParallelBatch.h"
 
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -45,7 +46,8 @@ void PrintStats(const BiogeographyRunStats& stats) {
 struct BiogeographyCommandLine {
   Workspace ws;
   BiogeographySession session{ws};
-  std::string map, species, out, batch;
+  std::string map, species, out;
+  BatchOptions batch;
   bool stats = false;
 };
 
@@ -55,10 +57,12 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   const fs::path speciesFolder = line.species;
   if (!fs::is_directory(speciesFolder, ec))
     return UsageError(command, "--species: no such folder '" + speciesFolder.string() + "'");
-  const bool batch = !line.batch.empty();
-  const fs::path batchFolder = line.batch;
+  const bool batch = !line.batch.folder.empty();
+  const fs::path batchFolder = line.batch.folder;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
+  if (RunsInParallel(line.batch))
+    return RunParallelBatch(line.batch, line.out);
 
   std::signal(SIGINT, OnInterrupt);
   StderrMessages messages;
@@ -89,6 +93,8 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   }
 
   BeginBatchRun(ws, batchFolder);
+  if (!KeepBatchTask(ws.BatchList, line.batch))
+    return UsageError(command, "--batch-task: no such file in the batch");
   std::size_t completed = 0;
   const bool finished = RunBatchLoop(ws, messages, [&] {
     if (runOnce() == BiogeographyOutcome::BatchSaved)
@@ -142,10 +148,9 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
-  app.add_option("--batch", line->batch,
-                 "analyse every .txt map of DIR with the same species data;\nwrites "
-                 "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt")
-      ->type_name("DIR");
+  AddBatchOptions(app, line->batch,
+                  "analyse every .txt map of DIR with the same species data;\nwrites "
+                  "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt");
   app.add_flag("--stats", line->stats,
                "print draws, candidate attempts, layer retries and time\nto standard error");
   return [&app, line] { return RunBiogeography(app, *line); };

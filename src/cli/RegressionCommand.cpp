@@ -1,5 +1,6 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
+#include "ParallelBatch.h"
 
 #include "core/regression/RegressionRun.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -16,17 +17,22 @@ namespace {
 struct RegressionCommandLine {
   Workspace ws;
   RegressionSession session{ws};
-  std::string data, out, batch;
+  std::string data, out;
+  BatchOptions batch;
   int x = 1, y = 2; // 1-based data columns
 };
 
-int RunBatch(const CLI::App& command, RegressionSession& session, const std::string& folder,
+int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOptions& batch,
              const std::string& out, StderrMessages& messages) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec))
-    return UsageError(command, "--batch needs a directory, not '" + folder + "'");
+  if (!std::filesystem::is_directory(batch.folder, ec))
+    return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
+  if (RunsInParallel(batch))
+    return RunParallelBatch(batch, out);
   Workspace& ws = session.workspace;
-  BeginBatchRun(ws, folder);
+  BeginBatchRun(ws, batch.folder);
+  if (!KeepBatchTask(ws.BatchList, batch))
+    return UsageError(command, "--batch-task: no such file in the batch");
   RegressionResults results;
   RunControl control(ws.AbortRequested);
   const bool finished =
@@ -49,7 +55,7 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
     return UsageError(command, "--y" + range);
   SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
-  if (!line.batch.empty())
+  if (!line.batch.folder.empty())
     return RunBatch(command, session, line.batch, line.out, messages);
 
   RegressionResults results;
@@ -84,12 +90,11 @@ CommandRun DeclareRegression(CLI::App& app) {
                "directory");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
-  app.add_option("--batch", line->batch,
-                 "run on every .txt file of DIR in name order: writes\nSummary<file name> per "
-                 "file and BatchSummary.txt in the current\ndirectory and prints "
-                 "BatchSummary.txt; FILE then only names the\ncolumns, as the options dialog "
-                 "lists them")
-      ->type_name("DIR");
+  AddBatchOptions(app, line->batch,
+                  "run on every .txt file of DIR in name order: writes\nSummary<file name> per "
+                  "file and BatchSummary.txt in the current\ndirectory and prints "
+                  "BatchSummary.txt; FILE then only names the\ncolumns, as the options dialog "
+                  "lists them");
   return [&app, line] { return RunRegression(app, *line); };
 }
 

@@ -1,6 +1,7 @@
 // tessaly-cli: every analysis of Tessaly run headless, with the same core code as the
 // desktop program and the same report bytes.
 #include "CliCommand.h"
+#include "ParallelBatch.h"
 
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/OutputFile.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   tessaly::IgnoreFileSizeLimitSignal();
   // Reports are byte-exact: the command line always uses the point as decimal separator.
   tessaly::SetDecimalSeparator('.');
+  // A parallel batch starts this program again with the same arguments.
+  SetProgramArguments(argc, argv);
   // Whatever escapes a run ends it with a message and the "stopped" status, never an abort.
   try {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);

@@ -1,6 +1,7 @@
 #include "core/rangesim/BiogeographyEngine.h"
 
 #include "core/rangesim/MapText.h"
+#include "core/rangesim/RangeModelDraws.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Statistics.h"
 #include "core/workspace/Workspace.h"
@@ -314,53 +315,66 @@ Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
   return result;
 }
 
-bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle, int cols, int rows,
-                       int edgesItem) {
-  // cos and sin of the whole angles 1 ... 90 degrees, each the value of the same expression
-  // worked out once.
-  struct Table {
-    double cos[91], sin[91];
-    Table() {
-      for (int a = 0; a <= 90; ++a) {
-        const double t = a * std::numbers::pi / 180;
-        cos[a] = std::cos(t);
-        sin[a] = std::sin(t);
+namespace {
+
+// Truncated toward zero, so cos 90 degrees (about 6e-17) moves nothing. The clamp only keeps
+// absurd distances inside the integer range; the map edge clamps far earlier.
+std::int64_t WholeStep(double v) {
+  return static_cast<std::int64_t>(std::clamp(std::trunc(v), -1e15, 1e15));
+}
+
+// cos and sin of the whole angles 0 ... 90 degrees, each the value of the same expression
+// worked out once, and the whole moves of the short distances 0 ... 3 most steps take.
+struct StepTable {
+  static constexpr int kNear = 4;
+  double cos[91], sin[91];
+  std::int8_t dx[kNear][91], dy[kNear][91];
+  StepTable() {
+    for (int a = 0; a <= 90; ++a) {
+      const double t = a * std::numbers::pi / 180;
+      cos[a] = std::cos(t);
+      sin[a] = std::sin(t);
+      for (int d = 0; d < kNear; ++d) {
+        dx[d][a] = static_cast<std::int8_t>(WholeStep(cos[a] * static_cast<double>(d)));
+        dy[d][a] = static_cast<std::int8_t>(WholeStep(sin[a] * static_cast<double>(d)));
       }
     }
-  };
-  static const Table table;
+  }
+};
+const StepTable kStepTable;
+
+// The quadrant's signs from a table: the quadrant is random, so a switch would mispredict.
+constexpr int kSignX[5] = {0, 1, 1, -1, -1};
+constexpr int kSignY[5] = {0, 1, -1, -1, 1};
+
+// SteppingStoneMove for a whole distance below StepTable::kNear, a quadrant 1 ... 4 and an
+// angle 0 ... 90, without a branch on the step's own numbers.
+[[gnu::always_inline]] inline bool NearMove(int& x, int& y, int distance, int quadrant, int angle,
+                                            int cols, int rows, int edgesItem) {
+  const int nx = x + kSignX[quadrant] * kStepTable.dx[distance][angle];
+  const int ny = y + kSignY[quadrant] * kStepTable.dy[distance][angle];
+  const int cx = std::max(std::min(nx, cols - 1), 0);
+  const int cy = std::max(std::min(ny, rows - 1), 0);
+  const bool outside = (cx != nx) | (cy != ny);
+  x = cx;
+  y = cy;
+  return outside & (edgesItem != 1);
+}
+
+} // namespace
+
+bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle, int cols, int rows,
+                       int edgesItem) {
+  const StepTable& table = kStepTable;
   const bool tabled = angle >= 0 && angle <= 90;
   const double t = angle * std::numbers::pi / 180;
   const double cosine = tabled ? table.cos[angle] : std::cos(t);
   const double sine = tabled ? table.sin[angle] : std::sin(t);
-  // Truncated toward zero, so cos 90 degrees (about 6e-17) moves nothing. The clamp only
-  // keeps absurd distances inside the integer range; the map edge clamps far earlier.
-  auto whole = [](double v) {
-    return static_cast<std::int64_t>(std::clamp(std::trunc(v), -1e15, 1e15));
-  };
-  const std::int64_t dx = whole(cosine * distance);
-  const std::int64_t dy = whole(sine * distance);
-  std::int64_t nx = x, ny = y;
-  switch (quadrant) {
-  case 1:
-    nx += dx;
-    ny += dy;
-    break;
-  case 2:
-    nx += dx;
-    ny -= dy;
-    break;
-  case 3:
-    nx -= dx;
-    ny -= dy;
-    break;
-  case 4:
-    nx -= dx;
-    ny += dy;
-    break;
-  default:
-    break;
-  }
+  const std::int64_t dx = WholeStep(cosine * distance);
+  const std::int64_t dy = WholeStep(sine * distance);
+  const int q = quadrant >= 1 && quadrant <= 4 ? quadrant : 0;
+  std::int64_t nx = x + kSignX[q] * dx;
+  std::int64_t ny = y + kSignY[q] * dy;
   bool outside = false;
   auto clampInto = [&outside](std::int64_t& v, int size) {
     if (v > size - 1) {
@@ -384,27 +398,24 @@ Growth GrowSteppingStone(RangeModel& model, const std::vector<std::int32_t>& siz
                          const GrowthRules& rules, RunControl& control) {
   model.TrackNeighbours(false);
   const double limit = std::exp(-rules.lambda);
+  const int cols = model.Cols(), rows = model.Rows();
+  const int edges = rules.steppingEdges;
+  auto move = [cols, rows, edges](int& x, int& y, const RangeModel::Step& step) {
+    return step.distance < StepTable::kNear ? NearMove(x, y, static_cast<int>(step.distance),
+                                                       step.quadrant, step.angle, cols, rows, edges)
+                                            : SteppingStoneMove(x, y, step.distance, step.quadrant,
+                                                                step.angle, cols, rows, edges);
+  };
   return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
     for (const std::int32_t size : sizes) {
       if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
-      while (remaining > 0) {
-        // Per step: the Poisson reals, the quadrant, the angle, then the acceptance real
-        // only if the step reaches the acceptance test.
-        const double distance = model.PoissonDrawWithLimit(g, limit);
-        const int quadrant = 1 + model.RandomInt(g, 4);
-        const int angle = 1 + model.RandomInt(g, 90);
-        const bool lost = SteppingStoneMove(x, y, distance, quadrant, angle, model.Cols(),
-                                            model.Rows(), rules.steppingEdges);
-        if (control.Poll())
-          return Growth::Aborted;
-        if (model.ColonizationFree(x, y) && !lost && model.AcceptColonist(g, x, y)) {
-          model.Mark(x, y);
-          --remaining;
-        }
-      }
+      // Per step: the Poisson reals, the quadrant, the angle, then the acceptance real only
+      // if the step reaches the acceptance test.
+      if (!model.SteppingStoneWalk(g, limit, static_cast<std::int64_t>(size) - 1, x, y, move,
+                                   control))
+        return Growth::Aborted;
     }
     return Growth::Done;
   });

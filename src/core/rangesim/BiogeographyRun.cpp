@@ -7,29 +7,12 @@
 #include "core/toolkit/SimulationWriters.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace tessaly {
 
 namespace {
 
 const char* const kRule = "______________________________________________";
-
-void SetLine(std::vector<std::string>& lines, std::size_t index, std::string text) {
-  if (lines.size() <= index)
-    lines.resize(index + 1);
-  lines[index] = std::move(text);
-}
-
-// One report line per grid row: each cell followed by one blank.
-void AppendGridRows(std::vector<std::string>& lines, const StringGrid& grid) {
-  for (int r = 0; r < grid.RowCount(); ++r) {
-    std::string line;
-    for (int c = 0; c < grid.ColCount(); ++c)
-      line += grid.Cell(c, r) + " ";
-    lines.push_back(std::move(line));
-  }
-}
 
 } // namespace
 

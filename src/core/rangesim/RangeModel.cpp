@@ -1,4 +1,4 @@
-#include "core/rangesim/RangeModel.h"
+#include "core/rangesim/RangeModelDraws.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +39,22 @@ void RangeModel::Resize(int cols, int rows) {
                                                       static_cast<std::int32_t>(Padded(x, y))};
   seedTable_ = {};
   colonizationTable_ = {};
+}
+
+void RangeModel::MakeJumps() {
+  // The state after j steps is linear in the state before them: c_j from state 0, a_j + c_j
+  // from state 1.
+  for (int j = 0; j < 8; ++j) {
+    Random zero, one;
+    zero.SetState(0);
+    one.SetState(1);
+    for (int step = 0; step < j; ++step) {
+      zero.Step();
+      one.Step();
+    }
+    jumps_.c[j] = zero.State();
+    jumps_.a[j] = one.State() - zero.State();
+  }
 }
 
 bool RangeModel::PrepareSeeding(int rule, Messages& messages, bool& abortRequested) {

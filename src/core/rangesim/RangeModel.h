@@ -2,7 +2,8 @@
 // The map and species-range model: the maps a run admits cells from, the cell draws by
 // which ranges are grown one cell at a time, and the layer being grown. One object per run,
 // passed to the engines; the order in which it consumes random numbers is what makes a run
-// with a fixed seed repeatable, so every draw documents what it takes.
+// with a fixed seed repeatable, so every draw documents what it takes. The growth loops'
+// inline draws are in RangeModelDraws.h.
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
@@ -22,7 +23,7 @@ enum PlacementRule : int { Equiprobable = 0, Proportional = 1, Reciprocal = 2 };
 
 class RangeModel {
 public:
-  explicit RangeModel(Random& random = Rng()) : random_(&random) {}
+  explicit RangeModel(Random& random = Rng()) : random_(&random) { MakeJumps(); }
 
   // Sizes every array to the map (cols x rows; map cell (x, y) is main-grid cell (x, y)),
   // zero-filled, and sets AttemptLimit = rows * cols * 100.
@@ -95,19 +96,37 @@ public:
   std::uint64_t Draws() const { return draws_; }
   Random& Generator() { return *random_; }
 
-  // The same draws on a generator the caller holds: a growth loop copies the program's
-  // generator into a local one for a whole layer, so the state stays in a register, and
-  // copies it back afterwards. The sequence of numbers is the same.
-  bool DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control);
-  bool DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control);
-  bool DrawCandidateCell(Random& g, int rule, int& x, int& y, RunControl& control);
-  bool AcceptColonist(Random& g, int x, int y);
+  // The growth loops' draws, on a generator the caller holds: a growth loop copies the
+  // program's generator into a local one for a whole layer, so the state stays in a
+  // register, and copies it back afterwards. The sequence of numbers is the same. They are
+  // defined in RangeModelDraws.h, which a growth loop includes so that they inline.
+  inline bool DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  inline bool DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  inline bool DrawCandidateCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  inline bool AcceptColonist(Random& g, int x, int y);
   // `count` colonists of propagule rain for the range being grown, each drawn as
   // DrawColonistCell draws it and marked. False on an abort (the layer is discarded).
-  bool RainColonists(Random& g, int rule, std::int32_t count, RunControl& control);
-  double PoissonDraw(Random& g, double lambda);
+  inline bool RainColonists(Random& g, int rule, std::int32_t count, RunControl& control);
+  inline double PoissonDraw(Random& g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
-  double PoissonDrawWithLimit(Random& g, double limit);
+  inline double PoissonDrawWithLimit(Random& g, double limit);
+  // The draws of one stepping-stone step, in their order: the Poisson reals of the
+  // distance (L = e^(-Lambda) given), then the quadrant 1 + Random(4), then the angle
+  // 1 + Random(90).
+  struct Step {
+    double distance;
+    int quadrant;
+    int angle;
+  };
+  inline Step SteppingStoneDraws(Random& g, double limit);
+  // The stepping-stone walk of the range being grown, from the walker at (x, y): each step
+  // takes SteppingStoneDraws, moves the walker with move(x, y, step) (true when the colonist
+  // was lost over the edge), polls `control`, and settles the colonist on a free usable cell
+  // it was not lost on and that AcceptColonist accepts, until `count` cells have settled.
+  // False on an abort.
+  template <typename Move>
+  inline bool SteppingStoneWalk(Random& g, double limit, std::int64_t count, int& x, int& y,
+                                Move move, RunControl& control);
 
   // Random(n) on the caller's generator, counted with the model's draws.
   std::int32_t RandomInt(Random& g, std::int32_t n) {
@@ -173,10 +192,11 @@ private:
   };
   bool Prepare(int rule, Real_Matrix& map, std::vector<double>& probabilities, bool colonization,
                Messages& messages, bool& abortRequested);
-  // Weighted draws of a row-major index k until free(k); n counts them. False on an abort.
-  template <typename Free>
+  // Weighted draws of a row-major index k until free(k); n counts them; poll() after each
+  // draw. False on an abort.
+  template <typename Free, typename Poll>
   bool WeightedIndex(Random& g, WeightedTable::Lookup table, Free free, std::int32_t& k,
-                     std::uint64_t& n, RunControl& control);
+                     std::uint64_t& n, Poll poll);
   // The weighted draw of the seeding (kSeed) or the colonization side.
   template <bool kSeed>
   bool WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y, RunControl& control);
@@ -184,6 +204,14 @@ private:
   template <typename Accept>
   bool UniformDraw(Random& g, Accept accept, int& x, int& y, RunControl& control);
   void RefreshUsable();
+  // a[j] * s + c[j] is the generator state j steps after the state s.
+  struct Jumps {
+    std::uint32_t a[8];
+    std::uint32_t c[8];
+  };
+  void MakeJumps();
+  Jumps jumps_{};
+  static inline Step DrawStep(Random& g, double limit, const Jumps& jumps, std::uint64_t& draws);
 
   Random* random_;
   int cols_ = 0;
@@ -215,189 +243,6 @@ private:
   std::vector<MarkedCell> cellOfRowMajor_;
   WeightedTable seedTable_, colonizationTable_;
 };
-
-// The draws are defined here so that the growth loops inline them.
-
-inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
-  const Guide& e = guide[state >> shift];
-  const std::uint32_t within = state & low;
-  // The entries are non-decreasing (or all NaN), so those below U come first.
-  std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
-  if (within >= e.below[2]) {
-    ++k;
-    while (running[k] < u)
-      ++k;
-  }
-  return std::min(k, last);
-}
-
-template <typename Free>
-inline bool RangeModel::WeightedIndex(Random& g, const WeightedTable::Lookup table, Free free,
-                                      std::int32_t& k, std::uint64_t& n, RunControl& control) {
-  for (;;) {
-    const double u = g.NextReal();
-    ++n;
-    k = table.Find(u, g.State());
-    if (control.Poll())
-      return false;
-    if (free(k))
-      return true;
-  }
-}
-
-template <bool kSeed>
-inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y,
-                                     RunControl& control) {
-  std::uint64_t n = 0;
-  std::int32_t k = 0;
-  const bool ok = WeightedIndex(
-      g, table.View(),
-      [this](std::int32_t cell) {
-        if constexpr (kSeed) {
-          const auto i =
-              static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(cell)].cell);
-          return Occupied.Data()[i] == 0 && seedUsable_[i] != 0;
-        } else {
-          return stamp_[static_cast<std::size_t>(cell)] < epoch_;
-        }
-      },
-      k, n, control);
-  if (ok) {
-    y = static_cast<int>((static_cast<std::uint64_t>(k) * divideByCols_) >> 40);
-    x = k - y * cols_;
-  }
-  draws_ += n;
-  return ok;
-}
-
-template <typename Accept>
-inline bool RangeModel::UniformDraw(Random& g, Accept accept, int& x, int& y, RunControl& control) {
-  std::uint64_t n = 0;
-  bool ok = true;
-  for (;;) {
-    x = g.NextInt(cols_);
-    y = g.NextInt(rows_);
-    n += 2;
-    if (control.Poll()) {
-      ok = false;
-      break;
-    }
-    if (accept(x, y))
-      break;
-  }
-  draws_ += n;
-  return ok;
-}
-
-inline bool RangeModel::DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control) {
-  if (rule == Proportional || rule == Reciprocal)
-    return WeightedDraw<true>(g, seedTable_, x, y, control);
-  if (rule != Equiprobable)
-    return true;
-  // Occupied is not consulted: the first cell of a range is drawn on an empty map.
-  return UniformDraw(
-      g, [this](int cx, int cy) { return seedUsable_[Index(cx, cy)] != 0; }, x, y, control);
-}
-
-inline bool RangeModel::DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control) {
-  if (rule == Proportional || rule == Reciprocal)
-    return WeightedDraw<false>(g, colonizationTable_, x, y, control);
-  if (rule != Equiprobable)
-    return true;
-  return UniformDraw(
-      g, [this](int cx, int cy) { return ColonizationFree(cx, cy); }, x, y, control);
-}
-
-inline bool RangeModel::AcceptColonist(Random& g, int x, int y) {
-  if (!WeightedColonization)
-    return true;
-  ++draws_;
-  return g.NextReal() < ColonizationWeights.Data()[Index(x, y)];
-}
-
-inline bool RangeModel::DrawCandidateCell(Random& g, int rule, int& x, int& y,
-                                          RunControl& control) {
-  const bool weighted = rule == Proportional || rule == Reciprocal;
-  if (!weighted && rule != Equiprobable)
-    return true;
-  // Candidates are drawn uniformly under every rule; a weighted rule then accepts a free
-  // usable cell by its weight instead of drawing it by probability.
-  for (;;) {
-    if (!UniformDraw(
-            g, [this](int cx, int cy) { return ColonizationFree(cx, cy); }, x, y, control))
-      return false;
-    if (!weighted || AcceptColonist(g, x, y))
-      return true;
-  }
-}
-
-inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
-                                      RunControl& control) {
-  if (rule != Proportional && rule != Reciprocal) {
-    int x = 0, y = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (!DrawColonistCell(g, rule, x, y, control))
-        return false;
-      Mark(x, y);
-    }
-    return true;
-  }
-  // The weighted draws take each cell by its stamp alone and list its row-major index;
-  // a free usable cell is never occupied, so Mark's work for the listed cells (with no
-  // test) follows in a pass of its own, away from the draws that would wait on it.
-  const WeightedTable::Lookup table = colonizationTable_.View();
-  std::uint32_t* const stamp = stamp_.data();
-  const std::uint32_t epoch = epoch_;
-  std::int32_t* const drawn = drawn_.data();
-  std::uint64_t n = 0;
-  auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
-  // The generator in a local of its own: the stores into the tables could be the
-  // caller's generator for all the compiler knows, which would keep its state in memory.
-  Random local = g;
-  bool ok = true;
-  std::int32_t taken = 0;
-  for (; taken < count; ++taken) {
-    std::int32_t k = 0;
-    if (!WeightedIndex(local, table, free, k, n, control)) {
-      ok = false;
-      break;
-    }
-    stamp[static_cast<std::size_t>(k)] = epoch;
-    drawn[taken] = k;
-  }
-  const MarkedCell* const cellOf = cellOfRowMajor_.data();
-  std::int32_t* const layer = Layer.Data();
-  std::int32_t* const occupied = Occupied.Data();
-  MarkedCell* const marked = marked_.data();
-  std::size_t markedCount = markedCount_;
-  for (std::int32_t i = 0; i < taken; ++i) {
-    const MarkedCell cell = cellOf[static_cast<std::size_t>(drawn[i])];
-    layer[cell.cell] += 1;
-    occupied[cell.cell] = 1;
-    marked[markedCount++] = cell;
-    if (tracking_)
-      Touch(static_cast<std::size_t>(cell.padded), 1);
-  }
-  g = local;
-  markedCount_ = markedCount;
-  draws_ += n;
-  return ok;
-}
-
-inline double RangeModel::PoissonDrawWithLimit(Random& g, double limit) {
-  double k = -1;
-  double p = 1;
-  do {
-    k += 1;
-    p *= g.NextReal();
-    ++draws_;
-  } while (p > limit);
-  return k;
-}
-
-inline double RangeModel::PoissonDraw(Random& g, double lambda) {
-  return PoissonDrawWithLimit(g, std::exp(-lambda));
-}
 
 inline void RangeModel::Mark(int x, int y) {
   const std::size_t i = Index(x, y);

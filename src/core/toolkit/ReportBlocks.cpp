@@ -2,6 +2,8 @@
 
 #include "core/toolkit/NumberText.h"
 
+#include <ctime>
+
 namespace tessaly {
 
 StatisticSummary Summarize(const std::vector<double>& simulated, std::int32_t iterations,
@@ -67,6 +69,32 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
     text += line;
     text += "\r\n";
   }
+  return text;
+}
+
+const char* const kReportRule = "______________________________________________";
+
+void AppendGridRows(std::vector<std::string>& lines, const StringGrid& grid) {
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    std::string line;
+    for (int c = 0; c < grid.ColCount(); ++c)
+      line += grid.Cell(c, r) + " ";
+    lines.push_back(std::move(line));
+  }
+}
+
+void SetLine(std::vector<std::string>& lines, std::size_t index, std::string text) {
+  if (lines.size() <= index)
+    lines.resize(index + 1);
+  lines[index] = std::move(text);
+}
+
+std::string LocalTimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
   return text;
 }
 

@@ -3,6 +3,7 @@
 // own words, the histogram block, and the text helpers reports are built with.
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Statistics.h"
+#include "core/toolkit/StringGrid.h"
 
 #include <string>
 #include <vector>
@@ -43,5 +44,17 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 // Joins lines, each ended by CR LF: the bytes a memo's save writes.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// The rule between the sections of a report: 46 underscores.
+extern const char* const kReportRule;
+
+// One report line per grid row: each cell followed by one blank.
+void AppendGridRows(std::vector<std::string>& lines, const StringGrid& grid);
+
+// Line `index` of a memo becomes `text` (the memo grows to reach it).
+void SetLine(std::vector<std::string>& lines, std::size_t index, std::string text);
+
+// The time of day as a results window's time box shows it: local time, hh:mm:ss.
+std::string LocalTimeOfDay();
 
 } // namespace tessaly

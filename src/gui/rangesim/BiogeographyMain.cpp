@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/rangesim/BiogeographyOptions.h"
+#include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -21,49 +22,6 @@
 
 namespace tessaly::gui {
 
-namespace {
-
-// Memo texts come with CR LF line ends; the editors hold plain line feeds.
-QString MemoText(const std::string& text) {
-  return FromLocal(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// A memo's text is its lines, each ended by a line break, so an empty last line survives
-// and what the user types after the report stays part of it.
-QString MemoOfLines(const std::vector<std::string>& lines) {
-  QString text;
-  for (const std::string& line : lines)
-    text += MemoText(line) + '\n';
-  return text;
-}
-
-std::vector<std::string> LinesOfMemo(const QString& text) {
-  QStringList lines = text.split('\n');
-  if (text.endsWith('\n'))
-    lines.removeLast();
-  std::vector<std::string> result;
-  result.reserve(static_cast<std::size_t>(lines.size()));
-  for (const QString& line : lines)
-    result.push_back(ToLocal(line));
-  return result;
-}
-
-QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setReadOnly(readOnly);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont fixed = memo->font();
-  fixed.setFamily(QStringLiteral("Monospace"));
-  fixed.setStyleHint(QFont::TypeWriter);
-  memo->setFont(fixed);
-  return memo;
-}
-
-} // namespace
-
-TBiogeography::TBiogeography(tessaly::BiogeographySession& session, TBiogeographyOpts& options,
-                             QWidget* parent)
-    : TBiogeography(session, parent) {
   options_ = &options;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/rangesim/MapText.h"
 #include "gui/rangesim/AddSpecies.h"
+#include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/RadioGroup.h"
@@ -30,28 +31,10 @@ namespace tessaly::gui {
 
 namespace {
 
-// The masked edits of up to five digits keep their text as typed, blanks included ("   10",
-// "1000 "): it is read leniently when used.
-QLineEdit* MaskedEdit(const char* text, const char* hint) {
-  auto* edit = new QLineEdit(QString::fromLatin1(text));
-  edit->setMaxLength(5);
-  edit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,5}")), edit));
-  edit->setToolTip(QString::fromLatin1(hint));
-  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  return edit;
-}
-
 // "Biogeography Options" until an area map was loaded, then "Orvane : " + its full path.
 QString Caption(const tessaly::BiogeographyData& data) {
   return data.AreaMapPath.empty() ? QStringLiteral("Biogeography Options")
                                   : QStringLiteral("Orvane : ") + FromLocal(data.AreaMapPath);
-}
-
-void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
-  const QString shown = FromLocal(text);
-  if (edit->text() != shown)
-    edit->setText(shown);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/regression/RegressionMain.h"
 #include "gui/regression/RegressionOptions.h"
+#include "gui/spatial/SpatialPatternMain.h"
+#include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
 #include "gui/workspace/OrvaneAbout.h"
@@ -48,8 +50,8 @@ private:
 };
 
 struct Adapters {
-  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions;
-  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner;
+  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions, spatialOptions;
+  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner, spatialRunner;
 };
 
 Adapters& TheAdapters() {
@@ -80,8 +82,9 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.RegressionShell = new TRegressionShell(sessions.regression);
   // Not built yet, so their pointers stay null (each takes its place in this order when it
   // is): TMerrowMainFrm, TStepFwdFrm, TDensityDependenceOpts, TOptionsFrm, TOutputFrm,
-  // TPlotXYFrm, TDictionaryFrm, TDensityOpts, TDensityDep, TBlkMRegFrm, TBlankFrm,
-  // TSpatialPattern, TSpatialPatternOpts.
+  // TPlotXYFrm, TDictionaryFrm, TDensityOpts, TDensityDep, TBlkMRegFrm, TBlankFrm.
+  w.SpatialPattern = new TSpatialPattern(ws);
+  w.SpatialPatternOpts = new TSpatialPatternOpts(ws);
   w.WendleForm = new TWendleForm;
   w.WendleAbout = new TWendleAbout;
   w.TessalyAbout = new TTessalyAbout;
@@ -96,6 +99,10 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.BiogeographyRunner = a.biogeographyRunner.get();
   w.RegressionOptions = a.regressionOptions.get();
   w.RegressionRunner = a.regressionRunner.get();
+  a.spatialOptions = std::make_unique<OptionsAdapter<TSpatialPatternOpts>>(w.SpatialPatternOpts);
+  a.spatialRunner = std::make_unique<RunnerAdapter<TSpatialPattern>>(w.SpatialPattern);
+  w.SpatialOptions = a.spatialOptions.get();
+  w.SpatialRunner = a.spatialRunner.get();
   w.ConvertDialog = w.WendleForm;
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);
@@ -111,6 +118,10 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   QObject::connect(w.RegressionOpts, &TRegressionOpts::HelpRequested, main, &TOrvane::RunHelp);
   QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);
   w.WendleForm->SetAbout(w.WendleAbout);
+  w.SpatialPattern->SetOptions(w.SpatialPatternOpts);
+  w.SpatialPattern->Help = [main] { main->RunHelp(); };
+  w.SpatialPatternOpts->Help = [main] { main->RunHelp(); };
+  w.SpatialPatternOpts->OpenMainFile = [main] { main->Open1Click(); };
 }
 
 void DestroyAppWindows() {
@@ -119,6 +130,8 @@ void DestroyAppWindows() {
   delete w.TessalyAbout;
   delete w.WendleAbout;
   delete w.WendleForm;
+  delete w.SpatialPatternOpts;
+  delete w.SpatialPattern;
   delete w.RegressionShell;
   delete w.Progress;
   delete w.OrvaneRedoMatrix;

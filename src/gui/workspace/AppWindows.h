@@ -110,6 +110,8 @@ struct AppWindows {
   AnalysisRunner* BiogeographyRunner = nullptr;         // TBiogeography
   AnalysisOptionsDialog* RegressionOptions = nullptr;   // TRegressionOpts
   AnalysisRunner* RegressionRunner = nullptr;           // TRegressionShell
+  AnalysisOptionsDialog* SpatialOptions = nullptr;      // TSpatialPatternOpts
+  AnalysisRunner* SpatialRunner = nullptr;              // TSpatialPattern
   QDialog* ConvertDialog = nullptr;                     // TWendleForm
 };
 

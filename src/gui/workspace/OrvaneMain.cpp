@@ -139,6 +139,8 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   connect(Analyze1, &QAction::triggered, this, [this] { Guarded([this] { Analyze1Click(); }); });
   menuBar()->addAction(Analyze1);
   MoreAnalyses1 = menuBar()->addMenu("&More analyses");
+  SpatialPattern1 =
+      AddCommand(MoreAnalyses1, "&Spatial pattern...", "", [this] { SpatialPattern1Click(); });
   Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
   QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
@@ -564,6 +566,11 @@ void TOrvane::Analyze1Click() {
 void TOrvane::N8Biogeography1Click() {
   AppWindows& w = Windows();
   RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::ShowOptionsAgain);
+}
+
+void TOrvane::SpatialPattern1Click() {
+  AppWindows& w = Windows();
+  RunAnalysisCommand(w.SpatialOptions, w.SpatialRunner, AfterSingleRun::Nothing);
 }
 
 void TOrvane::regression1Click() {

@@ -55,6 +55,7 @@ public:
   QAction* Analyze1;
   QAction* HelpTopics1;
   QAction* About1;
+  QAction* SpatialPattern1;
   QAction* Regression1;
 
   // Opens a local document with the desktop's handler; tests replace it.
@@ -80,6 +81,7 @@ public:
   void Convert1Click();
   void Analyze1Click();
   void N8Biogeography1Click();
+  void SpatialPattern1Click();
   void regression1Click();
   void About1Click();
 

@@ -1,0 +1,67 @@
+// Batches split over processes or machines: tessaly-cli batch-list prints the files a batch
+// over a folder analyses, in its order (a cluster task K takes line K), and batch-merge joins
+// the "BatchSummary.txt" files of the parts into the summary of the whole batch.
+#include "CliCommand.h"
+
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/BatchMerge.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace tessaly::cli;
+
+struct BatchMergeCommandLine {
+  std::vector<std::string> files;
+  std::string out;
+};
+
+int RunBatchMerge(const BatchMergeCommandLine& line) {
+  StderrMessages messages;
+  std::vector<std::filesystem::path> files(line.files.begin(), line.files.end());
+  std::string merged;
+  if (!tessaly::MergeBatchSummaries(files, merged, messages))
+    return kExitStopped;
+  return WriteReport(merged, line.out) ? kExitOk : kExitStopped;
+}
+
+CommandRun DeclareBatchMerge(CLI::App& app) {
+  auto line = std::make_shared<BatchMergeCommandLine>();
+  app.footer("Prints the batch summary made of the rows of every FILE, in the order given,\n"
+             "after the title line; each FILE must start with the title line\n"
+             "\"FileName Standard-Effect LowerTailP UpperTailP\".\n"
+             "Exit status: 0 merged, 1 a file missing or not a batch summary, 2 usage error.");
+  app.add_option("files", line->files, "batch summaries to merge")->type_name("FILE")->required();
+  app.add_option("--out", line->out, "write to FILE instead of standard output")->type_name("FILE");
+  return [line] { return RunBatchMerge(*line); };
+}
+
+struct BatchListCommandLine {
+  std::string folder;
+};
+
+CommandRun DeclareBatchList(CLI::App& app) {
+  auto line = std::make_shared<BatchListCommandLine>();
+  app.footer("Prints the names of the files `--batch DIR` analyses, one a line, in the order\n"
+             "it analyses them (the \".txt\" files of DIR, case-insensitive name order).\n"
+             "Exit status: 0 listed, 2 usage error.");
+  app.add_option("folder", line->folder, "the batch folder")
+      ->type_name("DIR")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  return [line] {
+    std::string text;
+    for (const std::string& name : tessaly::ListTxtFiles(line->folder))
+      text += name + "\n";
+    return WriteReport(text, "") ? kExitOk : kExitStopped;
+  };
+}
+
+} // namespace
+
+TESSALY_CLI_COMMAND(Command{"batch-list", "list the files a batch over a folder analyses, in order",
+                            DeclareBatchList});
+TESSALY_CLI_COMMAND(Command{"batch-merge", "merge BatchSummary.txt files of separate runs into one",
+                            DeclareBatchMerge});

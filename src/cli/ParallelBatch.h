@@ -1,0 +1,46 @@
+#pragma once
+// Batches spread over processes. A batch analyses each ".txt" file of a folder as an
+// independent run that reseeds, so the files can be analysed at the same time without
+// changing a number: `--jobs N` runs N copies of this program, each on one file (the
+// `--batch-task K` of that file), and joins their summaries in list order into exactly the
+// "BatchSummary.txt" and report the sequential batch writes. `--batch-task K` alone is what a
+// cluster task runs.
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+namespace tessaly::cli {
+
+struct BatchOptions {
+  std::string folder; // --batch DIR; empty when no batch was asked for
+  int jobs = 1;       // --jobs N; 0 means one per processor
+  int task = 0;       // --batch-task K (1-based); 0 means every file
+};
+
+// Declares --batch (with the command's own help text), --jobs and --batch-task.
+void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
+
+// The files the batch analyses, as paths in the folder: every ".txt" file in case-insensitive
+// name order, or only the task's one (none when K is beyond the list).
+std::vector<std::string> BatchFiles(const BatchOptions& batch);
+
+// Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); false
+// (nothing kept) when the task number is beyond the list.
+bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch);
+
+// True when this process should hand the batch to worker processes.
+bool RunsInParallel(const BatchOptions& batch);
+
+// Runs the batch as workers: this program again with the same arguments, one file each (the
+// --batch-task of the file), at most `jobs` at a time, in the current directory. Each worker's
+// messages are printed when its turn in the list comes, so standard error reads as for the
+// sequential batch. The rows of the files are joined in list order up to the first file that
+// gave none (where the sequential batch stops), "BatchSummary.txt" is written with them and
+// the joined summary goes to `out`. Returns the exit status.
+int RunParallelBatch(const BatchOptions& batch, const std::string& out);
+
+// The arguments this program was started with (main sets them), for the workers.
+void SetProgramArguments(int argc, char** argv);
+
+} // namespace tessaly::cli

@@ -1,0 +1,136 @@
+#pragma once
+// One spatial pattern analysis on the main grid's area map: checks, N ranges of the observed
+// size grown at random and measured by the chosen spatial statistic, the statistics blocks
+// of the index (and of the spread or the clump count), every text of the results window,
+// the summary report and the batch summary row.
+#include "core/rangesim/BiogeographyEngine.h"
+#include "core/rangesim/RangeModel.h"
+#include "core/spatial/SpatialSession.h"
+#include "core/spatial/SpatialStatistics.h"
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// The statistics block of one quantity (index, spread or clump count) and its texts.
+struct SpatialBlock {
+  StatisticSummary summary; // observed, mean, variance, tail counts, SES
+  Histogram histogram;
+  // The observed-marker text (one line break per marker row), and the histogram's ranges,
+  // lows, highs and counts texts.
+  std::string marker, ranges, lows, highs, counts;
+  // StatsToStrings: the figures in the report format F, the counts as integers.
+  std::string observedText, meanText, varianceText, pLowerText, pUpperText, sesText;
+  std::string observedLessText, observedEqualText, observedGreaterText;
+  // The tab's memos: the statistics memo (seven lines) and the observed memo (marker +
+  // observed + ".................>").
+  std::vector<std::string> memo;
+  std::string observedMemo;
+};
+
+// What the results window shows; a run that stops early changes none of it.
+struct SpatialResults {
+  std::int32_t Iterations = 0; // N
+  std::int32_t SeedUsed = 0;   // the seed in force
+  int Statistic = 0;           // the "Spatial statisti&c" item of the run
+  SpatialIndex Observed;
+  // Per iteration: the index, spread and clump count of the range grown in it; sorted
+  // ascending by the statistics of their block.
+  std::vector<double> IndexValues, SpreadValues, ClumpCounts;
+  SpatialBlock Index, Spread, Clumps;
+
+  // "Area": the main grid. "Observed": the dialog's range grid. "Simulated": the last
+  // simulated range (counts). "Expected matrix": the mean of the simulated ranges in F.
+  StringGrid InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid;
+
+  // Tab captions and visibility.
+  std::string StatisticTabCaption = "Spatial statistic"; // "Clump size" for the clumps
+  bool VarianceTabVisible = true;
+  bool ClumpNumberTabVisible = false;
+
+  // "Summary" (Memo1): the report, one entry per line; saved with CR LF after every line.
+  std::vector<std::string> SummaryMemo;
+  // TimeMemo: line 0 "Stop time = ...", line 1 "Start time = ...".
+  std::vector<std::string> TimeMemo;
+  // The page made active at the end of a run.
+  std::string ActivePage = "Area";
+};
+
+enum class SpatialOutcome {
+  NotStarted,      // a check refused the run (its message shown)
+  Aborted,         // stopped by an abort or a failed preparation; nothing new shown
+  ShowResults,     // completed outside batch mode: show the results window
+  BatchSaved,      // completed in batch mode; report and batch summary written
+  BatchSaveFailed, // completed, but the batch files could not be written ("Batch processing
+                   // error." shown, AbortRequested set)
+};
+
+// Figures of one run for --stats and the benchmarks.
+struct SpatialRunStats {
+  std::uint64_t draws = 0;             // random numbers consumed
+  std::uint64_t candidateAttempts = 0; // contiguous candidates drawn
+  std::uint64_t layerRetries = 0;      // contiguous layers grown again
+  double seconds = 0;                  // elapsed time of Run
+  double measureSeconds = 0;           // time spent measuring the simulated ranges
+};
+
+class SpatialRun {
+public:
+  // `outputFolder` receives the "Sim" files and, in batch mode, the "Summary" files and
+  // "BatchSummary.txt" (the current directory in the program). The iteration count and the
+  // seed are read from the session's settings.
+  SpatialRun(Workspace& ws, SpatialSession& session, SpatialResults& results, Messages& messages,
+             RunControl& control, std::filesystem::path outputFolder = ".");
+
+  // The whole analysis; `results` changes only when it completes.
+  SpatialOutcome Run();
+
+  const SpatialRunStats& Stats() const { return stats_; }
+
+  // The time-of-day text of TimeMemo (the local time, hh:mm:ss, by default).
+  std::function<std::string()> TimeOfDay;
+
+private:
+  bool Init(SpatialResults& r);
+  bool Simulate(SpatialResults& r);
+  Growth GrowLayer();
+  void StatisticsBlock(SpatialBlock& block, std::vector<double>& values, double observed,
+                       const StatisticWords& words, const std::string& observedLabel);
+  void SummaryDisplay(SpatialResults& r) const;
+
+  Workspace& ws_;
+  SpatialSession& session_;
+  SpatialResults& results_;
+  Messages& messages_;
+  RunControl& control_;
+  std::filesystem::path outputFolder_;
+
+  RangeModel model_;
+  SpatialMeasure measure_;
+  GrowthRules rules_;
+  GrowthCounters counters_;
+  std::vector<std::int32_t> sizes_;
+  Real_Matrix expected_;
+  SpatialRunStats stats_;
+};
+
+// The whole analysis with a run object of its own: the entry point of the command line,
+// the windows and the tests.
+SpatialOutcome RunSpatialPattern(Workspace& ws, SpatialSession& session, SpatialResults& results,
+                                 RunControl& control, Messages& messages,
+                                 const std::filesystem::path& outputFolder = ".");
+
+// The bytes the "Su&mmary" save writes: every line followed by CR LF.
+std::string SummaryBytes(const SpatialResults& results);
+
+} // namespace tessaly

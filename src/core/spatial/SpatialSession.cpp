@@ -1,0 +1,173 @@
+#include "core/spatial/SpatialSession.h"
+
+#include "core/rangesim/MapText.h"
+#include "core/rangesim/RangeModel.h"
+#include "core/toolkit/NumberText.h"
+#include "core/workspace/WorkspaceCommands.h"
+
+#include <algorithm>
+
+namespace tessaly {
+
+namespace {
+
+void SizeLike(StringGrid& grid, const StringGrid& like) {
+  grid.Resize(like.ColCount(), like.RowCount());
+}
+
+// Adds as 32-bit arithmetic does, so absurd values wrap instead of overflowing.
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+} // namespace
+
+void SpatialSession::Show(const Workspace& ws) {
+  const StringGrid& main = ws.MainGrid;
+  SizeLike(TemporarySpeciesGrid, main);
+  SizeLike(SpeciesRichnessGrid, main);
+  SizeLike(MapGrid, main);
+  for (int r = 0; r < main.RowCount(); ++r)
+    for (int c = 0; c < main.ColCount(); ++c) {
+      MapGrid.SetCell(c, r, main.Cell(c, r));
+      if (SpeciesRichnessGrid.Cell(c, r).empty())
+        SpeciesRichnessGrid.SetCell(c, r, "0");
+    }
+  if (FirstShow) {
+    SpeciesRangeInfoGrid.Resize(2, std::max(SpeciesRangeInfoGrid.RowCount(), 2));
+    SpeciesRangeInfoGrid.SetCell(0, 0, "Species");
+    SpeciesRangeInfoGrid.SetCell(1, 0, "CellsOccupied");
+    SpeciesRangeInfoGrid.SetCell(0, 1, "species 1");
+    SpeciesRangeInfoGrid.SetCell(1, 1, "0");
+    SizeLike(SpeciesRichnessGrid, main);
+    for (int c = 0; c < 5; ++c)
+      for (int r = 0; r < 5; ++r)
+        SpeciesRichnessGrid.SetCell(c, r, "0");
+    FirstShow = false;
+  }
+}
+
+bool SpatialSession::LoadAreaMap(Workspace& ws, const std::filesystem::path& path,
+                                 Messages& messages) {
+  bool opened = false;
+  ws.CurrentFileName = path.string();
+  switch (OpenDataFile(ws, path, messages)) {
+  case OpenResult::Opened:
+    ws.CurrentFileName = FullPath(path.string());
+    opened = true;
+    break;
+  case OpenResult::BadCounts:
+    NewWorkspaceMatrix(ws);
+    break;
+  case OpenResult::Missing:
+  case OpenResult::ReadError:
+    break;
+  }
+  Show(ws);
+  return opened;
+}
+
+void SpatialSession::ClearRange(const StringGrid& mainGrid) {
+  for (int c = 0; c < mainGrid.ColCount(); ++c)
+    for (int r = 0; r < mainGrid.RowCount(); ++r)
+      SpeciesRichnessGrid.SetCell(c, r, "0");
+}
+
+bool SpatialSession::LoadRangeFile(const std::filesystem::path& path, const StringGrid& mainGrid,
+                                   Messages& messages) {
+  ClearRange(mainGrid);
+  RangeFileName = FullPath(path.string());
+  StringGrid read;
+  const MapReadStatus status = ReadMapFile(path, read);
+  if (status == MapReadStatus::Missing) {
+    messages.Show("Error opening file.");
+    return false;
+  }
+  if (status == MapReadStatus::TooLarge) {
+    // A file far beyond any map is refused before it could fill memory.
+    messages.Show("4 < Cell limit < 241101, e.g. 301x801.");
+    return false;
+  }
+  SpeciesRichnessGrid = std::move(read);
+  LoadSpeciesRange(path, mainGrid);
+  return true;
+}
+
+void SpatialSession::LoadSpeciesRange(const std::filesystem::path& path,
+                                      const StringGrid& mainGrid) {
+  for (int c = 0; c < SpeciesRichnessGrid.ColCount(); ++c)
+    for (int r = 0; r < SpeciesRichnessGrid.RowCount(); ++r)
+      SpeciesRichnessGrid.SetCell(c, r, "0");
+  StringGrid& table = SpeciesRangeInfoGrid;
+  table.Resize(2, 1);
+  table.Resize(2, 2);
+  // Column 0 of the species rows was set to "0" before the table was cut to its header;
+  // the row that comes back shows it until a positive cell names the species.
+  table.SetCell(0, 1, "0");
+  table.SetCell(1, 1, "");
+
+  TemporarySpeciesGrid = StringGrid(1, 1);
+  if (ReadMapFile(path, TemporarySpeciesGrid) == MapReadStatus::Missing)
+    return;
+  for (int x = 0; x < mainGrid.ColCount(); ++x)
+    for (int y = 0; y < mainGrid.RowCount(); ++y) {
+      const std::int32_t v = ReadInteger(TemporarySpeciesGrid.Cell(x, y));
+      if (v <= 0)
+        continue;
+      table.SetCell(1, 1, std::to_string(WrappingAdd(ReadInteger(table.Cell(1, 1)), 1)));
+      table.SetCell(0, 1, "species" + std::to_string(1));
+      SpeciesRichnessGrid.SetCell(
+          x, y, std::to_string(WrappingAdd(v, ReadInteger(SpeciesRichnessGrid.Cell(x, y)))));
+    }
+}
+
+void SpatialSession::UpdateCount(const StringGrid& mainGrid) {
+  std::int32_t count = 0;
+  for (int x = 0; x < mainGrid.ColCount(); ++x)
+    for (int y = 0; y < mainGrid.RowCount(); ++y)
+      if (SpeciesRichnessGrid.Cell(x, y) > std::string("0"))
+        ++count;
+  SpeciesRangeInfoGrid.SetCell(1, 1, std::to_string(count));
+}
+
+void SpatialSession::PressRun(Workspace& ws) {
+  Settings.WeightedColonization = Settings.ColonizationGroup != Equiprobable;
+  CopyMapToMain(ws.MainGrid);
+  UpdateCount(ws.MainGrid);
+  AreaFileName = ws.CurrentFileName;
+  ws.RunRequested = true;
+}
+
+void SpatialSession::CopyMapToMain(StringGrid& main) const {
+  SizeLike(main, MapGrid);
+  for (int r = 0; r < MapGrid.RowCount(); ++r)
+    for (int c = 0; c < MapGrid.ColCount(); ++c) {
+      const std::string& text = MapGrid.Cell(c, r);
+      main.SetCell(c, r, AreaValue(text) > 0 ? text : "0");
+    }
+}
+
+bool SpatialSession::TakeBatchRange(Workspace& ws, Messages& messages) {
+  CopyMapToMain(ws.MainGrid);
+  if (!LoadRangeFile(ws.CurrentFileName, ws.MainGrid, messages))
+    return false;
+  UpdateCount(ws.MainGrid);
+  return true;
+}
+
+bool SpatialSession::LoadInput(Workspace& ws, const std::filesystem::path& mapPath,
+                               const std::filesystem::path& rangePath, Messages& messages) {
+  Show(ws);
+  if (!LoadAreaMap(ws, mapPath, messages))
+    return false;
+  return LoadRangeFile(rangePath, ws.MainGrid, messages);
+}
+
+std::vector<std::int32_t> SpatialSession::RangeSizes() const {
+  std::vector<std::int32_t> sizes;
+  for (int r = 1; r < SpeciesRangeInfoGrid.RowCount(); ++r)
+    sizes.push_back(ReadInteger(SpeciesRangeInfoGrid.Cell(1, r)));
+  return sizes;
+}
+
+} // namespace tessaly

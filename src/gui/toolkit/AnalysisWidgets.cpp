@@ -1,0 +1,61 @@
+#include "gui/toolkit/AnalysisWidgets.h"
+
+#include "gui/toolkit/LocalText.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QStringList>
+
+namespace tessaly::gui {
+
+QLineEdit* MaskedEdit(const char* text, const char* hint) {
+  auto* edit = new QLineEdit(QString::fromLatin1(text));
+  edit->setMaxLength(5);
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,5}")), edit));
+  edit->setToolTip(QString::fromLatin1(hint));
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  return edit;
+}
+
+void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
+  const QString shown = FromLocal(text);
+  if (edit->text() != shown)
+    edit->setText(shown);
+}
+
+QString MemoText(const std::string& text) {
+  return FromLocal(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString MemoOfLines(const std::vector<std::string>& lines) {
+  QString text;
+  for (const std::string& line : lines)
+    text += MemoText(line) + '\n';
+  return text;
+}
+
+std::vector<std::string> LinesOfMemo(const QString& text) {
+  QStringList lines = text.split('\n');
+  if (text.endsWith('\n'))
+    lines.removeLast();
+  std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString& line : lines)
+    result.push_back(ToLocal(line));
+  return result;
+}
+
+QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setReadOnly(readOnly);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont fixed = memo->font();
+  fixed.setFamily(QStringLiteral("Monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  memo->setFont(fixed);
+  return memo;
+}
+
+} // namespace tessaly::gui

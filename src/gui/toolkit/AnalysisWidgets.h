@@ -1,0 +1,30 @@
+#pragma once
+// Widgets the analysis windows share: the options dialogs' masked number edits and the
+// results windows' memos.
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace tessaly::gui {
+
+// A masked edit of up to five digits keeps its text as typed, blanks included ("   10",
+// "1000 "): it is read leniently when used.
+QLineEdit* MaskedEdit(const char* text, const char* hint);
+// Sets the text only when it differs, so an edit's cursor stays where it is.
+void SetTextIfChanged(QLineEdit* edit, const std::string& text);
+
+// Memo texts come with CR LF line ends; the editors hold plain line feeds.
+QString MemoText(const std::string& text);
+// A memo's text is its lines, each ended by a line break, so an empty last line survives
+// and what the user types after the report stays part of it.
+QString MemoOfLines(const std::vector<std::string>& lines);
+std::vector<std::string> LinesOfMemo(const QString& text);
+// A memo in a fixed-pitch font without line wrapping.
+QPlainTextEdit* Memo(QWidget* parent, bool readOnly);
+
+} // namespace tessaly::gui

@@ -1,0 +1,158 @@
+// Batches spread over worker processes (--jobs, --batch-task) against the sequential batch.
+#include "cli/CliRunner.h"
+#include "core/toolkit/DataMatrixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::CliResult;
+using clitest::RunCli;
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+      ReadFileBytes(entry.path(), files[entry.path().filename().string()]);
+  return files;
+}
+
+class ParallelBatch : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           (std::to_string(::getpid()) + "_tessaly_parallel_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Eight files made from an example: file k leaves out data line k + 1, so rows differ.
+  void MakeBatch(const std::string& example, int keepFirstLines) {
+    std::string bytes;
+    ReadFileBytes(fs::path(TESSALY_SOURCE_DIR) / example, bytes);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t end = bytes.find('\n', at);
+      lines.push_back(bytes.substr(at, end - at + 1));
+      at = end + 1;
+    }
+    for (int k = 1; k <= 8; ++k) {
+      std::ofstream out(dir_ / "data" / ("site" + std::to_string(k) + ".txt"), std::ios::binary);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (static_cast<int>(i) < keepFirstLines || static_cast<int>(i) != keepFirstLines + k - 1)
+          out << lines[i];
+    }
+  }
+
+  // Runs the batch in a folder of its own and returns what it printed and wrote there.
+  struct Outcome {
+    CliResult result;
+    std::map<std::string, std::string> files;
+  };
+  Outcome RunIn(const std::string& name, std::vector<std::string> args) {
+    const fs::path folder = dir_ / name;
+    fs::create_directories(folder);
+    Outcome outcome;
+    outcome.result = RunCli(args, folder);
+    outcome.files = FolderContents(folder);
+    return outcome;
+  }
+
+  fs::path dir_;
+};
+
+struct AnalysisCase {
+  const char* name;
+  const char* example;
+  int keepFirstLines; // lines every file keeps (titles)
+  std::vector<std::string> args;
+};
+
+TEST_F(ParallelBatch, WorkersWriteExactlyTheSequentialBatchesFiles) {
+  const std::string source = TESSALY_SOURCE_DIR;
+  const AnalysisCase cases[] = {
+      {"regression", "examples/regression/islands.txt", 1,
+       {"regression", "--data", "", "--seed", "42", "--iterations", "300"}},
+      {"biogeography", "examples/biogeography/areamap.txt", 0,
+       {"biogeography", "--map", source + "/examples/biogeography/areamap.txt", "--species",
+        source + "/examples/biogeography/species", "--seed", "7", "--iterations", "20",
+        "--replications", "5"}},
+  };
+  for (const AnalysisCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    MakeBatch(c.example, c.keepFirstLines);
+    std::vector<std::string> args = c.args;
+    if (args[2].empty())
+      args[2] = (dir_ / "data" / "site1.txt").string();
+    args.insert(args.end(), {"--batch", (dir_ / "data").string(), "--out", "out.txt"});
+
+    const Outcome sequential = RunIn("sequential", args);
+    ASSERT_EQ(sequential.result.status, 0) << sequential.result.err;
+    ASSERT_EQ(sequential.files.size(), 10u); // 8 reports, BatchSummary.txt, out.txt
+    for (const char* jobs : {"2", "3", "0"}) {
+      std::vector<std::string> parallelArgs = args;
+      parallelArgs.insert(parallelArgs.end(), {"--jobs", jobs});
+      const Outcome parallel = RunIn(std::string("jobs") + jobs, parallelArgs);
+      EXPECT_EQ(parallel.result.status, 0) << parallel.result.err;
+      EXPECT_EQ(parallel.result.err, sequential.result.err);
+      EXPECT_EQ(parallel.files, sequential.files) << "--jobs " << jobs;
+    }
+
+    // A cluster task: the third file alone, its report and a summary of its row.
+    std::vector<std::string> taskArgs = args;
+    taskArgs.insert(taskArgs.end(), {"--batch-task", "3"});
+    const Outcome task = RunIn("task3", taskArgs);
+    EXPECT_EQ(task.result.status, 0) << task.result.err;
+    EXPECT_EQ(task.files.at("Summarysite3.txt"), sequential.files.at("Summarysite3.txt"));
+    const std::string& all = sequential.files.at("BatchSummary.txt");
+    const std::size_t title = all.find("\r\n") + 2;
+    const std::size_t row3 = all.find("site3.txt");
+    EXPECT_EQ(task.files.at("out.txt"),
+              all.substr(0, title) + all.substr(row3, all.find("\r\n", row3) + 2 - row3));
+  }
+}
+
+TEST_F(ParallelBatch, AStoppingFileEndsTheBatchWhereTheSequentialOneEnds) {
+  MakeBatch("examples/regression/islands.txt", 1);
+  fs::create_directory(dir_ / "data" / "site4b.txt"); // listed, but cannot be opened
+  for (const char* folder : {"sequential", "parallel"}) {
+    fs::create_directories(dir_ / folder);
+    std::ofstream(dir_ / folder / "out.txt") << "kept";
+  }
+  std::vector<std::string> args = {"regression", "--data", (dir_ / "data" / "site1.txt").string(),
+                                   "--seed", "3", "--iterations", "100", "--batch",
+                                   (dir_ / "data").string(), "--out", "out.txt"};
+  const Outcome sequential = RunIn("sequential", args);
+  args.insert(args.end(), {"--jobs", "2"});
+  const Outcome parallel = RunIn("parallel", args);
+  EXPECT_EQ(sequential.result.status, 1);
+  EXPECT_EQ(parallel.result.status, 1);
+  EXPECT_EQ(parallel.result.err, sequential.result.err);
+  EXPECT_NE(sequential.result.err.find("site4b.txt: Error opening file."), std::string::npos);
+  // What the sequential batch wrote, the parallel one wrote the same; --out stays as it was.
+  for (const auto& [name, bytes] : sequential.files)
+    EXPECT_EQ(parallel.files.count(name) ? parallel.files.at(name) : "(missing)", bytes) << name;
+  EXPECT_EQ(sequential.files.at("out.txt"), "kept");
+  EXPECT_EQ(parallel.files.at("out.txt"), "kept");
+
+  const CliResult beyond = RunCli({"regression", "--data", (dir_ / "data" / "site1.txt").string(),
+                                   "--batch", (dir_ / "data").string(), "--batch-task", "99"},
+                                  dir_);
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_NE(beyond.err.find("--batch-task: no such file in the batch"), std::string::npos);
+}
+
+} // namespace
+} // namespace tessaly

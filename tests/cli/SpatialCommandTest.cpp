@@ -1,0 +1,192 @@
+// tessaly-cli spatial, run as a separate process.
+#include "cli/CliRunner.h"
+#include "core/rangesim/RangeSimTestSupport.h"
+#include "core/spatial/SpatialRun.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/workspace/WorkspaceCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace tessaly;
+using tessaly::clitest::CliResult;
+
+namespace {
+
+const fs::path kExample = fs::path(TESSALY_SOURCE_DIR) / "examples/spatial";
+const fs::path kMap = kExample / "areamap.txt";
+const fs::path kClumped = kExample / "ranges/Clumped.txt";
+
+using Scratch = tessaly::test::ScratchFolder;
+
+CliResult RunSpatialCli(std::vector<std::string> args, const fs::path& folder,
+                        const std::string& wrapper = "") {
+  args.insert(args.begin(), "spatial");
+  return tessaly::clitest::RunCli(args, folder, wrapper);
+}
+
+// The report the results window's "Su&mmary" save writes for the same dialog settings.
+std::string WindowReport(const fs::path& range, const std::function<void(SpatialSettings&)>& set) {
+  Workspace ws;
+  MakeNewMatrix(ws.MainGrid);
+  SpatialSession session;
+  CollectedMessages messages;
+  session.LoadInput(ws, kMap, range, messages);
+  set(session.Settings);
+  session.PressRun(ws);
+  TakeRunSettings(ws, session.Settings.IterationsText, session.Settings.RandomSeedText, nullptr,
+                  false);
+  SpatialResults results;
+  RunControl control(ws.AbortRequested);
+  RunSpatialPattern(ws, session, results, control, messages);
+  return SummaryBytes(results);
+}
+
+} // namespace
+
+TEST(SpatialCommand, ReportIsTheWindowsSummaryByteForByte) {
+  struct Case {
+    std::vector<std::string> options;
+    std::function<void(SpatialSettings&)> set;
+  };
+  const Case cases[] = {
+      {{}, [](SpatialSettings&) {}},
+      {{"--dispersal", "stepping", "--edges", "paratrooper", "--poisson", "2.5", "--seeding",
+        "reciprocal", "--colonization", "proportional", "--statistic", "fractal", "--clumping",
+        "rook"},
+       [](SpatialSettings& s) {
+         s.DispersalGroup = 2;
+         s.SteppingStoneGroup = 1;
+         s.PoissonText = "2.5";
+         s.SimulationGroup = 2;
+         s.ColonizationGroup = 1;
+         s.IndexGroup = 5;
+         s.ClumpingGroup = 0;
+       }},
+      {{"--dispersal", "contiguous", "--pattern", "queen", "--statistic", "clumps"},
+       [](SpatialSettings& s) {
+         s.DispersalGroup = 1;
+         s.ContiguousGroup = 1;
+         s.IndexGroup = 2;
+       }},
+      {{"--statistic", "edge", "--seeding", "proportional", "--colonization", "reciprocal"},
+       [](SpatialSettings& s) {
+         s.IndexGroup = 1;
+         s.SimulationGroup = 1;
+         s.ColonizationGroup = 2;
+       }},
+      {{"--statistic", "variances"}, [](SpatialSettings& s) { s.IndexGroup = 3; }},
+      {{"--statistic", "free-edges"}, [](SpatialSettings& s) { s.IndexGroup = 4; }},
+  };
+  Scratch scratch;
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--map",  kMap.string(), "--range",      kClumped.string(),
+                                  "--seed", "31",          "--iterations", "40"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult result = RunSpatialCli(args, scratch.Path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, WindowReport(kClumped, [&](SpatialSettings& s) {
+                s.RandomSeedText = "31";
+                s.IterationsText = "40";
+                c.set(s);
+              }));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(SpatialCommand, DefaultsAndAbsolutePaths) {
+  Scratch scratch;
+  fs::copy_file(kMap, scratch.Path() / "map.txt");
+  fs::copy_file(kClumped, scratch.Path() / "range.txt");
+  const CliResult result = RunSpatialCli(
+      {"--map", "map.txt", "--range", "range.txt", "--seed", "3", "--out", "report.txt"},
+      scratch.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  std::string bytes;
+  ASSERT_EQ(ReadFileBytes(scratch.Path() / "report.txt", bytes), FileReadStatus::Ok);
+  const auto lines = SplitLines(bytes);
+  const std::string folder = fs::canonical(scratch.Path()).string();
+  EXPECT_EQ(lines[0], "Area file = " + folder + "/map.txt");
+  EXPECT_EQ(lines[1], "Data file = " + folder + "/range.txt");
+  EXPECT_EQ(lines[3], "Iterations = 1000");
+  EXPECT_EQ(lines[5], "Spatial statistic = nearest neighbor.");
+  EXPECT_EQ(lines[6], "Dispersal = propagule rain.");
+}
+
+TEST(SpatialCommand, RefusalsAndStops) {
+  Scratch scratch;
+  const std::string map = kMap.string(), range = kClumped.string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* errorStart;
+  };
+  const Case cases[] = {
+      {{"--range", range}, 2, "tessaly-cli: "},
+      {{"--map", map}, 2, "tessaly-cli: --range is required"},
+      {{"--map", map, "--range", range, "--statistic", "median"}, 2, "tessaly-cli: "},
+      {{"--map", map, "--range", range, "--batch", "no-such-folder"}, 2, "tessaly-cli: --batch"},
+      {{"--map", map, "--range", "missing.txt"}, 1, "Error opening file.\n"},
+      {{"--map", "missing.txt", "--range", range}, 1, "Error opening file.\n"},
+      {{"--map", map, "--range", range, "--iterations", "0"}, 1, "Iterations must be > 0.\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunSpatialCli(c.args, scratch.Path());
+    EXPECT_EQ(result.status, c.status) << c.args[0] << " " << result.err;
+    EXPECT_EQ(result.err.rfind(c.errorStart, 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(SpatialCommand, BatchGoesThroughTheRangeFilesOfAFolder) {
+  Scratch scratch;
+  const CliResult result =
+      RunSpatialCli({"--map", kMap.string(), "--batch", (kExample / "ranges").string(), "--seed",
+                     "8", "--iterations", "20", "--statistic", "clumps"},
+                    scratch.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto rows = SplitLines(result.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_NE(rows[1].find("Clumped.txt"), std::string::npos);
+  EXPECT_NE(rows[2].find("coastal.txt"), std::string::npos);
+  EXPECT_NE(rows[3].find("Scattered.txt"), std::string::npos);
+  std::string batchFile;
+  ASSERT_EQ(ReadFileBytes(scratch.Path() / "BatchSummary.txt", batchFile), FileReadStatus::Ok);
+  EXPECT_EQ(batchFile, result.out);
+  // Each report equals the single run of its range.
+  std::string report;
+  ASSERT_EQ(ReadFileBytes(scratch.Path() / "Summarycoastal.txt", report), FileReadStatus::Ok);
+  EXPECT_EQ(report.substr(report.find("\r\n") + 2),
+            WindowReport(kExample / "ranges/coastal.txt", [](SpatialSettings& s) {
+              s.RandomSeedText = "8";
+              s.IterationsText = "20";
+              s.IndexGroup = 2;
+            }).substr(report.find("\r\n") + 2));
+}
+
+TEST(SpatialCommand, SavesSimulatedRangesAndStopsOnInterrupt) {
+  Scratch scratch;
+  const CliResult saved = RunSpatialCli({"--map", kMap.string(), "--range", kClumped.string(),
+                                         "--iterations", "3", "--save-simulated"},
+                                        scratch.Path());
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  for (const char* name : {"Sim0.txt", "Sim1.txt", "Sim2.txt"})
+    EXPECT_TRUE(fs::exists(scratch.Path() / name)) << name;
+  EXPECT_FALSE(fs::exists(scratch.Path() / "Sim3.txt"));
+
+  // Habitat on a diagonal: a contiguous rook range of two cells can never grow.
+  const auto map = scratch.Write("diagonal.txt", "1 0 0\r\n0 1 0\r\n0 0 1\r\n");
+  const auto range = scratch.Write("pair.txt", "1 0 0\r\n0 1 0\r\n0 0 0\r\n");
+  const CliResult stopped = RunSpatialCli({"--map", map.string(), "--range", range.string(),
+                                           "--dispersal", "contiguous", "--iterations", "5"},
+                                          scratch.Path(), "timeout --preserve-status -s INT 1 ");
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(stopped.out, "");
+}

@@ -1,0 +1,322 @@
+#include "core/spatial/SpatialRun.h"
+
+#include "SpatialTestSupport.h"
+#include "core/rangesim/RangeSimTestSupport.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/ReportBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tessaly;
+using tessaly::test::AbortAfterServices;
+using tessaly::test::kSpatialExample;
+using tessaly::test::MapText;
+using tessaly::test::ScratchFolder;
+using tessaly::test::SpatialAnalysis;
+
+namespace {
+
+const std::filesystem::path kMap = kSpatialExample / "areamap.txt";
+const std::filesystem::path kClumped = kSpatialExample / "ranges/Clumped.txt";
+const std::string kRule(46, '_');
+
+std::vector<std::string> Lines(const std::string& bytes) { return SplitLines(bytes); }
+
+std::function<void(SpatialSettings&)>
+Choose(int statistic, int dispersal = 0, const char* iterations = "25", const char* seed = "77") {
+  return [=](SpatialSettings& s) {
+    s.IndexGroup = statistic;
+    s.DispersalGroup = dispersal;
+    s.IterationsText = iterations;
+    s.RandomSeedText = seed;
+  };
+}
+
+} // namespace
+
+TEST(SpatialRun, ReportLinesStandWhereTheStatisticPutsThem) {
+  struct Case {
+    int statistic;
+    const char* line5;
+    const char* block; // the heading of the second block, or null
+    const char* caption;
+  };
+  const Case cases[] = {
+      {0, "Spatial statistic = nearest neighbor.", "VARIANCE", "Spatial statistic"},
+      {1, "Spatial statistic = nearest edge", "VARIANCE", "Spatial statistic"},
+      {2, "Deviation statistic = distinct clumps; Clumping pattern = 8 cells ", "CLUMP NUMBER",
+       "Clump size"},
+      {3, "Spatial statistic = sum of variances", nullptr, "Spatial statistic"},
+      {4, "Spatial statistic = number of free edges", nullptr, "Spatial statistic"},
+      {5, "Spatial statistic = fractal dimension; Clumping pattern = 8 cells ", nullptr,
+       "Spatial statistic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statistic);
+    SpatialAnalysis a(kMap, kClumped, Choose(c.statistic));
+    const auto lines = Lines(a.Run());
+    ASSERT_EQ(a.outcome, SpatialOutcome::ShowResults);
+    ASSERT_GT(lines.size(), 80u);
+    EXPECT_EQ(lines[0], "Area file = " + FullPath(kMap.string()));
+    EXPECT_EQ(lines[1], "Data file = " + FullPath(kClumped.string()));
+    EXPECT_EQ(lines[2], "Rows = 14; Columns = 19");
+    EXPECT_EQ(lines[3], "Iterations = 25");
+    EXPECT_EQ(lines[4], "Random seed = 77");
+    EXPECT_EQ(lines[5], c.line5);
+    EXPECT_EQ(lines[6], "Dispersal = propagule rain.");
+    EXPECT_EQ(lines[9], "Seeding = first cell equiprobable.");
+    EXPECT_EQ(lines[10], "Colonization = equiprobable.");
+    EXPECT_EQ(lines[11], kRule);
+    EXPECT_EQ(lines[13], "INDEX");
+    EXPECT_EQ(lines[14].rfind("Observed index = ", 0), 0u);
+    EXPECT_EQ(lines[20].rfind("Number of times observed index < simulated indices = ", 0), 0u);
+    EXPECT_EQ(lines[23].rfind("Standardized Effect Size = ", 0), 0u);
+    EXPECT_EQ(lines[25], "Simulation frequencies:");
+    EXPECT_EQ(lines[27], "  ");
+    EXPECT_EQ(lines[40], "  ");
+    EXPECT_EQ(lines[41], kRule);
+    EXPECT_EQ(lines[42], "");
+    const std::size_t limits = c.block ? 75 : 43;
+    EXPECT_EQ(lines[limits], "SPECIES LIMITS:");
+    EXPECT_EQ(lines[limits + 2], "Species CellsOccupied ");
+    EXPECT_EQ(lines[limits + 3], "species1 21 ");
+    if (c.block) {
+      EXPECT_EQ(lines[43], kRule);
+      EXPECT_EQ(lines[45], c.block);
+      EXPECT_EQ(lines[59], "  ");
+      EXPECT_EQ(lines[72], "  ");
+      EXPECT_EQ(lines[73], kRule);
+    }
+    if (c.statistic == 2) {
+      EXPECT_EQ(lines[46].rfind("Observed avg. clump number = 1.00000", 0), 0u);
+      EXPECT_EQ(
+          lines[52].rfind("Number of times observed clump number < simulated clump numbers = ", 0),
+          0u);
+    }
+    EXPECT_EQ(a.results.StatisticTabCaption, c.caption);
+    EXPECT_EQ(a.results.VarianceTabVisible, c.statistic <= 1);
+    EXPECT_EQ(a.results.ClumpNumberTabVisible, c.statistic == 2);
+    // The closing sections: the range, the expected matrix and the area map, row by row.
+    const auto grid = std::find(lines.begin(), lines.end(), "SPECIES RICHNESS GRID:");
+    const auto expected = std::find(lines.begin(), lines.end(), "EXPECTED MATRIX:");
+    const auto area = std::find(lines.begin(), lines.end(), "AREA:");
+    ASSERT_NE(area, lines.end());
+    EXPECT_EQ(expected - grid, 15 + 4);
+    EXPECT_EQ(area - expected, 15 + 6);
+    EXPECT_EQ(lines.end() - area, 15 + 2);
+    EXPECT_EQ(*(area - 4), kRule);
+    EXPECT_EQ(*(area - 2), kRule);
+  }
+}
+
+TEST(SpatialRun, AFixedSeedRepeatsEveryFigureUnderEveryDispersal) {
+  for (int dispersal = 0; dispersal < 3; ++dispersal)
+    for (int rule = 0; rule < 3; ++rule) {
+      SCOPED_TRACE(dispersal * 10 + rule);
+      auto choose = [&](SpatialSettings& s) {
+        Choose(dispersal == 1 ? 2 : 0, dispersal, "30", "2024")(s);
+        s.SimulationGroup = rule;
+        s.ColonizationGroup = rule;
+        s.ContiguousGroup = 1;
+        s.SteppingStoneGroup = 1;
+      };
+      SpatialAnalysis first(kMap, kClumped, choose);
+      SpatialAnalysis second(kMap, kClumped, choose);
+      const std::string report = first.Run();
+      ASSERT_EQ(first.outcome, SpatialOutcome::ShowResults);
+      EXPECT_EQ(second.Run(), report);
+      EXPECT_EQ(second.stats.draws, first.stats.draws);
+      EXPECT_GT(first.stats.draws, 0u);
+    }
+}
+
+TEST(SpatialRun, RangeOfOneCellGrowsOnlyItsSeedAndEachLayerIsSaved) {
+  ScratchFolder folder;
+  std::vector<std::string> rows(15, std::string(39, ' '));
+  for (auto& row : rows)
+    for (std::size_t i = 0; i < row.size(); i += 2)
+      row[i] = '0';
+  rows[7][20] = '1';
+  const auto range = folder.Write("one.txt", MapText(rows));
+  SpatialAnalysis a(kMap, range, [](SpatialSettings& s) {
+    Choose(0, 2, "3")(s);
+    s.SaveMatrices = true;
+  });
+  a.Run(folder.Path());
+  ASSERT_EQ(a.outcome, SpatialOutcome::ShowResults);
+  // A single cell has no neighbour: every index is the no-neighbour distance.
+  EXPECT_EQ(a.results.IndexValues, std::vector<double>(3, 10000.0));
+  for (int i = 0; i < 3; ++i) {
+    StringGrid saved;
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(folder.Path() / ("Sim" + std::to_string(i) + ".txt"), bytes),
+              FileReadStatus::Ok);
+    ReadGridText(bytes, saved);
+    int ones = 0;
+    for (int x = 0; x < saved.ColCount(); ++x)
+      for (int y = 0; y < saved.RowCount(); ++y)
+        ones += saved.Cell(x, y) == "1";
+    EXPECT_EQ(ones, 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Sim3.txt"));
+}
+
+TEST(SpatialRun, ChecksRefuseTheRunWithTheirMessages) {
+  struct Case {
+    const char* name;
+    std::function<void(SpatialAnalysis&)> change;
+    const char* message;
+    bool abortSet;
+  };
+  const Case cases[] = {
+      {"no iterations", [](SpatialAnalysis& a) { a.session.Settings.IterationsText = "0"; },
+       "Iterations must be > 0.", true},
+      {"too many iterations",
+       [](SpatialAnalysis& a) { a.session.Settings.IterationsText = "50001"; },
+       "Iterations must be < 50000.", true},
+      {"map below the cell limit", [](SpatialAnalysis& a) { a.ws.MainGrid.Resize(3, 1); },
+       "4 < Cell limit < 241101, e.g. 301x801.", false},
+      {"empty range",
+       [](SpatialAnalysis& a) {
+         a.session.ClearRange(a.ws.MainGrid);
+         a.session.UpdateCount(a.ws.MainGrid);
+       },
+       "Error: Species richness <= 0", true},
+      {"range cell above the species count",
+       [](SpatialAnalysis& a) { a.session.SpeciesRichnessGrid.SetCell(8, 6, "2"); },
+       "Error: Species Richness cell [8,6] > Species count", true},
+      {"species limits against the range",
+       [](SpatialAnalysis& a) { a.session.SpeciesRangeInfoGrid.SetCell(1, 1, "20"); },
+       "Error: Species limits20 <> 21 Species richness", true},
+      {"range on cells without area",
+       [&](SpatialAnalysis& a) {
+         a.session.SpeciesRichnessGrid.SetCell(0, 0, "1");
+         a.session.SpeciesRichnessGrid.SetCell(0, 1, "1");
+         a.session.SpeciesRichnessGrid.SetCell(8, 6, "0");
+         a.session.SpeciesRichnessGrid.SetCell(7, 6, "0");
+       },
+       "Error: cell[0,1] ; Area <= 0; Range >= 1", true},
+      {"Poisson text that is no number",
+       [](SpatialAnalysis& a) {
+         a.session.Settings.DispersalGroup = 2;
+         a.session.Settings.PoissonText = "one";
+       },
+       "'one' is not a valid floating point value", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpatialAnalysis a(kMap, kClumped, Choose(0));
+    c.change(a);
+    a.Run();
+    EXPECT_EQ(a.outcome, SpatialOutcome::NotStarted);
+    EXPECT_EQ(a.messages.texts, std::vector<std::string>{c.message});
+    EXPECT_EQ(a.ws.AbortRequested, c.abortSet);
+    EXPECT_TRUE(a.results.SummaryMemo.empty());
+  }
+  // The area check lists every offending cell and shows the debug tab.
+  SpatialAnalysis a(kMap, kClumped, Choose(0));
+  cases[6].change(a);
+  a.Run();
+  EXPECT_TRUE(a.session.DebugTabVisible);
+  EXPECT_EQ(a.session.DebugMemo,
+            (std::vector<std::string>{"Error: cell[0,0]", "Error: cell[0,1]"}));
+}
+
+TEST(SpatialRun, MapSizesAtTheCellLimitsRun) {
+  ScratchFolder folder;
+  const auto small = folder.Write("small.txt", MapText({"1 2", "3 4"}));
+  const auto range = folder.Write("range.txt", MapText({"1 0", "1 1"}));
+  SpatialAnalysis a(small, range, Choose(4, 1, "5"));
+  a.Run();
+  EXPECT_EQ(a.outcome, SpatialOutcome::ShowResults);
+  EXPECT_EQ(a.results.IndexValues, std::vector<double>(5, 8.0));
+  EXPECT_TRUE(a.messages.texts.empty());
+}
+
+TEST(SpatialRun, GrowthThatCannotSucceedRunsUntilAbortAndKeepsTheLastResults) {
+  ScratchFolder folder;
+  // Habitat on the diagonal only: no second cell can touch the seed under the rook's move.
+  const auto diagonal = folder.Write("diagonal.txt", MapText({"1 0 0", "0 1 0", "0 0 1"}));
+  const auto pair = folder.Write("pair.txt", MapText({"1 0 0", "0 1 0", "0 0 0"}));
+  struct Case {
+    const char* name;
+    std::function<void(SpatialSettings&)> choose;
+  };
+  const Case cases[] = {
+      {"contiguous rook on a diagonal", Choose(0, 1, "5")},
+      {"stepping stone that never moves",
+       [](SpatialSettings& s) {
+         Choose(0, 2, "5")(s);
+         s.PoissonText = "0";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpatialAnalysis a(diagonal, pair, c.choose);
+    a.results.SummaryMemo = {"previous report"};
+    AbortAfterServices control(a.ws.AbortRequested, 50);
+    a.Run(control);
+    EXPECT_EQ(a.outcome, SpatialOutcome::Aborted);
+    EXPECT_GE(control.closed, 1);
+    EXPECT_EQ(a.results.SummaryMemo, std::vector<std::string>{"previous report"});
+  }
+}
+
+TEST(SpatialRun, ExpectedMatrixIsTheMeanOfTheSimulatedRanges) {
+  SpatialAnalysis a(kMap, kClumped, Choose(3, 0, "40"));
+  a.Run();
+  ASSERT_EQ(a.outcome, SpatialOutcome::ShowResults);
+  // Every simulated range has 21 cells, so the expected matrix sums to 21.
+  double total = 0;
+  for (int x = 0; x < 20; ++x)
+    for (int y = 0; y < 15; ++y) {
+      double v = 0;
+      ASSERT_TRUE(TextToReal(a.results.ExpectedGrid.Cell(x, y), v));
+      total += v;
+      if (a.ws.MainGrid.Cell(x, y) == "0") {
+        EXPECT_EQ(v, 0);
+      }
+    }
+  EXPECT_NEAR(total, 21.0, 1e-3);
+  // The batch summary row carries the index figures.
+  EXPECT_EQ(a.ws.BatchGrid.Cell(1, 1), a.results.Index.sesText);
+}
+
+TEST(SpatialRun, BatchGoesThroughRangeFilesOnOneMap) {
+  ScratchFolder out;
+  Workspace ws;
+  MakeNewMatrix(ws.MainGrid);
+  SpatialSession session;
+  CollectedMessages messages;
+  ASSERT_TRUE(session.LoadInput(ws, kMap, kClumped, messages));
+  session.Settings.IterationsText = "10";
+  session.Settings.RandomSeedText = "5";
+  session.PressRun(ws);
+  ws.BatchMode = true;
+  ws.KeepRunning = true;
+  ClearBatchGrid(ws);
+  for (const auto& name : ListTxtFiles(kSpatialExample / "ranges"))
+    ws.BatchList.push_back((kSpatialExample / "ranges" / name).string());
+  SpatialResults results;
+  int saved = 0;
+  RunBatchLoop(ws, messages, [&] {
+    ASSERT_TRUE(session.TakeBatchRange(ws, messages));
+    RunControl control(ws.AbortRequested);
+    if (RunSpatialPattern(ws, session, results, control, messages, out.Path()) ==
+        SpatialOutcome::BatchSaved)
+      ++saved;
+  });
+  EXPECT_EQ(saved, 3);
+  EXPECT_TRUE(messages.texts.empty());
+  for (const char* name : {"SummaryClumped.txt", "Summarycoastal.txt", "SummaryScattered.txt"}) {
+    std::string bytes;
+    ASSERT_EQ(ReadFileBytes(out.Path() / name, bytes), FileReadStatus::Ok) << name;
+    const auto lines = SplitLines(bytes);
+    EXPECT_EQ(lines[0], "Area file = " + FullPath(kMap.string()));
+  }
+  EXPECT_EQ(ws.BatchGrid.RowCount(), 4);
+  EXPECT_TRUE(std::filesystem::exists(out.Path() / "BatchSummary.txt"));
+}

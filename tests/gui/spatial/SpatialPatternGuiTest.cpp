@@ -1,0 +1,273 @@
+// The spatial pattern windows: the options dialog's rules, runs from the main window's menu,
+// the results window's pages by statistic, Abort and a batch over range files.
+#include "../workspace/MainWindowFixture.h"
+#include "core/rangesim/RangeSimTestSupport.h"
+#include "core/spatial/SpatialRun.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/WorkspaceCommands.h"
+#include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/RadioGroup.h"
+#include "gui/spatial/SpatialPatternMain.h"
+#include "gui/spatial/SpatialPatternOptions.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tessaly::gui;
+using namespace tessaly::gui::testing;
+
+namespace {
+
+const QString kExample = QString(TESSALY_SOURCE_DIR) + "/examples/spatial";
+
+QStringList VisibleTabs(const QTabWidget* tabs) {
+  QStringList texts;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->isTabVisible(i))
+      texts << tabs->tabText(i);
+  return texts;
+}
+
+// The results window with its modal show replaced by a count.
+class ScriptedSpatialPattern : public TSpatialPattern {
+public:
+  using TSpatialPattern::TSpatialPattern;
+  int shows = 0;
+
+protected:
+  void ShowResultsModal() override { ++shows; }
+};
+
+// Presses Abort at the first visit to the user interface.
+class AbortingControl : public tessaly::RunControl {
+public:
+  using RunControl::RunControl;
+
+protected:
+  void Service() override { RequestAbort(); }
+};
+
+// The two windows over one workspace, with the example map and a range loaded through the
+// dialog's buttons.
+class SpatialWindowsTest : public ::testing::Test {
+protected:
+  SpatialWindowsTest() {
+    tessaly::MakeNewMatrix(ws.MainGrid);
+    results.SetOptions(&options);
+    options.OpenMainFile = [this] {
+      tessaly::CollectedMessages messages;
+      tessaly::OpenDataFile(ws, (kExample + "/areamap.txt").toStdString(), messages);
+      ws.CurrentFileName = (kExample + "/areamap.txt").toStdString();
+    };
+  }
+  void Load(const QString& range) {
+    options.FormShow();
+    options.Button2->click();
+    dialogs.openAnswers.push_back(range);
+    options.Button3->click();
+  }
+  void RunWith(int statistic, tessaly::RunControl& control) {
+    options.IndexGroup->SetItemIndex(statistic);
+    options.IterationsEdit->setText("20");
+    options.RandomSeedEdit->setText("4");
+    options.RunButton->click();
+    tessaly::TakeRunSettings(ws, "20", "4", nullptr, false);
+    results.Run(control);
+  }
+
+  ScratchFolder folder;
+  ScriptedDialogs dialogs;
+  tessaly::Workspace ws;
+  TSpatialPatternOpts options{ws};
+  ScriptedSpatialPattern results{ws};
+};
+
+} // namespace
+
+TEST_F(SpatialWindowsTest, DialogEnablesByChoiceAndResetsToDefaults) {
+  EXPECT_EQ(options.windowTitle(), "Orvane -- Spatial Pattern Options");
+  EXPECT_EQ(VisibleTabs(options.PageControl1),
+            (QStringList{"Preferences", "Area", "Species range", "Number of occurrences"}));
+  EXPECT_EQ(options.PageControl1->currentWidget(), options.NumberOfOccurrencesTab);
+  EXPECT_EQ(options.PreferencesPages->tabText(options.PreferencesPages->currentIndex()),
+            "Simulation options");
+  EXPECT_EQ(options.IterationsEdit->text(), "1000 ");
+  EXPECT_EQ(options.IndexGroup->ItemText(1), "distance to nearest map edge  ");
+  auto enabled = [&] {
+    return std::vector<bool>{options.ContiguousGroup->isEnabled(),
+                             options.SteppingStoneGroup->isEnabled(),
+                             options.PoissonBox->isEnabled(), options.PoissonEdit->isEnabled(),
+                             options.ClumpingGroup->isEnabled()};
+  };
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false}));
+  options.DispersalGroup->SetItemIndex(1);
+  EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false, false}));
+  options.DispersalGroup->SetItemIndex(2);
+  options.IndexGroup->SetItemIndex(5);
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true, true}));
+  options.IndexGroup->SetItemIndex(2);
+  EXPECT_TRUE(options.ClumpingGroup->isEnabled());
+  options.ClumpingGroup->SetItemIndex(0);
+  options.IterationsEdit->setText("5");
+  options.SaveMatrixCheckBox->setChecked(true);
+
+  options.ResetDefaultsButton->click();
+  EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false}));
+  EXPECT_EQ(options.DispersalGroup->ItemIndex(), 0);
+  EXPECT_EQ(options.ClumpingGroup->ItemIndex(), 1);
+  EXPECT_EQ(options.IterationsEdit->text(), "1000 ");
+  EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
+  const tessaly::SpatialSettings& s = options.Session().Settings;
+  EXPECT_EQ(s.IterationsText, "1000 ");
+  EXPECT_EQ(s.ClumpingGroup, 1);
+  EXPECT_EQ(s.IndexGroup, 0);
+}
+
+TEST_F(SpatialWindowsTest, ResultPagesFollowTheStatistic) {
+  Load(kExample + "/ranges/Clumped.txt");
+  EXPECT_EQ(options.Session().SpeciesRangeInfoGrid.Cell(1, 1), "21");
+  struct Case {
+    int statistic;
+    QStringList tabs;
+  };
+  const QStringList grids{"Area", "Observed", "Simulated", "Expected matrix"};
+  const Case cases[] = {
+      {0, grids + QStringList{"Spatial statistic", "Variance", "Summary"}},
+      {2, grids + QStringList{"Clump size", "Clump number", "Summary"}},
+      {3, grids + QStringList{"Spatial statistic", "Summary"}},
+      {5, grids + QStringList{"Spatial statistic", "Summary"}},
+  };
+  int shows = 0;
+  for (const Case& c : cases) {
+    tessaly::RunControl control(ws.AbortRequested);
+    RunWith(c.statistic, control);
+    ASSERT_EQ(results.LastOutcome(), tessaly::SpatialOutcome::ShowResults);
+    EXPECT_EQ(results.shows, ++shows);
+    EXPECT_EQ(VisibleTabs(results.PageControl1), c.tabs) << c.statistic;
+    EXPECT_EQ(results.PageControl1->currentWidget(), results.InputGrid);
+    EXPECT_TRUE(results.Mean.memo->toPlainText().startsWith("Observed index = "));
+    EXPECT_TRUE(results.Memo1->toPlainText().startsWith("Area file = " + kExample));
+    EXPECT_TRUE(results.TimeMemo->toPlainText().startsWith("Stop time = "));
+    if (c.statistic == 2) {
+      EXPECT_TRUE(results.Clumps.memo->toPlainText().startsWith("Observed avg. clump number = "));
+    }
+  }
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+}
+
+TEST_F(SpatialWindowsTest, AbortLeavesTheLastResultsAndShowsNothing) {
+  Load(kExample + "/ranges/Scattered.txt");
+  tessaly::RunControl control(ws.AbortRequested);
+  RunWith(4, control);
+  ASSERT_EQ(results.shows, 1);
+  const QString report = results.Memo1->toPlainText();
+  AbortingControl aborting(ws.AbortRequested);
+  RunWith(0, aborting);
+  EXPECT_EQ(results.LastOutcome(), tessaly::SpatialOutcome::Aborted);
+  EXPECT_EQ(results.shows, 1);
+  EXPECT_EQ(results.Memo1->toPlainText(), report);
+}
+
+TEST_F(SpatialWindowsTest, InputErrorsShowTheDebugTab) {
+  Load(kExample + "/ranges/Clumped.txt");
+  options.Session().SpeciesRichnessGrid.SetCell(0, 0, "1");
+  options.Session().SpeciesRichnessGrid.SetCell(8, 6, "0");
+  tessaly::RunControl control(ws.AbortRequested);
+  RunWith(0, control);
+  EXPECT_EQ(results.LastOutcome(), tessaly::SpatialOutcome::NotStarted);
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error: cell[0,0] ; Area <= 0; Range >= 1"});
+  EXPECT_TRUE(options.PageControl1->isTabVisible(options.PageControl1->indexOf(options.DebugTab)));
+  EXPECT_EQ(options.DebugMemo->toPlainText(), "Error: cell[0,0]");
+}
+
+TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesReport) {
+  const QList<QAction*> items = main->MoreAnalyses1->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_EQ(items[0], main->SpatialPattern1);
+  EXPECT_EQ(items[1], main->Regression1);
+  EXPECT_EQ(main->SpatialPattern1->text(), "&Spatial pattern...");
+
+  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+  TSpatialPattern* results = Windows().SpatialPattern;
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(results, nullptr);
+  dialogs.openAnswers.push_back(kExample + "/areamap.txt");
+  dialogs.openAnswers.push_back(kExample + "/ranges/coastal.txt");
+  dialogs.saveAnswers.push_back(folder.File("summary.txt"));
+  WhenModal([&](QWidget* modal) {
+    ASSERT_EQ(modal, options);
+    options->Button2->click();
+    options->Button3->click();
+    options->IterationsEdit->setText("30");
+    options->RandomSeedEdit->setText("12");
+    options->DispersalGroup->SetItemIndex(2);
+    options->IndexGroup->SetItemIndex(1);
+    WhenModal([&](QWidget* shown) {
+      EXPECT_EQ(shown, results);
+      results->Summary1Click();
+      results->close();
+    });
+    options->RunButton->click();
+  });
+  main->SpatialPattern1Click();
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(results->LastOutcome(), tessaly::SpatialOutcome::ShowResults);
+
+  // The same analysis through the session, as the command line runs it.
+  tessaly::Workspace other;
+  tessaly::MakeNewMatrix(other.MainGrid);
+  tessaly::SpatialSession session;
+  tessaly::CollectedMessages messages;
+  ASSERT_TRUE(session.LoadInput(other, (kExample + "/areamap.txt").toStdString(),
+                                (kExample + "/ranges/coastal.txt").toStdString(), messages));
+  session.Settings.IterationsText = "30";
+  session.Settings.RandomSeedText = "12";
+  session.Settings.DispersalGroup = 2;
+  session.Settings.IndexGroup = 1;
+  session.PressRun(other);
+  tessaly::TakeRunSettings(other, "30", "12", nullptr, false);
+  tessaly::SpatialResults expected;
+  tessaly::RunControl control(other.AbortRequested);
+  tessaly::RunSpatialPattern(other, session, expected, control, messages,
+                             folder.Path().toStdString());
+  EXPECT_EQ(ReadFile(folder.File("summary.txt")).toStdString(), tessaly::SummaryBytes(expected));
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+}
+
+TEST_F(MainWindowTest, SpatialPatternBatchGoesThroughTheFolderOfRanges) {
+  for (const char* name : {"Clumped.txt", "coastal.txt", "Scattered.txt"})
+    ASSERT_TRUE(QFile::copy(kExample + "/ranges/" + name, folder.File(name)));
+  main->Batch1Click();
+  ASSERT_TRUE(ws.BatchMode);
+  // The map joins the folder after it was listed: choosing it keeps the folder current, where
+  // the listed names are found.
+  ASSERT_TRUE(QFile::copy(kExample + "/areamap.txt", folder.File("map.dat")));
+  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+  dialogs.openAnswers.push_back(folder.File("map.dat"));
+  WhenModal([&](QWidget* modal) {
+    ASSERT_EQ(modal, options);
+    options->Button2->click();
+    options->IterationsEdit->setText("10");
+    options->RandomSeedEdit->setText("3");
+    options->RunButton->click();
+  });
+  main->SpatialPattern1Click();
+  ASSERT_EQ(ws.BatchGrid.RowCount(), 4);
+  EXPECT_EQ(ws.BatchGrid.Cell(0, 2), "coastal.txt");
+  for (const char* name : {"SummaryClumped.txt", "Summarycoastal.txt", "SummaryScattered.txt"}) {
+    const QByteArray report = ReadFile(folder.File(name));
+    EXPECT_TRUE(report.startsWith("Area file = " + folder.File("map.dat").toUtf8())) << name;
+  }
+  EXPECT_TRUE(QFile::exists(folder.File("BatchSummary.txt")));
+  EXPECT_FALSE(Windows().SpatialPattern->isVisible());
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+}
