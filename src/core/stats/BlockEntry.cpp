@@ -125,8 +125,8 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
       names.push_back(package.DataGrid.Cell(c, 0));
     if (out.Recording()) {
       out.Add("");
-      out.Add(StatsPrintf("----------------- Trial Block %d Variables Added ------------------",
-                          {r}));
+      out.Add(
+          StatsPrintf("----------------- Trial Block %d Variables Added ------------------", {r}));
     }
     int n = 0;
     if (boxes.crossProducts && out.Recording()) {
@@ -160,8 +160,7 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
     const double r2 = fit.rSquared;
     const double df1 = k - kBefore;
     const double df2 = n - k - 1.0;
-    const double F =
-        (df1 != 0.0 && r2 != 0.0) ? ((r2 - r2Before) / (1.0 - r2)) * df2 / df1 : 0.0;
+    const double F = (df1 != 0.0 && r2 != 0.0) ? ((r2 - r2Before) / (1.0 - r2)) * df2 / df1 : 0.0;
     const double prob = FProbability(F, df1, df2, messages);
     const bool met = prob < minimumProbability;
     if (out.Recording()) {
@@ -249,9 +248,8 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
         const int g = int(last.columns.size());
         int k = g - 1;
         bool zeroVariance = false;
-        CorrelationMatrix(package, g, last.columns, last.correlations, last.means,
-                          last.variances, last.standardDeviations, zeroVariance,
-                          last.caseCount);
+        CorrelationMatrix(package, g, last.columns, last.correlations, last.means, last.variances,
+                          last.standardDeviations, zeroVariance, last.caseCount);
         if (p.Boxes.predictions) {
           IntDyneVec positions(std::size_t(g), 0);
           for (int i = 0; i < k; ++i)
@@ -261,9 +259,8 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
               package, last.caseCount, g, k, positions, last.correlations, work, last.names,
               last.means, last.variances, 1.0, true, false, false, messages);
           if (!fit.varianceError)
-            PredictionsToGrid(package, last.columns, g, work, last.means,
-                              last.standardDeviations, fit.betas, fit.stdErrorEstimate,
-                              positions, k, messages);
+            PredictionsToGrid(package, last.columns, g, work, last.means, last.standardDeviations,
+                              fit.betas, fit.stdErrorEstimate, positions, k, messages);
         }
         if (p.Boxes.saveMatrix && !matrixPath.empty()) {
           MatrixFileContent content;

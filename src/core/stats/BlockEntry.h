@@ -13,14 +13,14 @@ namespace tessaly {
 
 // The report boxes of the regression dialogs.
 struct ReportBoxes {
-  bool crossProducts = false;      // CPChkBox
-  bool covariances = false;        // CovChkBox
-  bool correlations = true;        // CorrsChkBox
-  bool means = true;               // MeansChkBox
-  bool variances = false;          // VarChkBox
-  bool standardDeviations = true;  // SDChkBox
-  bool saveMatrix = false;         // MatSaveChkBox
-  bool predictions = false;        // PredictChkBox
+  bool crossProducts = false;     // CPChkBox
+  bool covariances = false;       // CovChkBox
+  bool correlations = true;       // CorrsChkBox
+  bool means = true;              // MeansChkBox
+  bool variances = false;         // VarChkBox
+  bool standardDeviations = true; // SDChkBox
+  bool saveMatrix = false;        // MatSaveChkBox
+  bool predictions = false;       // PredictChkBox
 };
 
 // Reads a "--show" style list ("cp,cov,corr,means,var,sd") into the first six boxes; false

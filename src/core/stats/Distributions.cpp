@@ -26,8 +26,8 @@ double StudentQuantile(double p, double df) {
 }
 
 double LogGamma(double x) {
-  static const double kCoefficients[6] = {76.18009173,   -86.50532033,  24.01409822,
-                                          -1.231739516,  0.00120858003, -0.00000536382};
+  static const double kCoefficients[6] = {76.18009173,  -86.50532033,  24.01409822,
+                                          -1.231739516, 0.00120858003, -0.00000536382};
   double y = x - 1.0;
   double t = y + 5.5;
   t = (y + 0.5) * std::log(t) - t;

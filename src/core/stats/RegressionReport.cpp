@@ -32,8 +32,8 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
   }
   InvertBySvd(work, k, messages);
   if (printInverse && print)
-    PrintMatrix(out, work, k, k, "Inverse of independent variables matrix", indepNames,
-                indepNames, caseCount);
+    PrintMatrix(out, work, k, k, "Inverse of independent variables matrix", indepNames, indepNames,
+                caseCount);
 
   fit.betas.assign(std::size_t(k > 0 ? k : 0), 0.0);
   double r2 = 0.0;
@@ -227,8 +227,8 @@ void PredictionsToGrid(StatsPackage& package, const IntDyneVec& columns, int dep
         cross += inverse[i][j] * z[i] * z[j];
     const double se =
         stdErrorEstimate / std::sqrt(double(M)) * std::sqrt(double(M) + 1.0 + sum + 2.0 * cross);
-    const double values[7] = {predZ,    zy - predZ,        predRaw,          predRaw - observed,
-                              se,       predRaw - t * se, predRaw + t * se};
+    const double values[7] = {predZ, zy - predZ,       predRaw,         predRaw - observed,
+                              se,    predRaw - t * se, predRaw + t * se};
     for (int c = 0; c < 7; ++c)
       package.DataGrid.SetCell(first + c, r + 1,
                                StatsPrintf(c < 2 ? "%8.4f" : "%8.3f", {values[c]}));

@@ -8,12 +8,12 @@ namespace tessaly {
 // What RegressionReport gives besides its report lines and LastFit.
 struct RegressionFit {
   double rSquared = 0;
-  DblDyneVec betas;         // standardised coefficients, one per independent
-  DblDyneVec coefficients;  // raw coefficients B
+  DblDyneVec betas;          // standardised coefficients, one per independent
+  DblDyneVec coefficients;   // raw coefficients B
   DblDyneVec standardErrors; // of B (0 where the inverse's diagonal is not positive)
   double fStatistic = 0;
   double probability = 1;
-  int removed = 0;          // independents removed from the index vector
+  int removed = 0; // independents removed from the index vector
   double stdErrorEstimate = 0;
   double constant = 0;
   bool varianceError = false; // the residual variance was not positive: no coefficients

@@ -65,6 +65,9 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 bool CellIsValid(const StatsPackage& package, int row, int column) {
+  // Column 0 holds the row labels: a name that matches no variable reads no data.
+  if (column <= 0)
+    return false;
   return UsableText(package.DataGrid.Cell(column, row), MissingCode(package, column));
 }
 
@@ -99,6 +102,8 @@ ColumnBlock ReadColumns(const StatsPackage& package, int count, const IntDyneVec
   const char separator = DecimalSeparator();
   for (int c = 0; c < count; ++c) {
     const int column = columns[std::size_t(c)];
+    if (column <= 0)
+      continue;
     const std::string code = MissingCode(package, column);
     for (int r = 0; r < block.rows; ++r) {
       const std::string& text = package.DataGrid.Cell(column, r + 1);

@@ -109,8 +109,8 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     const int p = d.variableCount;
     const int n = d.caseCount;
     if (settings.boxes.correlations)
-      PrintMatrix(out, d.correlations, p, p, "Product-Moment Correlations Matrix", d.names,
-                  d.names, n);
+      PrintMatrix(out, d.correlations, p, p, "Product-Moment Correlations Matrix", d.names, d.names,
+                  n);
     if (settings.boxes.saveMatrix && !settings.matrixSavePath.empty()) {
       MatrixFileContent content;
       content.rows = content.columns = p;
@@ -179,8 +179,8 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
         int kc = k + 1;
         DblDyneMat trialWork;
         const RegressionFit candidate =
-            RegressionReport(package, n, p, kc, trial, d.correlations, trialWork, d.names,
-                             d.means, d.variances, probOut, false, false, false, messages);
+            RegressionReport(package, n, p, kc, trial, d.correlations, trialWork, d.names, d.means,
+                             d.variances, probOut, false, false, false, messages);
         const double r2c = candidate.rSquared;
         const double partial = (r2c - r2Step) / (1.0 - r2Step);
         const double df2 = n - (k + 1.0) - 1.0;

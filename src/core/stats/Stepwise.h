@@ -11,8 +11,8 @@
 namespace tessaly {
 
 struct StepwiseSettings {
-  std::string dependent;   // DepVar
-  StrDyneVec variables;    // ListBox1, in order
+  std::string dependent; // DepVar
+  StrDyneVec variables;  // ListBox1, in order
   std::string inProb = ".05";
   std::string probOut = ".10";
   ReportBoxes boxes;

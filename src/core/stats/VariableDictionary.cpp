@@ -5,9 +5,8 @@
 namespace tessaly {
 
 const std::vector<std::string>& DictionaryHeadings() {
-  static const std::vector<std::string> headings{"VAR/CHAR.", "Short Name", "Long Name",
-                                                 "Width",     "Type",       "Decimals",
-                                                 "Missing",   "Justify"};
+  static const std::vector<std::string> headings{"VAR/CHAR.", "Short Name", "Long Name", "Width",
+                                                 "Type",      "Decimals",   "Missing",   "Justify"};
   return headings;
 }
 
@@ -42,9 +41,7 @@ void Renumber(StatsPackage& package) {
     package.DictGrid.SetCell(kDictNumber, r, std::to_string(r));
 }
 
-void SetHeadings(StatsPackage& package) {
-  package.DictGrid.SetRow(0, DictionaryHeadings());
-}
+void SetHeadings(StatsPackage& package) { package.DictGrid.SetRow(0, DictionaryHeadings()); }
 
 } // namespace
 

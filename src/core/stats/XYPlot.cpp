@@ -80,8 +80,7 @@ bool ComputeXYPlot(const StatsPackage& package, const XYPlotSettings& settings, 
     for (std::size_t i = 0; i < d.x.size(); ++i) {
       const double predicted = d.slope * d.x[i] + d.intercept;
       const double dx = d.x[i] - d.meanX;
-      const double half =
-          t * d.stdErrorEstimate * std::sqrt(1.0 + 1.0 / n + dx * dx / d.ssX);
+      const double half = t * d.stdErrorEstimate * std::sqrt(1.0 + 1.0 / n + dx * dx / d.ssX);
       d.lower.push_back(predicted - half);
       d.upper.push_back(predicted + half);
       d.yMin = std::min(d.yMin, predicted - half);
@@ -194,16 +193,15 @@ std::vector<PlotShape> XYPlotShapes(const XYPlotData& d, const XYPlotSettings& s
   if (settings.means) {
     const int y = MapPoint(d, l, d.meanX, d.meanY).y;
     shapes.push_back(Line(PlotColor::Green, {l.left, y}, {l.right, y}));
-    shapes.push_back(Text(PlotColor::Green, {l.right, y}, "MEAN " + settings.yName,
-                          TextAlign::Left, TextVAlign::Middle));
+    shapes.push_back(Text(PlotColor::Green, {l.right, y}, "MEAN " + settings.yName, TextAlign::Left,
+                          TextVAlign::Middle));
     const int x = MapPoint(d, l, d.meanX, d.meanY).x;
     shapes.push_back(Line(PlotColor::Green, {x, l.top}, {x, l.bottom}));
-    shapes.push_back(Text(PlotColor::Green, {x, l.top}, "MEAN " + settings.xName,
-                          TextAlign::Center, TextVAlign::Bottom));
+    shapes.push_back(Text(PlotColor::Green, {x, l.top}, "MEAN " + settings.xName, TextAlign::Center,
+                          TextVAlign::Bottom));
   }
   if (settings.line)
-    shapes.push_back(Line(PlotColor::Black,
-                          MapPoint(d, l, d.xMin, d.slope * d.xMin + d.intercept),
+    shapes.push_back(Line(PlotColor::Black, MapPoint(d, l, d.xMin, d.slope * d.xMin + d.intercept),
                           MapPoint(d, l, d.xMax, d.slope * d.xMax + d.intercept)));
   // The X axis with its ticks and labels, the X name and the fit line.
   shapes.push_back(Line(PlotColor::Black, {l.left, l.bottom}, {l.right, l.bottom}));
@@ -215,13 +213,12 @@ std::vector<PlotShape> XYPlotShapes(const XYPlotData& d, const XYPlotSettings& s
                           TextAlign::Center, TextVAlign::Top));
   }
   const int middle = (l.left + l.right) / 2;
-  shapes.push_back(
-      Text(PlotColor::Black, {middle, l.xNameY}, settings.xName, TextAlign::Center,
-           TextVAlign::Top));
-  shapes.push_back(Text(PlotColor::Black, {middle, l.rLineY},
-                        StatsPrintf("R(X,Y) = %5.3f, Slope = %6.2f, Intercept = %6.2f",
-                                    {d.r, d.slope, d.intercept}),
-                        TextAlign::Center, TextVAlign::Top));
+  shapes.push_back(Text(PlotColor::Black, {middle, l.xNameY}, settings.xName, TextAlign::Center,
+                        TextVAlign::Top));
+  shapes.push_back(Text(
+      PlotColor::Black, {middle, l.rLineY},
+      StatsPrintf("R(X,Y) = %5.3f, Slope = %6.2f, Intercept = %6.2f", {d.r, d.slope, d.intercept}),
+      TextAlign::Center, TextVAlign::Top));
   // The Y axis with its name, ticks and labels.
   shapes.push_back(Line(PlotColor::Black, {l.left, l.top}, {l.left, l.bottom}));
   shapes.push_back(Text(PlotColor::Black, {l.left, l.top}, settings.yName, TextAlign::Center,

@@ -10,14 +10,14 @@
 namespace tessaly {
 
 struct XYPlotSettings {
-  std::string xName; // XEdit
-  std::string yName; // YEdit
-  bool describe = false;     // DescChk
-  bool line = false;         // LineChk
-  bool means = false;        // MeansChk
-  bool band = false;         // ConfChk
+  std::string xName;               // XEdit
+  std::string yName;               // YEdit
+  bool describe = false;           // DescChk
+  bool line = false;               // LineChk
+  bool means = false;              // MeansChk
+  bool band = false;               // ConfChk
   std::string confidence = "95.0"; // ConfEdit
-  bool print = false;        // PrintChk
+  bool print = false;              // PrintChk
 };
 
 struct XYPlotData {
@@ -53,7 +53,7 @@ struct PlotPoint {
 };
 
 enum class PlotColor { Black, White, Green, Navy, Red };
-enum class TextAlign { Left, Center };       // x is the left end or the centre
+enum class TextAlign { Left, Center };         // x is the left end or the centre
 enum class TextVAlign { Top, Middle, Bottom }; // y is the top, the middle or the bottom
 
 struct PlotShape {
@@ -76,8 +76,8 @@ struct PlotLayout {
   int rLineY = 330;
   int yLabelX = 10;
   int circle = 5;
-  bool frame = true;      // the black-bordered white rectangle over the whole surface
-  std::string title;      // printed at titleY when not empty
+  bool frame = true; // the black-bordered white rectangle over the whole surface
+  std::string title; // printed at titleY when not empty
   int titleY = 5;
 };
 PlotLayout WindowLayout(int width, int height);

@@ -68,11 +68,11 @@ TEST(Distributions, MatchIndependentValuesWithinTheirApproximations) {
   }
   for (const auto& [name, error] : largest)
     std::cout << "largest error " << name << ": " << error << "\n";
-  EXPECT_LT(largest["NormalQuantile"], 2e-8);       // absolute
-  EXPECT_LT(largest["StudentQuantile"], 1e-2);      // relative, df >= 5
-  EXPECT_LT(largest["StudentQuantile df<5"], 1.3);  // relative (df 1 at 0.995)
-  EXPECT_LT(largest["BETAI"], 2e-8);                // absolute
-  EXPECT_LT(largest["FProbability"], 1e-8);         // absolute
+  EXPECT_LT(largest["NormalQuantile"], 2e-8);      // absolute
+  EXPECT_LT(largest["StudentQuantile"], 1e-2);     // relative, df >= 5
+  EXPECT_LT(largest["StudentQuantile df<5"], 1.3); // relative (df 1 at 0.995)
+  EXPECT_LT(largest["BETAI"], 2e-8);               // absolute
+  EXPECT_LT(largest["FProbability"], 1e-8);        // absolute
   EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -98,12 +98,11 @@ TEST_P(NistRegression, RecoversTheCertifiedEstimates) {
   EXPECT_EQ(results.lines.front(), "Block Entry Multiple Regression by Hollis");
 }
 
-INSTANTIATE_TEST_SUITE_P(StRD, NistRegression,
-                         ::testing::Values(NistCase{"Norris", {"x"}, 11.5},
-                                           NistCase{"Pontius", {"x", "x2"}, 7.3},
-                                           NistCase{"Longley", {"x1", "x2", "x3", "x4", "x5", "x6"},
-                                                    8.3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    StRD, NistRegression,
+    ::testing::Values(NistCase{"Norris", {"x"}, 11.5}, NistCase{"Pontius", {"x", "x2"}, 7.3},
+                      NistCase{"Longley", {"x1", "x2", "x3", "x4", "x5", "x6"}, 8.3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tessaly

@@ -20,7 +20,8 @@ struct SeparatorGuard {
 
 TEST(StatsPrintf, FormatsLikePrintfWithTheProgramsSeparator) {
   SeparatorGuard guard;
-  EXPECT_EQ(StatsPrintf("%8.3f%5.0f|%-6s|%4d", {1.23456, 7.0, "ab", 12}), "   1.235    7|ab    |  12");
+  EXPECT_EQ(StatsPrintf("%8.3f%5.0f|%-6s|%4d", {1.23456, 7.0, "ab", 12}),
+            "   1.235    7|ab    |  12");
   EXPECT_EQ(StatsPrintf("%10s", {"a very long name"}), "a very long name");
   EXPECT_EQ(StatsPrintf("x %% %d", {3.7}), "x % 3");
   SetDecimalSeparator(',');
