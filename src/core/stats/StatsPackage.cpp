@@ -3,6 +3,8 @@
 #include "core/stats/VariableDictionary.h"
 #include "core/toolkit/NumberText.h"
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 
 namespace tessaly {
@@ -56,6 +58,88 @@ inline std::string MissingCode(const StatsPackage& package, int column) {
   return TrimBlanks(package.DictGrid.Cell(kDictMissing, column));
 }
 
+// The number conversion of TextToReal with the point as separator, without building a copy of
+// the text: the fits of the density analysis read every cell of every refit.
+bool ReadPointNumber(const std::string& text, double& value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && *p == ' ')
+    ++p;
+  while (end > p && end[-1] == ' ')
+    --end;
+  const char* start = p;
+  if (p < end && *p == '+')
+    start = ++p; // from_chars takes no plus sign
+  else if (p < end && *p == '-')
+    ++p;
+  int digits = 0;
+  while (p < end && *p >= '0' && *p <= '9')
+    ++p, ++digits;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9')
+      ++p, ++digits;
+  }
+  if (digits == 0)
+    return false;
+  const bool hasExponent = p < end && (*p == 'e' || *p == 'E');
+  if (hasExponent) {
+    ++p;
+    if (p < end && (*p == '+' || *p == '-'))
+      ++p;
+    int exponentDigits = 0;
+    while (p < end && *p >= '0' && *p <= '9')
+      ++p, ++exponentDigits;
+    if (exponentDigits == 0)
+      return false;
+  }
+  if (p != end)
+    return false;
+  // Most cells are short decimals: a mantissa below 2^53 divided by an exact power of ten
+  // is the correctly rounded value, as from_chars gives it, at a fraction of the cost.
+  if (!hasExponent) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int count = 0, fraction = 0;
+    bool inFraction = false;
+    const char* q = start[0] == '-' ? start + 1 : start;
+    for (; q < end; ++q) {
+      if (*q == '.') {
+        inFraction = true;
+        continue;
+      }
+      mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+      fraction += inFraction;
+      if (++count > 19)
+        break;
+    }
+    if (count <= 19 && mantissa < (std::uint64_t(1) << 53) && fraction <= 22) {
+      const double magnitude = double(mantissa) / kPowers[fraction];
+      value = start[0] == '-' ? -magnitude : magnitude;
+      return true;
+    }
+  }
+  double parsed = 0;
+  const auto result = std::from_chars(start, end, parsed);
+  if (result.ec == std::errc::result_out_of_range) {
+    // As TextToReal: overflow is an error, underflow reads as zero.
+    if (std::string_view(start, std::size_t(end - start)).find("e-") == std::string_view::npos &&
+        std::string_view(start, std::size_t(end - start)).find("E-") == std::string_view::npos)
+      return false;
+    parsed = 0;
+  } else if (result.ec != std::errc() || result.ptr != end) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+inline bool ReadNumber(const std::string& text, double& value, char separator) {
+  return separator == '.' ? ReadPointNumber(text, value) : TextToReal(text, value, separator);
+}
+
 } // namespace
 
 std::string TrimBlanks(const std::string& text) {
@@ -80,7 +164,7 @@ bool RowIsValid(const StatsPackage& package, int row, int count, const IntDyneVe
 
 double CellValue(const StatsPackage& package, int row, int column) {
   double value = 0;
-  if (!TextToReal(package.DataGrid.Cell(column, row), value))
+  if (!ReadNumber(package.DataGrid.Cell(column, row), value, DecimalSeparator()))
     throw InvalidNumberError(row, column);
   return value;
 }
@@ -110,7 +194,7 @@ ColumnBlock ReadColumns(const StatsPackage& package, int count, const IntDyneVec
       if (!UsableText(text, code))
         continue;
       double value = 0;
-      if (!TextToReal(text, value, separator))
+      if (!ReadNumber(text, value, separator))
         throw InvalidNumberError(r + 1, column);
       block.usable[std::size_t(c) * block.rows + r] = 1;
       block.values[std::size_t(c) * block.rows + r] = value;

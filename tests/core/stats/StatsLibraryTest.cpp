@@ -55,6 +55,43 @@ TEST(CellValidity, TextsThatAreNotNumbersEndTheOperation) {
   }
 }
 
+TEST(CellValidity, CellsReadAsTheProgramsNumberConversionReadsThem) {
+  for (const char* text : {"+1.5",
+                           " -2e-3 ",
+                           "1E400",
+                           "1e-400",
+                           ".5",
+                           "5.",
+                           "1.5e+3",
+                           "-0",
+                           "12345678901234567890",
+                           "1.",
+                           "+",
+                           "-.",
+                           "1e+",
+                           "3 4",
+                           "\t1",
+                           "0.1",
+                           "0.30000000000000004",
+                           "9007199254740993",
+                           "123.456789012345",
+                           "-0.000001234567890123",
+                           "0.0000000000000000000000123",
+                           "1234567.8901234567"}) {
+    StatsPackage p = MakePackage({{"a"}, {text}});
+    double expected = 0;
+    const bool number = TextToReal(text, expected);
+    try {
+      const ColumnBlock block = ReadColumns(p, 1, IntDyneVec{1});
+      EXPECT_TRUE(number) << text;
+      EXPECT_EQ(block.Value(0, 0), expected) << text;
+      EXPECT_EQ(CellValue(p, 1, 1), expected) << text;
+    } catch (const InvalidNumberError&) {
+      EXPECT_FALSE(number) << text;
+    }
+  }
+}
+
 TEST(GridMatrices, CrossProductsArePairwiseAndAugmentedSumsListwise) {
   StatsPackage p = MakePackage({{"a", "b"}, {"1", "2"}, {"3", ""}, {"5", "4"}});
   DblDyneMat m;
