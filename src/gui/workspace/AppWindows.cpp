@@ -8,6 +8,14 @@
 #include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/regression/RegressionMain.h"
 #include "gui/regression/RegressionOptions.h"
+#include "gui/stats/BlankFrmUnit.h"
+#include "gui/stats/BlkMRegUnit.h"
+#include "gui/stats/DictionaryUnit.h"
+#include "gui/stats/MerrowMainUnit.h"
+#include "gui/stats/OptionsUnit.h"
+#include "gui/stats/OutPutUnit.h"
+#include "gui/stats/PlotXYUnit.h"
+#include "gui/stats/StepFwdMR.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
 #include "gui/workspace/OrvaneAbout.h"
@@ -87,17 +95,19 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   w.OrvaneRedoMatrix = new TOrvaneRedoMatrix;
   w.Progress = new TProgress(ws.AbortRequested);
   w.RegressionShell = new TRegressionShell(ws, *w.RegressionOpts);
-  // TMerrowMainFrm: w.MerrowMainFrm is created here.
-  // TStepFwdFrm: w.StepFwdFrm is created here.
-  // TDensityDependenceOpts: w.DensityDependenceOpts is created here.
-  // TOptionsFrm: w.OptionsFrm is created here.
-  // TOutputFrm: w.OutputFrm is created here.
-  // TPlotXYFrm: w.PlotXYFrm is created here.
-  // TDictionaryFrm: w.DictionaryFrm is created here.
+  // The statistics package: its windows share the package (TMerrowMainFrm) and report to
+  // the output window, which exists before any of them can run.
+  w.MerrowMainFrm = new TMerrowMainFrm;
+  w.OutputFrm = new TOutputFrm;
+  w.StepFwdFrm = new TStepFwdFrm(*w.MerrowMainFrm, *w.OutputFrm);
+  w.DensityDependenceOpts = new TDensityDependenceOpts(*w.MerrowMainFrm, *w.OutputFrm);
+  w.OptionsFrm = new TOptionsFrm(w.MerrowMainFrm->Package());
+  w.BlankFrm = new TBlankFrm;
+  w.PlotXYFrm = new TPlotXYFrm(*w.MerrowMainFrm, *w.OutputFrm, *w.BlankFrm);
+  w.DictionaryFrm = new TDictionaryFrm(w.MerrowMainFrm->Package());
   // TDensityOpts: w.DensityOpts is created here.
   // TDensityDep: w.DensityDep is created here.
-  // TBlkMRegFrm: w.BlkMRegFrm is created here.
-  // TBlankFrm: w.BlankFrm is created here.
+  w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
   // TSpatialPattern: w.SpatialPattern is created here.
   // TSpatialPatternOpts: w.SpatialPatternOpts is created here.
   w.WendleForm = new TWendleForm;
@@ -129,6 +139,9 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   QObject::connect(w.RegressionOpts, &TRegressionOpts::HelpRequested, main, &TOrvane::RunHelp);
   QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);
   w.WendleForm->SetAbout(w.WendleAbout);
+  QObject::connect(w.BlkMRegFrm, &TBlockEntryForm::HelpRequested, main, &TOrvane::RunHelp);
+  QObject::connect(w.DensityDependenceOpts, &TBlockEntryForm::HelpRequested, main,
+                   &TOrvane::RunHelp);
 }
 
 void DestroyAppWindows() {
@@ -137,6 +150,15 @@ void DestroyAppWindows() {
   delete w.TessalyAbout;
   delete w.WendleAbout;
   delete w.WendleForm;
+  delete w.BlkMRegFrm;
+  delete w.DictionaryFrm;
+  delete w.PlotXYFrm;
+  delete w.BlankFrm;
+  delete w.OptionsFrm;
+  delete w.DensityDependenceOpts;
+  delete w.StepFwdFrm;
+  delete w.OutputFrm;
+  delete w.MerrowMainFrm;
   delete w.RegressionShell;
   delete w.Progress;
   delete w.OrvaneRedoMatrix;
