@@ -146,9 +146,7 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
   Statistics1 = MoreAnalyses1->addMenu("S&tatistics");
   const auto statistics = [this](StatsCommand command) {
-    return [this, command] {
-      RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName);
-    };
+    return [this, command] { RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName); };
   };
   BlockEntryRegression1 = AddCommand(Statistics1, "&Block entry regression...", "",
                                      statistics(StatsCommand::BlockEntry));
@@ -156,8 +154,8 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
                                           statistics(StatsCommand::ForwardStepwise));
   XVersusYPlot1 =
       AddCommand(Statistics1, "&X versus Y plot...", "", statistics(StatsCommand::XYPlot));
-  SystemOptions1 = AddCommand(Statistics1, "System &options...", "",
-                              statistics(StatsCommand::SystemOptions));
+  SystemOptions1 =
+      AddCommand(Statistics1, "System &options...", "", statistics(StatsCommand::SystemOptions));
   QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
