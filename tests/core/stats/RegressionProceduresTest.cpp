@@ -455,6 +455,41 @@ TEST(Stepwise, OneIndependentReportsStepOneThenTheFinalStepWithPredictions) {
   EXPECT_FALSE(p.DataGrid.Cell(6, 8).empty());
 }
 
+// A correlation matrix saved by one run gives the same steps when read back as input.
+TEST(Stepwise, MatrixFileInputRepeatsTheGridRun) {
+  CollectedMessages messages;
+  StatsPackage p = MakePackage(kTwoPredictors);
+  StepwiseSettings s;
+  s.dependent = "y";
+  s.variables = {"x1", "x2"};
+  s.boxes.saveMatrix = true;
+  s.matrixSavePath = std::filesystem::temp_directory_path() /
+                     ("tessaly_stepwise_" + std::to_string(::getpid()) + ".MAT");
+  ASSERT_TRUE(RunStepwiseProcedure(p, s, messages));
+  const std::vector<std::string> fromGrid = p.Output.Lines();
+  StatsPackage empty;
+  StepwiseSettings fromFile;
+  fromFile.matrixInput = true;
+  fromFile.matrixInputPath = s.matrixSavePath;
+  fromFile.boxes.predictions = true;
+  ASSERT_TRUE(RunStepwiseProcedure(empty, fromFile, messages));
+  std::filesystem::remove(s.matrixSavePath);
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"NOTICE! Last variable in matrix is the dependent variable"});
+  EXPECT_EQ(fromFile.dependent, "y");
+  EXPECT_EQ(fromFile.variables, (StrDyneVec{"x1", "x2"}));
+  EXPECT_FALSE(fromFile.boxes.predictions);
+  const auto step1 = [](const std::vector<std::string>& lines) {
+    return std::vector<std::string>(
+        std::find(lines.begin(), lines.end(), "----------------- STEP 1 ------------------"),
+        lines.end());
+  };
+  const auto a = step1(fromGrid), b = step1(empty.Output.Lines());
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i)
+    EXPECT_EQ(a[i], b[i]) << i;
+}
+
 TEST(Stepwise, MessagesEndTheProcedure) {
   struct Case {
     std::string dependent;
