@@ -64,3 +64,13 @@ void TMerrowMainFrm::RefreshGrid() {
 }
 
 } // namespace tessaly::gui
+
+namespace tessaly::gui {
+
+void TMerrowMainFrm::ShowReopenCaptions() {
+  const auto& captions = session_.package.Options.reopenCaptions;
+  for (int k = 0; k < 8; ++k)
+    ReOpen[k]->setText(FromStd(captions[std::size_t(k)]));
+}
+
+} // namespace tessaly::gui

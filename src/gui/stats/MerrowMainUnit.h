@@ -27,6 +27,8 @@ public:
   void LoadFromMainGrid(const tessaly::StringGrid& mainGrid, const std::string& fileName);
   // Call after core code changed the data grid (predictions appended).
   void RefreshGrid();
+  // The eight "ReOpen" entries take the captions of the package's options.
+  void ShowReopenCaptions();
 
   QLineEdit* FileNameEdit;
   QLineEdit* NoCasesEdit;

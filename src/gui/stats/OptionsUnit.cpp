@@ -96,6 +96,7 @@ void TOptionsFrm::InitOptions() {
   Select(MissingGroup, o.missingOption);
   Select(JustifyGroup, o.justifyOption);
   FilePathEdit->setText(FromStd(o.directory));
+  emit OptionsLoaded();
 }
 
 void TOptionsFrm::UseClick() {

@@ -30,6 +30,10 @@ public:
   QPushButton* UseButton;
   QPushButton* CancelButton;
 
+signals:
+  // The options were read: the "ReOpen" captions are to be shown.
+  void OptionsLoaded();
+
 protected:
   void showEvent(QShowEvent* event) override;
 

@@ -140,6 +140,9 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);
   w.WendleForm->SetAbout(w.WendleAbout);
   QObject::connect(w.BlkMRegFrm, &TBlockEntryForm::HelpRequested, main, &TOrvane::RunHelp);
+  TMerrowMainFrm* package = w.MerrowMainFrm;
+  QObject::connect(w.OptionsFrm, &TOptionsFrm::OptionsLoaded, package,
+                   [package] { package->ShowReopenCaptions(); });
   QObject::connect(w.DensityDependenceOpts, &TBlockEntryForm::HelpRequested, main,
                    &TOrvane::RunHelp);
 }

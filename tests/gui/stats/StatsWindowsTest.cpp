@@ -15,6 +15,7 @@
 #include "gui/stats/StatsDialogParts.h"
 #include "gui/stats/StepFwdMR.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,12 +104,13 @@ TEST_F(StatsWindows, OutputWindowSavesReopensAndPrints) {
 
 TEST_F(StatsWindows, OptionsWriteAndReadTheFileAndSwitchTheSeparator) {
   TOptionsFrm& options = *Windows().OptionsFrm;
-  WriteFile(folder.File("Options.txt"), "0\r\n0\r\n1\r\n2\r\n\r\n");
+  WriteFile(folder.File("Options.txt"), "0\r\n0\r\n1\r\n2\r\n\r\nrecent.txt\r\n");
   Windows().MerrowMainFrm->Package().HomeDirectory = folder.Path().toStdString();
   options.InitOptions();
   EXPECT_EQ(options.MissingGroup->checkedId(), 1);
   EXPECT_EQ(options.JustifyGroup->checkedId(), 2);
   EXPECT_EQ(options.FilePathEdit->text(), folder.Path());
+  EXPECT_EQ(Windows().MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
   options.DecimalGroup->button(1)->click();
   EXPECT_EQ(tessaly::DecimalSeparator(), ',');
   options.UseClick();
