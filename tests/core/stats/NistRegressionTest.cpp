@@ -48,6 +48,8 @@ struct NistCase {
   double minimumDigits; // of the coefficients, their standard errors, R squared and SEE
 };
 
+void PrintTo(const NistCase& c, std::ostream* os) { *os << c.name; }
+
 class NistRegression : public ::testing::TestWithParam<NistCase> {};
 
 TEST_P(NistRegression, RecoversTheCertifiedEstimates) {
