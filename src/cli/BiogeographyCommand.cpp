@@ -1,11 +1,8 @@
-// tessaly-cli biogeography: the "&Analyze" analysis headless. The area map is loaded as the
-// options dialog loads it, the species folder read as "create &Species richness map" reads
-// it, and the report is the bytes of the results window's summary save.
+// tessaly-cli biogeography: the "&Analyze" analysis headless: the session's LoadInput and Run
+// around the options, and the report is the bytes of the results window's summary save.
 #include "CliCommand.h"
 
-#include "core/rangesim/BiogeographyData.h"
-#include "core/rangesim/BiogeographyRun.h"
-#include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
@@ -18,32 +15,6 @@
 namespace tessaly::cli {
 
 namespace {
-
-const char* const kUsage =
-    "Usage: tessaly-cli biogeography --map FILE --species DIR [options]\n"
-    "\n"
-    "Grows random ranges of every species of DIR on the area map FILE, builds the expected\n"
-    "species-richness map and tests the observed richness against simulated maps.\n"
-    "\n"
-    "Options (each stands for a control of the options dialog):\n"
-    "  --iterations TEXT     number of iterations (default \"   10\")\n"
-    "  --replications TEXT   number of replications (default \"   30\")\n"
-    "  --seed TEXT           random number seed; 0 = system clock (default \"0\")\n"
-    "  --seeding equiprobable|proportional        first cell (default equiprobable)\n"
-    "  --colonization equiprobable|proportional   (default equiprobable)\n"
-    "  --dispersal rain|contiguous|stepping       (default contiguous)\n"
-    "  --pattern rook|queen  contiguous pattern (default rook)\n"
-    "  --edges lost|paratrooper   stepping stone pattern (default lost)\n"
-    "  --poisson TEXT        Poisson input value (default \"1.0\")\n"
-    "  --domain full|occupied|latitude|longitude  (default full)\n"
-    "  --save-simulated      write every simulated map to Sim<i>.txt here\n"
-    "  --out FILE            write the report to FILE instead of standard output\n"
-    "  --batch DIR           analyse every .txt map of DIR with the same species data;\n"
-    "                        writes Summary<name> files and BatchSummary.txt here and\n"
-    "                        prints BatchSummary.txt\n"
-    "  --stats               print draws, candidate attempts, layer retries and time\n"
-    "                        to standard error\n"
-    "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.\n";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -62,19 +33,6 @@ protected:
   }
 };
 
-bool Choice(const Options& options, const std::string& name,
-            const std::map<std::string, int>& items, int& value, std::string& error) {
-  if (!options.Has(name))
-    return true;
-  const auto it = items.find(options.Value(name));
-  if (it == items.end()) {
-    error = "invalid value '" + options.Value(name) + "' for --" + name;
-    return false;
-  }
-  value = it->second;
-  return true;
-}
-
 void PrintStats(const BiogeographyRunStats& stats) {
   std::fprintf(stderr,
                "draws: %llu\ncandidate attempts: %llu\nlayer retries: %llu\nelapsed: %.3f s\n",
@@ -83,114 +41,120 @@ void PrintStats(const BiogeographyRunStats& stats) {
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
 }
 
-int RunBiogeography(const Command& command, const std::vector<std::string>& args) {
-  Options options({"map", "species", "iterations", "replications", "seed", "seeding",
-                   "colonization", "dispersal", "pattern", "edges", "poisson", "domain", "out",
-                   "batch"},
-                  {"save-simulated", "stats"});
-  std::string error;
-  if (!options.Parse(args, error))
-    return UsageError(command, error);
-  if (!options.Has("map"))
-    return UsageError(command, "missing --map FILE");
-  if (!options.Has("species"))
-    return UsageError(command, "missing --species DIR");
+// The session the options fill, and what the command line gives beyond the dialog.
+struct BiogeographyCommandLine {
+  Workspace ws;
+  BiogeographySession session{ws};
+  std::string map, species, out, batch;
+  bool stats = false;
+};
 
-  BiogeographySettings settings;
-  settings.IterationsText = options.Value("iterations", settings.IterationsText);
-  settings.ReplicationsText = options.Value("replications", settings.ReplicationsText);
-  settings.RandomSeedText = options.Value("seed", settings.RandomSeedText);
-  settings.PoissonText = options.Value("poisson", settings.PoissonText);
-  settings.SaveMatrices = options.Has("save-simulated");
-  const std::map<std::string, int> rules{{"equiprobable", 0}, {"proportional", 1}};
-  if (!Choice(options, "seeding", rules, settings.SimulationGroup, error) ||
-      !Choice(options, "colonization", rules, settings.ColonizationGroup, error) ||
-      !Choice(options, "dispersal", {{"rain", 0}, {"contiguous", 1}, {"stepping", 2}},
-              settings.DispersalGroup, error) ||
-      !Choice(options, "pattern", {{"rook", 0}, {"queen", 1}}, settings.ContiguousGroup, error) ||
-      !Choice(options, "edges", {{"lost", 0}, {"paratrooper", 1}}, settings.SteppingStoneGroup,
-              error) ||
-      !Choice(options, "domain", {{"full", 0}, {"occupied", 1}, {"latitude", 2}, {"longitude", 3}},
-              settings.MapLimitsGroup, error))
-    return UsageError(command, error);
-
+int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path speciesFolder = options.Value("species");
+  const fs::path speciesFolder = line.species;
   if (!fs::is_directory(speciesFolder, ec))
     return UsageError(command, "--species: no such folder '" + speciesFolder.string() + "'");
-  const bool batch = options.Has("batch");
-  const fs::path batchFolder = options.Value("batch");
+  const bool batch = !line.batch.empty();
+  const fs::path batchFolder = line.batch;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
 
   std::signal(SIGINT, OnInterrupt);
   StderrMessages messages;
-  Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  ws.CurrentFileName = FullPath("Untitled.txt");
-
-  // The dialog as the user meets it: shown, an area map loaded, the richness map built
-  // from the species folder, Run pressed.
-  BiogeographyData data;
-  data.Show(ws);
-  const std::string mapPath = options.Value("map");
-  const auto load = data.LoadAreaMap(mapPath, ws, messages);
-  if (load == BiogeographyData::AreaMapLoad::Missing ||
-      load == BiogeographyData::AreaMapLoad::TooLarge)
+  BiogeographySession& session = line.session;
+  Workspace& ws = session.workspace;
+  if (!LoadInput(session, line.map, speciesFolder, messages))
     return kExitStopped;
-  data.CreateSpeciesRichness(speciesFolder, ws.MainGrid, messages);
-  data.PressRun(ws, settings);
-  ReadRunRequest(ws, settings);
-  ws.CurrentFileName = FullPath(mapPath);
 
   InterruptibleRunControl control(ws.AbortRequested);
   BiogeographyResults results;
   BiogeographyRunStats total;
   auto runOnce = [&] {
-    BiogeographyRun run(ws, data, settings, results, messages, control, ".");
-    const BiogeographyOutcome outcome = run.Run();
-    total.draws += run.Stats().draws;
-    total.candidateAttempts += run.Stats().candidateAttempts;
-    total.layerRetries += run.Stats().layerRetries;
-    total.seconds += run.Stats().seconds;
+    const BiogeographyOutcome outcome = Run(session, control, messages, results);
+    total.draws += results.Stats.draws;
+    total.candidateAttempts += results.Stats.candidateAttempts;
+    total.layerRetries += results.Stats.layerRetries;
+    total.seconds += results.Stats.seconds;
     return outcome;
   };
 
   if (!batch) {
     const BiogeographyOutcome outcome = runOnce();
-    if (options.Has("stats"))
+    if (line.stats)
       PrintStats(total);
     if (outcome != BiogeographyOutcome::ShowResults)
       return kExitStopped;
-    return WriteReport(SummaryBytes(results), options.Value("out")) ? kExitOk : kExitStopped;
+    return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
   }
 
-  ws.BatchMode = true;
-  ClearBatchGrid(ws);
-  ws.BatchIndex = 0;
-  ws.AbortRequested = false;
-  ws.BatchList.clear();
-  for (const std::string& name : ListTxtFiles(batchFolder))
-    ws.BatchList.push_back((batchFolder / name).string());
+  BeginBatchRun(ws, batchFolder);
   std::size_t completed = 0;
-  RunBatchLoop(ws, messages, [&] {
+  const bool finished = RunBatchLoop(ws, messages, [&] {
     if (runOnce() == BiogeographyOutcome::BatchSaved)
       ++completed;
   });
-  if (options.Has("stats"))
+  if (line.stats)
     PrintStats(total);
-  if (!WriteReport(GridToText(ws.BatchGrid), options.Value("out")))
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || interrupted))
     return kExitStopped;
-  return completed == ws.BatchList.size() && !interrupted ? kExitOk : kExitStopped;
+  return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
+}
+
+CommandRun DeclareBiogeography(CLI::App& app) {
+  auto line = std::make_shared<BiogeographyCommandLine>();
+  BiogeographySettings& s = line->session.settings;
+  app.footer("Grows random ranges of every species of DIR on the area map FILE, builds the "
+             "expected\nspecies-richness map and tests the observed richness against simulated "
+             "maps. Each option\nstands for a control of the options dialog.\n"
+             "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
+  app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
+  app.add_option("--species", line->species, "the folder of species range files")
+      ->type_name("DIR")
+      ->required();
+  app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
+  app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
+  app.add_option("--seed", s.RandomSeedText, "random number seed; 0 = system clock")
+      ->type_name("TEXT");
+  const std::map<std::string, PlacementRule> rules{{"equiprobable", Equiprobable},
+                                                   {"proportional", Proportional}};
+  AddChoice(app, "--seeding", s.Seeding, rules, "first cell");
+  AddChoice(app, "--colonization", s.Colonization, rules, "colonization");
+  AddChoice(app, "--dispersal", s.DispersalAlgorithm,
+            {{"rain", Dispersal::PropaguleRain},
+             {"contiguous", Dispersal::Contiguous},
+             {"stepping", Dispersal::SteppingStone}},
+            "dispersal algorithm");
+  AddChoice(app, "--pattern", s.Contiguous,
+            {{"rook", ContiguousPattern::Rook}, {"queen", ContiguousPattern::Queen}},
+            "contiguous pattern");
+  AddChoice(app, "--edges", s.SteppingStone,
+            {{"lost", SteppingStoneEdges::LostColonists},
+             {"paratrooper", SteppingStoneEdges::Paratrooper}},
+            "stepping stone pattern");
+  app.add_option("--poisson", s.PoissonText, "Poisson input value")->type_name("TEXT");
+  AddChoice(app, "--domain", s.Domain,
+            {{"full", MapDomain::FullMap},
+             {"occupied", MapDomain::OccupiedCells},
+             {"latitude", MapDomain::Latitude},
+             {"longitude", MapDomain::Longitude}},
+            "map limits");
+  app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
+  app.add_option("--out", line->out, "write the report to FILE instead of standard output")
+      ->type_name("FILE");
+  app.add_option("--batch", line->batch,
+                 "analyse every .txt map of DIR with the same species data;\nwrites "
+                 "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt")
+      ->type_name("DIR");
+  app.add_flag("--stats", line->stats,
+               "print draws, candidate attempts, layer retries and time\nto standard error");
+  return [&app, line] { return RunBiogeography(app, *line); };
 }
 
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"biogeography",
-                            "expected species richness from random ranges on an area map", kUsage,
-                            [](const std::vector<std::string>& args) {
-                              return RunBiogeography(Commands().at("biogeography"), args);
-                            }});
+                            "expected species richness from random ranges on an area map",
+                            DeclareBiogeography});
 
 } // namespace tessaly::cli

@@ -4,56 +4,58 @@
 namespace tessaly::cli {
 namespace {
 
-const char* const kUsage =
-    "Usage: tessaly-cli block-regression --data FILE --dep NAME --block A,B [--block C ...]\n"
-    "                                    [--in-prob P] [--show LIST]\n"
-    "\n"
-    "Block entry multiple regression of the variable NAME on blocks of independent\n"
-    "variables, each block tried in the order given; a block stays in the model when the\n"
-    "increase in R squared it brings has a probability below the entry probability.\n"
-    "Prints the output window's report.\n"
-    "\n"
-    "  --data FILE      the data matrix (row 0 the variable names, column 0 row labels)\n"
-    "  --dep NAME       the dependent variable (names match exactly; the last column of\n"
-    "                   that name is used)\n"
-    "  --block A,B      one block of independent variables; give --block once per block\n"
-    "  --in-prob P      minimum probability to enter a block (default \".05\")\n"
-    "  --show LIST      the matrices and vectors printed, among cp,cov,corr,means,var,sd\n"
-    "                   (default corr,means,sd; \"\" prints none)\n"
-    "\n"
-    "Exit status: 0 completed, 1 stopped on a message, 2 usage error.\n";
-
-const Command& Self();
-
-int RunBlockRegression(const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = arguments;
-  std::vector<std::string> blocks;
-  std::string error;
-  if (!TakeRepeated(args, "--block", blocks, error))
-    return UsageError(Self(), error);
-  Options options({"data", "dep", "in-prob", "show"}, {});
-  if (!options.Parse(args, error))
-    return UsageError(Self(), error);
-  if (!options.Has("data") || !options.Has("dep") || blocks.empty())
-    return UsageError(Self(), "--data FILE, --dep NAME and at least one --block are required");
-
+struct BlockRegressionLine {
   StatsSession session;
-  BlockEntrySettings& settings = session.blockEntry;
-  settings.dependent = options.Value("dep");
-  for (const auto& block : blocks)
-    settings.blocks.push_back(SplitNames(block));
-  settings.inProb = options.Value("in-prob", ".05");
-  if (!ReadShow(options, settings.boxes, error))
-    return UsageError(Self(), error);
+  std::string data, show;
+  std::vector<std::string> blocks;
+  CLI::Option* showOption = nullptr;
+};
 
-  return RunReportCommand(session, options.Value("data"), RunBlockEntry);
+int RunBlockRegression(const CLI::App& command, BlockRegressionLine& line) {
+  BlockEntrySettings& s = line.session.blockEntry;
+  for (const auto& block : line.blocks)
+    s.blocks.push_back(SplitNames(block));
+  std::string error;
+  if (!ReadShow(line.showOption, line.show, s.boxes, error))
+    return UsageError(command, error);
+  return RunReportCommand(line.session, line.data, RunBlockEntry);
 }
 
-TESSALY_CLI_COMMAND(Command{"block-regression",
-                            "block entry multiple regression (statistics package)", kUsage,
-                            RunBlockRegression});
-
-const Command& Self() { return Commands().at("block-regression"); }
+CommandRun DeclareBlockRegression(CLI::App& app) {
+  auto line = std::make_shared<BlockRegressionLine>();
+  app.footer("Block entry multiple regression of the variable NAME on blocks of independent\n"
+             "variables, each block tried in the order given; a block stays in the model when\n"
+             "the increase in R squared it brings has a probability below the entry\n"
+             "probability. Prints the output window's report.\n"
+             "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
+  app.add_option("--data", line->data,
+                 "the data matrix (row 0 the variable names, column 0 row "
+                 "labels)")
+      ->type_name("FILE")
+      ->required();
+  BlockEntrySettings& s = line->session.blockEntry;
+  app.add_option("--dep", s.dependent,
+                 "the dependent variable (names match exactly; the last\ncolumn of that name "
+                 "is used)")
+      ->type_name("NAME")
+      ->required();
+  app.add_option("--block", line->blocks,
+                 "one block of independent variables; give --block once\nper block")
+      ->type_name("A,B")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->required();
+  app.add_option("--in-prob", s.inProb, "minimum probability to enter a block")
+      ->type_name("P")
+      ->default_str(".05");
+  line->showOption = AddShowOption(app, line->show);
+  return [&app, line] { return RunBlockRegression(app, *line); };
+}
 
 } // namespace
+
+TESSALY_CLI_COMMAND(Command{"block-regression",
+                            "block entry multiple regression (statistics package)",
+                            DeclareBlockRegression});
+
 } // namespace tessaly::cli

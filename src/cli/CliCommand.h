@@ -1,15 +1,16 @@
 #pragma once
-// Subcommands of tessaly-cli. Each analysis adds one in its own source file with
-// TESSALY_CLI_COMMAND; main() dispatches on the first argument.
+// What every subcommand of tessaly-cli shares: the registry its file adds itself to, the exit
+// statuses, the messages on standard error, the report writer and the usage errors. Options
+// are declared with CLI11; the usage texts are generated from those declarations.
 #include "core/toolkit/Messages.h"
+
+#include <CLI/CLI.hpp>
 
 #include <functional>
 #include <iostream>
 #include <map>
-#include <optional>
-#include <set>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace tessaly::cli {
 
@@ -18,11 +19,15 @@ constexpr int kExitOk = 0;      // the run completed
 constexpr int kExitStopped = 1; // the run stopped on a message or an abort
 constexpr int kExitUsage = 2;   // the command line was wrong
 
+// What a subcommand does once its options are parsed; returns the exit status.
+using CommandRun = std::function<int()>;
+
 struct Command {
   std::string name;
-  std::string synopsis; // one line for --help
-  std::string usage;    // the full usage text
-  std::function<int(const std::vector<std::string>& args)> run;
+  std::string synopsis; // one line, the subcommand's description in the listings
+  // Declares the subcommand's options on `app` (their values bound to state the returned
+  // run owns) and returns the run.
+  std::function<CommandRun(CLI::App& app)> declare;
 };
 
 std::map<std::string, Command>& Commands();
@@ -37,41 +42,84 @@ struct Registrar {
   static const ::tessaly::cli::Registrar TESSALY_CLI_CONCAT(registrar_, __LINE__) { __VA_ARGS__ }
 
 // Every message the desktop program would show in a box: one line on standard error.
+// A message that reports input or output lost while the run went on (a species file that
+// could not be read, a Sim file or a summary that could not be written) is printed once
+// however often it recurs, and makes the program exit 1 after the run even when the run
+// itself completed (LostData()). Other messages (refusals, a density fit's notes) are
+// printed as they come and leave the exit status to the command.
 class StderrMessages : public Messages {
 public:
-  void Show(const std::string& text) override {
-    std::cerr << text << '\n';
-    ++count;
-  }
+  void Show(const std::string& text) override;
   int count = 0;
+
+  // True once any StderrMessages of this process reported lost input or output.
+  static bool LostData();
+  // The messages that report lost input or output.
+  static bool ReportsLostData(const std::string& text);
 };
 
-// A small option parser: "--name value" for value options, "--name" for flags.
-class Options {
-public:
-  Options(std::set<std::string> valueOptions, std::set<std::string> flagOptions)
-      : values_(std::move(valueOptions)), flags_(std::move(flagOptions)) {}
+// The usage texts: "Usage: tessaly-cli NAME" with the required options and the subcommand
+// word (`subcommandWord`: what a subcommand is called there), the description, the options
+// and the footer.
+std::shared_ptr<CLI::Formatter> MakeFormatter(const std::string& subcommandWord);
 
-  // False (with `error` set) on an unknown option, a missing value or a stray argument.
-  bool Parse(const std::vector<std::string>& args, std::string& error);
+// A choice option: `--name WORD`, WORD one of the keys of `words`, stored as its value.
+template <typename Enum>
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, Enum& value,
+                       const std::map<std::string, Enum>& words, const std::string& help) {
+  std::string fallback;
+  for (const auto& [word, item] : words)
+    if (item == value)
+      fallback = word;
+  auto* option = app.add_option_function<std::string>(
+      name, [&value, words](const std::string& word) { value = words.at(word); }, help);
+  option->type_name("WORD")->check(CLI::IsMember(words))->default_str(fallback);
+  return option;
+}
 
-  bool Has(const std::string& name) const { return given_.count(name) > 0; }
-  std::string Value(const std::string& name, const std::string& fallback = {}) const {
-    auto it = given_.find(name);
-    return it == given_.end() ? fallback : it->second;
-  }
+// The help of `app` (of its subcommand, once one was given), named from the program down.
+std::string UsageText(const CLI::App& app);
 
-private:
-  std::set<std::string> values_;
-  std::set<std::string> flags_;
-  std::map<std::string, std::string> given_;
+// Prints "tessaly-cli: <error>" and the usage of `app` to standard error; returns 2.
+int UsageError(const CLI::App& app, const std::string& error);
+
+// Options that name what a run reads and writes, by name, for every command: a file read
+// (--data, --map, --in, --file, --range), a folder whose ".txt" files are read (--species,
+// --batch) and a file written (--out). An output that is one of the run's inputs (the same
+// file after links) is refused before anything runs: "--out: FILE is an input of this run",
+// exit 2. Returns that message, or an empty text when the outputs are safe; `app` is the
+// program's App after parsing, and every subcommand level chosen is looked at.
+std::string OutputThatIsInput(const CLI::App& app);
+
+// The command line parsed: the chosen command's run, or (when `run` is empty) the exit
+// status parsing ended with (help, version, a usage error or an output that is an input,
+// with its text already printed). `app` owns what the run refers to.
+struct ParsedCommandLine {
+  std::shared_ptr<CLI::App> app;
+  CommandRun run;
+  int status = kExitOk;
 };
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// Prints "tessaly-cli: <error>" and the command's usage to standard error; returns 2.
-int UsageError(const Command& command, const std::string& error);
+// The exit status of a finished command: a completed run that lost input or output on the
+// way, or whose standard output did not arrive, exits 1.
+int FinalStatus(int commandStatus);
 
-// Writes the report bytes to --out (never leaving a half-written file) or standard output.
-// Returns false, with a message on standard error, when the file cannot be written.
+// Writes the report bytes to --out or standard output ("-" or no --out). The file follows
+// the program's output rule (WriteFileAtomically). Returns false, with "Error writing file."
+// or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
+
+// The batch summary at the end of a batch: written like a report when every file was
+// analysed; when the batch stopped (Abort, Ctrl+C, a file that stops it) an --out file is
+// left as it was (the summary files of the files done stay where the batch wrote them) and
+// only standard output still gets the partial summary. Returns false when the batch
+// stopped or the summary did not arrive.
+bool WriteBatchReport(const std::string& bytes, const std::string& outPath, bool stopped);
+
+// Flushes standard output; false, with "Error writing standard output." on standard error
+// (printed once however often asked), when anything written to it was lost (a closed
+// descriptor, a full device).
+bool FlushStandardOutput();
 
 } // namespace tessaly::cli

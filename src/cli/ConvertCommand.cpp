@@ -12,47 +12,37 @@
 namespace tessaly::cli {
 namespace {
 
-const char* const kUsage =
-    "Usage: tessaly-cli convert MODE --in FILE [options]\n"
-    "MODE is one of:\n"
-    "  two-to-grid    cell number and value -> grid      (--rows R, --cols C)\n"
-    "  grid-to-two    grid -> cell number and value      (--map FILE)\n"
-    "  three-to-grid  column, row and value -> grid      (--rows R, --cols C)\n"
-    "  grid-to-three  grid -> column, row and value      (--map FILE)\n"
-    "  world-map      world-map file -> one range file per species (--dir DIR)\n"
-    "Options:\n"
-    "  --in FILE    the input matrix (blank-separated, first row titles) or world-map file\n"
-    "  --map FILE   map whose cells after \"0\" list the zero cells at the same place\n"
-    "  --rows R     rows of the output grid (default 7)\n"
-    "  --cols C     columns of the output grid (default 5)\n"
-    "  --out FILE   the output grid (default standard output)\n"
-    "  --dir DIR    folder for the species files (default the current directory); the\n"
-    "               files written are listed on standard output\n";
+// The options of every mode; each mode declares the ones it reads.
+struct ConvertCommandLine {
+  std::string in, map, out, rows = "7", cols = "5";
+  std::string dir = ".";
+  bool dirGiven = false;
+};
 
-int RunWorldMap(const Options& options, Messages& messages) {
+int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   std::string bytes, error;
-  switch (ReadFileBytes(options.Value("in"), bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
+  const FileReadStatus status = ReadFileBytes(line.in, bytes, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
     return kExitStopped;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return kExitStopped;
-  case FileReadStatus::Ok:
-    break;
   }
-  const std::filesystem::path folder = options.Value("dir", ".");
+  const std::filesystem::path folder = line.dir;
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     std::cerr << folder.string() << ": no such folder\n";
     return kExitStopped;
   }
-  const auto files = SplitWorldMap(bytes, folder);
+  const auto files = SplitWorldMap(bytes, folder, {}, {line.in});
   std::vector<std::string> listed;
   std::set<std::string> seen;
   bool allWritten = true;
   for (const SpeciesFile& file : files) {
-    const std::string path = options.Has("dir") ? (folder / file.FileName).string() : file.FileName;
+    const std::string path = line.dirGiven ? (folder / file.FileName).string() : file.FileName;
+    if (file.IsInput) {
+      std::cerr << "--dir: " << path << " is an input of this run\n";
+      allWritten = false;
+      continue;
+    }
     if (!file.Written) {
       std::cerr << path << ": Error writing file.\n";
       allWritten = false;
@@ -70,49 +60,21 @@ int RunWorldMap(const Options& options, Messages& messages) {
   return allWritten ? kExitOk : kExitStopped;
 }
 
-int RunConvert(const std::vector<std::string>& args) {
-  const Command& command = Commands().at("convert");
-  static const std::set<std::string> kModes = {"two-to-grid", "grid-to-two", "three-to-grid",
-                                               "grid-to-three", "world-map"};
-  if (args.empty() || !kModes.count(args[0]))
-    return UsageError(command, args.empty() ? "convert needs a MODE"
-                                            : "unknown conversion '" + args[0] + "'");
-  const std::string mode = args[0];
-  Options options({"in", "map", "rows", "cols", "out", "dir"}, {});
-  std::string error;
-  if (!options.Parse({args.begin() + 1, args.end()}, error))
-    return UsageError(command, error);
-  if (!options.Has("in"))
-    return UsageError(command, "convert needs --in FILE");
-  const bool toGrid = mode == "two-to-grid" || mode == "three-to-grid";
-  const bool toList = mode == "grid-to-two" || mode == "grid-to-three";
-  // Options that mean nothing for the mode are refused rather than silently dropped.
-  for (const char* name : {"rows", "cols"})
-    if (options.Has(name) && !toGrid)
-      return UsageError(command, std::string("--") + name +
-                                     " applies to two-to-grid and "
-                                     "three-to-grid only");
-  if (options.Has("map") && !toList)
-    return UsageError(command, "--map applies to grid-to-two and grid-to-three only");
-  if (options.Has("dir") && mode != "world-map")
-    return UsageError(command, "--dir applies to world-map only");
-  if (options.Has("out") && mode == "world-map")
-    return UsageError(command, "world-map writes into --dir, not --out");
-
+int RunConvert(const std::string& mode, const ConvertCommandLine& line) {
   StderrMessages messages;
   if (mode == "world-map")
-    return RunWorldMap(options, messages);
+    return RunWorldMap(line, messages);
 
   ConversionGrids grids;
-  if (OpenInputMatrix(options.Value("in"), grids, messages) != ConversionReadResult::Read)
+  if (OpenInputMatrix(line.in, grids, messages) != ConversionReadResult::Read)
     return kExitStopped;
-  if (options.Has("map")) {
+  if (!line.map.empty()) {
     ClearMapFile(grids.MapGrid);
-    if (ReadMapFile(options.Value("map"), grids, messages) != ConversionReadResult::Read)
+    if (ReadMapFile(line.map, grids, messages) != ConversionReadResult::Read)
       return kExitStopped;
   }
-  const std::int32_t rows = ReadInteger(options.Value("rows", "7"));
-  const std::int32_t cols = ReadInteger(options.Value("cols", "5"));
+  const std::int32_t rows = ReadInteger(line.rows);
+  const std::int32_t cols = ReadInteger(line.cols);
   bool converted = true;
   if (mode == "two-to-grid")
     converted = TwoColumnsToGrid(grids, rows, cols, messages);
@@ -126,12 +88,61 @@ int RunConvert(const std::vector<std::string>& args) {
   // grid is not written as if it were the result.
   if (!converted)
     return kExitStopped;
-  return WriteReport(GridToText(grids.OutGrid), options.Value("out")) ? kExitOk : kExitStopped;
+  return WriteReport(GridToText(grids.OutGrid), line.out) ? kExitOk : kExitStopped;
+}
+
+// Each conversion is a subcommand of its own, declaring only the options it reads, so an
+// option that means nothing for it is refused rather than silently dropped.
+CommandRun DeclareConvert(CLI::App& app) {
+  auto line = std::make_shared<ConvertCommandLine>();
+  auto mode = std::make_shared<std::string>();
+  app.formatter(MakeFormatter("MODE"));
+  app.require_subcommand(1);
+  app.footer("Exit status: 0 converted, 1 stopped on a message, 2 usage error.");
+  struct Mode {
+    const char* name;
+    const char* description;
+    bool toGrid, toList;
+  };
+  for (const Mode& m :
+       {Mode{"two-to-grid", "cell number and value -> grid", true, false},
+        Mode{"grid-to-two", "grid -> cell number and value", false, true},
+        Mode{"three-to-grid", "column, row and value -> grid", true, false},
+        Mode{"grid-to-three", "grid -> column, row and value", false, true},
+        Mode{"world-map", "world-map file -> one range file per species", false, false}}) {
+    CLI::App* sub = app.add_subcommand(m.name, m.description);
+    sub->group("Modes");
+    sub->callback([mode, name = std::string(m.name)] { *mode = name; });
+    sub->add_option("--in", line->in,
+                    m.toGrid || m.toList ? "the input matrix (blank-separated, first row titles)"
+                                         : "the world-map file")
+        ->type_name("FILE")
+        ->required();
+    if (m.toGrid) {
+      sub->add_option("--rows", line->rows, "rows of the output grid")->type_name("R");
+      sub->add_option("--cols", line->cols, "columns of the output grid")->type_name("C");
+    }
+    if (m.toList)
+      sub->add_option("--map", line->map,
+                      "map whose cells after \"0\" list the zero cells at the same place")
+          ->type_name("FILE");
+    if (m.toGrid || m.toList) {
+      sub->add_option("--out", line->out, "the output grid (default standard output)")
+          ->type_name("FILE");
+    } else {
+      sub->add_option("--dir", line->dir,
+                      "folder for the species files; the files written are listed on "
+                      "standard output")
+          ->type_name("DIR")
+          ->each([line](const std::string&) { line->dirGiven = true; });
+    }
+  }
+  return [line, mode] { return RunConvert(*mode, *line); };
 }
 
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"convert", "grid <-> two or three column lists; split a world-map file",
-                            kUsage, RunConvert});
+                            DeclareConvert});
 
 } // namespace tessaly::cli

@@ -9,25 +9,12 @@ namespace {
 
 using namespace tessaly::cli;
 
-int RunMatrix(const std::vector<std::string>& args);
+struct MatrixCommandLine {
+  std::string file, out;
+};
 
-const Command kMatrix{"matrix", "show a data-matrix file: its name, size and canonical text",
-                      "Usage: tessaly-cli matrix --file FILE [--out FILE]\n"
-                      "Reads FILE as the desktop program opens a data matrix and prints\n"
-                      "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
-                      "followed by the matrix as Save writes it (titles included, CR LF lines).\n",
-                      RunMatrix};
-
-TESSALY_CLI_COMMAND(kMatrix);
-
-int RunMatrix(const std::vector<std::string>& args) {
-  Options options({"file", "out"}, {});
-  std::string error;
-  if (!options.Parse(args, error))
-    return UsageError(kMatrix, error);
-  if (!options.Has("file"))
-    return UsageError(kMatrix, "--file is required");
-  const std::string file = options.Value("file");
+int RunMatrix(const MatrixCommandLine& line) {
+  const std::string& file = line.file;
   StderrMessages messages;
   tessaly::Workspace ws;
   if (tessaly::OpenDataFile(ws, file, messages) != tessaly::OpenResult::Opened)
@@ -36,7 +23,20 @@ int RunMatrix(const std::vector<std::string>& args) {
   text += "Data rows: " + std::to_string(ws.MainGrid.RowCount() - 1) + "\r\n";
   text += "Data columns: " + std::to_string(ws.MainGrid.ColCount() - 1) + "\r\n";
   text += tessaly::GridToText(ws.MainGrid);
-  return WriteReport(text, options.Value("out")) ? kExitOk : kExitStopped;
+  return WriteReport(text, line.out) ? kExitOk : kExitStopped;
+}
+
+CommandRun DeclareMatrix(CLI::App& app) {
+  auto line = std::make_shared<MatrixCommandLine>();
+  app.footer("Reads FILE as the desktop program opens a data matrix and prints\n"
+             "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
+             "followed by the matrix as Save writes it (titles included, CR LF lines).");
+  app.add_option("--file", line->file, "the data matrix")->type_name("FILE")->required();
+  app.add_option("--out", line->out, "write to FILE instead of standard output")->type_name("FILE");
+  return [line] { return RunMatrix(*line); };
 }
 
 } // namespace
+
+TESSALY_CLI_COMMAND(Command{"matrix", "show a data-matrix file: its name, size and canonical text",
+                            DeclareMatrix});

@@ -6,117 +6,98 @@
 #include "core/toolkit/NumberText.h"
 #include "core/workspace/Workspace.h"
 
-#include <charconv>
 #include <filesystem>
+#include <limits>
 
 namespace tessaly::cli {
 namespace {
 
-const char* const kUsage =
-    "Usage: tessaly-cli regression --data FILE [--x K] [--y K] [options]\n"
-    "\n"
-    "Fits the least-squares line of data column Y on data column X of FILE, shuffles Y\n"
-    "among the rows N times, refits each time and reports where the observed slope,\n"
-    "y-intercept and r fall among the simulated ones.\n"
-    "\n"
-    "  --data FILE        the data matrix (row 0 column titles, column 0 row titles)\n"
-    "  --x K, --y K       1-based data columns (defaults 1 and 2)\n"
-    "  --iterations N     number of shuffles, 1 to 50000 (default \"1000 \")\n"
-    "  --seed S           random seed; 0 or less takes the clock (default \"0\")\n"
-    "  --save-simulated   write every shuffled data set as Sim1.txt, Sim2.txt, ...\n"
-    "                     in the current directory\n"
-    "  --out FILE         write the report to FILE instead of standard output\n"
-    "  --batch DIR        run on every .txt file of DIR in name order: writes\n"
-    "                     Summary<file name> per file and BatchSummary.txt in the\n"
-    "                     current directory and prints BatchSummary.txt; FILE then\n"
-    "                     only names the columns, as the options dialog lists them\n"
-    "\n"
-    "Exit status: 0 completed, 1 stopped on a message, 2 usage error.\n";
+// The session the options fill, and what the command line gives beyond the dialog.
+struct RegressionCommandLine {
+  Workspace ws;
+  RegressionSession session{ws};
+  std::string data, out, batch;
+  int x = 1, y = 2; // 1-based data columns
+};
 
-const Command& Self();
-
-// A strict column number 1 ... count.
-bool ReadColumn(const std::string& text, std::size_t count, int& index) {
-  int value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 1 ||
-      static_cast<std::size_t>(value) > count)
-    return false;
-  index = value - 1;
-  return true;
-}
-
-int RunBatch(Workspace& ws, RegressionSettings& settings, const std::string& folder,
+int RunBatch(const CLI::App& command, RegressionSession& session, const std::string& folder,
              const std::string& out, StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec))
-    return UsageError(Self(), "--batch needs a directory, not '" + folder + "'");
-  ws.BatchList.clear();
-  for (const auto& name : ListTxtFiles(folder))
-    ws.BatchList.push_back(FullPath((std::filesystem::path(folder) / name).string()));
-  ClearBatchGrid(ws);
-  ws.BatchMode = true;
-  ws.BatchIndex = 0;
-  ws.AbortRequested = false;
-  ws.KeepRunning = true;
-  RegressionRun run;
+    return UsageError(command, "--batch needs a directory, not '" + folder + "'");
+  Workspace& ws = session.workspace;
+  BeginBatchRun(ws, folder);
+  RegressionResults results;
   RunControl control(ws.AbortRequested);
-  RunBatchLoop(ws, messages, [&] { run.Run(ws, settings, control, messages); });
-  if (!WriteReport(GridToText(ws.BatchGrid), out))
+  const bool finished =
+      RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !finished))
     return kExitStopped;
   return messages.count > 0 ? kExitStopped : kExitOk;
 }
 
-int RunRegression(const std::vector<std::string>& args) {
-  Options options({"data", "x", "y", "iterations", "seed", "out", "batch"}, {"save-simulated"});
-  std::string error;
-  if (!options.Parse(args, error))
-    return UsageError(Self(), error);
-  if (!options.Has("data"))
-    return UsageError(Self(), "--data FILE is required");
-
+int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   StderrMessages messages;
-  Workspace ws;
-  if (OpenDataFile(ws, options.Value("data"), messages) != OpenResult::Opened)
+  RegressionSession& session = line.session;
+  if (!LoadInput(session, line.data, messages))
     return kExitStopped;
-  ws.CurrentFileName = FullPath(options.Value("data"));
+  const auto columns = static_cast<int>(ColumnTitles(session.workspace.MainGrid).size());
+  const std::string range = " must be a column number from 1 to " + std::to_string(columns);
+  if (line.x > columns)
+    return UsageError(command, "--x" + range);
+  if (line.y > columns)
+    return UsageError(command, "--y" + range);
+  SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
-  const std::vector<std::string> titles = ColumnTitles(ws.MainGrid);
-  if (titles.size() < 2) {
-    messages.Show("At least two columns required.");
+  if (!line.batch.empty())
+    return RunBatch(command, session, line.batch, line.out, messages);
+
+  RegressionResults results;
+  RunControl control(session.workspace.AbortRequested);
+  if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
-  }
-  const std::string range = " must be a column number from 1 to " + std::to_string(titles.size());
-  int xIndex = 0, yIndex = 1;
-  if (!ReadColumn(options.Value("x", "1"), titles.size(), xIndex))
-    return UsageError(Self(), "--x" + range);
-  if (!ReadColumn(options.Value("y", "2"), titles.size(), yIndex))
-    return UsageError(Self(), "--y" + range);
-  RegressionSettings settings =
-      ColumnSettings(ws.MainGrid, xIndex, yIndex, options.Value("seed", "0"));
-  settings.saveSimulated = options.Has("save-simulated");
-  settings.folder = ".";
-  ws.Iterations = ReadInteger(options.Value("iterations", "1000 "));
-  ws.RandomSeed = ReadInteger(settings.randomSeedText);
-  ws.SaveSimulatedMatrices = settings.saveSimulated;
-
-  if (options.Has("batch"))
-    return RunBatch(ws, settings, options.Value("batch"), options.Value("out"), messages);
-
-  RegressionRun run;
-  RunControl control(ws.AbortRequested);
-  if (run.Run(ws, settings, control, messages) != RegressionOutcome::Completed)
-    return kExitStopped;
-  return WriteReport(JoinLinesCrLf(run.Results().summary), options.Value("out")) ? kExitOk
-                                                                                 : kExitStopped;
+  return WriteReport(JoinLinesCrLf(results.summary), line.out) ? kExitOk : kExitStopped;
 }
+
+CommandRun DeclareRegression(CLI::App& app) {
+  auto line = std::make_shared<RegressionCommandLine>();
+  app.footer("Fits the least-squares line of data column Y on data column X of FILE, shuffles Y\n"
+             "among the rows N times, refits each time and reports where the observed slope,\n"
+             "y-intercept and r fall among the simulated ones.\n"
+             "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
+  app.add_option("--data", line->data, "the data matrix (row 0 column titles, column 0 row titles)")
+      ->type_name("FILE")
+      ->required();
+  app.add_option("--x", line->x, "1-based data column of X")
+      ->type_name("K")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  app.add_option("--y", line->y, "1-based data column of Y")
+      ->type_name("K")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  RegressionSettings& s = line->session.settings;
+  app.add_option("--iterations", s.iterationsText, "number of shuffles, 1 to 50000")
+      ->type_name("N");
+  app.add_option("--seed", s.randomSeedText, "random seed; 0 or less takes the clock")
+      ->type_name("S");
+  app.add_flag("--save-simulated", s.saveSimulated,
+               "write every shuffled data set as Sim1.txt, Sim2.txt, ...\nin the current "
+               "directory");
+  app.add_option("--out", line->out, "write the report to FILE instead of standard output")
+      ->type_name("FILE");
+  app.add_option("--batch", line->batch,
+                 "run on every .txt file of DIR in name order: writes\nSummary<file name> per "
+                 "file and BatchSummary.txt in the current\ndirectory and prints "
+                 "BatchSummary.txt; FILE then only names the\ncolumns, as the options dialog "
+                 "lists them")
+      ->type_name("DIR");
+  return [&app, line] { return RunRegression(app, *line); };
+}
+
+} // namespace
 
 TESSALY_CLI_COMMAND(Command{"regression",
                             "slope, y-intercept and r of one column on another against "
                             "shuffled data",
-                            kUsage, RunRegression});
+                            DeclareRegression});
 
-const Command& Self() { return Commands().at("regression"); }
-
-} // namespace
 } // namespace tessaly::cli

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the statistics package's commands: loading the data file into a session,
-// name lists, the report boxes and printing the output window's text.
+// Shared pieces of the statistics package's commands: name lists, the report boxes and
+// printing the output window's text.
 #include "CliCommand.h"
 
 #include "core/stats/StatsSession.h"
@@ -23,31 +23,22 @@ inline std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
-// Takes every "--name VALUE" pair out of `args` (an option that may be given many times).
-inline bool TakeRepeated(std::vector<std::string>& args, const std::string& name,
-                         std::vector<std::string>& values, std::string& error) {
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != name) {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      error = "option '" + name + "' needs a value";
-      return false;
-    }
-    values.push_back(args[++i]);
-  }
-  args = std::move(rest);
-  return true;
+// --show: the matrices and vectors printed (given as "" it ticks no box).
+inline CLI::Option* AddShowOption(CLI::App& app, std::string& show) {
+  return app
+      .add_option("--show", show,
+                  "the matrices and vectors printed, among cp,cov,corr,means,var,sd\n"
+                  "(default corr,means,sd; \"\" prints none)")
+      ->type_name("LIST");
 }
 
-// --show: the ticked report boxes; false with a usage error text.
-inline bool ReadShow(const Options& options, ReportBoxes& boxes, std::string& error) {
-  if (!options.Has("show"))
+// The ticked boxes of a given --show; false with a usage error text.
+inline bool ReadShow(const CLI::Option* option, const std::string& show, ReportBoxes& boxes,
+                     std::string& error) {
+  if (option->count() == 0)
     return true;
   std::string bad;
-  if (ParseReportBoxes(options.Value("show"), boxes, bad))
+  if (ParseReportBoxes(show, boxes, bad))
     return true;
   error = "--show takes cp, cov, corr, means, var and sd, not '" + bad + "'";
   return false;

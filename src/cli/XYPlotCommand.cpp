@@ -13,26 +13,10 @@
 namespace tessaly::cli {
 namespace {
 
-const char* const kUsage =
-    "Usage: tessaly-cli xyplot --data FILE --x NAME --y NAME [--confidence C] [--line]\n"
-    "                          [--means] [--band] [--describe] [--png FILE] [--size WxH]\n"
-    "\n"
-    "Plots variable Y against variable X with the least-squares line, the means and a\n"
-    "confidence band of the predictions.\n"
-    "\n"
-    "  --data FILE      the data matrix (row 0 the variable names, column 0 row labels)\n"
-    "  --x NAME, --y NAME   the variables (names match exactly; the last column wins)\n"
-    "  --confidence C   the band's % confidence (default \"95.0\")\n"
-    "  --line           plot the regression line\n"
-    "  --means          plot the means\n"
-    "  --band           plot the confidence band\n"
-    "  --describe       print the descriptive statistics\n"
-    "  --png FILE       draw the plot into a PNG picture\n"
-    "  --size WxH       the picture's size in pixels (default 544x375)\n"
-    "\n"
-    "Exit status: 0 completed, 1 stopped on a message, 2 usage error.\n";
-
-const Command& Self();
+struct XYPlotLine {
+  StatsSession session;
+  std::string data, png, size;
+};
 
 // "WxH" with both between 200 and 10000 pixels.
 bool ReadSize(const std::string& text, int& width, int& height) {
@@ -47,34 +31,17 @@ bool ReadSize(const std::string& text, int& width, int& height) {
          read(text.data() + x + 1, text.data() + text.size(), height);
 }
 
-int RunXYPlotCommand(const std::vector<std::string>& args) {
-  Options options({"data", "x", "y", "confidence", "png", "size"},
-                  {"line", "means", "band", "describe"});
-  std::string error;
-  if (!options.Parse(args, error))
-    return UsageError(Self(), error);
-  if (!options.Has("data") || !options.Has("x") || !options.Has("y"))
-    return UsageError(Self(), "--data FILE, --x NAME and --y NAME are required");
+int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
   int width = 544, height = 375;
-  if (options.Has("size") && !ReadSize(options.Value("size"), width, height))
-    return UsageError(Self(), "--size must be WxH, each from 200 to 10000 pixels");
+  if (!line.size.empty() && !ReadSize(line.size, width, height))
+    return UsageError(command, "--size must be WxH, each from 200 to 10000 pixels");
 #ifndef TESSALY_CLI_PNG
-  if (options.Has("png"))
-    return UsageError(Self(), "--png needs a build with the desktop libraries");
+  if (!line.png.empty())
+    return UsageError(command, "--png needs a build with the desktop libraries");
 #endif
-
-  StatsSession session;
-  XYPlotSettings& settings = session.xyPlot;
-  settings.xName = options.Value("x");
-  settings.yName = options.Value("y");
-  settings.confidence = options.Value("confidence", "95.0");
-  settings.line = options.Has("line");
-  settings.means = options.Has("means");
-  settings.band = options.Has("band");
-  settings.describe = options.Has("describe");
-
+  StatsSession& session = line.session;
   StderrMessages messages;
-  if (!session.LoadInput(options.Value("data"), messages))
+  if (!session.LoadInput(line.data, messages))
     return kExitStopped;
   bool abort = false;
   RunControl control(abort);
@@ -82,7 +49,7 @@ int RunXYPlotCommand(const std::vector<std::string>& args) {
   if (!results.completed)
     return kExitStopped;
 #ifdef TESSALY_CLI_PNG
-  if (options.Has("png")) {
+  if (!line.png.empty()) {
     // Text needs a GUI application; no display is needed to paint into a picture.
     if (!std::getenv("QT_QPA_PLATFORM"))
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -92,10 +59,10 @@ int RunXYPlotCommand(const std::vector<std::string>& args) {
     char name[] = "tessaly-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    const auto shapes = XYPlotShapes(results.data, settings, WindowLayout(width, height));
+    const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
     const QImage image = gui::RenderPlotImage(shapes, width, height);
-    if (!image.save(QString::fromLocal8Bit(options.Value("png").c_str()), "PNG")) {
-      messages.Show("Error writing file " + options.Value("png") + ".");
+    if (!image.save(QString::fromLocal8Bit(line.png.c_str()), "PNG")) {
+      messages.Show("Error writing file " + line.png + ".");
       return kExitStopped;
     }
   }
@@ -103,10 +70,36 @@ int RunXYPlotCommand(const std::vector<std::string>& args) {
   return PrintWindow(results.lines);
 }
 
-TESSALY_CLI_COMMAND(Command{"xyplot", "X versus Y plot (statistics package)", kUsage,
-                            RunXYPlotCommand});
-
-const Command& Self() { return Commands().at("xyplot"); }
+CommandRun DeclareXYPlot(CLI::App& app) {
+  auto line = std::make_shared<XYPlotLine>();
+  app.footer("Plots variable Y against variable X with the least-squares line, the means and\n"
+             "a confidence band of the predictions.\n"
+             "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
+  app.add_option("--data", line->data,
+                 "the data matrix (row 0 the variable names, column 0 row "
+                 "labels)")
+      ->type_name("FILE")
+      ->required();
+  XYPlotSettings& s = line->session.xyPlot;
+  app.add_option("--x", s.xName, "the X variable (names match exactly; the last column wins)")
+      ->type_name("NAME")
+      ->required();
+  app.add_option("--y", s.yName, "the Y variable")->type_name("NAME")->required();
+  app.add_option("--confidence", s.confidence, "the band's % confidence")
+      ->type_name("C")
+      ->default_str("95.0");
+  app.add_flag("--line", s.line, "plot the regression line");
+  app.add_flag("--means", s.means, "plot the means");
+  app.add_flag("--band", s.band, "plot the confidence band");
+  app.add_flag("--describe", s.describe, "print the descriptive statistics");
+  app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE");
+  app.add_option("--size", line->size, "the picture's size in pixels (default 544x375)")
+      ->type_name("WxH");
+  return [&app, line] { return RunXYPlotCommand(app, *line); };
+}
 
 } // namespace
+
+TESSALY_CLI_COMMAND(Command{"xyplot", "X versus Y plot (statistics package)", DeclareXYPlot});
+
 } // namespace tessaly::cli

@@ -41,15 +41,6 @@ public:
   explicit OptionsAdapter(Dialog* dialog) : dialog_(dialog) {}
   int ExecModal() override { return dialog_->exec(); }
   void ShowModeless() override { dialog_->show(); }
-  QString IterationsText() const override { return dialog_->IterationsText(); }
-  QString RandomSeedText() const override { return dialog_->RandomSeedText(); }
-  bool SaveMatrixChecked() const override { return dialog_->SaveMatrixChecked(); }
-  QString ExpectedReplicationsText() const override {
-    if constexpr (requires(const Dialog& d) { d.ExpectedReplicationsText(); })
-      return dialog_->ExpectedReplicationsText();
-    else
-      return {};
-  }
 
 private:
   Dialog* dialog_;
@@ -81,20 +72,20 @@ AppWindows& Windows() {
   return windows;
 }
 
-void CreateAppWindows(tessaly::Workspace& ws) {
+void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   InitPictures();
   AppWindows& w = Windows();
   w.Orvane = new TOrvane(ws);
-  w.RegressionOpts = new TRegressionOpts(ws);
+  w.RegressionOpts = new TRegressionOpts(sessions.regression);
   w.AbundanceLevelsOpts = new TAbundanceLevelsOpts;
   w.AddSpeciesDialog = new TAddSpeciesDialog;
-  w.Biogeography = new TBiogeography(ws);
-  w.BiogeographyOpts = new TBiogeographyOpts(ws);
+  w.Biogeography = new TBiogeography(sessions.biogeography);
+  w.BiogeographyOpts = new TBiogeographyOpts(sessions.biogeography);
   w.ChangeDirectory = new TChangeDirectory;
   w.OrvaneEditor = new TOrvaneEditor;
   w.OrvaneRedoMatrix = new TOrvaneRedoMatrix;
   w.Progress = new TProgress(ws.AbortRequested);
-  w.RegressionShell = new TRegressionShell(ws, *w.RegressionOpts);
+  w.RegressionShell = new TRegressionShell(sessions.regression);
   // The statistics package: its windows share the package (TMerrowMainFrm) and report to
   // the output window, which exists before any of them can run.
   w.MerrowMainFrm = new TMerrowMainFrm;
@@ -149,7 +140,7 @@ void CreateAppWindows(tessaly::Workspace& ws) {
 
 void DestroyAppWindows() {
   AppWindows& w = Windows();
-  // Each window created above is deleted here, in the reverse order.
+  // The windows created above, in the reverse order.
   delete w.TessalyAbout;
   delete w.WendleAbout;
   delete w.WendleForm;
