@@ -10,6 +10,14 @@
 #include "gui/regression/RegressionOptions.h"
 #include "gui/spatial/SpatialPatternMain.h"
 #include "gui/spatial/SpatialPatternOptions.h"
+#include "gui/stats/BlankFrmUnit.h"
+#include "gui/stats/BlkMRegUnit.h"
+#include "gui/stats/DictionaryUnit.h"
+#include "gui/stats/MerrowMainUnit.h"
+#include "gui/stats/OptionsUnit.h"
+#include "gui/stats/OutPutUnit.h"
+#include "gui/stats/PlotXYUnit.h"
+#include "gui/stats/StepFwdMR.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
 #include "gui/workspace/OrvaneAbout.h"
@@ -80,9 +88,18 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.OrvaneRedoMatrix = new TOrvaneRedoMatrix;
   w.Progress = new TProgress(ws.AbortRequested);
   w.RegressionShell = new TRegressionShell(sessions.regression);
-  // Not built yet, so their pointers stay null (each takes its place in this order when it
-  // is): TMerrowMainFrm, TStepFwdFrm, TDensityDependenceOpts, TOptionsFrm, TOutputFrm,
-  // TPlotXYFrm, TDictionaryFrm, TDensityOpts, TDensityDep, TBlkMRegFrm, TBlankFrm.
+  // The statistics package: its windows share the package (TMerrowMainFrm) and report to
+  // the output window, which exists before any of them can run.
+  w.MerrowMainFrm = new TMerrowMainFrm;
+  w.OutputFrm = new TOutputFrm;
+  w.StepFwdFrm = new TStepFwdFrm(*w.MerrowMainFrm, *w.OutputFrm);
+  w.DensityDependenceOpts = new TDensityDependenceOpts(*w.MerrowMainFrm, *w.OutputFrm);
+  w.OptionsFrm = new TOptionsFrm(w.MerrowMainFrm->Package());
+  w.BlankFrm = new TBlankFrm;
+  w.PlotXYFrm = new TPlotXYFrm(*w.MerrowMainFrm, *w.OutputFrm, *w.BlankFrm);
+  w.DictionaryFrm = new TDictionaryFrm(w.MerrowMainFrm->Package());
+  // TDensityOpts and TDensityDep take their places here once the density analysis is built.
+  w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
   w.SpatialPattern = new TSpatialPattern(ws);
   w.SpatialPatternOpts = new TSpatialPatternOpts(ws);
   w.WendleForm = new TWendleForm;
@@ -122,6 +139,12 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.SpatialPattern->Help = [main] { main->RunHelp(); };
   w.SpatialPatternOpts->Help = [main] { main->RunHelp(); };
   w.SpatialPatternOpts->OpenMainFile = [main] { main->Open1Click(); };
+  QObject::connect(w.BlkMRegFrm, &TBlockEntryForm::HelpRequested, main, &TOrvane::RunHelp);
+  TMerrowMainFrm* package = w.MerrowMainFrm;
+  QObject::connect(w.OptionsFrm, &TOptionsFrm::OptionsLoaded, package,
+                   [package] { package->ShowReopenCaptions(); });
+  QObject::connect(w.DensityDependenceOpts, &TBlockEntryForm::HelpRequested, main,
+                   &TOrvane::RunHelp);
 }
 
 void DestroyAppWindows() {
@@ -132,6 +155,15 @@ void DestroyAppWindows() {
   delete w.WendleForm;
   delete w.SpatialPatternOpts;
   delete w.SpatialPattern;
+  delete w.BlkMRegFrm;
+  delete w.DictionaryFrm;
+  delete w.PlotXYFrm;
+  delete w.BlankFrm;
+  delete w.OptionsFrm;
+  delete w.DensityDependenceOpts;
+  delete w.StepFwdFrm;
+  delete w.OutputFrm;
+  delete w.MerrowMainFrm;
   delete w.RegressionShell;
   delete w.Progress;
   delete w.OrvaneRedoMatrix;

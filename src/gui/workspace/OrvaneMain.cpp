@@ -6,6 +6,7 @@
 #include "core/toolkit/Random.h"
 #include "core/workspace/MatrixEditing.h"
 #include "core/workspace/WorkspaceCommands.h"
+#include "gui/stats/StatsMenu.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/toolkit/StringGridView.h"
@@ -142,6 +143,18 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   SpatialPattern1 =
       AddCommand(MoreAnalyses1, "&Spatial pattern...", "", [this] { SpatialPattern1Click(); });
   Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
+  Statistics1 = MoreAnalyses1->addMenu("S&tatistics");
+  const auto statistics = [this](StatsCommand command) {
+    return [this, command] { RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName); };
+  };
+  BlockEntryRegression1 = AddCommand(Statistics1, "&Block entry regression...", "",
+                                     statistics(StatsCommand::BlockEntry));
+  ForwardStepwiseRegression1 = AddCommand(Statistics1, "&Forward stepwise regression...", "",
+                                          statistics(StatsCommand::ForwardStepwise));
+  XVersusYPlot1 =
+      AddCommand(Statistics1, "&X versus Y plot...", "", statistics(StatsCommand::XYPlot));
+  SystemOptions1 =
+      AddCommand(Statistics1, "System &options...", "", statistics(StatsCommand::SystemOptions));
   QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });

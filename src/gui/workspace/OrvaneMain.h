@@ -57,6 +57,11 @@ public:
   QAction* About1;
   QAction* SpatialPattern1;
   QAction* Regression1;
+  QMenu* Statistics1;
+  QAction* BlockEntryRegression1;
+  QAction* ForwardStepwiseRegression1;
+  QAction* XVersusYPlot1;
+  QAction* SystemOptions1;
 
   // Opens a local document with the desktop's handler; tests replace it.
   std::function<bool(const QString& path)> OpenDocument;

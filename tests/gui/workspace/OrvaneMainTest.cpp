@@ -82,7 +82,11 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
         static_cast<const void*>(w.Progress), static_cast<const void*>(w.RegressionShell),
         static_cast<const void*>(w.SpatialPattern), static_cast<const void*>(w.SpatialPatternOpts),
         static_cast<const void*>(w.WendleForm), static_cast<const void*>(w.WendleAbout),
-        static_cast<const void*>(w.TessalyAbout)})
+        static_cast<const void*>(w.TessalyAbout), static_cast<const void*>(w.MerrowMainFrm),
+        static_cast<const void*>(w.StepFwdFrm), static_cast<const void*>(w.DensityDependenceOpts),
+        static_cast<const void*>(w.OptionsFrm), static_cast<const void*>(w.OutputFrm),
+        static_cast<const void*>(w.PlotXYFrm), static_cast<const void*>(w.DictionaryFrm),
+        static_cast<const void*>(w.BlkMRegFrm), static_cast<const void*>(w.BlankFrm)})
     EXPECT_NE(window, nullptr);
   EXPECT_NE(w.BiogeographyOptions, nullptr);
   EXPECT_NE(w.BiogeographyRunner, nullptr);
@@ -93,7 +97,6 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
   EXPECT_EQ(static_cast<const void*>(w.ConvertDialog), static_cast<const void*>(w.WendleForm));
   // The analyses this build does not have yet stay null.
   EXPECT_EQ(w.DensityDep, nullptr);
-  EXPECT_EQ(w.MerrowMainFrm, nullptr);
   EXPECT_FALSE(w.Progress->isVisible());
 }
 
@@ -108,7 +111,11 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
     top << action->text();
   EXPECT_EQ(top,
             (QStringList{"&File", "&Edit", "&Convert", "&Analyze", "&More analyses", "&Help"}));
-  EXPECT_EQ(MenuTexts(main->MoreAnalyses1), (QStringList{"&Spatial pattern...", "&Regression..."}));
+  EXPECT_EQ(MenuTexts(main->MoreAnalyses1),
+            (QStringList{"&Spatial pattern...", "&Regression...", "S&tatistics"}));
+  EXPECT_EQ(MenuTexts(main->Statistics1),
+            (QStringList{"&Block entry regression...", "&Forward stepwise regression...",
+                         "&X versus Y plot...", "System &options..."}));
   const std::pair<QAction*, const char*> shortcuts[] = {
       {main->New1, "Ctrl+N"},
       {main->Open1, "Ctrl+O"},

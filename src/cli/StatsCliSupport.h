@@ -1,0 +1,67 @@
+#pragma once
+// Shared pieces of the statistics package's commands: name lists, the report boxes and
+// printing the output window's text.
+#include "CliCommand.h"
+
+#include "core/stats/StatsSession.h"
+#include "core/toolkit/ReportBlocks.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tessaly::cli {
+
+// "A,B,C" as names; empty names between commas are kept out.
+inline std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::stringstream words(list);
+  std::string word;
+  while (std::getline(words, word, ','))
+    if (!word.empty())
+      names.push_back(word);
+  return names;
+}
+
+// --show: the matrices and vectors printed (given as "" it ticks no box).
+inline CLI::Option* AddShowOption(CLI::App& app, std::string& show) {
+  return app
+      .add_option("--show", show,
+                  "the matrices and vectors printed, among cp,cov,corr,means,var,sd\n"
+                  "(default corr,means,sd; \"\" prints none)")
+      ->type_name("LIST");
+}
+
+// The ticked boxes of a given --show; false with a usage error text.
+inline bool ReadShow(const CLI::Option* option, const std::string& show, ReportBoxes& boxes,
+                     std::string& error) {
+  if (option->count() == 0)
+    return true;
+  std::string bad;
+  if (ParseReportBoxes(show, boxes, bad))
+    return true;
+  error = "--show takes cp, cov, corr, means, var and sd, not '" + bad + "'";
+  return false;
+}
+
+// The output window's final text: each line followed by CR LF.
+inline int PrintWindow(const std::vector<std::string>& lines) {
+  return WriteReport(JoinLinesCrLf(lines), "") ? kExitOk : kExitStopped;
+}
+
+// Loads the data file into the session and runs a report procedure on it: the window's text
+// when it completed; nothing on standard output when a message ended it.
+template <typename Procedure>
+int RunReportCommand(StatsSession& session, const std::string& dataFile, Procedure procedure) {
+  StderrMessages messages;
+  if (!session.LoadInput(dataFile, messages))
+    return kExitStopped;
+  bool abort = false;
+  RunControl control(abort);
+  const StatsReportResults results = procedure(session, control, messages);
+  if (!results.completed)
+    return kExitStopped;
+  return PrintWindow(results.lines);
+}
+
+} // namespace tessaly::cli

@@ -1,0 +1,60 @@
+// tessaly-cli stepwise: the forward stepwise multiple regression dialog's "OK".
+#include "StatsCliSupport.h"
+
+namespace tessaly::cli {
+namespace {
+
+struct StepwiseLine {
+  StatsSession session;
+  std::string data, vars, show;
+  CLI::Option* showOption = nullptr;
+};
+
+int RunStepwiseCommand(const CLI::App& command, StepwiseLine& line) {
+  StepwiseSettings& s = line.session.stepwise;
+  s.variables = SplitNames(line.vars);
+  std::string error;
+  if (!ReadShow(line.showOption, line.show, s.boxes, error))
+    return UsageError(command, error);
+  return RunReportCommand(line.session, line.data, RunStepwise);
+}
+
+CommandRun DeclareStepwise(CLI::App& app) {
+  auto line = std::make_shared<StepwiseLine>();
+  app.footer("Forward stepwise multiple regression of the variable NAME: the independent\n"
+             "variables enter one at a time, the best partial correlation first, while their\n"
+             "probability allows; an entered variable whose probability exceeds the retention\n"
+             "probability is removed. Prints the output window's report.\n"
+             "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
+  app.add_option("--data", line->data,
+                 "the data matrix (row 0 the variable names, column 0 row "
+                 "labels)")
+      ->type_name("FILE")
+      ->required();
+  StepwiseSettings& s = line->session.stepwise;
+  app.add_option("--dep", s.dependent,
+                 "the dependent variable (names match exactly; the last\ncolumn of that name "
+                 "is used)")
+      ->type_name("NAME")
+      ->required();
+  app.add_option("--vars", line->vars, "the variables to be analyzed, in this order")
+      ->type_name("A,B,C")
+      ->required();
+  app.add_option("--in-prob", s.inProb, "minimum probability to enter")
+      ->type_name("P")
+      ->default_str(".05");
+  app.add_option("--out-prob", s.probOut, "minimum probability to retain")
+      ->type_name("P")
+      ->default_str(".10");
+  line->showOption = AddShowOption(app, line->show);
+  return [&app, line] { return RunStepwiseCommand(app, *line); };
+}
+
+} // namespace
+
+TESSALY_CLI_COMMAND(Command{"stepwise",
+                            "forward stepwise multiple regression (statistics "
+                            "package)",
+                            DeclareStepwise});
+
+} // namespace tessaly::cli

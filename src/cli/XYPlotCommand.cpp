@@ -1,0 +1,105 @@
+// tessaly-cli xyplot: the X versus Y plot dialog's "Compute".
+#include "StatsCliSupport.h"
+
+#ifdef TESSALY_CLI_PNG
+#include "gui/stats/PlotPainter.h"
+
+#include <QGuiApplication>
+#endif
+
+#include <charconv>
+#include <cstdlib>
+
+namespace tessaly::cli {
+namespace {
+
+struct XYPlotLine {
+  StatsSession session;
+  std::string data, png, size;
+};
+
+// "WxH" with both between 200 and 10000 pixels.
+bool ReadSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos)
+    return false;
+  const auto read = [](const char* first, const char* last, int& value) {
+    const auto r = std::from_chars(first, last, value);
+    return r.ec == std::errc() && r.ptr == last && value >= 200 && value <= 10000;
+  };
+  return read(text.data(), text.data() + x, width) &&
+         read(text.data() + x + 1, text.data() + text.size(), height);
+}
+
+int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
+  int width = 544, height = 375;
+  if (!line.size.empty() && !ReadSize(line.size, width, height))
+    return UsageError(command, "--size must be WxH, each from 200 to 10000 pixels");
+#ifndef TESSALY_CLI_PNG
+  if (!line.png.empty())
+    return UsageError(command, "--png needs a build with the desktop libraries");
+#endif
+  StatsSession& session = line.session;
+  StderrMessages messages;
+  if (!session.LoadInput(line.data, messages))
+    return kExitStopped;
+  bool abort = false;
+  RunControl control(abort);
+  const XYPlotResults results = RunXYPlot(session, control, messages);
+  if (!results.completed)
+    return kExitStopped;
+#ifdef TESSALY_CLI_PNG
+  if (!line.png.empty()) {
+    // Text needs a GUI application; no display is needed to paint into a picture.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's own notes (no runtime directory and the like) are not messages of the program.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int argc = 1;
+    char name[] = "tessaly-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
+    const QImage image = gui::RenderPlotImage(shapes, width, height);
+    if (!image.save(QString::fromLocal8Bit(line.png.c_str()), "PNG")) {
+      messages.Show("Error writing file " + line.png + ".");
+      return kExitStopped;
+    }
+  }
+#endif
+  return PrintWindow(results.lines);
+}
+
+CommandRun DeclareXYPlot(CLI::App& app) {
+  auto line = std::make_shared<XYPlotLine>();
+  app.footer("Plots variable Y against variable X with the least-squares line, the means and\n"
+             "a confidence band of the predictions.\n"
+             "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
+  app.add_option("--data", line->data,
+                 "the data matrix (row 0 the variable names, column 0 row "
+                 "labels)")
+      ->type_name("FILE")
+      ->required();
+  XYPlotSettings& s = line->session.xyPlot;
+  app.add_option("--x", s.xName, "the X variable (names match exactly; the last column wins)")
+      ->type_name("NAME")
+      ->required();
+  app.add_option("--y", s.yName, "the Y variable")->type_name("NAME")->required();
+  app.add_option("--confidence", s.confidence, "the band's % confidence")
+      ->type_name("C")
+      ->default_str("95.0");
+  app.add_flag("--line", s.line, "plot the regression line");
+  app.add_flag("--means", s.means, "plot the means");
+  app.add_flag("--band", s.band, "plot the confidence band");
+  app.add_flag("--describe", s.describe, "print the descriptive statistics");
+  app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE");
+  app.add_option("--size", line->size, "the picture's size in pixels (default 544x375)")
+      ->type_name("WxH");
+  return [&app, line] { return RunXYPlotCommand(app, *line); };
+}
+
+} // namespace
+
+TESSALY_CLI_COMMAND(Command{"xyplot", "X versus Y plot (statistics package)", DeclareXYPlot});
+
+} // namespace tessaly::cli

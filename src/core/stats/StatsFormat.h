@@ -1,0 +1,37 @@
+#pragma once
+// C-style number formats for the statistics reports. The reports are built with printf
+// format strings; the numbers in them follow the program's decimal separator, never the
+// C library's locale.
+#include <initializer_list>
+#include <string>
+
+namespace tessaly {
+
+// One argument of StatsPrintf: a whole number, a real or a text.
+class FormatArg {
+public:
+  FormatArg(int value) : kind_(Kind::Integer), integer_(value) {}
+  FormatArg(long value) : kind_(Kind::Integer), integer_(value) {}
+  FormatArg(double value) : kind_(Kind::Real), real_(value) {}
+  FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
+  FormatArg(const std::string& text) : kind_(Kind::Text), text_(text.c_str()) {}
+
+  enum class Kind { Integer, Real, Text };
+  Kind kind() const { return kind_; }
+  long integer() const { return integer_; }
+  double real() const { return real_; }
+  const char* text() const { return text_; }
+
+private:
+  Kind kind_;
+  long integer_ = 0;
+  double real_ = 0;
+  const char* text_ = "";
+};
+
+// printf of `format` with `args`; each conversion takes the next argument (an integer given
+// to a real conversion is converted, and the other way round). The point of every real
+// conversion becomes the current decimal separator.
+std::string StatsPrintf(const char* format, std::initializer_list<FormatArg> args);
+
+} // namespace tessaly

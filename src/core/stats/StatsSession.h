@@ -1,0 +1,55 @@
+#pragma once
+// The statistics package's regression dialogs as analyses: their settings, the session that
+// holds the package (data grid, dictionary, output) with those settings, and the entry
+// points that the windows, the command line and the tests all call.
+#include "core/stats/BlockEntry.h"
+#include "core/stats/StatsPackage.h"
+#include "core/stats/Stepwise.h"
+#include "core/stats/XYPlot.h"
+#include "core/toolkit/RunControl.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+struct BlockEntrySettings {
+  std::string dependent;          // DepVar
+  std::vector<StrDyneVec> blocks; // each block as defined with "Next Block"; the last one is
+                                  // the block list current when "&Run" is pressed
+  std::string inProb = ".05";     // InProb
+  ReportBoxes boxes;
+  std::filesystem::path matrixSavePath; // used when boxes.saveMatrix is on
+};
+
+class StatsSession {
+public:
+  StatsPackage package;
+  BlockEntrySettings blockEntry;
+  StepwiseSettings stepwise;
+  XYPlotSettings xyPlot;
+
+  // Opens the data file as the main window's Open does and copies it into the package grid.
+  bool LoadInput(const std::filesystem::path& dataFile, Messages& messages);
+};
+
+// A report run: whether it completed, and the output window's text when it ended.
+struct StatsReportResults {
+  bool completed = false;
+  std::vector<std::string> lines;
+};
+
+StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Messages& messages);
+StatsReportResults RunStepwise(StatsSession& session, RunControl& control, Messages& messages);
+
+struct XYPlotResults {
+  bool completed = false;
+  XYPlotData data;
+  std::vector<std::string> lines; // the output window's text (descriptive lines appended)
+  std::string caption;            // of the plot window
+};
+
+XYPlotResults RunXYPlot(StatsSession& session, RunControl& control, Messages& messages);
+
+} // namespace tessaly

@@ -1,0 +1,115 @@
+#include "gui/stats/OptionsUnit.h"
+
+#include "core/toolkit/NumberText.h"
+#include "gui/stats/StatsDialogParts.h"
+#include "gui/toolkit/UserDialogs.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tessaly::gui {
+
+namespace {
+
+QButtonGroup* RadioGroup(QVBoxLayout* layout, const QString& title, const QStringList& items,
+                         QWidget* owner) {
+  auto* box = new QGroupBox(title);
+  auto* boxLayout = new QVBoxLayout(box);
+  auto* group = new QButtonGroup(owner);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* radio = new QRadioButton(items[i]);
+    group->addButton(radio, i);
+    boxLayout->addWidget(radio);
+  }
+  layout->addWidget(box);
+  return group;
+}
+
+// An unselected group reads as its first item.
+int Selected(const QButtonGroup* group) { return std::max(group->checkedId(), 0); }
+
+void Select(QButtonGroup* group, int id) {
+  if (QAbstractButton* button = group->button(id))
+    button->setChecked(true);
+}
+
+} // namespace
+
+TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
+    : QDialog(parent), package_(package), startDirectory_(std::filesystem::current_path()) {
+  setWindowTitle("System Options");
+  auto* layout = new QVBoxLayout(this);
+  auto* note = new QLabel(
+      "Users whose language writes decimal fractions with a comma should choose the European "
+      "option. A directory entered in the DIRECTORY option becomes the working directory.");
+  note->setWordWrap(true);
+  layout->addWidget(note);
+  DecimalGroup = RadioGroup(
+      layout, "For Decimal Fractions Use:",
+      {"The English (American) standard period (the default.)", "The European standard comma."},
+      this);
+  Select(DecimalGroup, 0);
+  MissingGroup = RadioGroup(
+      layout, "Default Missing Values:", {"   (blank)", ".  (period)", "0 (zero)"}, this);
+  JustifyGroup =
+      RadioGroup(layout, "Grid Default Justification:", {"Left", "Center", "Right"}, this);
+  layout->addWidget(new QLabel("My Default File Location Is:"));
+  FilePathEdit = new QLineEdit;
+  layout->addWidget(FilePathEdit);
+  auto* buttons = new QHBoxLayout;
+  UseButton = new QPushButton("Use");
+  CancelButton = new QPushButton("Cancel");
+  buttons->addStretch();
+  buttons->addWidget(UseButton);
+  buttons->addWidget(CancelButton);
+  layout->addLayout(buttons);
+  // The decimal choice takes effect at once; the other two are only recorded.
+  connect(DecimalGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    package_.Options.decimalOption = id;
+    tessaly::SetDecimalSeparator(tessaly::SeparatorOfOption(id));
+  });
+  connect(MissingGroup, &QButtonGroup::idClicked, this,
+          [this](int id) { package_.Options.missingOption = id; });
+  connect(JustifyGroup, &QButtonGroup::idClicked, this,
+          [this](int id) { package_.Options.justifyOption = id; });
+  connect(UseButton, &QPushButton::clicked, this, [this] { UseClick(); });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOptionsFrm::showEvent(QShowEvent* event) {
+  InitOptions();
+  QDialog::showEvent(event);
+}
+
+void TOptionsFrm::InitOptions() {
+  BoxMessages messages(this);
+  tessaly::StatsOptions& o = package_.Options;
+  o.directory = ToStd(FilePathEdit->text());
+  tessaly::InitOptions(o, package_.HomeDirectory, startDirectory_, messages);
+  Select(DecimalGroup, o.decimalOption);
+  Select(MissingGroup, o.missingOption);
+  Select(JustifyGroup, o.justifyOption);
+  FilePathEdit->setText(FromStd(o.directory));
+  emit OptionsLoaded();
+}
+
+void TOptionsFrm::UseClick() {
+  tessaly::StatsOptions& o = package_.Options;
+  o.directory = ToStd(FilePathEdit->text());
+  o.decimalOption = Selected(DecimalGroup);
+  o.missingOption = Selected(MissingGroup);
+  o.justifyOption = Selected(JustifyGroup);
+  BoxMessages messages(this);
+  if (tessaly::SaveOptions(o, package_.HomeDirectory, startDirectory_, messages)) {
+    FilePathEdit->setText(FromStd(o.directory));
+    accept();
+  }
+}
+
+} // namespace tessaly::gui

@@ -1,0 +1,172 @@
+#include "gui/stats/OutPutUnit.h"
+
+#include "core/stats/RichText.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/stats/StatsDialogParts.h"
+#include "gui/toolkit/UserDialogs.h"
+
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaly::gui {
+
+namespace {
+
+QFont ReportFont() {
+  QFont font("Courier New");
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  if (!QFontInfo(font).fixedPitch())
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  return font;
+}
+
+QToolButton* ToolButton(const QString& text, const QString& hint) {
+  auto* button = new QToolButton;
+  button->setText(text);
+  button->setToolTip(hint);
+  return button;
+}
+
+} // namespace
+
+TOutputFrm::TOutputFrm(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Output File");
+  auto* layout = new QVBoxLayout(this);
+  auto* tools = new QHBoxLayout;
+  OpenButton = ToolButton("Open", "Open File");
+  SaveButton = ToolButton("Save", "Save File");
+  ExitButton = ToolButton("Exit", "Exit");
+  FontButton = ToolButton("Font", "Font");
+  PrintToolButton = ToolButton("Print", "Print");
+  CutButton = ToolButton("Cut", "Cut Text");
+  CopyButton = ToolButton("Copy", "Copy Text");
+  PasteButton = ToolButton("Paste", "Paste Text");
+  for (QToolButton* b : {OpenButton, SaveButton, ExitButton, FontButton, PrintToolButton, CutButton,
+                         CopyButton, PasteButton})
+    tools->addWidget(b);
+  tools->addStretch();
+  layout->addLayout(tools);
+  RichEdit = new QTextEdit;
+  RichEdit->setAcceptRichText(true);
+  RichEdit->setLineWrapMode(QTextEdit::NoWrap);
+  RichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit->setFont(ReportFont());
+  layout->addWidget(RichEdit);
+  auto* bottom = new QHBoxLayout;
+  PrintButton = new QPushButton("Print");
+  ReturnButton = new QPushButton("Return");
+  bottom->addStretch();
+  bottom->addWidget(PrintButton);
+  bottom->addWidget(ReturnButton);
+  layout->addLayout(bottom);
+
+  connect(OpenButton, &QToolButton::clicked, this, [this] { OpenFileClick(); });
+  connect(SaveButton, &QToolButton::clicked, this, [this] { SaveFileClick(); });
+  connect(ExitButton, &QToolButton::clicked, this, &QDialog::accept);
+  connect(ReturnButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FontButton, &QToolButton::clicked, this, [this] { FontClick(); });
+  connect(PrintToolButton, &QToolButton::clicked, this, [this] { PrintClick(); });
+  connect(PrintButton, &QPushButton::clicked, this, [this] { PrintClick(); });
+  connect(CutButton, &QToolButton::clicked, RichEdit, &QTextEdit::cut);
+  connect(CopyButton, &QToolButton::clicked, RichEdit, &QTextEdit::copy);
+  connect(PasteButton, &QToolButton::clicked, RichEdit, &QTextEdit::paste);
+}
+
+std::vector<std::string> TOutputFrm::Lines() const {
+  std::vector<std::string> lines;
+  const QStringList texts = RichEdit->toPlainText().split('\n');
+  for (const QString& text : texts)
+    lines.push_back(ToStd(text));
+  if (!lines.empty() && lines.back().empty() && RichEdit->toPlainText().isEmpty())
+    lines.clear();
+  return lines;
+}
+
+void TOutputFrm::SetLines(const std::vector<std::string>& lines) {
+  QStringList texts;
+  for (const auto& line : lines)
+    texts << FromStd(line);
+  RichEdit->setPlainText(texts.join('\n'));
+  RichEdit->setAlignment(Qt::AlignLeft);
+}
+
+void TOutputFrm::Clear() {
+  RichEdit->clear();
+  RichEdit->setAlignment(Qt::AlignLeft);
+}
+
+void TOutputFrm::AddLine(const std::string& line) { RichEdit->append(FromStd(line)); }
+
+int TOutputFrm::ShowReport(const std::vector<std::string>& lines) {
+  SetLines(lines);
+  setWindowState(windowState() | Qt::WindowMaximized);
+  return exec();
+}
+
+bool TOutputFrm::SaveRtf(const QString& path) {
+  if (!tessaly::WriteFileAtomically(path.toStdString(), tessaly::LinesToRtf(Lines()))) {
+    Dialogs().Error(this, "Error writing file " + path + ".");
+    return false;
+  }
+  return true;
+}
+
+bool TOutputFrm::SaveFileClick() {
+  const QString path = Dialogs().SaveFile(this, {"Print to File: ", kRichTextFilter, "", ""});
+  return !path.isEmpty() && SaveRtf(path);
+}
+
+bool TOutputFrm::OpenRtf(const QString& path) {
+  std::string bytes;
+  if (tessaly::ReadFileBytes(path.toStdString(), bytes) != tessaly::FileReadStatus::Ok) {
+    Dialogs().Error(this, "Error opening file " + path + ".");
+    return false;
+  }
+  std::vector<std::string> lines;
+  if (!tessaly::RtfToLines(bytes, lines)) {
+    Dialogs().Error(this, path + " is not a rich text file.");
+    return false;
+  }
+  SetLines(lines);
+  return true;
+}
+
+bool TOutputFrm::OpenFileClick() {
+  const QString path = Dialogs().OpenFile(this, {"Open File", kRichTextFilter, "", ""});
+  return !path.isEmpty() && OpenRtf(path);
+}
+
+void TOutputFrm::PrintTo(QPrinter& printer) {
+  printer.setDocName("Rich Text Output");
+  RichEdit->print(&printer);
+}
+
+void TOutputFrm::PrintClick() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted)
+    PrintTo(printer);
+}
+
+void TOutputFrm::FontClick() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, RichEdit->currentFont(), this);
+  if (!ok)
+    return;
+  QTextCharFormat format;
+  format.setFont(font);
+  RichEdit->textCursor().mergeCharFormat(format);
+  RichEdit->mergeCurrentCharFormat(format);
+}
+
+} // namespace tessaly::gui

@@ -1,0 +1,72 @@
+#include "gui/stats/StatsDialogParts.h"
+
+#include <QVBoxLayout>
+
+namespace tessaly::gui {
+
+std::string ToStd(const QString& text) { return text.toStdString(); }
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+StrDyneVec ListItems(const QListWidget* list) {
+  StrDyneVec items;
+  for (int i = 0; i < list->count(); ++i)
+    items.push_back(ToStd(list->item(i)->text()));
+  return items;
+}
+
+void SetListItems(QListWidget* list, const StrDyneVec& items) {
+  list->clear();
+  for (const auto& item : items)
+    list->addItem(FromStd(item));
+}
+
+int MoveSelected(QListWidget* from, QListWidget* to) {
+  int moved = 0;
+  for (int i = 0; i < from->count();) {
+    if (from->item(i)->isSelected()) {
+      to->addItem(from->takeItem(i)->text());
+      ++moved;
+    } else {
+      ++i;
+    }
+  }
+  return moved;
+}
+
+void MoveAll(QListWidget* from, QListWidget* to) {
+  while (from->count() > 0)
+    to->addItem(from->takeItem(0)->text());
+}
+
+ReportBoxGroup::ReportBoxGroup(QWidget* parent) : QGroupBox("Options:", parent) {
+  auto* layout = new QVBoxLayout(this);
+  CPChkBox = new QCheckBox("Show Cross-Products Matrix");
+  CovChkBox = new QCheckBox("Show Variance-Covariance Matrix");
+  CorrsChkBox = new QCheckBox("Show Intercorrelations Matrix");
+  MeansChkBox = new QCheckBox("Show Means");
+  VarChkBox = new QCheckBox("Show Variances");
+  SDChkBox = new QCheckBox("Show Standard Deviations");
+  for (QCheckBox* box : {CPChkBox, CovChkBox, CorrsChkBox, MeansChkBox, VarChkBox, SDChkBox})
+    layout->addWidget(box);
+  Set(ReportBoxes{});
+}
+
+void ReportBoxGroup::Read(ReportBoxes& b) const {
+  b.crossProducts = CPChkBox->isChecked();
+  b.covariances = CovChkBox->isChecked();
+  b.correlations = CorrsChkBox->isChecked();
+  b.means = MeansChkBox->isChecked();
+  b.variances = VarChkBox->isChecked();
+  b.standardDeviations = SDChkBox->isChecked();
+}
+
+void ReportBoxGroup::Set(const ReportBoxes& b) {
+  CPChkBox->setChecked(b.crossProducts);
+  CovChkBox->setChecked(b.covariances);
+  CorrsChkBox->setChecked(b.correlations);
+  MeansChkBox->setChecked(b.means);
+  VarChkBox->setChecked(b.variances);
+  SDChkBox->setChecked(b.standardDeviations);
+}
+
+} // namespace tessaly::gui

@@ -1,0 +1,187 @@
+#include "gui/stats/StepFwdMR.h"
+
+#include "core/stats/MatrixFile.h"
+#include "core/stats/StatsSession.h"
+#include "gui/stats/MerrowMainUnit.h"
+#include "gui/stats/OutPutUnit.h"
+#include "gui/stats/StatsDialogParts.h"
+#include "gui/toolkit/UserDialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaly::gui {
+
+TStepFwdFrm::TStepFwdFrm(TMerrowMainFrm& package, TOutputFrm& output, QWidget* parent)
+    : QDialog(parent), package_(package), output_(output) {
+  setWindowTitle("Forward Stepwise Multiple Regression");
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  VarList = new QListWidget;
+  VarList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListBox1 = new QListWidget;
+  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  DepVar = new QLineEdit;
+  DepVar->setReadOnly(true);
+  InBtn = new QPushButton("->");
+  OutBtn = new QPushButton("<-");
+  AllBtn = new QPushButton("ALL");
+  DepInBtn = new QPushButton("->");
+  DepOutBtn = new QPushButton("<-");
+  grid->addWidget(new QLabel("Available Variables:"), 0, 0);
+  grid->addWidget(VarList, 1, 0, 5, 1);
+  grid->addWidget(DepInBtn, 1, 1);
+  grid->addWidget(DepOutBtn, 2, 1);
+  grid->addWidget(new QLabel("Dependent Variable:"), 1, 2);
+  grid->addWidget(DepVar, 2, 2);
+  grid->addWidget(InBtn, 3, 1);
+  grid->addWidget(OutBtn, 4, 1);
+  grid->addWidget(AllBtn, 5, 1);
+  grid->addWidget(new QLabel("Variables to be Analyzed:"), 3, 2);
+  grid->addWidget(ListBox1, 4, 2, 2, 1);
+  layout->addLayout(grid);
+  auto* probabilities = new QGridLayout;
+  InProb = new QLineEdit(".05");
+  ProbOut = new QLineEdit(".10");
+  probabilities->addWidget(new QLabel("Minimum probability to enter:"), 0, 0);
+  probabilities->addWidget(InProb, 0, 1);
+  probabilities->addWidget(new QLabel("Min. Probability to retain:"), 1, 0);
+  probabilities->addWidget(ProbOut, 1, 1);
+  layout->addLayout(probabilities);
+  auto* options = new QHBoxLayout;
+  Boxes = new ReportBoxGroup;
+  options->addWidget(Boxes);
+  auto* second = new QGroupBox("Options:");
+  auto* secondLayout = new QVBoxLayout(second);
+  MatInChkBox = new QCheckBox("Get data from a matrix file (max.vars.=200)");
+  MatSaveChkBox = new QCheckBox("Save Correlation Matrix");
+  PredictChkBox = new QCheckBox("Predictions,residuals,C.I.'s to grid");
+  for (QCheckBox* box : {MatInChkBox, MatSaveChkBox, PredictChkBox})
+    secondLayout->addWidget(box);
+  options->addWidget(second);
+  layout->addLayout(options);
+  auto* buttons = new QHBoxLayout;
+  ResetButton = new QPushButton("Reset");
+  CancelButton = new QPushButton("Cancel");
+  OKButton = new QPushButton("OK");
+  buttons->addStretch();
+  for (QPushButton* b : {ResetButton, CancelButton, OKButton})
+    buttons->addWidget(b);
+  layout->addLayout(buttons);
+  OutBtn->setEnabled(false);
+  DepOutBtn->setEnabled(false);
+
+  connect(InBtn, &QPushButton::clicked, this, [this] { InClick(); });
+  connect(AllBtn, &QPushButton::clicked, this, [this] { AllClick(); });
+  connect(OutBtn, &QPushButton::clicked, this, [this] { OutClick(); });
+  connect(DepInBtn, &QPushButton::clicked, this, [this] { DepInClick(); });
+  connect(DepOutBtn, &QPushButton::clicked, this, [this] { DepOutClick(); });
+  connect(ResetButton, &QPushButton::clicked, this, [this] { ResetClick(); });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(OKButton, &QPushButton::clicked, this, [this] { OkClick(); });
+}
+
+void TStepFwdFrm::showEvent(QShowEvent* event) {
+  ResetClick();
+  QDialog::showEvent(event);
+}
+
+void TStepFwdFrm::ResetClick() {
+  SetListItems(VarList, tessaly::VariableNames(package_.Package()));
+  ListBox1->clear();
+  DepVar->clear();
+  Boxes->Set(ReportBoxes{});
+  MatInChkBox->setChecked(false);
+  MatSaveChkBox->setChecked(false);
+  PredictChkBox->setChecked(false);
+  InBtn->setEnabled(true);
+  DepInBtn->setEnabled(true);
+  OutBtn->setEnabled(false);
+  DepOutBtn->setEnabled(false);
+}
+
+void TStepFwdFrm::InClick() {
+  MoveSelected(VarList, ListBox1);
+  OutBtn->setEnabled(ListBox1->count() > 0);
+}
+
+void TStepFwdFrm::AllClick() {
+  MoveAll(VarList, ListBox1);
+  OutBtn->setEnabled(ListBox1->count() > 0);
+}
+
+void TStepFwdFrm::OutClick() {
+  const auto selected = ListBox1->selectedItems();
+  QListWidgetItem* item = selected.isEmpty() ? ListBox1->currentItem() : selected.front();
+  if (item)
+    VarList->addItem(ListBox1->takeItem(ListBox1->row(item))->text());
+  OutBtn->setEnabled(ListBox1->count() > 0);
+}
+
+// The dependent comes from the variables to be analyzed.
+void TStepFwdFrm::DepInClick() {
+  const auto selected = ListBox1->selectedItems();
+  if (selected.isEmpty()) {
+    Dialogs().Message(this, "Error: incorrect variable.");
+    return;
+  }
+  DepVar->setText(selected.front()->text());
+  delete ListBox1->takeItem(ListBox1->row(selected.front()));
+  DepInBtn->setEnabled(false);
+  DepOutBtn->setEnabled(true);
+}
+
+void TStepFwdFrm::DepOutClick() {
+  if (!DepVar->text().isEmpty())
+    VarList->addItem(DepVar->text());
+  DepVar->clear();
+  DepInBtn->setEnabled(true);
+  DepOutBtn->setEnabled(false);
+}
+
+bool TStepFwdFrm::OkClick() {
+  tessaly::StatsSession& session = package_.Session();
+  tessaly::StepwiseSettings& s = session.stepwise;
+  s.dependent = ToStd(DepVar->text());
+  s.variables = ListItems(ListBox1);
+  s.inProb = ToStd(InProb->text());
+  s.probOut = ToStd(ProbOut->text());
+  Boxes->Read(s.boxes);
+  s.boxes.saveMatrix = MatSaveChkBox->isChecked();
+  s.boxes.predictions = PredictChkBox->isChecked();
+  s.matrixInput = MatInChkBox->isChecked();
+  s.matrixInputPath.clear();
+  s.matrixSavePath.clear();
+  if (s.matrixInput) {
+    const QString path =
+        Dialogs().OpenFile(this, {"Open Matrix File", tessaly::kMatrixFileFilter, "", ""});
+    if (path.isEmpty())
+      return false;
+    s.matrixInputPath = ToStd(path);
+  }
+  if (s.boxes.saveMatrix)
+    s.matrixSavePath = ToStd(
+        Dialogs().SaveFile(this, {"Save Correlation Matrix", tessaly::kMatrixFileFilter, "", ""}));
+  BoxMessages messages(this);
+  bool abort = false;
+  tessaly::RunControl control(abort);
+  const tessaly::StatsReportResults results = tessaly::RunStepwise(session, control, messages);
+  if (s.matrixInput) {
+    DepVar->setText(FromStd(s.dependent));
+    SetListItems(ListBox1, s.variables);
+    PredictChkBox->setChecked(false);
+  }
+  package_.RefreshGrid();
+  output_.ShowReport(results.lines);
+  hide();
+  return results.completed;
+}
+
+} // namespace tessaly::gui

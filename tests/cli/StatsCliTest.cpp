@@ -1,0 +1,165 @@
+// tessaly-cli block-regression, stepwise and xyplot, driven as a user runs them.
+#include "cli/CliRunner.h"
+#include "core/stats/StatsSession.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ReportBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::CliResult;
+
+class StatsCli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           (std::to_string(::getpid()) + "_tessaly_stats_cli_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(fs::path(TESSALY_SOURCE_DIR) / "examples/stats/islands.txt",
+                  dir_ / "islands.txt");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  CliResult Run(const std::vector<std::string>& args) { return clitest::RunCli(args, dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    WriteFileAtomically(dir_ / name, text);
+  }
+  // A session loaded as the command loads it.
+  StatsSession Session(const std::string& file = "islands.txt") {
+    StatsSession session;
+    CollectedMessages messages;
+    EXPECT_TRUE(session.LoadInput(dir_ / file, messages));
+    return session;
+  }
+  fs::path dir_;
+};
+
+// The command prints exactly the output window's text of the same run.
+TEST_F(StatsCli, BlockRegressionPrintsTheOutputWindow) {
+  const CliResult r =
+      Run({"block-regression", "--data", "islands.txt", "--dep", "richness", "--block", "area",
+           "--block", "elevation,rainfall", "--show", "cp,cov,corr,means,var,sd"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  StatsSession session = Session();
+  session.blockEntry.dependent = "richness";
+  session.blockEntry.blocks = {{"area"}, {"elevation", "rainfall"}};
+  std::string bad;
+  ASSERT_TRUE(ParseReportBoxes("cp,cov,corr,means,var,sd", session.blockEntry.boxes, bad));
+  bool abort = false;
+  RunControl control(abort);
+  CollectedMessages messages;
+  EXPECT_EQ(r.out, JoinLinesCrLf(RunBlockEntry(session, control, messages).lines));
+  EXPECT_EQ(r.out.rfind("Block Entry Multiple Regression by Hollis\r\n\r\n", 0), 0u);
+  EXPECT_NE(r.out.find("Cross-Products Matrix with   20 cases.\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Block 1 met entry requirements\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Block 2 did not meet entry requirements\r\n"), std::string::npos);
+}
+
+TEST_F(StatsCli, BlockRegressionRecoversNorrisToThePrintedDigits) {
+  fs::copy_file(fs::path(TESSALY_SOURCE_DIR) / "tests/core/stats/data/nist/Norris.txt",
+                dir_ / "Norris.txt");
+  const CliResult r =
+      Run({"block-regression", "--data", "Norris.txt", "--dep", "y", "--block", "x", "--show", ""});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Certified: B = 1.00211681802045 (sd 0.000429796848199937), constant -0.262323073774029,
+  // residual sd 0.884796396144373, R squared 0.999993745883712.
+  EXPECT_NE(r.out.find("\r\n         x     1.000     1.002     0.000  2331."), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Constant =     -0.262\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Std. Error of Estimate =      0.885\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("   1.000     1.000"), std::string::npos);
+}
+
+TEST_F(StatsCli, StepwisePrintsTheOutputWindow) {
+  const CliResult r = Run({"stepwise", "--data", "islands.txt", "--dep", "richness", "--vars",
+                           "rainfall,area,elevation", "--in-prob", ".5", "--out-prob", ".6"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  StatsSession session = Session();
+  session.stepwise.dependent = "richness";
+  session.stepwise.variables = {"rainfall", "area", "elevation"};
+  session.stepwise.inProb = ".5";
+  session.stepwise.probOut = ".6";
+  bool abort = false;
+  RunControl control(abort);
+  CollectedMessages messages;
+  EXPECT_EQ(r.out, JoinLinesCrLf(RunStepwise(session, control, messages).lines));
+  EXPECT_NE(r.out.find("Variable rainfall will be added\r\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("-------------FINAL STEP-----------\r\n"), std::string::npos);
+}
+
+TEST_F(StatsCli, MessagesGoToStandardErrorAndUsageErrorsExitTwo) {
+  Write("bad.txt", "obs y x\r\nr1 1 2\r\nr2 2 oops\r\nr3 3 5\r\n");
+  Write("flat.txt", "obs x y\r\nr1 1 2\r\nr2 1 3\r\nr3 1 5\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err; // exact for exit 1; a prefix for usage errors
+  } cases[] = {
+      {{"block-regression", "--data", "islands.txt", "--dep", "Richness", "--block", "area"},
+       1,
+       "ERROR! No Dependent variable selected.\n"},
+      {{"block-regression", "--data", "bad.txt", "--dep", "y", "--block", "x"},
+       1,
+       "Invalid number in row 2, column 2.\n"},
+      {{"stepwise", "--data", "islands.txt", "--dep", "richness", "--vars", ""},
+       1,
+       "ERROR! No independent variables selected.\n"},
+      {{"stepwise", "--data", "missing.txt", "--dep", "y", "--vars", "x"},
+       1,
+       "Error opening file.\n"},
+      {{"xyplot", "--data", "flat.txt", "--x", "x", "--y", "y", "--describe"},
+       1,
+       "At least three valid pairs with different X and Y values are required.\n"},
+      {{"block-regression", "--data", "islands.txt", "--block", "area"}, 2, "tessaly-cli: "},
+      {{"stepwise", "--data", "islands.txt", "--dep", "y", "--vars", "a", "--show", "all"},
+       2,
+       "tessaly-cli: --show takes"},
+      {{"xyplot", "--data", "islands.txt", "--x", "area", "--y", "richness", "--size", "9x9"},
+       2,
+       "tessaly-cli: --size"},
+  };
+  for (const auto& c : cases) {
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
+    EXPECT_EQ(r.out, "");
+    if (c.status == 1)
+      EXPECT_EQ(r.err, c.err);
+    else
+      EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+  }
+}
+
+TEST_F(StatsCli, XYPlotDescribesAndDrawsAPicture) {
+  const CliResult r = Run({"xyplot", "--data", "islands.txt", "--x", "area", "--y", "richness",
+                           "--describe", "--band", "--png", "plot.png", "--size", "640x480"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("X versus Y Plot\r\n\r\nX = area, Y = richness from file: ", 0), 0u);
+  EXPECT_NE(r.out.find("\r\nNumber of good cases = 20\r\n"), std::string::npos);
+  std::string png;
+  ASSERT_EQ(ReadFileBytes(dir_ / "plot.png", png), FileReadStatus::Ok);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const auto be32 = [&](std::size_t at) {
+    return (unsigned char)png[at] << 24 | (unsigned char)png[at + 1] << 16 |
+           (unsigned char)png[at + 2] << 8 | (unsigned char)png[at + 3];
+  };
+  EXPECT_EQ(be32(16), 640u);
+  EXPECT_EQ(be32(20), 480u);
+  // Without --describe nothing is printed.
+  const CliResult quiet =
+      Run({"xyplot", "--data", "islands.txt", "--x", "area", "--y", "richness"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+}
+
+} // namespace
+} // namespace tessaly
