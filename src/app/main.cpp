@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   // Number texts follow the user's regional setting, as reports and grids show them.
   tessaly::SetDecimalSeparator(tessaly::SystemDecimalSeparator());
   tessaly::Workspace workspace;
-  tessaly::gui::CreateAppWindows(workspace);
+  tessaly::gui::AnalysisSessions sessions(workspace);
+  tessaly::gui::CreateAppWindows(workspace, sessions);
   tessaly::gui::Windows().Orvane->show();
   const int status = app.exec();
   tessaly::gui::DestroyAppWindows();

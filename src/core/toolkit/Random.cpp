@@ -7,8 +7,11 @@
 namespace tessaly {
 
 void Random::SeedFromClock() {
+  // Kept in 1 ... 2147483647: the report prints the seed as a signed number, and only a
+  // positive one typed back repeats the run (0 or less would take the clock again).
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  state_ = static_cast<std::uint32_t>(ticks);
+  const std::uint32_t seed = static_cast<std::uint32_t>(ticks) & 0x7FFFFFFFu;
+  state_ = seed == 0 ? 1u : seed;
 }
 
 std::int32_t Random::SeedFromText(std::string_view typedSeed) {

@@ -100,6 +100,17 @@ void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
   ws.WorkDirectory = folder.string();
 }
 
+void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder) {
+  ws.BatchList.clear();
+  for (const std::string& name : ListTxtFiles(folder))
+    ws.BatchList.push_back((folder / name).string());
+  ClearBatchGrid(ws);
+  ws.BatchMode = true;
+  ws.BatchIndex = 0;
+  ws.AbortRequested = false;
+  ws.KeepRunning = true;
+}
+
 bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
                   const std::function<void(bool loaded)>& onLoaded) {
   while (ws.KeepRunning && !ws.AbortRequested) {

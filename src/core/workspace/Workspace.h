@@ -1,7 +1,8 @@
 #pragma once
-// The workspace every analysis reads and writes: the current data matrix with its titles,
-// the file it came from, the run settings and the flags through which options dialogs,
-// runs, the progress display and the batch loop talk to each other.
+// The workspace the main window, the batch loop and the progress display share: the current
+// data matrix with its titles, the file it came from, and the flags through which options
+// dialogs, runs, the progress display and the batch loop talk to each other. An analysis's
+// own settings live in its session, not here.
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
@@ -21,19 +22,11 @@ struct Workspace {
   std::string HomeDirectory;
   std::string WorkDirectory;
 
-  std::int32_t Iterations = 1000;
-  std::int32_t ExpectedReplications = 0;
-  std::int32_t RandomSeed = 0;
-  bool SaveSimulatedMatrices = false;
-
   bool RunRequested = false;
   bool KeepRunning = false;
   bool BatchMode = false;
   std::int32_t BatchIndex = 0;
-  std::int32_t BatchFileCount = 0;
   bool AbortRequested = false;
-  std::int32_t ObservedColCount = 0;
-  std::int32_t ObservedRowCount = 0;
 
   // Batch processing: the file list (one name a line, as the user may edit it) and the
   // summary grid of four columns.
@@ -72,6 +65,9 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
                       Messages& messages, const std::filesystem::path& folder = ".");
 // Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order.
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
+// A batch run over every "*.txt" file of `folder` (listed by path, so the current directory
+// may be elsewhere), from the first file, with an empty summary grid.
+void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder);
 
 // The batch loop of Analyze: while KeepRunning and not AbortRequested, take line BatchIndex
 // of the list (relative names in the current directory), make it CurrentFileName, load it

@@ -45,6 +45,16 @@ TEST(Random, SeedRuleUsesClockForZeroNegativeAndLetters) {
   }
 }
 
+TEST(Random, ClockSeedTypedBackRepeatsTheRun) {
+  for (int run = 0; run < 1000; ++run) {
+    Random clock, typedBack;
+    const std::int32_t used = clock.SeedFromText("0");
+    ASSERT_GT(used, 0);
+    EXPECT_EQ(typedBack.SeedFromText(std::to_string(used)), used);
+    EXPECT_EQ(clock.NextInt(1000000), typedBack.NextInt(1000000));
+  }
+}
+
 TEST(Random, SameSeedSameSequence) {
   Random a, b;
   a.SeedFromText("12345");

@@ -135,7 +135,7 @@ TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextT
   ws.RunRequested = false;
   EXPECT_EQ(options.exec(), QDialog::Accepted);
   ASSERT_TRUE(ws.RunRequested);
-  ReadRunRequest(ws, options.Settings());
+  ws.KeepRunning = true; // as the main window does after Run
   ws.CurrentFileName = "areamap.txt";
   std::string report;
   results.whileShown = [&] {
@@ -155,7 +155,7 @@ TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextT
   EXPECT_EQ(options.FileEdit->text(), "areamap.txt");
   EXPECT_EQ(Shown(options.MapGrid), (Grid{{"1", "2"}, {"3", "4"}}));
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}}));
-  EXPECT_EQ(options.IterationsText(), "3");
+  EXPECT_EQ(options.IterationsEdit->text(), "3");
   EXPECT_EQ(results.shows, 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(BiogeographyMainTest, SummarySaveKeepsTheUsersNotesAndNeverHalfWrites) {
 TEST_F(BiogeographyMainTest, CompletedRunShowsTheWindowModallyUntilClosed) {
   PrepareHandRun();
   // Made before the options dialog, as at program start, and told it afterwards.
-  TBiogeography window(ws);
+  TBiogeography window(session);
   RunControl idle(ws.AbortRequested);
   window.Run(idle);
   EXPECT_EQ(window.LastOutcome(), BiogeographyOutcome::NotStarted);
@@ -290,7 +290,7 @@ TEST_F(BiogeographyMainTest, SavedSimulatedMatricesGoToTheCurrentFolder) {
   QDir::setCurrent(Q(scratch.Path()));
   Run();
   ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
-  EXPECT_TRUE(ws.SaveSimulatedMatrices);
+  EXPECT_TRUE(session.settings.SaveMatrices);
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / SimFileName(i))) << i;
 }

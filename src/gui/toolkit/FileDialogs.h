@@ -1,23 +1,21 @@
 #pragma once
-// The file dialogs and text conversions the biogeography windows share: every open and save
-// goes through the program's dialogs, and the folder of a chosen file becomes the current
-// one, where files named without a folder (simulated matrices, batch outputs) go.
+// The file dialogs every window shares: every open and save goes through the program's
+// dialogs with the same filters, and the folder of a chosen file becomes the current one,
+// where files named without a folder (simulated matrices, batch outputs) go.
 #include "core/toolkit/StringGrid.h"
+#include "gui/toolkit/LocalText.h"
 
 #include <QString>
-
-#include <filesystem>
-#include <string>
-#include <vector>
 
 class QWidget;
 
 namespace tessaly::gui {
 
-QString FromLocal(const std::string& text);
-std::filesystem::path ToPath(const QString& name);
-// Lines joined by line feeds; CR LF inside a line becomes a line feed.
-QString JoinLines(const std::vector<std::string>& lines);
+// The filters of every data-file dialog.
+inline const char* const kTextFileFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
+
+// Makes the folder of `path` the current one (nothing for an empty path); returns `path`.
+QString FollowChosenFile(const QString& path);
 
 // "Select an ASCII file to open."; the chosen path (its folder made current) or empty.
 QString AskOpenFile(QWidget* parent);

@@ -1,4 +1,4 @@
-#include "gui/rangesim/RadioGroup.h"
+#include "gui/toolkit/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
