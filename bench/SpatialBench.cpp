@@ -129,7 +129,7 @@ void BM_Run(benchmark::State& state, int dispersal, int rule, int statistic) {
   session.Settings.ContiguousGroup = 1;
   session.Settings.IndexGroup = statistic;
   session.PressRun(ws);
-  TakeRunSettings(ws, "200", "2001", nullptr, false);
+  ws.KeepRunning = true;
   SpatialRunStats stats;
   for (auto _ : state) {
     SpatialResults results;

@@ -216,8 +216,8 @@ int RunParallelBatch(const BatchOptions& batch, const std::string& out) {
     messages.Show("Error saving batch summary...Aborting.");
     return kExitStopped;
   }
-  const bool stopped = reported < count || interrupted;
-  return WriteBatchReport(merged, out, stopped) ? status : kExitStopped;
+  const bool ended = reported < count || interrupted;
+  return WriteBatchReport(merged, out, ended) ? status : kExitStopped;
 }
 
 } // namespace tessaly::cli

@@ -40,8 +40,7 @@ std::string WindowReport(const fs::path& range, const std::function<void(Spatial
   session.LoadInput(ws, kMap, range, messages);
   set(session.Settings);
   session.PressRun(ws);
-  TakeRunSettings(ws, session.Settings.IterationsText, session.Settings.RandomSeedText, nullptr,
-                  false);
+  ws.KeepRunning = true;
   SpatialResults results;
   RunControl control(ws.AbortRequested);
   RunSpatialPattern(ws, session, results, control, messages);

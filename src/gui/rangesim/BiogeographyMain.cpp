@@ -22,6 +22,9 @@
 
 namespace tessaly::gui {
 
+TBiogeography::TBiogeography(tessaly::BiogeographySession& session, TBiogeographyOpts& options,
+                             QWidget* parent)
+    : TBiogeography(session, parent) {
   options_ = &options;
 }
 

@@ -36,8 +36,7 @@ struct SpatialAnalysis {
   }
   void Press() {
     session.PressRun(ws);
-    TakeRunSettings(ws, session.Settings.IterationsText, session.Settings.RandomSeedText, nullptr,
-                    session.Settings.SaveMatrices);
+    ws.KeepRunning = true;
   }
   std::string Run(const std::filesystem::path& output = ".") {
     RunControl control(ws.AbortRequested);

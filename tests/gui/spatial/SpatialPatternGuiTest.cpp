@@ -80,7 +80,7 @@ protected:
     options.IterationsEdit->setText("20");
     options.RandomSeedEdit->setText("4");
     options.RunButton->click();
-    tessaly::TakeRunSettings(ws, "20", "4", nullptr, false);
+    ws.KeepRunning = true;
     results.Run(control);
   }
 
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesRepor
   session.Settings.DispersalGroup = 2;
   session.Settings.IndexGroup = 1;
   session.PressRun(other);
-  tessaly::TakeRunSettings(other, "30", "12", nullptr, false);
+  other.KeepRunning = true;
   tessaly::SpatialResults expected;
   tessaly::RunControl control(other.AbortRequested);
   tessaly::RunSpatialPattern(other, session, expected, control, messages,
