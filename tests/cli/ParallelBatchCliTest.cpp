@@ -83,7 +83,8 @@ TEST_F(ParallelBatch, WorkersWriteExactlyTheSequentialBatchesFiles) {
   const AnalysisCase cases[] = {
       {"regression", "examples/regression/islands.txt", 1,
        {"regression", "--data", "", "--seed", "42", "--iterations", "300"}},
-      {"biogeography", "examples/biogeography/areamap.txt", 0,
+      // The species ranges fit this map only, so every batch file is the map itself.
+      {"biogeography", "examples/biogeography/areamap.txt", 1000,
        {"biogeography", "--map", source + "/examples/biogeography/areamap.txt", "--species",
         source + "/examples/biogeography/species", "--seed", "7", "--iterations", "20",
         "--replications", "5"}},
