@@ -1,8 +1,11 @@
 #include "gui/workspace/AppWindows.h"
 
+#include "core/density/DensityRun.h"
 #include "core/workspace/Workspace.h"
 #include "gui/convert/WendleAbout.h"
 #include "gui/convert/WendleForm.h"
+#include "gui/density/DensityDependenceMain.h"
+#include "gui/density/DensityOptions.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/BiogeographyMain.h"
 #include "gui/rangesim/BiogeographyOptions.h"
@@ -57,8 +60,10 @@ private:
 };
 
 struct Adapters {
-  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions;
-  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner;
+  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions, densityOptions;
+  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner, densityRunner;
+  // The density analysis's settings and fits, shared by its dialog and its results window.
+  std::unique_ptr<tessaly::DensitySession> densitySession;
 };
 
 Adapters& TheAdapters() {
@@ -76,6 +81,8 @@ AppWindows& Windows() {
 void CreateAppWindows(tessaly::Workspace& ws) {
   InitPictures();
   AppWindows& w = Windows();
+  Adapters& a = TheAdapters();
+  a.densitySession = std::make_unique<tessaly::DensitySession>();
   w.Orvane = new TOrvane(ws);
   w.RegressionOpts = new TRegressionOpts(ws);
   w.AbundanceLevelsOpts = new TAbundanceLevelsOpts;
@@ -94,8 +101,8 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   // TOutputFrm: w.OutputFrm is created here.
   // TPlotXYFrm: w.PlotXYFrm is created here.
   // TDictionaryFrm: w.DictionaryFrm is created here.
-  // TDensityOpts: w.DensityOpts is created here.
-  // TDensityDep: w.DensityDep is created here.
+  w.DensityOpts = new TDensityOpts(ws, *a.densitySession);
+  w.DensityDep = new TDensityDep(ws, *a.densitySession);
   // TBlkMRegFrm: w.BlkMRegFrm is created here.
   // TBlankFrm: w.BlankFrm is created here.
   // TSpatialPattern: w.SpatialPattern is created here.
@@ -105,7 +112,6 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   w.TessalyAbout = new TTessalyAbout;
 
   // How the windows reach each other.
-  Adapters& a = TheAdapters();
   a.biogeographyOptions = std::make_unique<OptionsAdapter<TBiogeographyOpts>>(w.BiogeographyOpts);
   a.biogeographyRunner = std::make_unique<RunnerAdapter<TBiogeography>>(w.Biogeography);
   a.regressionOptions = std::make_unique<OptionsAdapter<TRegressionOpts>>(w.RegressionOpts);
@@ -114,6 +120,10 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   w.BiogeographyRunner = a.biogeographyRunner.get();
   w.RegressionOptions = a.regressionOptions.get();
   w.RegressionRunner = a.regressionRunner.get();
+  a.densityOptions = std::make_unique<OptionsAdapter<TDensityOpts>>(w.DensityOpts);
+  a.densityRunner = std::make_unique<RunnerAdapter<TDensityDep>>(w.DensityDep);
+  w.DensityOptions = a.densityOptions.get();
+  w.DensityRunner = a.densityRunner.get();
   w.ConvertDialog = w.WendleForm;
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);
@@ -128,6 +138,8 @@ void CreateAppWindows(tessaly::Workspace& ws) {
   w.Biogeography->Help = [main] { main->RunHelp(); };
   QObject::connect(w.RegressionOpts, &TRegressionOpts::HelpRequested, main, &TOrvane::RunHelp);
   QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);
+  QObject::connect(w.DensityOpts, &TDensityOpts::HelpRequested, main, &TOrvane::RunHelp);
+  QObject::connect(w.DensityDep, &TDensityDep::HelpRequested, main, &TOrvane::RunHelp);
   w.WendleForm->SetAbout(w.WendleAbout);
 }
 
@@ -137,6 +149,8 @@ void DestroyAppWindows() {
   delete w.TessalyAbout;
   delete w.WendleAbout;
   delete w.WendleForm;
+  delete w.DensityDep;
+  delete w.DensityOpts;
   delete w.RegressionShell;
   delete w.Progress;
   delete w.OrvaneRedoMatrix;

@@ -107,6 +107,8 @@ struct AppWindows {
   AnalysisRunner* BiogeographyRunner = nullptr;         // TBiogeography
   AnalysisOptionsDialog* RegressionOptions = nullptr;   // TRegressionOpts
   AnalysisRunner* RegressionRunner = nullptr;           // TRegressionShell
+  AnalysisOptionsDialog* DensityOptions = nullptr;      // TDensityOpts
+  AnalysisRunner* DensityRunner = nullptr;              // TDensityDep
   QDialog* ConvertDialog = nullptr;                     // TWendleForm
 };
 

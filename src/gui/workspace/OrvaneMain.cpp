@@ -143,6 +143,8 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   menuBar()->addAction(Analyze1);
   MoreAnalyses1 = menuBar()->addMenu("&More analyses");
   Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
+  DensityDependence1 = AddCommand(MoreAnalyses1, "&Density dependence...", "",
+                                  [this] { DensityDependence1Click(); });
   QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
@@ -586,6 +588,11 @@ void TOrvane::N8Biogeography1Click() {
 void TOrvane::regression1Click() {
   AppWindows& w = Windows();
   RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, false, false);
+}
+
+void TOrvane::DensityDependence1Click() {
+  AppWindows& w = Windows();
+  RunAnalysisCommand(w.DensityOptions, w.DensityRunner, false, false);
 }
 
 void TOrvane::Convert1Click() {

@@ -56,6 +56,7 @@ public:
   QAction* HelpTopics1;
   QAction* About1;
   QAction* Regression1;
+  QAction* DensityDependence1;
 
   // Opens a local document with the desktop's handler; tests replace it.
   std::function<bool(const QString& path)> OpenDocument;
@@ -81,6 +82,7 @@ public:
   void Analyze1Click();
   void N8Biogeography1Click();
   void regression1Click();
+  void DensityDependence1Click();
   void About1Click();
 
   // Shared with the other windows.
