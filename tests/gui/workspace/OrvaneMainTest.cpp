@@ -82,6 +82,7 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
         static_cast<const void*>(w.BiogeographyOpts), static_cast<const void*>(w.ChangeDirectory),
         static_cast<const void*>(w.OrvaneEditor), static_cast<const void*>(w.OrvaneRedoMatrix),
         static_cast<const void*>(w.Progress), static_cast<const void*>(w.RegressionShell),
+        static_cast<const void*>(w.DensityOpts), static_cast<const void*>(w.DensityDep),
         static_cast<const void*>(w.WendleForm), static_cast<const void*>(w.WendleAbout),
         static_cast<const void*>(w.TessalyAbout)})
     EXPECT_NE(window, nullptr);
@@ -89,10 +90,11 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
   EXPECT_NE(w.BiogeographyRunner, nullptr);
   EXPECT_NE(w.RegressionOptions, nullptr);
   EXPECT_NE(w.RegressionRunner, nullptr);
+  EXPECT_NE(w.DensityOptions, nullptr);
+  EXPECT_NE(w.DensityRunner, nullptr);
   EXPECT_EQ(static_cast<const void*>(w.ConvertDialog), static_cast<const void*>(w.WendleForm));
   // The analyses this build does not have yet stay null.
   EXPECT_EQ(w.SpatialPattern, nullptr);
-  EXPECT_EQ(w.DensityDep, nullptr);
   EXPECT_EQ(w.MerrowMainFrm, nullptr);
   EXPECT_FALSE(w.Progress->isVisible());
 }
@@ -108,7 +110,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
     top << action->text();
   EXPECT_EQ(top,
             (QStringList{"&File", "&Edit", "&Convert", "&Analyze", "&More analyses", "&Help"}));
-  EXPECT_EQ(MenuTexts(main->MoreAnalyses1), QStringList{"&Regression..."});
+  EXPECT_EQ(MenuTexts(main->MoreAnalyses1),
+            (QStringList{"&Regression...", "&Density dependence..."}));
   const std::pair<QAction*, const char*> shortcuts[] = {
       {main->New1, "Ctrl+N"},
       {main->Open1, "Ctrl+O"},
