@@ -14,6 +14,19 @@ namespace {
 
 std::atomic<char> gSeparator{'.'};
 
+// The index past the leading blanks and an optional sign; `negative` tells which sign.
+std::size_t PastBlanksAndSign(std::string_view text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  return i;
+}
+
 // Decimal digits of |value|: value = 0.d0 d1 d2 ... x 10^(exponent + 1), i.e. d0 stands at
 // the power `exponent`. glibc prints the binary value's exact expansion correctly rounded,
 // and 40 digits are far more than any decision below needs.
@@ -101,15 +114,9 @@ char SystemDecimalSeparator() {
 }
 
 std::int32_t ReadInteger(std::string_view text) {
-  std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ')
-    ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = PastBlanksAndSign(text, negative);
   unsigned base = 10;
   if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
     base = 16;
@@ -312,14 +319,8 @@ std::string FormatGeneral(double value) {
 double LeadingRealSaturating(std::string_view text) {
   const char separator = DecimalSeparator();
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ')
-    ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = PastBlanksAndSign(text, negative);
   std::string plain;
   int digits = 0;
   while (i < n && text[i] >= '0' && text[i] <= '9') {
