@@ -1,7 +1,11 @@
 #include "core/rangesim/BiogeographyRun.h"
 
 #include "core/rangesim/BiogeographySession.h"
+#include "core/rangesim/DeviationIndex.h"
 #include "core/rangesim/MapText.h"
+#include "core/rangesim/ObservedValidation.h"
+#include "core/rangesim/RangeSelection.h"
+#include "core/rangesim/SimulationDomain.h"
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"

@@ -82,7 +82,7 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   // is): TMerrowMainFrm, TStepFwdFrm, TDensityDependenceOpts, TOptionsFrm, TOutputFrm,
   // TPlotXYFrm, TDictionaryFrm, TDensityOpts, TDensityDep, TBlkMRegFrm, TBlankFrm,
   // TSpatialPattern, TSpatialPatternOpts.
-  w.WendleForm = new TWendleForm;
+  w.WendleForm = new TWendleForm(sessions.conversion);
   w.WendleAbout = new TWendleAbout;
   w.TessalyAbout = new TTessalyAbout;
 

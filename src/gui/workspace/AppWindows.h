@@ -1,6 +1,7 @@
 #pragma once
 // Every window of the program, created once at start-up in a fixed order and reached through
 // one program-wide reference until exit. Windows are hidden when not in use and reused.
+#include "core/convert/ConversionSession.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/regression/RegressionRun.h"
 #include "core/workspace/Workspace.h"
@@ -47,6 +48,7 @@ struct AnalysisSessions {
   explicit AnalysisSessions(tessaly::Workspace& ws) : biogeography(ws), regression(ws) {}
   tessaly::BiogeographySession biogeography;
   tessaly::RegressionSession regression;
+  tessaly::ConversionSession conversion;
 };
 
 // What the main window needs of an analysis's options dialog (TBiogeographyOpts,
