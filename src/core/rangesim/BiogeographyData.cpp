@@ -97,6 +97,9 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
     Caption = "Orvane : " + FullPath(path.string());
   }
   MainGridUpdate(ws);
+  // The main grid now holds this map: name it, so that a report names what was analysed
+  // and Save can never write the map over the data file that was open before.
+  ws.CurrentFileName = FullPath(path.string());
   FillEmptyRichness(ws.MainGrid);
   return result;
 }

@@ -38,8 +38,14 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!grid_ || !index.isValid() || role != Qt::EditRole)
     return false;
-  grid_->SetCell(index.column(), index.row(), value.toString().toLocal8Bit().toStdString());
+  std::string text = value.toString().toLocal8Bit().toStdString();
+  const std::string& old = grid_->Cell(index.column(), index.row());
+  if (text == old)
+    return true; // nothing changed: no edit to undo, nothing to save
+  const QString oldText = QString::fromLocal8Bit(old.c_str());
+  grid_->SetCell(index.column(), index.row(), std::move(text));
   emit dataChanged(index, index);
+  emit CellEdited(index.column(), index.row(), oldText);
   return true;
 }
 
