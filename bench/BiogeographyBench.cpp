@@ -3,7 +3,7 @@
 // how much work surrounds each draw. Workload: an 80 x 50 area map of varied values, 120
 // species whose ranges (1 to a few hundred cells) are connected blobs, R = 30, N = 1000.
 #include "core/rangesim/BiogeographyData.h"
-#include "core/rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographySession.h"
 #include "core/rangesim/BiogeographySettings.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/RunControl.h"
@@ -79,24 +79,20 @@ void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
   const Workload& w = TheWorkload();
   SilentMessages messages;
   Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  BiogeographyData data;
-  data.Show(ws);
-  data.LoadAreaMap(w.folder / "areamap.txt", ws, messages);
-  data.CreateSpeciesRichness(w.folder / "species", ws.MainGrid, messages);
+  BiogeographySession session(ws);
+  LoadInput(session, w.folder / "areamap.txt", w.folder / "species", messages);
   settings.IterationsText = "1000";
   settings.ReplicationsText = "30";
   settings.RandomSeedText = "2001";
-  data.PressRun(ws, settings);
-  ReadRunRequest(ws, settings);
+  session.settings = settings;
+  session.outputFolder = w.folder;
   BiogeographyRunStats stats;
   for (auto _ : state) {
     BiogeographyResults results;
     RunControl control(ws.AbortRequested);
-    BiogeographyRun run(ws, data, settings, results, messages, control, w.folder);
-    if (run.Run() != BiogeographyOutcome::ShowResults)
+    if (Run(session, control, messages, results) != BiogeographyOutcome::ShowResults)
       state.SkipWithError("run stopped");
-    stats = run.Stats();
+    stats = results.Stats;
   }
   state.counters["draws"] = static_cast<double>(stats.draws);
   state.counters["candidates"] = static_cast<double>(stats.candidateAttempts);
@@ -107,10 +103,10 @@ void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
 // One workload run per dispersal algorithm; `rule` is the seeding and colonization rule.
 void BM_Run(benchmark::State& state, int dispersal, int pattern, int rule) {
   BiogeographySettings settings;
-  settings.DispersalGroup = dispersal;
-  settings.ContiguousGroup = pattern;
-  settings.SimulationGroup = rule;
-  settings.ColonizationGroup = rule;
+  settings.DispersalAlgorithm = static_cast<Dispersal>(dispersal);
+  settings.Contiguous = static_cast<ContiguousPattern>(pattern);
+  settings.Seeding = static_cast<PlacementRule>(rule);
+  settings.Colonization = static_cast<PlacementRule>(rule);
   RunWorkload(state, settings);
 }
 BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, 1, 1, 0)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,7 +7,7 @@
 
 namespace {
 
-tessaly::Workspace MakeWorkspace(int rows, std::int32_t iterations) {
+tessaly::Workspace MakeWorkspace(int rows) {
   tessaly::Workspace ws;
   ws.MainGrid = tessaly::StringGrid(3, rows + 1);
   ws.MainGrid.SetRow(0, {"plot", "area", "species"});
@@ -19,21 +19,21 @@ tessaly::Workspace MakeWorkspace(int rows, std::int32_t iterations) {
     ws.MainGrid.SetRow(r, {"p" + std::to_string(r), tessaly::FormatGeneral(area),
                            tessaly::FormatGeneral(species)});
   }
-  ws.Iterations = iterations;
   return ws;
 }
 
 void BM_RegressionRun(benchmark::State& state) {
-  tessaly::Workspace ws =
-      MakeWorkspace(static_cast<int>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
-  const tessaly::RegressionSettings settings = tessaly::ColumnSettings(ws.MainGrid, 0, 1, "12345");
+  tessaly::Workspace ws = MakeWorkspace(static_cast<int>(state.range(0)));
+  tessaly::RegressionSession session(ws);
+  session.settings = tessaly::ColumnSettings(ws.MainGrid, 0, 1, "12345");
+  session.settings.iterationsText = std::to_string(state.range(1));
   for (auto _ : state) {
-    tessaly::RegressionRun run;
+    tessaly::RegressionResults results;
     tessaly::RunControl control(ws.AbortRequested);
     tessaly::SilentMessages messages;
-    if (run.Run(ws, settings, control, messages) != tessaly::RegressionOutcome::Completed)
+    if (tessaly::Run(session, control, messages, results) != tessaly::RegressionOutcome::Completed)
       state.SkipWithError("run did not complete");
-    benchmark::DoNotOptimize(run.Results().slope.summary.mean);
+    benchmark::DoNotOptimize(results.slope.summary.mean);
   }
   state.counters["shuffles/s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * state.range(1)), benchmark::Counter::kIsRate);
@@ -46,7 +46,7 @@ BENCHMARK(BM_RegressionRun)
 
 // One shuffle and refit of 1000 pairs: the inner loop alone.
 void BM_RegressionShuffleAndFit(benchmark::State& state) {
-  tessaly::Workspace ws = MakeWorkspace(1000, 1);
+  tessaly::Workspace ws = MakeWorkspace(1000);
   std::vector<double> x, y, sortedX;
   tessaly::InitMatrices(ws.MainGrid, 1, 2, x, y, sortedX);
   tessaly::Random rng;

@@ -1,11 +1,8 @@
-// tessaly-cli biogeography: the "&Analyze" analysis headless. The area map is loaded as the
-// options dialog loads it, the species folder read as "create &Species richness map" reads
-// it, and the report is the bytes of the results window's summary save.
+// tessaly-cli biogeography: the "&Analyze" analysis headless: the session's LoadInput and Run
+// around the options, and the report is the bytes of the results window's summary save.
 #include "CliCommand.h"
 
-#include "core/rangesim/BiogeographyData.h"
-#include "core/rangesim/BiogeographyRun.h"
-#include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
@@ -44,15 +41,15 @@ void PrintStats(const BiogeographyRunStats& stats) {
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
 }
 
-// What the command line gives beyond the dialog's settings.
+// The session the options fill, and what the command line gives beyond the dialog.
 struct BiogeographyCommandLine {
+  Workspace ws;
+  BiogeographySession session{ws};
   std::string map, species, out, batch;
   bool stats = false;
-  BiogeographySettings settings;
 };
 
 int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
-  BiogeographySettings& settings = line.settings;
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path speciesFolder = line.species;
@@ -65,34 +62,20 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
 
   std::signal(SIGINT, OnInterrupt);
   StderrMessages messages;
-  Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  ws.CurrentFileName = FullPath("Untitled.txt");
-
-  // The dialog as the user meets it: shown, an area map loaded, the richness map built
-  // from the species folder, Run pressed.
-  BiogeographyData data;
-  data.Show(ws);
-  const std::string mapPath = line.map;
-  const auto load = data.LoadAreaMap(mapPath, ws, messages);
-  if (load == BiogeographyData::AreaMapLoad::Missing ||
-      load == BiogeographyData::AreaMapLoad::TooLarge)
+  BiogeographySession& session = line.session;
+  Workspace& ws = session.workspace;
+  if (!LoadInput(session, line.map, speciesFolder, messages))
     return kExitStopped;
-  data.CreateSpeciesRichness(speciesFolder, ws.MainGrid, messages);
-  data.PressRun(ws, settings);
-  ReadRunRequest(ws, settings);
-  ws.CurrentFileName = FullPath(mapPath);
 
   InterruptibleRunControl control(ws.AbortRequested);
   BiogeographyResults results;
   BiogeographyRunStats total;
   auto runOnce = [&] {
-    BiogeographyRun run(ws, data, settings, results, messages, control, ".");
-    const BiogeographyOutcome outcome = run.Run();
-    total.draws += run.Stats().draws;
-    total.candidateAttempts += run.Stats().candidateAttempts;
-    total.layerRetries += run.Stats().layerRetries;
-    total.seconds += run.Stats().seconds;
+    const BiogeographyOutcome outcome = Run(session, control, messages, results);
+    total.draws += results.Stats.draws;
+    total.candidateAttempts += results.Stats.candidateAttempts;
+    total.layerRetries += results.Stats.layerRetries;
+    total.seconds += results.Stats.seconds;
     return outcome;
   };
 
@@ -105,28 +88,22 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
     return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
   }
 
-  ws.BatchMode = true;
-  ClearBatchGrid(ws);
-  ws.BatchIndex = 0;
-  ws.AbortRequested = false;
-  ws.BatchList.clear();
-  for (const std::string& name : ListTxtFiles(batchFolder))
-    ws.BatchList.push_back((batchFolder / name).string());
+  BeginBatchRun(ws, batchFolder);
   std::size_t completed = 0;
-  RunBatchLoop(ws, messages, [&] {
+  const bool finished = RunBatchLoop(ws, messages, [&] {
     if (runOnce() == BiogeographyOutcome::BatchSaved)
       ++completed;
   });
   if (line.stats)
     PrintStats(total);
-  if (!WriteReport(GridToText(ws.BatchGrid), line.out))
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || interrupted))
     return kExitStopped;
-  return completed == ws.BatchList.size() && !interrupted ? kExitOk : kExitStopped;
+  return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareBiogeography(CLI::App& app) {
   auto line = std::make_shared<BiogeographyCommandLine>();
-  BiogeographySettings& s = line->settings;
+  BiogeographySettings& s = line->session.settings;
   app.footer("Grows random ranges of every species of DIR on the area map FILE, builds the "
              "expected\nspecies-richness map and tests the observed richness against simulated "
              "maps. Each option\nstands for a control of the options dialog.\n"
@@ -139,17 +116,29 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
   app.add_option("--seed", s.RandomSeedText, "random number seed; 0 = system clock")
       ->type_name("TEXT");
-  const std::map<std::string, int> rules{{"equiprobable", 0}, {"proportional", 1}};
-  AddChoice(app, "--seeding", s.SimulationGroup, rules, "first cell");
-  AddChoice(app, "--colonization", s.ColonizationGroup, rules, "colonization");
-  AddChoice(app, "--dispersal", s.DispersalGroup, {{"rain", 0}, {"contiguous", 1}, {"stepping", 2}},
+  const std::map<std::string, PlacementRule> rules{{"equiprobable", Equiprobable},
+                                                   {"proportional", Proportional}};
+  AddChoice(app, "--seeding", s.Seeding, rules, "first cell");
+  AddChoice(app, "--colonization", s.Colonization, rules, "colonization");
+  AddChoice(app, "--dispersal", s.DispersalAlgorithm,
+            {{"rain", Dispersal::PropaguleRain},
+             {"contiguous", Dispersal::Contiguous},
+             {"stepping", Dispersal::SteppingStone}},
             "dispersal algorithm");
-  AddChoice(app, "--pattern", s.ContiguousGroup, {{"rook", 0}, {"queen", 1}}, "contiguous pattern");
-  AddChoice(app, "--edges", s.SteppingStoneGroup, {{"lost", 0}, {"paratrooper", 1}},
+  AddChoice(app, "--pattern", s.Contiguous,
+            {{"rook", ContiguousPattern::Rook}, {"queen", ContiguousPattern::Queen}},
+            "contiguous pattern");
+  AddChoice(app, "--edges", s.SteppingStone,
+            {{"lost", SteppingStoneEdges::LostColonists},
+             {"paratrooper", SteppingStoneEdges::Paratrooper}},
             "stepping stone pattern");
   app.add_option("--poisson", s.PoissonText, "Poisson input value")->type_name("TEXT");
-  AddChoice(app, "--domain", s.MapLimitsGroup,
-            {{"full", 0}, {"occupied", 1}, {"latitude", 2}, {"longitude", 3}}, "map limits");
+  AddChoice(app, "--domain", s.Domain,
+            {{"full", MapDomain::FullMap},
+             {"occupied", MapDomain::OccupiedCells},
+             {"latitude", MapDomain::Latitude},
+             {"longitude", MapDomain::Longitude}},
+            "map limits");
   app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");

@@ -1,7 +1,10 @@
 #include "CliCommand.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/OutputFile.h"
 
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace tessaly::cli {
@@ -42,7 +45,139 @@ private:
   std::string word_;
 };
 
+const char* const kVersion = "1.00";
+
+const char* const kFooter =
+    "Writes the analysis' report (lines ended by CR LF) to standard output or to --out FILE.\n"
+    "Messages go to standard error. Exit status: 0 completed, 1 stopped on a message or an\n"
+    "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.";
+
+bool lostData = false;
+
+const std::set<std::string> kInputFileOptions{"--data", "--map", "--in", "--file", "--range"};
+const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
+const std::set<std::string> kOutputFileOptions{"--out"};
+
+// The chosen subcommand below `app`, or null.
+const CLI::App* Chosen(const CLI::App& app) {
+  const auto chosen = app.get_subcommands();
+  return chosen.empty() ? nullptr : chosen.front();
+}
+
 } // namespace
+
+void StderrMessages::Show(const std::string& text) {
+  ++count;
+  if (ReportsLostData(text)) {
+    static std::set<std::string> printed;
+    lostData = true;
+    if (!printed.insert(text).second)
+      return;
+  }
+  std::cerr << text << '\n';
+}
+
+bool StderrMessages::LostData() { return lostData; }
+
+bool StderrMessages::ReportsLostData(const std::string& text) {
+  return text == "Error writing file." || text.rfind("Error saving", 0) == 0 ||
+         text.find(": Error opening file") != std::string::npos;
+}
+
+std::string OutputThatIsInput(const CLI::App& app) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> inputs;
+  std::vector<std::pair<std::string, std::string>> outputs; // option name, value
+  for (const CLI::App* level = &app; level; level = Chosen(*level)) {
+    for (const CLI::Option* option : level->get_options()) {
+      if (option->count() == 0 || option->results().empty())
+        continue;
+      const std::string name = option->get_name();
+      const std::string value = option->results().back();
+      if (kInputFileOptions.count(name)) {
+        inputs.emplace_back(value);
+      } else if (kInputFolderOptions.count(name)) {
+        for (const std::string& file : ListTxtFiles(value))
+          inputs.push_back(fs::path(value) / file);
+      } else if (kOutputFileOptions.count(name) && !value.empty() && value != "-") {
+        outputs.emplace_back(name, value);
+      }
+    }
+  }
+  for (const auto& [name, value] : outputs)
+    if (IsInputOfRun(value, inputs))
+      return name + ": " + value + " is an input of this run";
+  return {};
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  ParsedCommandLine parsed;
+  parsed.app = std::make_shared<CLI::App>("Runs a Tessaly analysis without the desktop program.",
+                                          "tessaly-cli");
+  CLI::App& app = *parsed.app;
+  app.formatter(MakeFormatter("ANALYSIS"));
+  app.footer(kFooter);
+  app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("tessaly-cli ") + kVersion);
+  // Values are kept as given; a repeated option keeps its last value unless it is declared to
+  // collect every one.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.option_defaults()->always_capture_default();
+
+  std::map<std::string, CommandRun> runs;
+  for (const auto& [name, command] : Commands()) {
+    CLI::App* sub = app.add_subcommand(name, command.synopsis);
+    sub->group("Analyses");
+    runs[name] = command.declare(*sub);
+  }
+
+  if (argc < 2) {
+    std::cout << UsageText(app);
+    parsed.status = kExitUsage;
+    return parsed;
+  }
+  if (std::string(argv[1]) == "help") {
+    std::cout << UsageText(app);
+    return parsed;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << UsageText(app);
+    return parsed;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << "\n";
+    return parsed;
+  } catch (const CLI::ParseError& error) {
+    // The usage of the deepest subcommand reached, so the user sees the options of what they
+    // were typing.
+    const CLI::App* reached = &app;
+    while (!reached->get_subcommands().empty())
+      reached = reached->get_subcommands().front();
+    const std::string first = argv[1];
+    if (reached == &app && !first.empty() && first[0] != '-')
+      parsed.status = UsageError(app, "unknown analysis '" + first + "'");
+    else
+      parsed.status = UsageError(*reached, error.what());
+    return parsed;
+  }
+  // Nothing runs that could write over its own input.
+  const std::string clash = OutputThatIsInput(app);
+  if (!clash.empty()) {
+    std::cerr << clash << '\n';
+    parsed.status = kExitUsage;
+    return parsed;
+  }
+  parsed.run = runs.at(Chosen(app)->get_name());
+  return parsed;
+}
+
+int FinalStatus(int commandStatus) {
+  const bool delivered = FlushStandardOutput();
+  if (commandStatus == kExitOk && (!delivered || StderrMessages::LostData()))
+    return kExitStopped;
+  return commandStatus;
+}
 
 std::map<std::string, Command>& Commands() {
   static std::map<std::string, Command> commands;
@@ -73,14 +208,31 @@ int UsageError(const CLI::App& app, const std::string& error) {
 bool WriteReport(const std::string& bytes, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout.flush();
-    return static_cast<bool>(std::cout);
+    return FlushStandardOutput();
   }
   if (!WriteFileAtomically(outPath, bytes)) {
     std::cerr << "Error writing file." << '\n';
     return false;
   }
   return true;
+}
+
+bool WriteBatchReport(const std::string& bytes, const std::string& outPath, bool stopped) {
+  const bool toFile = !outPath.empty() && outPath != "-";
+  if (stopped && toFile)
+    return false;
+  return WriteReport(bytes, outPath) && !stopped;
+}
+
+bool FlushStandardOutput() {
+  static bool reported = false;
+  std::cout.flush();
+  if (std::cout)
+    return true;
+  if (!reported)
+    std::cerr << "Error writing standard output." << '\n';
+  reported = true;
+  return false;
 }
 
 } // namespace tessaly::cli

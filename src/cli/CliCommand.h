@@ -42,13 +42,20 @@ struct Registrar {
   static const ::tessaly::cli::Registrar TESSALY_CLI_CONCAT(registrar_, __LINE__) { __VA_ARGS__ }
 
 // Every message the desktop program would show in a box: one line on standard error.
+// A message that reports input or output lost while the run went on (a species file that
+// could not be read, a Sim file or a summary that could not be written) is printed once
+// however often it recurs, and makes the program exit 1 after the run even when the run
+// itself completed (LostData()). Other messages (refusals, a density fit's notes) are
+// printed as they come and leave the exit status to the command.
 class StderrMessages : public Messages {
 public:
-  void Show(const std::string& text) override {
-    std::cerr << text << '\n';
-    ++count;
-  }
+  void Show(const std::string& text) override;
   int count = 0;
+
+  // True once any StderrMessages of this process reported lost input or output.
+  static bool LostData();
+  // The messages that report lost input or output.
+  static bool ReportsLostData(const std::string& text);
 };
 
 // The usage texts: "Usage: tessaly-cli NAME" with the required options and the subcommand
@@ -76,8 +83,43 @@ std::string UsageText(const CLI::App& app);
 // Prints "tessaly-cli: <error>" and the usage of `app` to standard error; returns 2.
 int UsageError(const CLI::App& app, const std::string& error);
 
-// Writes the report bytes to --out (never leaving a half-written file) or standard output.
-// Returns false, with a message on standard error, when the file cannot be written.
+// Options that name what a run reads and writes, by name, for every command: a file read
+// (--data, --map, --in, --file, --range), a folder whose ".txt" files are read (--species,
+// --batch) and a file written (--out). An output that is one of the run's inputs (the same
+// file after links) is refused before anything runs: "--out: FILE is an input of this run",
+// exit 2. Returns that message, or an empty text when the outputs are safe; `app` is the
+// program's App after parsing, and every subcommand level chosen is looked at.
+std::string OutputThatIsInput(const CLI::App& app);
+
+// The command line parsed: the chosen command's run, or (when `run` is empty) the exit
+// status parsing ended with (help, version, a usage error or an output that is an input,
+// with its text already printed). `app` owns what the run refers to.
+struct ParsedCommandLine {
+  std::shared_ptr<CLI::App> app;
+  CommandRun run;
+  int status = kExitOk;
+};
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The exit status of a finished command: a completed run that lost input or output on the
+// way, or whose standard output did not arrive, exits 1.
+int FinalStatus(int commandStatus);
+
+// Writes the report bytes to --out or standard output ("-" or no --out). The file follows
+// the program's output rule (WriteFileAtomically). Returns false, with "Error writing file."
+// or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
+
+// The batch summary at the end of a batch: written like a report when every file was
+// analysed; when the batch stopped (Abort, Ctrl+C, a file that stops it) an --out file is
+// left as it was (the summary files of the files done stay where the batch wrote them) and
+// only standard output still gets the partial summary. Returns false when the batch
+// stopped or the summary did not arrive.
+bool WriteBatchReport(const std::string& bytes, const std::string& outPath, bool stopped);
+
+// Flushes standard output; false, with "Error writing standard output." on standard error
+// (printed once however often asked), when anything written to it was lost (a closed
+// descriptor, a full device).
+bool FlushStandardOutput();
 
 } // namespace tessaly::cli

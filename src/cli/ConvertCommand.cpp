@@ -21,15 +21,10 @@ struct ConvertCommandLine {
 
 int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   std::string bytes, error;
-  switch (ReadFileBytes(line.in, bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
+  const FileReadStatus status = ReadFileBytes(line.in, bytes, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
     return kExitStopped;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return kExitStopped;
-  case FileReadStatus::Ok:
-    break;
   }
   const std::filesystem::path folder = line.dir;
   std::error_code ec;
@@ -37,12 +32,17 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
     std::cerr << folder.string() << ": no such folder\n";
     return kExitStopped;
   }
-  const auto files = SplitWorldMap(bytes, folder);
+  const auto files = SplitWorldMap(bytes, folder, {}, {line.in});
   std::vector<std::string> listed;
   std::set<std::string> seen;
   bool allWritten = true;
   for (const SpeciesFile& file : files) {
     const std::string path = line.dirGiven ? (folder / file.FileName).string() : file.FileName;
+    if (file.IsInput) {
+      std::cerr << "--dir: " << path << " is an input of this run\n";
+      allWritten = false;
+      continue;
+    }
     if (!file.Written) {
       std::cerr << path << ": Error writing file.\n";
       allWritten = false;

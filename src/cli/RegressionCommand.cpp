@@ -12,69 +12,51 @@
 namespace tessaly::cli {
 namespace {
 
-// What the command line holds: the file, the columns and the run's settings as typed.
+// The session the options fill, and what the command line gives beyond the dialog.
 struct RegressionCommandLine {
+  Workspace ws;
+  RegressionSession session{ws};
   std::string data, out, batch;
   int x = 1, y = 2; // 1-based data columns
-  std::string iterations = "1000 ";
-  std::string seed = "0";
-  bool saveSimulated = false;
 };
 
-int RunBatch(const CLI::App& command, Workspace& ws, RegressionSettings& settings,
-             const std::string& folder, const std::string& out, StderrMessages& messages) {
+int RunBatch(const CLI::App& command, RegressionSession& session, const std::string& folder,
+             const std::string& out, StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + folder + "'");
-  ws.BatchList.clear();
-  for (const auto& name : ListTxtFiles(folder))
-    ws.BatchList.push_back(FullPath((std::filesystem::path(folder) / name).string()));
-  ClearBatchGrid(ws);
-  ws.BatchMode = true;
-  ws.BatchIndex = 0;
-  ws.AbortRequested = false;
-  ws.KeepRunning = true;
-  RegressionRun run;
+  Workspace& ws = session.workspace;
+  BeginBatchRun(ws, folder);
+  RegressionResults results;
   RunControl control(ws.AbortRequested);
-  RunBatchLoop(ws, messages, [&] { run.Run(ws, settings, control, messages); });
-  if (!WriteReport(GridToText(ws.BatchGrid), out))
+  const bool finished =
+      RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !finished))
     return kExitStopped;
   return messages.count > 0 ? kExitStopped : kExitOk;
 }
 
-int RunRegression(const CLI::App& command, const RegressionCommandLine& line) {
+int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   StderrMessages messages;
-  Workspace ws;
-  if (OpenDataFile(ws, line.data, messages) != OpenResult::Opened)
+  RegressionSession& session = line.session;
+  if (!LoadInput(session, line.data, messages))
     return kExitStopped;
-  ws.CurrentFileName = FullPath(line.data);
-
-  const std::vector<std::string> titles = ColumnTitles(ws.MainGrid);
-  if (titles.size() < 2) {
-    messages.Show("At least two columns required.");
-    return kExitStopped;
-  }
-  const std::string range = " must be a column number from 1 to " + std::to_string(titles.size());
-  const auto columns = static_cast<int>(titles.size());
+  const auto columns = static_cast<int>(ColumnTitles(session.workspace.MainGrid).size());
+  const std::string range = " must be a column number from 1 to " + std::to_string(columns);
   if (line.x > columns)
     return UsageError(command, "--x" + range);
   if (line.y > columns)
     return UsageError(command, "--y" + range);
-  RegressionSettings settings = ColumnSettings(ws.MainGrid, line.x - 1, line.y - 1, line.seed);
-  settings.saveSimulated = line.saveSimulated;
-  settings.folder = ".";
-  ws.Iterations = ReadInteger(line.iterations);
-  ws.RandomSeed = ReadInteger(settings.randomSeedText);
-  ws.SaveSimulatedMatrices = settings.saveSimulated;
+  SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
   if (!line.batch.empty())
-    return RunBatch(command, ws, settings, line.batch, line.out, messages);
+    return RunBatch(command, session, line.batch, line.out, messages);
 
-  RegressionRun run;
-  RunControl control(ws.AbortRequested);
-  if (run.Run(ws, settings, control, messages) != RegressionOutcome::Completed)
+  RegressionResults results;
+  RunControl control(session.workspace.AbortRequested);
+  if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
-  return WriteReport(JoinLinesCrLf(run.Results().summary), line.out) ? kExitOk : kExitStopped;
+  return WriteReport(JoinLinesCrLf(results.summary), line.out) ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareRegression(CLI::App& app) {
@@ -92,10 +74,12 @@ CommandRun DeclareRegression(CLI::App& app) {
   app.add_option("--y", line->y, "1-based data column of Y")
       ->type_name("K")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-  app.add_option("--iterations", line->iterations, "number of shuffles, 1 to 50000")
+  RegressionSettings& s = line->session.settings;
+  app.add_option("--iterations", s.iterationsText, "number of shuffles, 1 to 50000")
       ->type_name("N");
-  app.add_option("--seed", line->seed, "random seed; 0 or less takes the clock")->type_name("S");
-  app.add_flag("--save-simulated", line->saveSimulated,
+  app.add_option("--seed", s.randomSeedText, "random seed; 0 or less takes the clock")
+      ->type_name("S");
+  app.add_flag("--save-simulated", s.saveSimulated,
                "write every shuffled data set as Sim1.txt, Sim2.txt, ...\nin the current "
                "directory");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")

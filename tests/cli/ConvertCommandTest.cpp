@@ -92,7 +92,11 @@ TEST_F(ConvertCli, FailuresGiveTheMessageAndNoOutput) {
        {Case{"three-to-grid --in bad.txt --out keep.txt", 1, "Col and row error!\n"},
         Case{"two-to-grid --in bad.txt --cols 0 --out keep.txt", 1, "Col and row error!\n"},
         Case{"grid-to-two --in missing.txt --out keep.txt", 1, "Error opening file.\n"},
-        Case{"grid-to-two --in keep.txt --out keep.txt", 1, "Row and Column counts incorrect.\n"},
+        Case{"grid-to-two --in bad.txt --map missing.txt --out keep.txt", 1,
+             "Error opening file.\n"},
+        // Writing over the input is refused before anything is read.
+        Case{"grid-to-two --in keep.txt --out keep.txt", 2,
+             "--out: keep.txt is an input of this run\n"},
         Case{"world-map --in missing.txt", 1, "Error opening file.\n"}}) {
     const CliRun run = Run(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments;

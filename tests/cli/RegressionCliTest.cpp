@@ -45,15 +45,16 @@ protected:
   std::string CoreReport(const fs::path& data, int xIndex, int yIndex, std::int32_t iterations,
                          const std::string& seed) {
     Workspace ws;
+    RegressionSession session(ws);
     CollectedMessages messages;
-    EXPECT_EQ(OpenDataFile(ws, data, messages), OpenResult::Opened);
-    ws.CurrentFileName = FullPath(data.string());
-    ws.Iterations = iterations;
-    const RegressionSettings s = ColumnSettings(ws.MainGrid, xIndex, yIndex, seed);
-    RegressionRun run;
+    EXPECT_TRUE(LoadInput(session, data, messages));
+    SelectColumns(session.settings, ws.MainGrid, xIndex, yIndex);
+    session.settings.iterationsText = std::to_string(iterations);
+    session.settings.randomSeedText = seed;
+    RegressionResults results;
     RunControl control(ws.AbortRequested);
-    EXPECT_EQ(run.Run(ws, s, control, messages), RegressionOutcome::Completed);
-    return JoinLinesCrLf(run.Results().summary);
+    EXPECT_EQ(tessaly::Run(session, control, messages, results), RegressionOutcome::Completed);
+    return JoinLinesCrLf(results.summary);
   }
 
   fs::path dir_;

@@ -76,19 +76,15 @@ void FillList(StringGrid& out, const std::vector<std::string>& titles,
 
 ConversionReadResult ReadConversionGrid(const std::filesystem::path& path, StringGrid& grid,
                                         Messages& messages) {
-  std::string bytes, error;
-  switch (ReadFileBytes(path, bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
-    return ConversionReadResult::Missing;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return ConversionReadResult::ReadError;
-  case FileReadStatus::Ok:
-    break;
-  }
   GridReadOptions options;
   options.commaSeparates = false;
+  std::string bytes, error;
+  const FileReadStatus status = ReadGridFileBytes(path, bytes, options, kMaxGridCells, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
+    return status == FileReadStatus::Missing ? ConversionReadResult::Missing
+                                             : ConversionReadResult::ReadError;
+  }
   ReadGridText(bytes, grid, options);
   if (grid.RowCount() < 2 || grid.ColCount() < 2) {
     messages.Show("Row and Column counts incorrect.");

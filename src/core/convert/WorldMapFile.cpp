@@ -1,6 +1,7 @@
 #include "core/convert/WorldMapFile.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/OutputFile.h"
 
 #include <set>
 
@@ -95,7 +96,8 @@ std::string SpeciesFileName(std::string_view name, int recordNumber) {
 
 std::vector<SpeciesFile>
 SplitWorldMap(std::string_view bytes, const std::filesystem::path& folder,
-              const std::function<void(const WorldMapRecord&, const std::string&)>& onRecord) {
+              const std::function<void(const WorldMapRecord&, const std::string&)>& onRecord,
+              const std::vector<std::filesystem::path>& inputs) {
   std::vector<SpeciesFile> files;
   std::set<std::string> written;
   WorldMapReader reader(bytes);
@@ -106,7 +108,8 @@ SplitWorldMap(std::string_view bytes, const std::filesystem::path& folder,
     file.FileName = SpeciesFileName(record.Name, record.Number);
     if (onRecord)
       onRecord(record, file.FileName);
-    file.Written = SaveLinesToFile(record.Rows, folder / file.FileName);
+    file.IsInput = IsInputOfRun(folder / file.FileName, inputs);
+    file.Written = !file.IsInput && SaveLinesToFile(record.Rows, folder / file.FileName);
     file.ReplacesEarlier = file.Written && !written.insert(file.FileName).second;
     files.push_back(std::move(file));
   }

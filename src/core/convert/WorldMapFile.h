@@ -49,13 +49,17 @@ struct SpeciesFile {
   std::string FileName;         // without folder
   bool Written = false;         // false when the file could not be written (the split goes on)
   bool ReplacesEarlier = false; // an earlier record of this split had the same file name
+  bool IsInput = false;         // not written: the file is one of the split's inputs
 };
 
 // Splits a world-map file's bytes into range files inside `folder`, each written whole or
 // not at all (an existing file of the same name is replaced). `onRecord` is told of every
-// record and its file name before the file is written.
+// record and its file name before the file is written. A record whose file would be one of
+// `inputs` (the world-map file itself, through any link) is not written, so a record named
+// like the world map cannot replace it.
 std::vector<SpeciesFile>
 SplitWorldMap(std::string_view bytes, const std::filesystem::path& folder,
-              const std::function<void(const WorldMapRecord&, const std::string&)>& onRecord = {});
+              const std::function<void(const WorldMapRecord&, const std::string&)>& onRecord = {},
+              const std::vector<std::filesystem::path>& inputs = {});
 
 } // namespace tessaly

@@ -48,7 +48,7 @@ bool ShowReadFailure(MapReadStatus status, Messages& messages) {
 
 } // namespace
 
-void BiogeographyData::Show(const Workspace& ws) {
+void BiogeographyData::TakeMainGrid(const Workspace& ws) {
   const StringGrid& main = ws.MainGrid;
   SizeLike(SpeciesRichnessGrid, main);
   SizeLike(MapGrid, main);
@@ -56,12 +56,12 @@ void BiogeographyData::Show(const Workspace& ws) {
     for (int c = 0; c < main.ColCount(); ++c)
       MapGrid.SetCell(c, r, main.Cell(c, r));
   FillEmptyRichness(main);
-  if (FirstShow) {
+  if (!TookMainGrid) {
     SpeciesRangeInfoGrid.Resize(2, 1);
     SizeLike(SpeciesRichnessGrid, main);
     SpeciesRichnessGrid.SetCell(0, 0, "0");
   }
-  FirstShow = false;
+  TookMainGrid = true;
 }
 
 void BiogeographyData::MainGridUpdate(Workspace& ws) {
@@ -89,19 +89,31 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   if (!ShowReadFailure(status, messages))
     return status == MapReadStatus::TooLarge ? AreaMapLoad::TooLarge : AreaMapLoad::Missing;
   MapGrid = std::move(read);
+  LoadedMapPath = FullPath(path.string()); // file dialogs move the current folder later
   AreaMapLoad result = AreaMapLoad::Loaded;
   if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
     messages.Show("Row and Column counts incorrect.");
     result = AreaMapLoad::BadCounts;
   } else {
-    Caption = "Orvane : " + FullPath(path.string());
+    AreaMapPath = FullPath(path.string());
   }
   MainGridUpdate(ws);
   // The main grid now holds this map: name it, so that a report names what was analysed
   // and Save can never write the map over the data file that was open before.
-  ws.CurrentFileName = FullPath(path.string());
+  ws.CurrentFileName = LoadedMapPath;
   FillEmptyRichness(ws.MainGrid);
   return result;
+}
+
+std::vector<std::filesystem::path> BiogeographyData::InputFiles() const {
+  std::vector<std::filesystem::path> files;
+  if (!LoadedMapPath.empty())
+    files.push_back(LoadedMapPath);
+  if (!SpeciesFolder.empty())
+    for (const std::string& name : FileList)
+      if (IsPlainFileName(name))
+        files.push_back(SpeciesFolder / name);
+  return files;
 }
 
 int BiogeographyData::CreateSpeciesRichness(const std::filesystem::path& folder,
@@ -190,12 +202,6 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
     writeRichness();
   }
   return species;
-}
-
-void BiogeographyData::PressRun(Workspace& ws, BiogeographySettings& settings) {
-  settings.WeightedColonization = settings.ColonizationGroup != Equiprobable;
-  MainGridUpdate(ws);
-  ws.RunRequested = true;
 }
 
 namespace {

@@ -1,10 +1,9 @@
 #pragma once
 // The observed data of a biogeography run: the area map, the species list, the observed
-// species-richness map and the file list, as the options dialog edits them and keeps them
-// between runs, with the operations that build and change them. The run reads this object
-// and, while it works, changes the species list and the file list, restoring them from the
+// species-richness map and the file list, as the options dialog edits them and the session
+// keeps them between runs, with the operations that build and change them. The run reads this
+// object and, while it works, changes the species list and the file list, restoring them from the
 // backups at its end.
-#include "core/rangesim/BiogeographySettings.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
@@ -33,6 +32,11 @@ public:
   std::vector<std::string> FileList;
   // The folder the species files are read from (the folder chosen for the richness map).
   std::filesystem::path SpeciesFolder;
+  // The area map file loaded last, whatever its size (empty before one was loaded).
+  std::filesystem::path LoadedMapPath;
+  // The files the analysis reads: the area map and every species file listed. A save over
+  // one of them asks first.
+  std::vector<std::filesystem::path> InputFiles() const;
 
   // The observed richness as numbers and the map of the species file read last.
   Matrix SpeciesRichness;
@@ -43,23 +47,24 @@ public:
   std::vector<std::vector<std::string>> RichnessBackup;
   std::vector<std::array<std::string, 2>> RangeInfoBackup;
 
-  // Hidden page "Debug info": made visible by the validation when cells with species but
-  // without area are found; one line per such cell.
-  bool DebugTabVisible = false;
-  std::vector<std::string> DebugMemo;
+  // Set by the validation when cells with species but without area are found, with one
+  // line per such cell (the dialog's hidden "Debug info" page shows them).
+  bool DebugLinesFound = false;
+  std::vector<std::string> DebugLines;
 
-  // True until the end of the first show.
-  bool FirstShow = true;
-  // The dialog caption: "Biogeography Options", then "Orvane : " + the area map's full path.
-  std::string Caption = "Biogeography Options";
+  // False until the data first took the main grid.
+  bool TookMainGrid = false;
+  // The full path of the last area map loaded with at least 2 rows and 2 columns; empty
+  // before (the dialog's caption names it).
+  std::string AreaMapPath;
 
-  // FormShow: size the richness grid and the map grid to the main grid, copy the main grid
-  // into the map grid, fill empty richness cells with "0"; on the first show the species
-  // list becomes 1 row by 2 columns and richness cell (0, 0) "0".
-  void Show(const Workspace& ws);
+  // What the dialog does each time it is shown: size the richness grid and the map grid to
+  // the main grid, copy the main grid into the map grid, fill empty richness cells with "0";
+  // the first time the species list becomes 1 row by 2 columns and richness cell (0, 0) "0".
+  void TakeMainGrid(const Workspace& ws);
 
-  // MainGridUpdate: the main grid and the richness grid take the map grid's size; map cells
-  // reading as a number > 0 are copied unchanged, every other cell becomes "0".
+  // The main grid and the richness grid take the map grid's size; map cells reading as a
+  // number > 0 are copied unchanged, every other cell becomes "0". A run starts from this.
   void MainGridUpdate(Workspace& ws);
 
   // Every empty richness cell over the main grid's size becomes "0".
@@ -70,9 +75,9 @@ public:
   enum class AreaMapLoad { Loaded, Missing, BadCounts, TooLarge };
   // "load &Area map" after the file was chosen: a missing file shows "Error opening file."
   // and changes nothing; a grid of fewer than 2 rows or columns shows "Row and Column counts
-  // incorrect." (the grid as read is still used); otherwise the caption becomes "Orvane : "
-  // + the full path. Then the main grid is updated, the workspace's CurrentFileName becomes
-  // the map's full path, and empty richness cells get "0".
+  // incorrect." (the grid as read is still used); otherwise AreaMapPath becomes the full
+  // path. Then the main grid is updated, the workspace's CurrentFileName becomes the map's
+  // full path, and empty richness cells get "0".
   AreaMapLoad LoadAreaMap(const std::filesystem::path& path, Workspace& ws, Messages& messages);
 
   // "create &Species richness map" once `folder` was chosen: sizes SpeciesRichness to the
@@ -87,11 +92,6 @@ public:
   // row of the species list.
   int CreateSpeciesMaps(const std::filesystem::path& folder, const StringGrid& mainGrid,
                         Messages& messages);
-
-  // Run: WeightedColonization from the colonization group, the main grid updated,
-  // RunRequested set. Cancel: RunRequested cleared.
-  void PressRun(Workspace& ws, BiogeographySettings& settings);
-  static void PressCancel(Workspace& ws) { ws.RunRequested = false; }
 
   // OpenRichnessClick / OpenRangeClick: read a chosen file into the richness grid or the
   // species list by the map text format; a missing file shows "Error opening file.".

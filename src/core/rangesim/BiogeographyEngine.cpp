@@ -83,17 +83,17 @@ bool ValidateObserved(const StringGrid& mainGrid, BiogeographyData& data, Messag
     return fail("Error: Species limits" + std::to_string(total) + " <> " + std::to_string(sum) +
                 " Species richness");
 
-  data.DebugTabVisible = false;
-  data.DebugMemo.clear();
+  data.DebugLinesFound = false;
+  data.DebugLines.clear();
   std::string last;
   for (int x = 0; x < cols; ++x)
     for (int y = 0; y < rows; ++y)
       if (ReadInteger(richness.Cell(x, y)) > 0 && !(AreaValue(mainGrid.Cell(x, y)) > 0)) {
-        data.DebugMemo.push_back("Error: cell[" + CellText(x, y) + "]");
+        data.DebugLines.push_back("Error: cell[" + CellText(x, y) + "]");
         last = "Error: cell[" + CellText(x, y) + "]" + " ; Area < 1; Range > 1";
       }
   if (!last.empty()) {
-    data.DebugTabVisible = true;
+    data.DebugLinesFound = true;
     return fail(last);
   }
   return true;

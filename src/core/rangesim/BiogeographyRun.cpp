@@ -1,5 +1,6 @@
 #include "core/rangesim/BiogeographyRun.h"
 
+#include "core/rangesim/BiogeographySession.h"
 #include "core/rangesim/MapText.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
@@ -13,15 +14,6 @@ namespace tessaly {
 namespace {
 
 const char* const kRule = "______________________________________________";
-
-std::string LocalTimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
 
 void SetLine(std::vector<std::string>& lines, std::size_t index, std::string text) {
   if (lines.size() <= index)
@@ -41,12 +33,22 @@ void AppendGridRows(std::vector<std::string>& lines, const StringGrid& grid) {
 
 } // namespace
 
-BiogeographyRun::BiogeographyRun(Workspace& ws, BiogeographyData& data,
-                                 const BiogeographySettings& settings, BiogeographyResults& results,
-                                 Messages& messages, RunControl& control,
-                                 std::filesystem::path outputFolder)
-    : TimeOfDay(LocalTimeOfDay), ws_(ws), data_(data), settings_(settings), results_(results),
-      messages_(messages), control_(control), outputFolder_(std::move(outputFolder)) {}
+BiogeographyRun::BiogeographyRun(BiogeographySession& session, BiogeographyResults& results,
+                                 Messages& messages, RunControl& control)
+    : session_(session), ws_(session.workspace), data_(session.data), settings_(session.settings),
+      results_(results), messages_(messages), control_(control),
+      outputFolder_(session.outputFolder) {}
+
+std::string BiogeographyRun::TimeOfDay() const {
+  if (session_.timeOfDay)
+    return session_.timeOfDay();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
 
 bool BiogeographyRun::Init() {
   const StringGrid& main = ws_.MainGrid;
@@ -62,14 +64,15 @@ bool BiogeographyRun::Init() {
     return false;
   }
   // Without a replication the expected matrix would be all zeros and the regression empty.
-  if (ws_.ExpectedReplications < 1) {
+  replications_ = ReadInteger(settings_.ReplicationsText);
+  if (replications_ < 1) {
     messages_.Show("Replications must be > 0.");
     ws_.AbortRequested = true;
     return false;
   }
   // The step length is read only by the stepping-stone walk; a text that is no number
   // refuses the run here instead of stopping it in the middle.
-  if (settings_.DispersalGroup == 2) {
+  if (settings_.DispersalAlgorithm == Dispersal::SteppingStone) {
     double lambda = 0;
     if (!TextToReal(settings_.PoissonText, lambda)) {
       messages_.Show("'" + settings_.PoissonText + "' is not a valid floating point value");
@@ -82,7 +85,7 @@ bool BiogeographyRun::Init() {
     return false;
 
   results_.Iterations = iterations;
-  results_.Replications = ws_.ExpectedReplications;
+  results_.Replications = replications_;
   results_.TypedSeed = ReadInteger(settings_.RandomSeedText);
   results_.SeedUsed = Rng().SeedFromText(settings_.RandomSeedText);
 
@@ -99,17 +102,18 @@ BiogeographyOutcome BiogeographyRun::Run() {
   const auto started = std::chrono::steady_clock::now();
   const std::uint64_t drawsBefore = model_.Draws();
   auto finish = [&](BiogeographyOutcome outcome) {
-    stats_.draws = model_.Draws() - drawsBefore;
-    stats_.candidateAttempts = counters_.candidateAttempts;
-    stats_.layerRetries = counters_.layerRetries;
-    stats_.seconds =
+    BiogeographyRunStats& stats = results_.Stats;
+    stats.draws = model_.Draws() - drawsBefore;
+    stats.candidateAttempts = counters_.candidateAttempts;
+    stats.layerRetries = counters_.layerRetries;
+    stats.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return outcome;
   };
 
   results_.Tails.pLower = 0;
   results_.Tails.pUpper = 0;
-  SetLine(results_.TimeMemo, 0, "Start time = " + TimeOfDay());
+  SetLine(results_.TimeLines, 0, "Start time = " + TimeOfDay());
   if (!Init())
     return finish(BiogeographyOutcome::NotStarted);
 
@@ -128,20 +132,21 @@ BiogeographyOutcome BiogeographyRun::Run() {
 
   // The domain comes from the richness the dialog holds, before the species files are read
   // again.
-  FillDomain(model_.SeedingMap, main, data_.SpeciesRichness, settings_.MapLimitsGroup);
-  FillDomain(model_.ColonizationMap, main, data_.SpeciesRichness, settings_.MapLimitsGroup);
-  rangeSizes_ = SelectRanges(data_, settings_.RangeQuantileGroup, messages_);
+  const int domain = static_cast<int>(settings_.Domain);
+  FillDomain(model_.SeedingMap, main, data_.SpeciesRichness, domain);
+  FillDomain(model_.ColonizationMap, main, data_.SpeciesRichness, domain);
+  rangeSizes_ = SelectRanges(data_, static_cast<int>(settings_.Quantile), messages_);
   for (int x = 0; x < data_.SpeciesRichness.XCount(); ++x)
     for (int y = 0; y < data_.SpeciesRichness.YCount(); ++y)
       data_.SpeciesRichnessGrid.SetCell(x, y, std::to_string(data_.SpeciesRichness(x, y)));
 
-  model_.PrepareSeeding(settings_.SimulationGroup, messages_, ws_.AbortRequested);
-  model_.PrepareColonization(settings_.ColonizationGroup, messages_, ws_.AbortRequested);
-  model_.WeightedColonization = settings_.WeightedColonization;
-  rules_.seeding = settings_.SimulationGroup;
-  rules_.colonization = settings_.ColonizationGroup;
-  rules_.contiguousPattern = settings_.ContiguousGroup;
-  rules_.steppingEdges = settings_.SteppingStoneGroup;
+  model_.PrepareSeeding(settings_.Seeding, messages_, ws_.AbortRequested);
+  model_.PrepareColonization(settings_.Colonization, messages_, ws_.AbortRequested);
+  model_.WeightedColonization = UsesWeightedColonization(settings_);
+  rules_.seeding = settings_.Seeding;
+  rules_.colonization = settings_.Colonization;
+  rules_.contiguousPattern = static_cast<int>(settings_.Contiguous);
+  rules_.steppingEdges = static_cast<int>(settings_.SteppingStone);
 
   if (!ReplicationPhase(replications)) {
     RestoreObservedGrids(data_);
@@ -177,11 +182,11 @@ BiogeographyOutcome BiogeographyRun::Run() {
   ExpectedDisplay();
   OccupiedDisplay(results_.SimulationSpeciesGrid);
 
-  results_.ObservedMeanMemo = marker + results_.ObservedIndexText + ".................>";
-  results_.MeanHistogramMemoLow = lows;
-  results_.MeanHistogramMemoHigh = highs;
-  results_.MeanHistogramMemo = ranges;
-  results_.MeanHistogramMemo2 = columnCounts;
+  results_.ObservedMarker = marker + results_.ObservedIndexText + ".................>";
+  results_.HistogramLows = lows;
+  results_.HistogramHighs = highs;
+  results_.HistogramRanges = ranges;
+  results_.HistogramCounts = columnCounts;
   MeanDisplay();
 
   Regression();
@@ -190,14 +195,13 @@ BiogeographyOutcome BiogeographyRun::Run() {
   RestoreObservedGrids(data_);
   SummaryDisplay();
 
-  SetLine(results_.TimeMemo, 1, "Stop time = " + TimeOfDay());
-  results_.ActivePage = "Summary";
+  SetLine(results_.TimeLines, 1, "Stop time = " + TimeOfDay());
 
   BuildBatchSummaryFirstRow(ws_);
   BuildBatchSummaryFile(ws_, ws_.CurrentFileName, results_.SesText, results_.PLowerText,
                         results_.PUpperText);
   if (ws_.BatchMode && ws_.KeepRunning) {
-    if (!SaveBatchSummary(ws_, results_.SummaryMemo, messages_, outputFolder_)) {
+    if (!SaveBatchSummary(ws_, results_.SummaryLines, messages_, outputFolder_)) {
       control_.CloseProgress();
       messages_.Show("Batch processing error.");
       ws_.AbortRequested = true;
@@ -210,16 +214,15 @@ BiogeographyOutcome BiogeographyRun::Run() {
 }
 
 Growth BiogeographyRun::GrowLayer() {
-  switch (settings_.DispersalGroup) {
-  case 0:
+  switch (settings_.DispersalAlgorithm) {
+  case Dispersal::PropaguleRain:
     return GrowPropaguleRain(model_, rangeSizes_, rules_, control_);
-  case 1:
+  case Dispersal::Contiguous:
     return GrowContiguous(model_, rangeSizes_, rules_, control_, counters_);
-  case 2:
+  case Dispersal::SteppingStone:
     return GrowSteppingStone(model_, rangeSizes_, rules_, control_);
-  default:
-    return Growth::Done;
   }
+  return Growth::Done;
 }
 
 bool BiogeographyRun::GrowNextLayer() {
@@ -328,7 +331,7 @@ void BiogeographyRun::OccupiedDisplay(StringGrid& grid) {
 }
 
 void BiogeographyRun::MeanDisplay() {
-  results_.MeanMemo = {
+  results_.DeviationLines = {
       "Observed index = " + results_.ObservedIndexText,
       "",
       "Mean of simulated indices = " + results_.MeanText,
@@ -358,7 +361,7 @@ void BiogeographyRun::Regression() {
 }
 
 void BiogeographyRun::RegressionDisplay() {
-  results_.RegressionMemo = {
+  results_.RegressionLines = {
       "Slope = " + FormatF(results_.Slope),
       "Y-Intercept = " + FormatF(results_.Intercept),
       "R = " + FormatF(results_.R),
@@ -375,19 +378,20 @@ void BiogeographyRun::SummaryDisplay() {
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + r.IterationsText);
   lines.push_back("Random seed = " + std::to_string(r.SeedUsed));
-  switch (settings_.DispersalGroup) {
-  case 0:
+  switch (settings_.DispersalAlgorithm) {
+  case Dispersal::PropaguleRain:
     lines.insert(lines.end(), {"Dispersal = propagule rain.", "", ""});
     break;
-  case 1:
+  case Dispersal::Contiguous:
     lines.push_back("Dispersal = contiguous dispersal.");
-    lines.push_back(settings_.ContiguousGroup == 1 ? "Contiguous Pattern = 8 cells."
-                                                   : "Contiguous Pattern = 4 cells.");
+    lines.push_back(settings_.Contiguous == ContiguousPattern::Queen
+                        ? "Contiguous Pattern = 8 cells."
+                        : "Contiguous Pattern = 4 cells.");
     lines.push_back("");
     break;
   default:
     lines.push_back("Dispersal = stepping stone model.");
-    lines.push_back(settings_.SteppingStoneGroup == 1
+    lines.push_back(settings_.SteppingStone == SteppingStoneEdges::Paratrooper
                         ? "Stepping Stone Pattern = paratrooper model."
                         : "Stepping Stone Pattern = lost colonists.");
     lines.push_back("Poisson Input Value = " + settings_.PoissonText);
@@ -400,26 +404,26 @@ void BiogeographyRun::SummaryDisplay() {
       " Range quantile = lower 50%.",     " Range quantile = 1-25%.",
       " Range quantile = 25-50%.",        " Range quantile = 51-75%.",
       " Range quantile = 76-100%."};
-  const int domain = settings_.MapLimitsGroup;
-  const int quantile = settings_.RangeQuantileGroup;
+  const int domain = static_cast<int>(settings_.Domain);
+  const int quantile = static_cast<int>(settings_.Quantile);
   lines.push_back(std::string(domain >= 0 && domain <= 3 ? kDomains[domain] : "") +
                   (quantile >= 0 && quantile <= 6 ? kQuantiles[quantile] : ""));
-  switch (settings_.SimulationGroup) {
-  case 0:
+  switch (settings_.Seeding) {
+  case Equiprobable:
     lines.push_back("Seeding = first cell equiprobable.");
     break;
-  case 1:
+  case Proportional:
     lines.push_back("Seeding = first cell proportional to area map values.");
     break;
   default:
     lines.push_back("Seeding = first cell proportional to reciprocal area map values.");
     break;
   }
-  switch (settings_.ColonizationGroup) {
-  case 0:
+  switch (settings_.Colonization) {
+  case Equiprobable:
     lines.push_back("Colonization = Equiprobable.");
     break;
-  case 1:
+  case Proportional:
     lines.push_back("Colonization = Proportional to area map values.");
     break;
   default:
@@ -442,7 +446,7 @@ void BiogeographyRun::SummaryDisplay() {
   const auto histogram = HistogramBlock(r.Histo, 14);
   lines.insert(lines.end(), histogram.begin(), histogram.end());
   lines.insert(lines.end(), {kRule, "", "REGRESSION"});
-  lines.insert(lines.end(), r.RegressionMemo.begin(), r.RegressionMemo.end());
+  lines.insert(lines.end(), r.RegressionLines.begin(), r.RegressionLines.end());
   lines.push_back("");
   lines.insert(lines.end(), {kRule, "", "SPECIES LIMITS:", ""});
   AppendGridRows(lines, data_.SpeciesRangeInfoGrid);
@@ -459,11 +463,11 @@ void BiogeographyRun::SummaryDisplay() {
   }
   lines.insert(lines.end(), {kRule, "", "INPUT MAP:", ""});
   AppendGridRows(lines, main);
-  results_.SummaryMemo = std::move(lines);
+  results_.SummaryLines = std::move(lines);
 }
 
 std::string SummaryBytes(const BiogeographyResults& results) {
-  return JoinLinesCrLf(results.SummaryMemo);
+  return JoinLinesCrLf(results.SummaryLines);
 }
 
 } // namespace tessaly

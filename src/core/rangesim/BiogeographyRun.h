@@ -1,8 +1,9 @@
 #pragma once
 // One biogeography analysis on the main grid's area map: checks, R replications whose mean
 // is the expected matrix, N simulated richness maps scored by their deviation from it, the
-// statistics, the regression of observed on expected richness, every text of the results
-// window, the summary report and the batch summary row.
+// statistics, the regression of observed on expected richness, every result text, the
+// summary report and the batch summary row. Callers start it through Run of
+// BiogeographySession.h; this is the engine behind it.
 #include "core/rangesim/BiogeographyData.h"
 #include "core/rangesim/BiogeographyEngine.h"
 #include "core/rangesim/BiogeographySettings.h"
@@ -22,8 +23,16 @@
 
 namespace tessaly {
 
-// What the results window shows; it keeps them from one run to the next, and a run that
-// stops early leaves what it had already written.
+// Figures of one run for --stats and the benchmarks.
+struct BiogeographyRunStats {
+  std::uint64_t draws = 0;             // random numbers consumed
+  std::uint64_t candidateAttempts = 0; // contiguous candidates drawn
+  std::uint64_t layerRetries = 0;      // contiguous layers grown again
+  double seconds = 0;                  // elapsed time of Run
+};
+
+// The results of the analysis as plain data. The results window keeps them from one run to
+// the next, and a run that stops early leaves what it had already written.
 struct BiogeographyResults {
   std::int32_t Iterations = 0;   // N
   std::int32_t Replications = 0; // R
@@ -40,7 +49,7 @@ struct BiogeographyResults {
   double R = 0;
   Histogram Histo;
 
-  // StatsToStrings: counts as decimal integers, the rest in the report format F.
+  // Counts as decimal integers, the rest in the report format F.
   std::string IterationsText, ObservedIndexText, MeanText, VarianceText, PLowerText, PUpperText,
       ObservedLessText, ObservedEqualText, ObservedGreaterText, SesText;
 
@@ -57,24 +66,24 @@ struct BiogeographyResults {
   // "Expected matrix": each cell in the report format F.
   StringGrid ExpectedGrid;
 
-  // "Deviation statistic": MeanMemo (seven lines), ObservedMeanMemo (marker line breaks +
-  // observed index + ".................>"), the histogram's lows, highs and counts texts,
-  // and the hidden ranges text (MeanHistogramMemo).
-  std::vector<std::string> MeanMemo;
-  std::string ObservedMeanMemo;
-  std::string MeanHistogramMemoLow, MeanHistogramMemoHigh, MeanHistogramMemo2, MeanHistogramMemo;
+  // The deviation statistic: seven lines of index, mean, variance and tails; the marker
+  // text (its line breaks + observed index + ".................>"); the histogram's lows,
+  // highs and counts as columns and its ranges text.
+  std::vector<std::string> DeviationLines;
+  std::string ObservedMarker;
+  std::string HistogramLows, HistogramHighs, HistogramCounts, HistogramRanges;
 
-  // "Regression" (Memo3): "Slope = ", "Y-Intercept = ", "R = ", "R squared = ".
-  std::vector<std::string> RegressionMemo;
+  // "Slope = ", "Y-Intercept = ", "R = ", "R squared = ".
+  std::vector<std::string> RegressionLines;
 
-  // "Summary" (Memo1): the report, one entry per line; saved with CR LF after every line.
-  std::vector<std::string> SummaryMemo;
+  // The report, one entry per line; saved with CR LF after every line.
+  std::vector<std::string> SummaryLines;
 
-  // TimeMemo: line 0 "Start time = ...", line 1 "Stop time = ...".
-  std::vector<std::string> TimeMemo;
+  // Line 0 "Start time = ...", line 1 "Stop time = ...".
+  std::vector<std::string> TimeLines;
 
-  // The page made active at the end of a run ("Summary").
-  std::string ActivePage = "Summary";
+  // The figures of the last run.
+  BiogeographyRunStats Stats;
 };
 
 enum class BiogeographyOutcome {
@@ -86,23 +95,15 @@ enum class BiogeographyOutcome {
                    // error." shown, AbortRequested set)
 };
 
-// Figures of one run for --stats and the benchmarks.
-struct BiogeographyRunStats {
-  std::uint64_t draws = 0;             // random numbers consumed
-  std::uint64_t candidateAttempts = 0; // contiguous candidates drawn
-  std::uint64_t layerRetries = 0;      // contiguous layers grown again
-  double seconds = 0;                  // elapsed time of Run
-};
+struct BiogeographySession;
 
 class BiogeographyRun {
 public:
-  // `outputFolder` receives the "Sim" files and, in batch mode, the "Summary" files and
-  // "BatchSummary.txt" (the current directory in the program). The replication count R is
-  // the workspace's ExpectedReplications; the iteration count and the seed are read from
-  // the settings' texts.
-  BiogeographyRun(Workspace& ws, BiogeographyData& data, const BiogeographySettings& settings,
-                  BiogeographyResults& results, Messages& messages, RunControl& control,
-                  std::filesystem::path outputFolder = ".");
+  // The session's output folder receives the "Sim" files and, in batch mode, the "Summary"
+  // files and "BatchSummary.txt". The iteration and replication counts and the seed are read
+  // from the settings' texts.
+  BiogeographyRun(BiogeographySession& session, BiogeographyResults& results, Messages& messages,
+                  RunControl& control);
 
   // The whole analysis.
   BiogeographyOutcome Run();
@@ -116,14 +117,8 @@ public:
 
   // The result texts, from the numbers of the results.
   void StatsToStrings();
-  // The summary report into results.SummaryMemo.
+  // The summary report into results.SummaryLines.
   void SummaryDisplay();
-
-  const BiogeographyRunStats& Stats() const { return stats_; }
-  const RangeModel& Model() const { return model_; }
-
-  // The time-of-day text of TimeMemo (the local time, hh:mm:ss, by default).
-  std::function<std::string()> TimeOfDay;
 
 private:
   bool ReplicationPhase(std::int32_t replications);
@@ -139,6 +134,9 @@ private:
   void Regression();
   void RegressionDisplay();
 
+  std::string TimeOfDay() const;
+
+  BiogeographySession& session_;
   Workspace& ws_;
   BiogeographyData& data_;
   const BiogeographySettings& settings_;
@@ -146,13 +144,13 @@ private:
   Messages& messages_;
   RunControl& control_;
   std::filesystem::path outputFolder_;
+  std::int32_t replications_ = 0;
 
   RangeModel model_;
   GrowthRules rules_;
   GrowthCounters counters_;
   std::vector<std::int32_t> rangeSizes_;
   Real_Matrix expected_;
-  BiogeographyRunStats stats_;
 };
 
 // The bytes the "Su&mmary" save writes: every line followed by CR LF.

@@ -1,7 +1,5 @@
 #include "core/rangesim/BiogeographySettings.h"
 
-#include "core/toolkit/NumberText.h"
-
 namespace tessaly {
 
 void BiogeographySettings::ResetDefaults() {
@@ -11,27 +9,19 @@ void BiogeographySettings::ResetDefaults() {
   // a full-length run.
   IterationsText = "1000 ";
   PoissonText = "1.0";
-  ColonizationGroup = 0;
-  DispersalGroup = 1;
-  SimulationGroup = 0;
-  SteppingStoneGroup = 0;
-  MapLimitsGroup = 0;
+  Colonization = Equiprobable;
+  DispersalAlgorithm = Dispersal::Contiguous;
+  Seeding = Equiprobable;
+  SteppingStone = SteppingStoneEdges::LostColonists;
+  Domain = MapDomain::FullMap;
 }
 
-DispersalEnabling EnablingFor(int dispersalItem) {
+DispersalEnabling EnablingFor(Dispersal dispersal) {
   DispersalEnabling enabling;
-  enabling.contiguousGroup = dispersalItem == 1;
-  enabling.steppingStoneGroup = dispersalItem == 2;
-  enabling.poisson = dispersalItem == 2;
+  enabling.contiguousGroup = dispersal == Dispersal::Contiguous;
+  enabling.steppingStoneGroup = dispersal == Dispersal::SteppingStone;
+  enabling.poisson = dispersal == Dispersal::SteppingStone;
   return enabling;
-}
-
-void ReadRunRequest(Workspace& ws, const BiogeographySettings& settings) {
-  ws.Iterations = ReadInteger(settings.IterationsText);
-  ws.RandomSeed = ReadInteger(settings.RandomSeedText);
-  ws.ExpectedReplications = ReadInteger(settings.ReplicationsText);
-  ws.SaveSimulatedMatrices = settings.SaveMatrices;
-  ws.KeepRunning = true;
 }
 
 } // namespace tessaly

@@ -1,11 +1,31 @@
 #pragma once
-// The settings of a biogeography run as the options dialog holds them: typed fields kept as
-// typed (they are read leniently when used) and radio groups as item indexes.
-#include "core/workspace/Workspace.h"
+// Every setting of a biogeography run, as the options dialog holds them: typed fields kept as
+// typed (they are read leniently when the run starts) and the radio choices as enums. The
+// iterations, the seed and the save flag reach the run through this struct only.
+#include "core/rangesim/RangeModel.h"
 
 #include <string>
 
 namespace tessaly {
+
+// "&Dispersal algorithm".
+enum class Dispersal { PropaguleRain = 0, Contiguous = 1, SteppingStone = 2 };
+// "Co&ntiguous pattern": "4 cells (Rook's move)", "8 cells (Queen's move)".
+enum class ContiguousPattern { Rook = 0, Queen = 1 };
+// "S&tepping Stone pattern": "lost colonists", "paratrooper model".
+enum class SteppingStoneEdges { LostColonists = 0, Paratrooper = 1 };
+// "Do&main": the cells the ranges may use.
+enum class MapDomain { FullMap = 0, OccupiedCells = 1, Latitude = 2, Longitude = 3 };
+// "Range &quantile" (hidden): the block of the ascending range sizes that is grown.
+enum class RangeQuantile {
+  FullDataSet = 0,
+  Upper50 = 1,
+  Lower50 = 2,
+  Percent1To25 = 3,
+  Percent26To50 = 4,
+  Percent51To75 = 5,
+  Percent76To100 = 6,
+};
 
 struct BiogeographySettings {
   // "Number of iterations:" (masked edit "!99999;1; "): simulated richness maps.
@@ -17,44 +37,36 @@ struct BiogeographySettings {
   // "&Save simulated matrices": each simulated richness map also goes to a "Sim" file.
   bool SaveMatrices = false;
 
-  // "S&eeding algorithm (first cell)": a PlacementRule (0 equiprobable, 1 proportional).
-  int SimulationGroup = 0;
-  // "&Colonization algorithm": a PlacementRule.
-  int ColonizationGroup = 0;
-  // "&Dispersal algorithm": 0 propagule rain, 1 contiguous dispersal, 2 stepping stone model.
-  int DispersalGroup = 1;
-  // "Co&ntiguous pattern": 0 "4 cells (Rook's move)", 1 "8 cells (Queen's move)".
-  int ContiguousGroup = 0;
-  // "S&tepping Stone pattern": 0 "lost colonists", 1 "paratrooper model".
-  int SteppingStoneGroup = 0;
-  // "Do&main": 0 full map, 1 occupied cells, 2 latitude, 3 longitude.
-  int MapLimitsGroup = 0;
-  // "Range &quantile" (hidden): 0 "full data set", 1 "upper 50%", 2 "lower 50%",
-  // 3 "1-25%", 4 "26-50%", 5 "51-75%", 6 "76%-100%".
-  int RangeQuantileGroup = 0;
+  // "S&eeding algorithm (first cell)".
+  PlacementRule Seeding = Equiprobable;
+  // "&Colonization algorithm". Any rule but equiprobable also makes the colonists' draws
+  // weighted.
+  PlacementRule Colonization = Equiprobable;
+  Dispersal DispersalAlgorithm = Dispersal::Contiguous;
+  ContiguousPattern Contiguous = ContiguousPattern::Rook;
+  SteppingStoneEdges SteppingStone = SteppingStoneEdges::LostColonists;
+  MapDomain Domain = MapDomain::FullMap;
+  RangeQuantile Quantile = RangeQuantile::FullDataSet;
   // "&Poisson input value": mean step length of the stepping-stone walk, kept as typed.
   std::string PoissonText = "1.0";
 
-  // Set from the colonization group when Run is pressed (see PressRun); the acceptance test
-  // of the draws reads this, not the group.
-  bool WeightedColonization = false;
-
   // "reset &Defaults": seed "0", saving off, iterations "1000 ", Poisson "1.0", colonization
-  // 0, dispersal 1, seeding 0, stepping stone 0, domain 0. Replications, the contiguous
-  // pattern and the range quantile are left as they are.
+  // and seeding equiprobable, contiguous dispersal, lost colonists, full map. Replications,
+  // the contiguous pattern and the range quantile are left as they are.
   void ResetDefaults();
 };
 
-// Which controls the dispersal item enables.
+// The colonists' draws are weighted under every colonization rule but equiprobable.
+inline bool UsesWeightedColonization(const BiogeographySettings& settings) {
+  return settings.Colonization != Equiprobable;
+}
+
+// Which controls the dispersal choice enables.
 struct DispersalEnabling {
   bool contiguousGroup = false;
   bool steppingStoneGroup = false;
   bool poisson = false; // the "&Poisson input value" box and its edit
 };
-DispersalEnabling EnablingFor(int dispersalItem);
-
-// What the main window reads from the dialog after a run request: Iterations, RandomSeed,
-// ExpectedReplications (lenient whole numbers), SaveSimulatedMatrices; KeepRunning = true.
-void ReadRunRequest(Workspace& ws, const BiogeographySettings& settings);
+DispersalEnabling EnablingFor(Dispersal dispersal);
 
 } // namespace tessaly

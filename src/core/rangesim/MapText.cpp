@@ -7,38 +7,19 @@ namespace tessaly {
 
 namespace {
 
-// The grid a text would make: one column more than the separators of the first line, one
-// row per line break.
-long long GridCells(std::string_view bytes) {
-  long long cols = 1, rows = 0;
-  bool firstLine = true;
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != 26; ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      ++rows;
-      firstLine = false;
-      ++i;
-    } else if (firstLine && (c == ' ' || c == ',')) {
-      ++cols;
-    }
-  }
-  return cols * rows;
-}
-
 MapReadStatus ReadInto(const std::filesystem::path& path, StringGrid& grid, bool resize) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxMapFileBytes)
-    return MapReadStatus::TooLarge;
   std::string bytes;
-  if (ReadFileBytes(path, bytes) != FileReadStatus::Ok)
-    return MapReadStatus::Missing;
-  if (resize && GridCells(bytes) > kMaxMapCells)
-    return MapReadStatus::TooLarge;
-  if (!resize)
-    grid.ClearCells();
   GridReadOptions options;
   options.resize = resize;
+  // A species file is read into the map-sized grid, so only its bytes need a cap.
+  const FileReadStatus status =
+      resize ? ReadGridFileBytes(path, bytes, options, kMaxMapCells) : ReadFileBytes(path, bytes);
+  if (status == FileReadStatus::TooLarge || status == FileReadStatus::TooManyCells)
+    return MapReadStatus::TooLarge;
+  if (status != FileReadStatus::Ok)
+    return MapReadStatus::Missing;
+  if (!resize)
+    grid.ClearCells();
   const GridReadResult read = ReadGridText(bytes, grid, options);
   return read.sawLineEnd ? MapReadStatus::Read : MapReadStatus::NoLineBreak;
 }

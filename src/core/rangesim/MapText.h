@@ -15,13 +15,12 @@ enum class MapReadStatus {
   Missing,     // no such file ("Error opening file." is the caller's to show)
   NoLineBreak, // read, but the file held no carriage return
   TooLarge,    // not read: the grid would exceed kMaxMapCells cells (or the file
-               // kMaxMapFileBytes bytes); the grid is unchanged
+               // kMaxFileBytes bytes); the grid is unchanged
 };
 
 // Far above any map a run accepts (241101 cells), low enough that a wrong or damaged file
 // cannot exhaust memory while it is read into a grid.
 constexpr long long kMaxMapCells = 4LL * 241101;
-constexpr unsigned long long kMaxMapFileBytes = 256ULL << 20;
 
 // Reads a map file into `grid`, which starts as 1 x 1 and grows as the text demands.
 MapReadStatus ReadMapFile(const std::filesystem::path& path, StringGrid& grid);

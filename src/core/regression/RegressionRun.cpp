@@ -63,15 +63,34 @@ std::vector<std::string> ColumnTitles(const StringGrid& mainGrid) {
   return titles;
 }
 
+void SelectColumns(RegressionSettings& settings, const StringGrid& mainGrid, int xIndex,
+                   int yIndex) {
+  settings.xIndex = xIndex;
+  settings.yIndex = yIndex;
+  settings.xTitle = mainGrid.Cell(xIndex + 1, 0);
+  settings.yTitle = mainGrid.Cell(yIndex + 1, 0);
+}
+
 RegressionSettings ColumnSettings(const StringGrid& mainGrid, int xIndex, int yIndex,
                                   const std::string& randomSeedText) {
   RegressionSettings s;
-  s.xIndex = xIndex;
-  s.yIndex = yIndex;
-  s.xTitle = mainGrid.Cell(xIndex + 1, 0);
-  s.yTitle = mainGrid.Cell(yIndex + 1, 0);
+  SelectColumns(s, mainGrid, xIndex, yIndex);
   s.randomSeedText = randomSeedText;
   return s;
+}
+
+bool LoadInput(RegressionSession& session, const std::filesystem::path& dataFile,
+               Messages& messages) {
+  Workspace& ws = session.workspace;
+  if (OpenDataFile(ws, dataFile, messages) != OpenResult::Opened)
+    return false;
+  ws.CurrentFileName = FullPath(dataFile.string());
+  if (ColumnTitles(ws.MainGrid).size() < 2) {
+    messages.Show("At least two columns required.");
+    return false;
+  }
+  SelectColumns(session.settings, ws.MainGrid, 0, 1);
+  return true;
 }
 
 double ReadCellReal(std::string_view text) {
@@ -209,37 +228,37 @@ std::vector<std::string> SummaryDisplay(const RegressionResults& results,
   return report;
 }
 
-bool RegressionRun::Init(Workspace& ws, const RegressionSettings& settings, Messages& messages) {
+bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed) {
   // Item indexes are compared, not titles: two columns may share a title.
   if (settings.xIndex == settings.yIndex) {
     messages.Show("XVariable cannot equal YVariable.");
-    ws.AbortRequested = true;
     return false;
   }
   // The tail probabilities divide by the count, and the per-iteration arrays are sized by it.
-  if (ws.Iterations <= 0) {
+  const std::int32_t iterations = ReadInteger(settings.iterationsText);
+  if (iterations <= 0) {
     messages.Show("Iterations must be > 0.");
-    ws.AbortRequested = true;
     return false;
   }
-  if (ws.Iterations > kMaxIterations) {
+  if (iterations > kMaxIterations) {
     messages.Show("Iterations must be < 50000.");
-    ws.AbortRequested = true;
     return false;
   }
-  seed_ = Rng().SeedFromText(settings.randomSeedText);
+  seed = Rng().SeedFromText(settings.randomSeedText);
   return true;
 }
 
-RegressionOutcome RegressionRun::Run(Workspace& ws, const RegressionSettings& settings,
-                                     RunControl& control, Messages& messages,
-                                     const std::function<void()>& onStarted) {
-  if (!Init(ws, settings, messages)) {
+RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& messages,
+                      RegressionResults& results, const std::function<void()>& onStarted) {
+  Workspace& ws = session.workspace;
+  const RegressionSettings& settings = session.settings;
+  std::int32_t seed = 0;
+  if (!InitRegression(settings, messages, seed)) {
     messages.Show("Initialization failed.");
     ws.AbortRequested = true;
     return RegressionOutcome::InitFailed;
   }
-  const std::int32_t iterations = ws.Iterations;
+  const std::int32_t iterations = ReadInteger(settings.iterationsText);
   const StringGrid& grid = ws.MainGrid;
   control.StartProgress("Regression", iterations, MatrixSizeText(grid));
   control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
@@ -273,7 +292,7 @@ RegressionOutcome RegressionRun::Run(Workspace& ws, const RegressionSettings& se
     Do_Regression(x, y, n, slopes[at], intercepts[at], rs[at]);
     control.Advance();
     if (settings.saveSimulated)
-      SaveTwoColumnsToFile(settings.folder, i + 1, n, x, y, xLabel, yLabel, messages);
+      SaveTwoColumnsToFile(session.outputFolder, i + 1, n, x, y, xLabel, yLabel, messages);
   }
 
   Summarize(slopes, iterations, observedSlope, next.slope);
@@ -295,16 +314,16 @@ RegressionOutcome RegressionRun::Run(Workspace& ws, const RegressionSettings& se
   next.xTitle = settings.xTitle;
   next.yTitle = settings.yTitle;
   next.iterations = iterations;
-  next.seed = seed_;
+  next.seed = seed;
   next.summary = SummaryDisplay(next, grid);
   next.simulatedChart = RegressionDisplay(x, y, sortedX, next.slope.summary.mean);
-  results_ = std::move(next);
+  results = std::move(next);
 
   BuildBatchSummaryFirstRow(ws);
-  BuildBatchSummaryFile(ws, ws.CurrentFileName, results_.slopeTexts.ses, results_.slopeTexts.pLower,
-                        results_.slopeTexts.pUpper);
+  BuildBatchSummaryFile(ws, ws.CurrentFileName, results.slopeTexts.ses, results.slopeTexts.pLower,
+                        results.slopeTexts.pUpper);
   if (ws.BatchMode && ws.KeepRunning) {
-    if (!SaveBatchSummary(ws, results_.summary, messages, settings.folder)) {
+    if (!SaveBatchSummary(ws, results.summary, messages, session.outputFolder)) {
       control.CloseProgress();
       messages.Show("Batch processing error.");
       ws.AbortRequested = true;

@@ -99,6 +99,8 @@ std::string ObservedMarkerText(const RegressionStatistic& statistic);
 std::vector<std::string> SummaryDisplay(const RegressionResults& results,
                                         const StringGrid& mainGrid);
 
+// Every setting of the options dialog. The iterations, the seed and the save flag reach the
+// run through this struct only.
 struct RegressionSettings {
   // Item indexes of the X and Y boxes: the run reads columns xIndex + 1 and yIndex + 1.
   int xIndex = 0;
@@ -106,15 +108,36 @@ struct RegressionSettings {
   // The boxes' item texts, as the report names the variables.
   std::string xTitle;
   std::string yTitle;
+  // "Number of iterations:", kept as typed and read leniently when the run starts.
+  std::string iterationsText = "1000 ";
+  // "Random number seed:": 0 or less takes the clock.
   std::string randomSeedText = "0";
+  // "&Save simulated matrices".
   bool saveSimulated = false;
-  // Where the "Sim" files and the batch reports go (the current directory in the program).
-  std::filesystem::path folder = ".";
 };
 
 // Settings for columns xIndex + 1 and yIndex + 1 of the grid, named by their titles.
 RegressionSettings ColumnSettings(const StringGrid& mainGrid, int xIndex, int yIndex,
                                   const std::string& randomSeedText);
+// Chooses columns xIndex + 1 and yIndex + 1 of the grid, named by their titles.
+void SelectColumns(RegressionSettings& settings, const StringGrid& mainGrid, int xIndex,
+                   int yIndex);
+
+// A regression analysis as one object: the settings the options dialog edits and the
+// workspace whose main grid holds the observed data.
+struct RegressionSession {
+  explicit RegressionSession(Workspace& ws) : workspace(ws) {}
+  Workspace& workspace;
+  RegressionSettings settings;
+  // Where the "Sim" files and the batch reports go (the current directory in the program).
+  std::filesystem::path outputFolder = ".";
+};
+
+// Opens the data file into the main grid (named by its full path) and selects the first two
+// columns. False, with the message shown, when the file cannot be opened as a data matrix or
+// has fewer than two data columns ("At least two columns required.").
+bool LoadInput(RegressionSession& session, const std::filesystem::path& dataFile,
+               Messages& messages);
 
 enum class RegressionOutcome {
   InitFailed,       // a message was shown, AbortRequested set, nothing changed
@@ -123,23 +146,15 @@ enum class RegressionOutcome {
   CompletedInBatch, // results saved as batch reports (AbortRequested set if that failed)
 };
 
-// One run on the workspace's main grid. `control` must watch ws.AbortRequested. The
-// results of the last completed run stay until the next completed run replaces them.
-class RegressionRun {
-public:
-  // Checks the settings and the iteration count, then seeds the generator.
-  bool Init(Workspace& ws, const RegressionSettings& settings, Messages& messages);
+// Checks the settings and the iteration count, then seeds the generator; `seed` receives the
+// state after seeding. False (with the message shown) refuses the run.
+bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed);
 
-  // `onStarted` is told when the simulations are about to start (the desktop stamps its
-  // start time there).
-  RegressionOutcome Run(Workspace& ws, const RegressionSettings& settings, RunControl& control,
-                        Messages& messages, const std::function<void()>& onStarted = {});
-
-  const RegressionResults& Results() const { return results_; }
-
-private:
-  std::int32_t seed_ = 0;
-  RegressionResults results_;
-};
+// One run on the workspace's main grid. `control` must watch the workspace's AbortRequested.
+// `results` is replaced only by a completed run, so the last completed run's results stay
+// on show after a refused or aborted one. `onStarted` is told when the simulations are about
+// to start (the desktop stamps its start time there).
+RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& messages,
+                      RegressionResults& results, const std::function<void()>& onStarted = {});
 
 } // namespace tessaly

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,30 +97,93 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
   return result;
 }
 
+std::string TooLargeMessage() {
+  return "Error opening file: more than " + std::to_string(kMaxGridCells) + " cells.";
+}
+
+std::string FileTooLargeMessage() {
+  return "Error opening file: more than " + std::to_string(kMaxFileBytes) + " bytes.";
+}
+
 FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
-                             std::string* errorText) {
+                             std::string* errorText, std::uint64_t maxBytes) {
+  bytes.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return FileReadStatus::Missing;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (errorText)
       *errorText = std::strerror(errno);
     return FileReadStatus::Unreadable;
   }
-  bytes.clear();
+  // The size is judged on the opened file, so a file swapped after the check above is
+  // judged too; a file that grows while it is read is cut off at the limit all the same.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return FileReadStatus::Missing;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return FileReadStatus::TooLarge;
+  }
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
+  bool failed = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      failed = true;
+      break;
+    }
+    if (got == 0)
+      break;
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+      ::close(fd);
+      bytes.clear();
+      bytes.shrink_to_fit();
+      return FileReadStatus::TooLarge;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
   if (failed) {
     if (errorText)
       *errorText = "I/O error reading " + path.string();
     return FileReadStatus::Unreadable;
   }
   return FileReadStatus::Ok;
+}
+
+FileReadStatus ReadGridFileBytes(const std::filesystem::path& path, std::string& bytes,
+                                 const GridReadOptions& options, long long maxCells,
+                                 std::string* errorText) {
+  const FileReadStatus status = ReadFileBytes(path, bytes, errorText);
+  if (status == FileReadStatus::Ok && MeasureGridText(bytes, options).Cells() > maxCells) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return FileReadStatus::TooManyCells;
+  }
+  return status;
+}
+
+std::string ReadFailureMessage(FileReadStatus status, const std::string& errorText) {
+  switch (status) {
+  case FileReadStatus::Ok:
+    break;
+  case FileReadStatus::Missing:
+    return "Error opening file.";
+  case FileReadStatus::Unreadable:
+    return errorText;
+  case FileReadStatus::TooLarge:
+    return FileTooLargeMessage();
+  case FileReadStatus::TooManyCells:
+    return TooLargeMessage();
+  }
+  return {};
 }
 
 std::string GridToText(const StringGrid& grid) {
@@ -135,49 +197,6 @@ std::string GridToText(const StringGrid& grid) {
     text += "\r\n";
   }
   return text;
-}
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (path.empty() || fs::is_directory(path, ec))
-    return false;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  static std::mt19937 names{std::random_device{}()};
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = folder / ("." + path.filename().string() + "." + std::to_string(names()) + ".tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST)
-      return false;
-  }
-  if (fd < 0)
-    return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR)
-      continue;
-    if (wrote <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(wrote);
-  }
-  // Keep the permissions of a file that is being replaced.
-  struct stat old {};
-  if (ok && ::stat(path.c_str(), &old) == 0)
-    ::fchmod(fd, old.st_mode & 07777);
-  if (ok && ::fsync(fd) != 0)
-    ok = false;
-  if (::close(fd) != 0)
-    ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0)
-    ok = false;
-  if (!ok)
-    ::unlink(temp.c_str());
-  return ok;
 }
 
 bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path, Messages& messages) {

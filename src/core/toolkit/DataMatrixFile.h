@@ -5,8 +5,10 @@
 // separates fields as a blank does. One character-level reader serves every caller through
 // its options.
 #include "core/toolkit/Messages.h"
+#include "core/toolkit/OutputFile.h"
 #include "core/toolkit/StringGrid.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,22 +46,43 @@ struct GridTextSize {
 };
 GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options = {});
 
-enum class FileReadStatus { Ok, Missing, Unreadable };
+// Most cells a data file may give a grid. A few hundred kilobytes of blanks and line endings
+// can describe billions of cells; such a file is refused before any cell is made.
+constexpr long long kMaxGridCells = 10'000'000;
+// Most bytes a whole-file read takes in: far above any data file, map or world map (a grid
+// of kMaxGridCells cells of ten-digit numbers), low enough that a wrong file (a disk image,
+// a sparse file of gigabytes) is refused from its size before anything is allocated.
+constexpr std::uint64_t kMaxFileBytes = 256ULL << 20;
 
-// Reads a whole file into memory: Missing when there is no such regular file (a directory
-// counts as missing), Unreadable on an input/output error.
+// The messages for a file refused for the grid it would make and for its size.
+std::string TooLargeMessage();
+std::string FileTooLargeMessage();
+
+enum class FileReadStatus { Ok, Missing, Unreadable, TooLarge, TooManyCells };
+
+// Reads a whole file into memory: Missing when there is no such regular file (a directory,
+// a FIFO or a device counts as missing), Unreadable on an input/output error, TooLarge for a
+// file of more than `maxBytes` bytes (checked before reading; `bytes` is then left empty).
 FileReadStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
-                             std::string* errorText = nullptr);
+                             std::string* errorText = nullptr,
+                             std::uint64_t maxBytes = kMaxFileBytes);
+
+// ReadFileBytes for a file about to be read as a grid with `options`: TooManyCells when the
+// grid would have more than `maxCells` cells (measured before any cell is made).
+FileReadStatus ReadGridFileBytes(const std::filesystem::path& path, std::string& bytes,
+                                 const GridReadOptions& options, long long maxCells,
+                                 std::string* errorText = nullptr);
+
+// The message for a failed read: "Error opening file." for Missing, the system's error text
+// for Unreadable, FileTooLargeMessage() and TooLargeMessage() for the two caps.
+std::string ReadFailureMessage(FileReadStatus status, const std::string& errorText);
 
 // The grid as the data-matrix format: cells of a row separated by one blank, every row
 // ended by CR LF.
 std::string GridToText(const StringGrid& grid);
 
-// Writes `bytes` so that the target is never left half-written: a temporary file in the
-// same folder is written, flushed and renamed over the target. On failure the old file is
-// untouched and the temporary file removed.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-
+// Both writers go through WriteFileAtomically (OutputFile.h): an existing file is replaced
+// whole or not at all, a link written through, a device or FIFO written into.
 // Writes any string grid as a data-matrix file; on failure shows "Error writing file." and
 // returns false.
 bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path, Messages& messages);

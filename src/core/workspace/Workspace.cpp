@@ -18,24 +18,12 @@ void MakeNewMatrix(StringGrid& grid) {
   grid.FixedCols = 1;
 }
 
-std::string TooLargeMessage() {
-  return "Error opening file: more than " + std::to_string(kMaxGridCells) + " cells.";
-}
-
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages) {
   std::string bytes, error;
-  const FileReadStatus status = ReadFileBytes(path, bytes, &error);
-  if (status == FileReadStatus::Missing) {
-    messages.Show("Error opening file.");
-    return OpenResult::Missing;
-  }
-  if (status == FileReadStatus::Unreadable) {
-    messages.Show(error);
-    return OpenResult::ReadError;
-  }
-  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
-    messages.Show(TooLargeMessage());
-    return OpenResult::ReadError;
+  const FileReadStatus status = ReadGridFileBytes(path, bytes, {}, kMaxGridCells, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
+    return status == FileReadStatus::Missing ? OpenResult::Missing : OpenResult::ReadError;
   }
   // Read aside: a file refused for its counts must not cost the user the grid they have.
   StringGrid read;
@@ -52,14 +40,15 @@ OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messag
 
 bool OpenBatchFile(Workspace& ws, Messages& messages) {
   std::string bytes, error;
-  const FileReadStatus status = ReadFileBytes(ws.CurrentFileName, bytes, &error);
+  const FileReadStatus status =
+      ReadGridFileBytes(ws.CurrentFileName, bytes, {}, kMaxGridCells, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ws.CurrentFileName + ": Error opening file.");
-    ws.KeepRunning = false;
-    return false;
-  }
-  if (MeasureGridText(bytes).Cells() > kMaxGridCells) {
-    messages.Show(ws.CurrentFileName + ": " + TooLargeMessage());
+    // The batch names the file it stopped at; a missing or unreadable one reads as the
+    // program's own "Error opening file.", a refused one says why.
+    const bool refused =
+        status == FileReadStatus::TooLarge || status == FileReadStatus::TooManyCells;
+    messages.Show(ws.CurrentFileName + ": " +
+                  (refused ? ReadFailureMessage(status, error) : "Error opening file."));
     ws.KeepRunning = false;
     return false;
   }
@@ -114,13 +103,24 @@ void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
   ws.WorkDirectory = folder.string();
 }
 
-void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
+void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder) {
+  ws.BatchList.clear();
+  for (const std::string& name : ListTxtFiles(folder))
+    ws.BatchList.push_back((folder / name).string());
+  ClearBatchGrid(ws);
+  ws.BatchMode = true;
+  ws.BatchIndex = 0;
+  ws.AbortRequested = false;
+  ws.KeepRunning = true;
+}
+
+bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
                   const std::function<void(bool loaded)>& onLoaded) {
   while (ws.KeepRunning && !ws.AbortRequested) {
     const auto index = static_cast<std::size_t>(ws.BatchIndex);
     if (ws.BatchIndex < 0 || index >= ws.BatchList.size() || ws.BatchList[index].empty()) {
       ws.KeepRunning = false;
-      break;
+      return true;
     }
     ws.CurrentFileName = FullPath(ws.BatchList[index]);
     const bool loaded = OpenBatchFile(ws, messages);
@@ -130,6 +130,7 @@ void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>
     if (ws.KeepRunning)
       runAnalysis();
   }
+  return false;
 }
 
 std::string FileNamePart(const std::string& path) {

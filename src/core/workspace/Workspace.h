@@ -1,7 +1,9 @@
 #pragma once
-// The workspace every analysis reads and writes: the current data matrix with its titles,
-// the file it came from, the run settings and the flags through which options dialogs,
-// runs, the progress display and the batch loop talk to each other.
+// The workspace the main window, the batch loop and the progress display share: the current
+// data matrix with its titles, the file it came from, and the flags through which options
+// dialogs, runs, the progress display and the batch loop talk to each other. An analysis's
+// own settings live in its session, not here.
+#include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
 
@@ -20,19 +22,11 @@ struct Workspace {
   std::string HomeDirectory;
   std::string WorkDirectory;
 
-  std::int32_t Iterations = 1000;
-  std::int32_t ExpectedReplications = 0;
-  std::int32_t RandomSeed = 0;
-  bool SaveSimulatedMatrices = false;
-
   bool RunRequested = false;
   bool KeepRunning = false;
   bool BatchMode = false;
   std::int32_t BatchIndex = 0;
-  std::int32_t BatchFileCount = 0;
   bool AbortRequested = false;
-  std::int32_t ObservedColCount = 0;
-  std::int32_t ObservedRowCount = 0;
 
   // Batch processing: the file list (one name a line, as the user may edit it) and the
   // summary grid of four columns.
@@ -45,22 +39,18 @@ void MakeNewMatrix(StringGrid& grid);
 
 enum class OpenResult { Opened, Missing, BadCounts, ReadError };
 
-// Most cells a data file may give the grid. A few hundred kilobytes of blanks and line
-// endings can describe billions of cells; such a file is refused before any is made.
-constexpr long long kMaxGridCells = 10'000'000;
-// The message for a file refused for its size.
-std::string TooLargeMessage();
-
 // Open: reads the file into the main grid. Only a file that opens changes the grid: Missing
 // shows "Error opening file."; fewer than 2 rows or columns shows "Row and Column counts
-// incorrect."; ReadError shows the system's error text, or TooLargeMessage() for a file that
-// would give more than kMaxGridCells cells. Each leaves the grid as it was.
+// incorrect."; ReadError shows the system's error text, TooLargeMessage() for a file that
+// would give more than kMaxGridCells cells, or FileTooLargeMessage() for one of more than
+// kMaxFileBytes bytes. Each leaves the grid as it was.
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages);
 
 // The batch loader: loads CurrentFileName into the main grid. A missing file shows the
 // name + ": Error opening file." and clears KeepRunning; so does a file without any line
 // ending (KeepRunning is the first-line-done mark), and so does a file too large to load
-// (TooLargeMessage()). Returns true when the grid has at least 2 rows and 2 columns.
+// (name + ": " + TooLargeMessage() or FileTooLargeMessage()). Returns true when the grid has at
+// least 2 rows and 2 columns.
 bool OpenBatchFile(Workspace& ws, Messages& messages);
 
 void BuildBatchSummaryFirstRow(Workspace& ws);
@@ -74,12 +64,17 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
                       Messages& messages, const std::filesystem::path& folder = ".");
 // Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order.
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
+// A batch run over every "*.txt" file of `folder` (listed by path, so the current directory
+// may be elsewhere), from the first file, with an empty summary grid.
+void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder);
 
 // The batch loop of Analyze: while KeepRunning and not AbortRequested, take line BatchIndex
 // of the list (relative names in the current directory), make it CurrentFileName, load it
 // and run the analysis. An empty line or the end of the list ends the loop. `onLoaded` is
-// told after each load (the desktop updates its caption there).
-void RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
+// told after each load (the desktop updates its caption there). Returns true when the loop
+// ran to the end of the list, false when it stopped (AbortRequested, or a file that cleared
+// KeepRunning).
+bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
                   const std::function<void(bool loaded)>& onLoaded = {});
 
 // The file-name part of a path ("map1.txt" of "/data/map1.txt").

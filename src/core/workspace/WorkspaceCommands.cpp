@@ -27,16 +27,6 @@ std::string BatchFolderCaption(const std::string& folder) {
   return "Tessaly: Batch processing..." + folder;
 }
 
-void TakeRunSettings(Workspace& ws, std::string_view iterationsText, std::string_view seedText,
-                     const std::string* replicationsText, bool saveSimulated) {
-  ws.Iterations = ReadInteger(iterationsText);
-  ws.RandomSeed = ReadInteger(seedText);
-  if (replicationsText)
-    ws.ExpectedReplications = ReadInteger(*replicationsText);
-  ws.SaveSimulatedMatrices = saveSimulated;
-  ws.KeepRunning = true;
-}
-
 int FirstBadAbundanceLine(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (ReadInteger(lines[i]) < 0)

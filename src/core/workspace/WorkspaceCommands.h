@@ -1,11 +1,9 @@
 #pragma once
 // The main window's plain-data steps: New and Close, when Save must ask for a name, the
-// window captions, the settings a run takes from an options dialog, and the check of the
-// abundance levels dialog.
+// window captions, and the check of the abundance levels dialog.
 #include "core/workspace/Workspace.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tessaly {
@@ -23,11 +21,6 @@ std::string NewFileCaption(const std::string& fileName);   // start-up, New, lea
 std::string FileCaption(const std::string& fileName);      // Close, Open, batch load, Save
 std::string BatchOnCaption(const std::string& folder);     // switching batch mode on
 std::string BatchFolderCaption(const std::string& folder); // Change Directory
-
-// The settings of a requested run, read leniently from the options dialog's fields;
-// `replicationsText` is null for analyses without expected replications. Sets KeepRunning.
-void TakeRunSettings(Workspace& ws, std::string_view iterationsText, std::string_view seedText,
-                     const std::string* replicationsText, bool saveSimulated);
 
 // The abundance levels: the 1-based number of the first line whose value is negative, or 0
 // when every line is acceptable (zero included).

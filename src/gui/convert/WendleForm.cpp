@@ -6,6 +6,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "gui/convert/WendleAbout.h"
+#include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/StringGridModel.h"
 #include "gui/toolkit/UserDialogs.h"
 
@@ -30,22 +31,12 @@ namespace tessaly::gui {
 
 namespace {
 
-const char* const kFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
-
-std::filesystem::path ToPath(const QString& name) {
-  return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-QString FromText(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
-
-std::int32_t ReadField(const QLineEdit* edit) {
-  return ReadInteger(edit->text().toLocal8Bit().toStdString());
-}
+std::int32_t ReadField(const QLineEdit* edit) { return ReadInteger(ToLocal(edit->text())); }
 
 QString AskOpen(QWidget* parent, const char* title) {
   FileDialogRequest request;
   request.title = QString::fromLatin1(title);
-  request.filter = QString::fromLatin1(kFilter);
+  request.filter = QString::fromLatin1(kTextFileFilter);
   return Dialogs().OpenFile(parent, request);
 }
 
@@ -173,7 +164,7 @@ void TWendleForm::OpenInputMatrixClick() {
 void TWendleForm::SaveOutputMatrixClick() {
   FileDialogRequest request;
   request.title = QStringLiteral("Select a file name.");
-  request.filter = QString::fromLatin1(kFilter);
+  request.filter = QString::fromLatin1(kTextFileFilter);
   request.proposedName = QStringLiteral("converted.txt");
   const QString chosen = Dialogs().SaveFile(this, request);
   // A cancelled dialog still holds the proposed name, and the caption shows it.
@@ -241,29 +232,31 @@ void TWendleForm::WorldMapClick() {
   worldMapFileName_ = name;
   BoxMessages messages(this);
   std::string bytes, error;
-  switch (ReadFileBytes(ToPath(name), bytes, &error)) {
-  case FileReadStatus::Missing:
-    messages.Show("Error opening file.");
+  const FileReadStatus status = ReadFileBytes(ToPath(name), bytes, &error);
+  if (status != FileReadStatus::Ok) {
+    messages.Show(ReadFailureMessage(status, error));
     return;
-  case FileReadStatus::Unreadable:
-    messages.Show(error);
-    return;
-  case FileReadStatus::Ok:
-    break;
   }
   // The species files go next to the world-map file: the folder the open dialog chose.
   const std::filesystem::path folder = ToPath(QFileInfo(name).absolutePath());
   BusyCursor busy;
-  SplitWorldMap(bytes, folder, [this](const WorldMapRecord& record, const std::string& file) {
-    outputFileName_ = FromText(file);
-    setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
-    QStringList lines;
-    for (const std::string& row : record.Rows)
-      lines << FromText(row);
-    Memo1->setPlainText(lines.join('\n'));
-    // Let the caption and the rows show while many species are written.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  const auto files =
+      SplitWorldMap(bytes, folder,
+                    [this](const WorldMapRecord& record, const std::string& file) {
+                      outputFileName_ = FromLocal(file);
+                      setWindowTitle(QStringLiteral("Wendle... ") + outputFileName_);
+                      QStringList lines;
+                      for (const std::string& row : record.Rows)
+                        lines << FromLocal(row);
+                      Memo1->setPlainText(lines.join('\n'));
+                      // Let the caption and the rows show while many species are written.
+                      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    },
+                    {ToPath(name)});
+  // A record named like the world-map file itself is not written over it.
+  for (const SpeciesFile& file : files)
+    if (file.IsInput)
+      messages.Show(file.FileName + " is an input of this conversion: not replaced.");
 }
 
 void TWendleForm::HelpTopicsClick() {}

@@ -1,4 +1,5 @@
 #include "gui/rangesim/AddSpecies.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/rangesim/BiogeographyData.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -48,8 +49,7 @@ void TAddSpeciesDialog::showEvent(QShowEvent* event) {
 void TAddSpeciesDialog::OKButtonClick() {
   try {
     BoxMessages messages(this);
-    SpeciesCount = tessaly::SpeciesCountFromText(Edit1->text().toLocal8Bit().toStdString(),
-                                                 SpeciesCount, messages);
+    SpeciesCount = tessaly::SpeciesCountFromText(ToLocal(Edit1->text()), SpeciesCount, messages);
   } catch (const std::exception&) {
     Dialogs().Message(this, QStringLiteral("Settings Error"));
   }

@@ -2,8 +2,8 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/rangesim/BiogeographyOptions.h"
-#include "gui/rangesim/MapGridView.h"
-#include "gui/rangesim/RangeSimFiles.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QGroupBox>
@@ -44,7 +44,7 @@ std::vector<std::string> LinesOfMemo(const QString& text) {
   std::vector<std::string> result;
   result.reserve(static_cast<std::size_t>(lines.size()));
   for (const QString& line : lines)
-    result.push_back(line.toLocal8Bit().toStdString());
+    result.push_back(ToLocal(line));
   return result;
 }
 
@@ -61,12 +61,14 @@ QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {
 
 } // namespace
 
-TBiogeography::TBiogeography(tessaly::Workspace& ws, TBiogeographyOpts& options, QWidget* parent)
-    : TBiogeography(ws, parent) {
+TBiogeography::TBiogeography(tessaly::BiogeographySession& session, TBiogeographyOpts& options,
+                             QWidget* parent)
+    : TBiogeography(session, parent) {
   options_ = &options;
 }
 
-TBiogeography::TBiogeography(tessaly::Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
+TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
   setWindowTitle(QStringLiteral("Biogeography Results"));
   resize(1080, 680);
 
@@ -161,9 +163,8 @@ void TBiogeography::Run(tessaly::RunControl& control) {
   BoxMessages messages(this);
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
-  tessaly::BiogeographyRun run(ws_, options_->Data(), options_->Settings(), results_, messages,
-                               control, ec ? std::filesystem::path(".") : here);
-  outcome_ = run.Run();
+  session_.outputFolder = ec ? std::filesystem::path(".") : here;
+  outcome_ = tessaly::Run(session_, control, messages, results_);
   // Whatever the run wrote stays on show, and the options dialog shows its data as the run
   // restored it (or the validation's debug page).
   DisplayResults();
@@ -179,23 +180,25 @@ void TBiogeography::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
                             SimulationSpeciesGrid, ExpectedGrid})
     view->Refresh();
-  TimeMemo->setPlainText(JoinLines(results_.TimeMemo));
-  MeanMemo->setPlainText(JoinLines(results_.MeanMemo));
-  ObservedMeanMemo->setPlainText(MemoText(results_.ObservedMeanMemo));
-  MeanHistogramMemoLow->setPlainText(MemoText(results_.MeanHistogramMemoLow));
-  MeanHistogramMemoHigh->setPlainText(MemoText(results_.MeanHistogramMemoHigh));
-  MeanHistogramMemo2->setPlainText(MemoText(results_.MeanHistogramMemo2));
-  MeanHistogramMemo->setPlainText(MemoText(results_.MeanHistogramMemo));
-  Memo3->setPlainText(MemoOfLines(results_.RegressionMemo));
-  Memo1->setPlainText(MemoOfLines(results_.SummaryMemo));
-  const QString active = FromLocal(results_.ActivePage);
-  for (int i = 0; i < PageControl1->count(); ++i)
-    if (PageControl1->tabText(i) == active)
-      PageControl1->setCurrentIndex(i);
+  TimeMemo->setPlainText(JoinLines(results_.TimeLines));
+  MeanMemo->setPlainText(JoinLines(results_.DeviationLines));
+  ObservedMeanMemo->setPlainText(MemoText(results_.ObservedMarker));
+  MeanHistogramMemoLow->setPlainText(MemoText(results_.HistogramLows));
+  MeanHistogramMemoHigh->setPlainText(MemoText(results_.HistogramHighs));
+  MeanHistogramMemo2->setPlainText(MemoText(results_.HistogramCounts));
+  MeanHistogramMemo->setPlainText(MemoText(results_.HistogramRanges));
+  Memo3->setPlainText(MemoOfLines(results_.RegressionLines));
+  Memo1->setPlainText(MemoOfLines(results_.SummaryLines));
+  // The report is what a run ends on.
+  PageControl1->setCurrentWidget(Memo1);
+}
+
+std::vector<std::filesystem::path> TBiogeography::AnalysedFiles() const {
+  return options_ ? options_->Data().InputFiles() : std::vector<std::filesystem::path>{};
 }
 
 void TBiogeography::Summary1Click() {
-  const QString path = AskSaveFile(this, "summary.txt");
+  const QString path = AskSaveFile(this, "summary.txt", AnalysedFiles());
   if (path.isEmpty())
     return;
   // The report as shown, the user's notes included.
@@ -204,11 +207,11 @@ void TBiogeography::Summary1Click() {
 }
 
 void TBiogeography::Observedspeciesrichness1Click() {
-  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt");
+  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt", AnalysedFiles());
 }
 
 void TBiogeography::Expectedmatrix1Click() {
-  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt");
+  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt", AnalysedFiles());
 }
 
 void TBiogeography::close1Click() { close(); }

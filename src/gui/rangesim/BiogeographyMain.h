@@ -1,15 +1,16 @@
 #pragma once
-// The biogeography results window: runs the analysis on the main grid's area map with the
-// options dialog's data and settings, and shows the pages of its last run (grids, deviation
+// The biogeography results window: runs the program's biogeography session (the data and
+// settings its options dialog edits) and shows the results of its last run (grids, deviation
 // statistic, regression, the summary report) with a menu that saves them.
-#include "core/rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -27,10 +28,12 @@ class TBiogeographyOpts;
 class TBiogeography : public QDialog {
   Q_OBJECT
 public:
-  TBiogeography(tessaly::Workspace& ws, TBiogeographyOpts& options, QWidget* parent = nullptr);
+  TBiogeography(tessaly::BiogeographySession& session, TBiogeographyOpts& options,
+                QWidget* parent = nullptr);
   // The program makes this window before the options dialog; it is told the dialog once
-  // that exists. Run does nothing until then.
-  explicit TBiogeography(tessaly::Workspace& ws, QWidget* parent = nullptr);
+  // that exists (a run takes the cells still being typed there and leaves the dialog showing
+  // the data as the run left it). Run does nothing until then.
+  explicit TBiogeography(tessaly::BiogeographySession& session, QWidget* parent = nullptr);
   void SetOptions(TBiogeographyOpts* options) { options_ = options; }
 
   // One analysis on the main grid. Outside batch mode a completed run closes the progress
@@ -91,8 +94,10 @@ private:
   QWidget* BuildDeviationPage();
   void BuildMenus();
 
-  tessaly::Workspace& ws_;
+  tessaly::BiogeographySession& session_;
   TBiogeographyOpts* options_ = nullptr;
+  // The files the last run analysed (area map, species files): a save over one asks first.
+  std::vector<std::filesystem::path> AnalysedFiles() const;
   tessaly::BiogeographyResults results_;
   tessaly::BiogeographyOutcome outcome_ = tessaly::BiogeographyOutcome::NotStarted;
   tessaly::StringGrid responseGrid_;

@@ -4,9 +4,9 @@
 
 #include "core/rangesim/MapText.h"
 #include "gui/rangesim/AddSpecies.h"
-#include "gui/rangesim/MapGridView.h"
-#include "gui/rangesim/RadioGroup.h"
-#include "gui/rangesim/RangeSimFiles.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/RadioGroup.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QApplication>
@@ -30,8 +30,6 @@ namespace tessaly::gui {
 
 namespace {
 
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
-
 // The masked edits of up to five digits keep their text as typed, blanks included ("   10",
 // "1000 "): it is read leniently when used.
 QLineEdit* MaskedEdit(const char* text, const char* hint) {
@@ -44,6 +42,12 @@ QLineEdit* MaskedEdit(const char* text, const char* hint) {
   return edit;
 }
 
+// "Biogeography Options" until an area map was loaded, then "Orvane : " + its full path.
+QString Caption(const tessaly::BiogeographyData& data) {
+  return data.AreaMapPath.empty() ? QStringLiteral("Biogeography Options")
+                                  : QStringLiteral("Orvane : ") + FromLocal(data.AreaMapPath);
+}
+
 void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
   const QString shown = FromLocal(text);
   if (edit->text() != shown)
@@ -52,9 +56,9 @@ void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
 
 } // namespace
 
-TBiogeographyOpts::TBiogeographyOpts(tessaly::Workspace& ws, QWidget* parent)
-    : QDialog(parent), ws_(ws) {
-  setWindowTitle(FromLocal(data_.Caption));
+TBiogeographyOpts::TBiogeographyOpts(tessaly::BiogeographySession& session, QWidget* parent)
+    : QDialog(parent), ws_(session.workspace), data_(session.data), settings_(session.settings) {
+  setWindowTitle(Caption(data_));
   resize(760, 560);
 
   ChooseSpeciesFolder = [this] {
@@ -93,6 +97,8 @@ void TBiogeographyOpts::BuildTopBar(QWidget* bar) {
     button->setAutoDefault(false);
     row->addWidget(button);
   }
+  // Enter runs from any field of any tab.
+  RunButton->setDefault(true);
   row->addStretch();
   connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
   connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
@@ -108,7 +114,7 @@ QWidget* TBiogeographyOpts::BuildGeneralPage() {
   auto* form = new QFormLayout(page);
   FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
   FileEdit->setReadOnly(true);
-  IterationsEdit = MaskedEdit("   10", "Iterations must be >0 and < 30,000");
+  IterationsEdit = MaskedEdit("   10", "Iterations: 1 to 50000");
   RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
   RandomSeedEdit->setMaximumWidth(
       RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
@@ -154,6 +160,24 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
                                        QStringLiteral("76%-100%")},
                                       0, page);
   RangeQuantileGroup->hide();
+  SimulationGroup->SetItemToolTips(
+      {QStringLiteral(
+           "Each range starts in a cell drawn with equal chance among the usable cells."),
+       QStringLiteral("Each range starts in a cell drawn with a chance proportional to its "
+                      "area map value.")});
+  ColonizationGroup->SetItemToolTips(
+      {QStringLiteral("A range grows into any usable neighbouring cell with equal chance."),
+       QStringLiteral("A range grows into a cell with a chance proportional to its area map "
+                      "value.")});
+  DispersalGroup->SetItemToolTips(
+      {QStringLiteral("Colonists land anywhere on the map, not only next to the range."),
+       QStringLiteral("Colonists settle in a free cell next to the range (4 or 8 neighbours)."),
+       QStringLiteral("Colonists walk from the range in steps of Poisson-distributed length.")});
+  MapLimitsGroup->SetItemToolTips(
+      {QStringLiteral("Ranges may use every cell of the map with an area value above 0."),
+       QStringLiteral("Ranges may use only cells where at least one species occurs."),
+       QStringLiteral("Ranges may use only the rectangle that holds every occupied cell."),
+       QStringLiteral("Admits no cells in this version: the maps keep what they held.")});
 
   PoissonBox = new QGroupBox(QStringLiteral("&Poisson input value"), page);
   PoissonEdit = new QLineEdit(QStringLiteral("1.0"), PoissonBox);
@@ -233,17 +257,19 @@ void TBiogeographyOpts::ConnectSettings() {
   text(PoissonEdit, &tessaly::BiogeographySettings::PoissonText);
   connect(SaveMatrixCheckBox, &QCheckBox::toggled, this,
           [this](bool checked) { settings_.SaveMatrices = checked; });
-  auto group = [this](RadioGroup* radio, int tessaly::BiogeographySettings::*field) {
+  // Each group's items are the enum's values in order.
+  auto group = [this]<typename Choice>(RadioGroup* radio,
+                                       Choice tessaly::BiogeographySettings::*field) {
     connect(radio, &RadioGroup::Clicked, this,
-            [this, field](int index) { settings_.*field = index; });
+            [this, field](int index) { settings_.*field = static_cast<Choice>(index); });
   };
-  group(SimulationGroup, &tessaly::BiogeographySettings::SimulationGroup);
-  group(ColonizationGroup, &tessaly::BiogeographySettings::ColonizationGroup);
-  group(DispersalGroup, &tessaly::BiogeographySettings::DispersalGroup);
-  group(ContiguousGroup, &tessaly::BiogeographySettings::ContiguousGroup);
-  group(SteppingStoneGroup, &tessaly::BiogeographySettings::SteppingStoneGroup);
-  group(MapLimitsGroup, &tessaly::BiogeographySettings::MapLimitsGroup);
-  group(RangeQuantileGroup, &tessaly::BiogeographySettings::RangeQuantileGroup);
+  group(SimulationGroup, &tessaly::BiogeographySettings::Seeding);
+  group(ColonizationGroup, &tessaly::BiogeographySettings::Colonization);
+  group(DispersalGroup, &tessaly::BiogeographySettings::DispersalAlgorithm);
+  group(ContiguousGroup, &tessaly::BiogeographySettings::Contiguous);
+  group(SteppingStoneGroup, &tessaly::BiogeographySettings::SteppingStone);
+  group(MapLimitsGroup, &tessaly::BiogeographySettings::Domain);
+  group(RangeQuantileGroup, &tessaly::BiogeographySettings::Quantile);
   connect(DispersalGroup, &RadioGroup::Clicked, this, &TBiogeographyOpts::DispersalGroupClick);
   SettingsToControls();
 }
@@ -256,20 +282,15 @@ void TBiogeographyOpts::SettingsToControls() {
   SetTextIfChanged(ExpectedReplications, s.ReplicationsText);
   SetTextIfChanged(PoissonEdit, s.PoissonText);
   SaveMatrixCheckBox->setChecked(s.SaveMatrices);
-  SimulationGroup->SetItemIndex(s.SimulationGroup);
-  ColonizationGroup->SetItemIndex(s.ColonizationGroup);
-  DispersalGroup->SetItemIndex(s.DispersalGroup);
-  ContiguousGroup->SetItemIndex(s.ContiguousGroup);
-  SteppingStoneGroup->SetItemIndex(s.SteppingStoneGroup);
-  MapLimitsGroup->SetItemIndex(s.MapLimitsGroup);
-  RangeQuantileGroup->SetItemIndex(s.RangeQuantileGroup);
+  SimulationGroup->SetItemIndex(static_cast<int>(s.Seeding));
+  ColonizationGroup->SetItemIndex(static_cast<int>(s.Colonization));
+  DispersalGroup->SetItemIndex(static_cast<int>(s.DispersalAlgorithm));
+  ContiguousGroup->SetItemIndex(static_cast<int>(s.Contiguous));
+  SteppingStoneGroup->SetItemIndex(static_cast<int>(s.SteppingStone));
+  MapLimitsGroup->SetItemIndex(static_cast<int>(s.Domain));
+  RangeQuantileGroup->SetItemIndex(static_cast<int>(s.Quantile));
   settings_ = s;
 }
-
-QString TBiogeographyOpts::IterationsText() const { return IterationsEdit->text(); }
-QString TBiogeographyOpts::RandomSeedText() const { return RandomSeedEdit->text(); }
-QString TBiogeographyOpts::ExpectedReplicationsText() const { return ExpectedReplications->text(); }
-bool TBiogeographyOpts::SaveMatrixChecked() const { return SaveMatrixCheckBox->isChecked(); }
 
 void TBiogeographyOpts::showEvent(QShowEvent* event) {
   FormShow();
@@ -278,7 +299,7 @@ void TBiogeographyOpts::showEvent(QShowEvent* event) {
 
 void TBiogeographyOpts::FormShow() {
   // Each show picks up the main window's matrix as the area map.
-  data_.Show(ws_);
+  data_.TakeMainGrid(ws_);
   SizeScratchGrids();
   FileEdit->setText(FromLocal(ws_.CurrentFileName));
   RefreshFromData();
@@ -293,14 +314,15 @@ void TBiogeographyOpts::done(int result) {
 
 void TBiogeographyOpts::RunButtonClick() {
   CommitEdits();
-  data_.PressRun(ws_, settings_);
+  data_.MainGridUpdate(ws_);
+  ws_.RunRequested = true;
   SizeScratchGrids();
   RefreshFromData();
   accept();
 }
 
 void TBiogeographyOpts::CancelButtonClick() {
-  tessaly::BiogeographyData::PressCancel(ws_);
+  ws_.RunRequested = false;
   reject();
 }
 
@@ -316,7 +338,8 @@ void TBiogeographyOpts::ResetDefaultsButtonClick() {
 }
 
 void TBiogeographyOpts::DispersalGroupClick() {
-  const tessaly::DispersalEnabling enabling = tessaly::EnablingFor(DispersalGroup->ItemIndex());
+  const tessaly::DispersalEnabling enabling =
+      tessaly::EnablingFor(static_cast<tessaly::Dispersal>(DispersalGroup->ItemIndex()));
   ContiguousGroup->setEnabled(enabling.contiguousGroup);
   SteppingStoneGroup->setEnabled(enabling.steppingStoneGroup);
   PoissonBox->setEnabled(enabling.poisson);
@@ -361,15 +384,17 @@ void TBiogeographyOpts::SpeciesButtonClick() {
 void TBiogeographyOpts::Createmaps1Click() { CreateFromChosenFolder(false); }
 void TBiogeographyOpts::CreatespeciesRichnessClick() { CreateFromChosenFolder(false); }
 
-void TBiogeographyOpts::SaveMapClick() { SaveGridAs(this, data_.MapGrid, "Map.txt"); }
+void TBiogeographyOpts::SaveMapClick() {
+  SaveGridAs(this, data_.MapGrid, "Map.txt", data_.InputFiles());
+}
 void TBiogeographyOpts::SaveRichnessClick() {
-  SaveGridAs(this, data_.SpeciesRichnessGrid, "speciesRange.txt");
+  SaveGridAs(this, data_.SpeciesRichnessGrid, "speciesRange.txt", data_.InputFiles());
 }
 void TBiogeographyOpts::SaveRangeClick() {
-  SaveGridAs(this, data_.SpeciesRangeInfoGrid, "speciesLimits.txt");
+  SaveGridAs(this, data_.SpeciesRangeInfoGrid, "speciesLimits.txt", data_.InputFiles());
 }
 void TBiogeographyOpts::saVespeciesrangeinformation1Click() {
-  SaveGridAs(this, data_.SpeciesRichnessGrid, "rangeInfo.txt");
+  SaveGridAs(this, data_.SpeciesRichnessGrid, "rangeInfo.txt", data_.InputFiles());
 }
 
 void TBiogeographyOpts::OpenIntoData(
@@ -452,13 +477,13 @@ void TBiogeographyOpts::SizeScratchGrids() {
 }
 
 void TBiogeographyOpts::RefreshFromData() {
-  setWindowTitle(FromLocal(data_.Caption));
+  setWindowTitle(Caption(data_));
   for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid,
                             temporaryspeciesgrid, StringGrid1, ProportionalDataGrid, NumberedGrid})
     view->Refresh();
   Memo1->setPlainText(JoinLines(data_.FileList));
-  DebugMemo->setPlainText(JoinLines(data_.DebugMemo));
-  PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), data_.DebugTabVisible);
+  DebugMemo->setPlainText(JoinLines(data_.DebugLines));
+  PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), data_.DebugLinesFound);
 }
 
 void TBiogeographyOpts::CommitEdits() {

@@ -1,9 +1,8 @@
 #pragma once
 // The biogeography options dialog: the area map, the species ranges and the richness map
-// built from them, and the simulation settings. It lives for the whole program; its data
-// object is the store of the observed data between runs, and the run reads it directly.
-#include "core/rangesim/BiogeographyData.h"
-#include "core/rangesim/BiogeographySettings.h"
+// built from them, and the simulation settings. It edits the program's biogeography session,
+// which keeps the observed data and the settings between runs; the run reads the session.
+#include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/StringGrid.h"
 #include "core/workspace/Workspace.h"
 
@@ -29,17 +28,11 @@ class TAddSpeciesDialog;
 class TBiogeographyOpts : public QDialog {
   Q_OBJECT
 public:
-  explicit TBiogeographyOpts(tessaly::Workspace& ws, QWidget* parent = nullptr);
+  explicit TBiogeographyOpts(tessaly::BiogeographySession& session, QWidget* parent = nullptr);
 
   tessaly::BiogeographyData& Data() { return data_; }
-  // The settings as the controls hold them now.
+  // The settings as the controls hold them now: every change goes straight into them.
   const tessaly::BiogeographySettings& Settings() const { return settings_; }
-
-  // What the main window reads after a run request.
-  QString IterationsText() const;
-  QString RandomSeedText() const;
-  QString ExpectedReplicationsText() const;
-  bool SaveMatrixChecked() const;
   // Shown again without blocking, keeping its options at hand after a run.
   void ShowModeless() { show(); }
 
@@ -151,8 +144,8 @@ private:
   void EditData(const std::function<void()>& change);
 
   tessaly::Workspace& ws_;
-  tessaly::BiogeographyData data_;
-  tessaly::BiogeographySettings settings_;
+  tessaly::BiogeographyData& data_;
+  tessaly::BiogeographySettings& settings_;
   TAddSpeciesDialog* addSpecies_ = nullptr;
   // Scratch grids of the hidden pages.
   tessaly::StringGrid temporarySpecies_;

@@ -1,4 +1,5 @@
 #include "gui/regression/RegressionMain.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/ReportBlocks.h"
@@ -32,8 +33,6 @@
 namespace tessaly::gui {
 
 namespace {
-
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 QString Lines(const std::vector<std::string>& lines) {
   QString text;
@@ -147,9 +146,8 @@ void Draw(QChart* chart, QScatterSeries* points, QLineSeries* line,
 
 } // namespace
 
-TRegressionShell::TRegressionShell(tessaly::Workspace& ws, TRegressionOpts& options,
-                                   QWidget* parent)
-    : QDialog(parent), ws_(ws), options_(options) {
+TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
   setWindowTitle("Orvane -- Regression Results");
   resize(760, 560);
 
@@ -245,26 +243,19 @@ void TRegressionShell::SetTimeLine(int line, const QString& text) {
 }
 
 void TRegressionShell::Run(tessaly::RunControl& control) {
-  tessaly::RegressionSettings settings;
-  settings.xIndex = options_.XIndex();
-  settings.yIndex = options_.YIndex();
-  settings.xTitle = options_.XTitle().toLocal8Bit().toStdString();
-  settings.yTitle = options_.YTitle().toLocal8Bit().toStdString();
-  settings.randomSeedText = options_.RandomSeedText().toLocal8Bit().toStdString();
-  settings.saveSimulated = options_.SaveMatrixChecked();
-  settings.folder = QDir::currentPath().toLocal8Bit().toStdString();
+  session_.outputFolder = ToPath(QDir::currentPath());
 
   BoxMessages messages(this);
   const auto now = [] {
     return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
   };
-  const tessaly::RegressionOutcome outcome = engine_.Run(
-      ws_, settings, control, messages, [&] { SetTimeLine(1, "Start time = " + now()); });
+  const tessaly::RegressionOutcome outcome = tessaly::Run(
+      session_, control, messages, results_, [&] { SetTimeLine(0, "Start time = " + now()); });
   if (outcome != tessaly::RegressionOutcome::Completed &&
       outcome != tessaly::RegressionOutcome::CompletedInBatch)
     return;
-  ShowResults(engine_.Results());
-  SetTimeLine(0, "Stop time = " + now());
+  ShowResults(results_);
+  SetTimeLine(1, "Stop time = " + now());
   PageControl1->setCurrentWidget(InputSheet);
   if (outcome == tessaly::RegressionOutcome::Completed)
     ShowResultsModally();
@@ -312,8 +303,8 @@ void TRegressionShell::SaveSummaryButtonClick() {
   const QString path = Dialogs().SaveFile(this, request);
   if (path.isEmpty())
     return;
-  const auto lines = tessaly::SplitLines(Memo1->toPlainText().toLocal8Bit().toStdString());
-  if (!tessaly::SaveLinesToFile(lines, path.toLocal8Bit().toStdString()))
+  const auto lines = tessaly::SplitLines(ToLocal(Memo1->toPlainText()));
+  if (!tessaly::SaveLinesToFile(lines, ToLocal(path)))
     Dialogs().Message(this, "Error writing file.");
 }
 

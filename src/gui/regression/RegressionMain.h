@@ -25,16 +25,18 @@ class TRegressionOpts;
 class TRegressionShell : public QDialog {
   Q_OBJECT
 public:
-  TRegressionShell(tessaly::Workspace& ws, TRegressionOpts& options, QWidget* parent = nullptr);
+  explicit TRegressionShell(tessaly::RegressionSession& session, QWidget* parent = nullptr);
 
-  // One run on the workspace's main grid with the options dialog's settings. Outside batch
-  // mode a completed run closes the progress display and shows this window modally.
+  // One run of the session (the main grid with the settings its options dialog stored).
+  // Outside batch mode a completed run closes the progress display and shows this window
+  // modally.
   void Run(tessaly::RunControl& control);
 
   // "&Save summary to file": the report as the user may have edited it.
   void SaveSummaryButtonClick();
 
-  const tessaly::RegressionRun& Engine() const { return engine_; }
+  // The results of the last completed run.
+  const tessaly::RegressionResults& Results() const { return results_; }
 
   QPushButton* SaveSummaryButton;
   QPushButton* CloseButton;
@@ -84,9 +86,8 @@ private:
   void ShowResults(const tessaly::RegressionResults& results);
   void SetTimeLine(int line, const QString& text);
 
-  tessaly::Workspace& ws_;
-  TRegressionOpts& options_;
-  tessaly::RegressionRun engine_;
+  tessaly::RegressionSession& session_;
+  tessaly::RegressionResults results_;
   tessaly::StringGrid inputGrid_{3, 1};
   tessaly::StringGrid simulationGrid_{3, 1};
   StringGridModel* inputModel_;

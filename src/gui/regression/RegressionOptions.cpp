@@ -1,4 +1,5 @@
 #include "gui/regression/RegressionOptions.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/regression/RegressionRun.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -30,8 +31,8 @@ QComboBox* TitleBox(QWidget* parent) {
 
 } // namespace
 
-TRegressionOpts::TRegressionOpts(tessaly::Workspace& ws, QWidget* parent)
-    : QDialog(parent, Qt::Tool), ws_(ws) {
+TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Tool), session_(session), ws_(session.workspace) {
   setWindowTitle("Orvane -- Regression Options");
 
   RunButton = new QPushButton("&Run", this);
@@ -39,8 +40,12 @@ TRegressionOpts::TRegressionOpts(tessaly::Workspace& ws, QWidget* parent)
   HelpButton = new QPushButton("&Help", this);
   Button2 = new QPushButton("reset &Defaults", this);
   auto* top = new QHBoxLayout;
-  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2})
+  // Enter runs from any field of any tab; a button that had the focus never takes it over.
+  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2}) {
+    button->setAutoDefault(false);
     top->addWidget(button);
+  }
+  RunButton->setDefault(true);
   top->addStretch();
 
   PageControl1 = new QTabWidget(this);
@@ -81,6 +86,7 @@ TRegressionOpts::TRegressionOpts(tessaly::Workspace& ws, QWidget* parent)
   layout->addWidget(PageControl1);
 
   connect(RunButton, &QPushButton::clicked, this, [this] {
+    session_.settings = ShownSettings();
     ws_.RunRequested = true;
     accept();
   });
@@ -122,7 +128,7 @@ bool TRegressionOpts::FormShow() {
   }
   XvariableCList->setCurrentIndex(rememberedX_);
   YvariableCList->setCurrentIndex(rememberedY_);
-  FileEdit->setText(QString::fromLocal8Bit(ws_.CurrentFileName.c_str()));
+  FileEdit->setText(FromLocal(ws_.CurrentFileName));
   RunButton->setFocus();
   return true;
 }
@@ -138,7 +144,7 @@ bool TRegressionOpts::ColumnTitlesToList() {
   YvariableCList->clear();
   QStringList titles;
   for (const std::string& title : tessaly::ColumnTitles(ws_.MainGrid))
-    titles.append(QString::fromLocal8Bit(title.c_str()));
+    titles.append(FromLocal(title));
   XvariableCList->addItems(titles);
   YvariableCList->addItems(titles);
   if (XvariableCList->count() < 2) {
@@ -159,12 +165,16 @@ void TRegressionOpts::ResetDefaults() {
   RunButton->setFocus();
 }
 
-QString TRegressionOpts::IterationsText() const { return IterationsEdit->text(); }
-QString TRegressionOpts::RandomSeedText() const { return RandomSeedEdit->text(); }
-bool TRegressionOpts::SaveMatrixChecked() const { return SaveMatrixCheckBox->isChecked(); }
-int TRegressionOpts::XIndex() const { return XvariableCList->currentIndex(); }
-int TRegressionOpts::YIndex() const { return YvariableCList->currentIndex(); }
-QString TRegressionOpts::XTitle() const { return XvariableCList->currentText(); }
-QString TRegressionOpts::YTitle() const { return YvariableCList->currentText(); }
+tessaly::RegressionSettings TRegressionOpts::ShownSettings() const {
+  tessaly::RegressionSettings s;
+  s.xIndex = XvariableCList->currentIndex();
+  s.yIndex = YvariableCList->currentIndex();
+  s.xTitle = ToLocal(XvariableCList->currentText());
+  s.yTitle = ToLocal(YvariableCList->currentText());
+  s.iterationsText = ToLocal(IterationsEdit->text());
+  s.randomSeedText = ToLocal(RandomSeedEdit->text());
+  s.saveSimulated = SaveMatrixCheckBox->isChecked();
+  return s;
+}
 
 } // namespace tessaly::gui

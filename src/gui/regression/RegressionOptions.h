@@ -1,7 +1,8 @@
 #pragma once
 // The options dialog of the regression randomization test: the X and Y columns, the
-// iteration count, the seed and whether every shuffled data set is saved.
-#include "core/workspace/Workspace.h"
+// iteration count, the seed and whether every shuffled data set is saved. It edits the
+// session's settings: Run writes what the controls show into them.
+#include "core/regression/RegressionRun.h"
 
 #include <QDialog>
 
@@ -16,20 +17,14 @@ namespace tessaly::gui {
 class TRegressionOpts : public QDialog {
   Q_OBJECT
 public:
-  explicit TRegressionOpts(tessaly::Workspace& ws, QWidget* parent = nullptr);
+  explicit TRegressionOpts(tessaly::RegressionSession& session, QWidget* parent = nullptr);
 
   // Fills the boxes first; when the grid has fewer than two data columns the dialog is not
   // shown, RunRequested is cleared and Rejected returned.
   int exec() override;
 
-  QString IterationsText() const;
-  QString RandomSeedText() const;
-  bool SaveMatrixChecked() const;
-  // The boxes' item indexes (item k is column k + 1) and their texts.
-  int XIndex() const;
-  int YIndex() const;
-  QString XTitle() const;
-  QString YTitle() const;
+  // The session's settings as the controls show them now (Run stores them).
+  tessaly::RegressionSettings ShownSettings() const;
 
   // Lists the titles of columns 1 ... last in both boxes and selects items 0 and 1; with
   // fewer than two titles shows "At least two columns required." and returns false.
@@ -60,6 +55,7 @@ protected:
 private:
   bool FormShow();
 
+  tessaly::RegressionSession& session_;
   tessaly::Workspace& ws_;
   int rememberedX_ = 0;
   int rememberedY_ = 1;

@@ -1,4 +1,5 @@
 #include "gui/toolkit/ProgressSims.h"
+#include "gui/toolkit/LocalText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,8 +67,8 @@ void ProgressRunControl::StartProgress(const std::string& modelName, std::int32_
   label_ = -1;
   window_.ProgressBar1->setValue(0);
   window_.IterationsLabel->setText(QString::number(maximum));
-  window_.MatrixLabel->setText(QString::fromLocal8Bit(matrixText.c_str()));
-  window_.ModelLabel->setText(QString::fromLocal8Bit(modelName.c_str()));
+  window_.MatrixLabel->setText(FromLocal(matrixText));
+  window_.ModelLabel->setText(FromLocal(modelName));
   window_.show();
   window_.ProgressBar1->setMaximum(std::max(maximum, 0));
   lastService_ = lastDisplay_ = std::chrono::steady_clock::now();
@@ -75,7 +76,7 @@ void ProgressRunControl::StartProgress(const std::string& modelName, std::int32_
 }
 
 void ProgressRunControl::SetCaption(const std::string& caption) {
-  window_.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
+  window_.setWindowTitle(FromLocal(caption));
 }
 
 void ProgressRunControl::CloseProgress() {

@@ -1,4 +1,5 @@
 #include "gui/toolkit/StringGridModel.h"
+#include "gui/toolkit/LocalText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -28,7 +29,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   if (!grid_ || !index.isValid())
     return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole)
-    return QString::fromLocal8Bit(grid_->Cell(index.column(), index.row()).c_str());
+    return FromLocal(grid_->Cell(index.column(), index.row()));
   if (role == Qt::BackgroundRole &&
       (index.row() < grid_->FixedRows || index.column() < grid_->FixedCols))
     return QBrush(QColor(0xF0, 0xF0, 0xF0));
@@ -38,11 +39,11 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!grid_ || !index.isValid() || role != Qt::EditRole)
     return false;
-  std::string text = value.toString().toLocal8Bit().toStdString();
+  std::string text = ToLocal(value.toString());
   const std::string& old = grid_->Cell(index.column(), index.row());
   if (text == old)
     return true; // nothing changed: no edit to undo, nothing to save
-  const QString oldText = QString::fromLocal8Bit(old.c_str());
+  const QString oldText = FromLocal(old);
   grid_->SetCell(index.column(), index.row(), std::move(text));
   emit dataChanged(index, index);
   emit CellEdited(index.column(), index.row(), oldText);

@@ -1,4 +1,5 @@
 #include "gui/toolkit/StringGridView.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/workspace/MatrixEditing.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -20,9 +21,9 @@ QVariant TitledGridModel::headerData(int section, Qt::Orientation orientation, i
   if (role != Qt::DisplayRole || !grid)
     return {};
   if (orientation == Qt::Horizontal && grid->FixedRows > 0)
-    return QString::fromLocal8Bit(grid->Cell(section, 0).c_str());
+    return FromLocal(grid->Cell(section, 0));
   if (orientation == Qt::Vertical && grid->FixedCols > 0)
-    return QString::fromLocal8Bit(grid->Cell(0, section).c_str());
+    return FromLocal(grid->Cell(0, section));
   return section;
 }
 
@@ -257,9 +258,8 @@ void StringGridView::ApplyFixed() {
     setColumnHidden(c, c < fixedCols);
   hiddenRows_ = std::min(fixedRows, rows);
   hiddenCols_ = std::min(fixedCols, cols);
-  corner_->setText(fixedRows > 0 && fixedCols > 0 && grid
-                       ? QString::fromLocal8Bit(grid->Cell(0, 0).c_str())
-                       : QString());
+  corner_->setText(fixedRows > 0 && fixedCols > 0 && grid ? FromLocal(grid->Cell(0, 0))
+                                                          : QString());
   PlaceCorner();
 }
 

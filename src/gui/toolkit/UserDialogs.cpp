@@ -1,4 +1,5 @@
 #include "gui/toolkit/UserDialogs.h"
+#include "gui/toolkit/LocalText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -150,8 +151,6 @@ QString QtFilter(const QString& filter) {
   return entries.join(";;");
 }
 
-void BoxMessages::Show(const std::string& text) {
-  Dialogs().Message(parent_, QString::fromLocal8Bit(text.c_str()));
-}
+void BoxMessages::Show(const std::string& text) { Dialogs().Message(parent_, FromLocal(text)); }
 
 } // namespace tessaly::gui

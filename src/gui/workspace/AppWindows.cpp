@@ -33,15 +33,6 @@ public:
   explicit OptionsAdapter(Dialog* dialog) : dialog_(dialog) {}
   int ExecModal() override { return dialog_->exec(); }
   void ShowModeless() override { dialog_->show(); }
-  QString IterationsText() const override { return dialog_->IterationsText(); }
-  QString RandomSeedText() const override { return dialog_->RandomSeedText(); }
-  bool SaveMatrixChecked() const override { return dialog_->SaveMatrixChecked(); }
-  QString ExpectedReplicationsText() const override {
-    if constexpr (requires(const Dialog& d) { d.ExpectedReplicationsText(); })
-      return dialog_->ExpectedReplicationsText();
-    else
-      return {};
-  }
 
 private:
   Dialog* dialog_;
@@ -73,33 +64,24 @@ AppWindows& Windows() {
   return windows;
 }
 
-void CreateAppWindows(tessaly::Workspace& ws) {
+void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   InitPictures();
   AppWindows& w = Windows();
   w.Orvane = new TOrvane(ws);
-  w.RegressionOpts = new TRegressionOpts(ws);
+  w.RegressionOpts = new TRegressionOpts(sessions.regression);
   w.AbundanceLevelsOpts = new TAbundanceLevelsOpts;
   w.AddSpeciesDialog = new TAddSpeciesDialog;
-  w.Biogeography = new TBiogeography(ws);
-  w.BiogeographyOpts = new TBiogeographyOpts(ws);
+  w.Biogeography = new TBiogeography(sessions.biogeography);
+  w.BiogeographyOpts = new TBiogeographyOpts(sessions.biogeography);
   w.ChangeDirectory = new TChangeDirectory;
   w.OrvaneEditor = new TOrvaneEditor;
   w.OrvaneRedoMatrix = new TOrvaneRedoMatrix;
   w.Progress = new TProgress(ws.AbortRequested);
-  w.RegressionShell = new TRegressionShell(ws, *w.RegressionOpts);
-  // TMerrowMainFrm: w.MerrowMainFrm is created here.
-  // TStepFwdFrm: w.StepFwdFrm is created here.
-  // TDensityDependenceOpts: w.DensityDependenceOpts is created here.
-  // TOptionsFrm: w.OptionsFrm is created here.
-  // TOutputFrm: w.OutputFrm is created here.
-  // TPlotXYFrm: w.PlotXYFrm is created here.
-  // TDictionaryFrm: w.DictionaryFrm is created here.
-  // TDensityOpts: w.DensityOpts is created here.
-  // TDensityDep: w.DensityDep is created here.
-  // TBlkMRegFrm: w.BlkMRegFrm is created here.
-  // TBlankFrm: w.BlankFrm is created here.
-  // TSpatialPattern: w.SpatialPattern is created here.
-  // TSpatialPatternOpts: w.SpatialPatternOpts is created here.
+  w.RegressionShell = new TRegressionShell(sessions.regression);
+  // Not built yet, so their pointers stay null (each takes its place in this order when it
+  // is): TMerrowMainFrm, TStepFwdFrm, TDensityDependenceOpts, TOptionsFrm, TOutputFrm,
+  // TPlotXYFrm, TDictionaryFrm, TDensityOpts, TDensityDep, TBlkMRegFrm, TBlankFrm,
+  // TSpatialPattern, TSpatialPatternOpts.
   w.WendleForm = new TWendleForm;
   w.WendleAbout = new TWendleAbout;
   w.TessalyAbout = new TTessalyAbout;
@@ -133,7 +115,7 @@ void CreateAppWindows(tessaly::Workspace& ws) {
 
 void DestroyAppWindows() {
   AppWindows& w = Windows();
-  // Each window created above is deleted here, in the reverse order.
+  // The windows created above, in the reverse order.
   delete w.TessalyAbout;
   delete w.WendleAbout;
   delete w.WendleForm;

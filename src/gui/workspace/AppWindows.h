@@ -1,12 +1,13 @@
 #pragma once
 // Every window of the program, created once at start-up in a fixed order and reached through
 // one program-wide reference until exit. Windows are hidden when not in use and reused.
-#include <QString>
+#include "core/rangesim/BiogeographySession.h"
+#include "core/regression/RegressionRun.h"
+#include "core/workspace/Workspace.h"
 
 class QDialog;
 
 namespace tessaly {
-struct Workspace;
 class RunControl;
 } // namespace tessaly
 
@@ -40,12 +41,18 @@ class TWendleForm;
 class TWendleAbout;
 class TTessalyAbout;
 
+// One session per analysis, owned by the program beside its workspace for its whole run:
+// the options dialogs edit them, the analysis windows run them.
+struct AnalysisSessions {
+  explicit AnalysisSessions(tessaly::Workspace& ws) : biogeography(ws), regression(ws) {}
+  tessaly::BiogeographySession biogeography;
+  tessaly::RegressionSession regression;
+};
+
 // What the main window needs of an analysis's options dialog (TBiogeographyOpts,
-// TRegressionOpts): run it modally, then read what the user typed. Its Run button sets the
-// workspace's RunRequested, its Cancel button clears it. A dialog implements it beside its
-// QDialog base, e.g. `class TRegressionOpts : public QDialog, public AnalysisOptionsDialog`
-// with `int ExecModal() override { return exec(); }`, and start-up stores it twice:
-// `w.RegressionOpts = new TRegressionOpts(...); w.RegressionOptions = w.RegressionOpts;`.
+// TRegressionOpts): run it modally. The dialog stores what the user chose in its session;
+// its Run button sets the workspace's RunRequested, its Cancel button clears it. Start-up
+// wraps each dialog in an adapter (AppWindows.cpp) and stores it beside the window pointer.
 class AnalysisOptionsDialog {
 public:
   virtual ~AnalysisOptionsDialog() = default;
@@ -54,15 +61,11 @@ public:
   // Shows the dialog again without blocking (after a single run started by the
   // biogeography command that keeps its options at hand).
   virtual void ShowModeless() = 0;
-  virtual QString IterationsText() const = 0;
-  virtual QString RandomSeedText() const = 0;
-  virtual bool SaveMatrixChecked() const = 0;
-  // Only the biogeography options have expected replications.
-  virtual QString ExpectedReplicationsText() const { return {}; }
 };
 
 // What the main window needs of an analysis window (TBiogeography, TRegressionShell): one
-// run on the current main grid, reporting progress and polling for Abort through `control`.
+// run of its session on the current main grid, reporting progress and polling for Abort
+// through `control`.
 // Outside batch mode it shows its results itself; in batch mode it adds the summary row and
 // saves the batch summary.
 class AnalysisRunner {
@@ -113,9 +116,9 @@ struct AppWindows {
 // The program-wide references.
 AppWindows& Windows();
 
-// Creates every window once, in the order above, over the program's workspace (which must
-// outlive them). Needs a QApplication.
-void CreateAppWindows(tessaly::Workspace& ws);
+// Creates every window this build has once, in the order above, over the program's
+// workspace and sessions (which must outlive them). Needs a QApplication.
+void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions);
 // Deletes the windows in the reverse order and clears the references.
 void DestroyAppWindows();
 

@@ -1,4 +1,5 @@
 #include "gui/workspace/ChangeDirectoryDialog.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/workspace/AppWindows.h"
@@ -94,9 +95,8 @@ void TChangeDirectory::Fill() {
   });
   DirectoryListBox->addItems(folders);
   FileListBox->clear();
-  for (const std::string& name :
-       tessaly::ListTxtFiles(folder_.toLocal8Bit().toStdString(), /*regularFilesOnly=*/true))
-    FileListBox->addItem(QString::fromLocal8Bit(name.c_str()));
+  for (const std::string& name : tessaly::ListTxtFiles(ToLocal(folder_), /*regularFilesOnly=*/true))
+    FileListBox->addItem(FromLocal(name));
   const int drive = DriveComboBox->findText(QDir::toNativeSeparators(QDir(folder_).rootPath()));
   if (drive >= 0)
     DriveComboBox->setCurrentIndex(drive);

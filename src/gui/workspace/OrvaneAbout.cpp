@@ -1,4 +1,5 @@
 #include "gui/workspace/OrvaneAbout.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/workspace/MatrixEditing.h"
 #include "core/workspace/WorkspaceCommands.h"
@@ -69,8 +70,8 @@ void TAbundanceLevelsOpts::showEvent(QShowEvent* event) {
 }
 
 void TAbundanceLevelsOpts::OKButtonClick() {
-  const int bad = tessaly::FirstBadAbundanceLine(
-      tessaly::TextLines(LevelsMemo->toPlainText().toLocal8Bit().toStdString()));
+  const int bad =
+      tessaly::FirstBadAbundanceLine(tessaly::TextLines(ToLocal(LevelsMemo->toPlainText())));
   if (bad > 0) {
     Dialogs().Message(this, QString::fromStdString(tessaly::AbundanceLevelMessage(bad)));
     return;

@@ -1,4 +1,5 @@
 #include "gui/workspace/OrvaneAdvancedEditor.h"
+#include "gui/toolkit/LocalText.h"
 
 #include "core/workspace/MatrixEditing.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -76,12 +77,11 @@ void TOrvaneEditor::Paste1Click() {
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   if (!clip || !clip->hasText())
     return;
-  const std::string text = tessaly::AppendPastedText(Text().toLocal8Bit().toStdString(),
-                                                     clip->text().toLocal8Bit().toStdString());
+  const std::string text = tessaly::AppendPastedText(ToLocal(Text()), ToLocal(clip->text()));
   // Replacing the text through a cursor keeps the step undoable and marks the text modified.
   QTextCursor cursor(Editor->document());
   cursor.select(QTextCursor::Document);
-  cursor.insertText(QString::fromLocal8Bit(text.c_str()));
+  cursor.insertText(FromLocal(text));
   TabsToSpaces1Click();
 }
 

@@ -6,6 +6,7 @@
 #include "core/toolkit/Random.h"
 #include "core/workspace/MatrixEditing.h"
 #include "core/workspace/WorkspaceCommands.h"
+#include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/toolkit/StringGridView.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -42,14 +43,10 @@ namespace tessaly::gui {
 
 namespace {
 
-const char* const kDataFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
 const char* const kTempFileName = "ORVANE_TEMP.$$$";
 const char* const kHelpPage = "MainFrame.htm";
 const char* const kRecentFilesKey = "RecentFiles";
 constexpr int kRecentFileCount = 8;
-
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 std::string CurrentDirectory() {
   std::error_code ec;
@@ -191,15 +188,12 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   RebuildRecentFilesMenu();
 
   // The create step.
-  ws_.Iterations = 1000;
-  ws_.RandomSeed = 0;
   ws_.CurrentFileName = "Untitled.txt";
   SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
   MakeNewMatrix();
   ShowAction("Ready");
   ws_.HomeDirectory = CurrentDirectory();
   ws_.BatchIndex = 0;
-  ws_.BatchFileCount = 0;
   ws_.BatchMode = false;
   tessaly::BuildBatchSummaryFirstRow(ws_);
   BatchGrid->Refresh();
@@ -270,12 +264,6 @@ void TOrvane::RefreshGrids() {
   BatchGrid->Refresh();
 }
 
-void TOrvane::FollowChosenFile(const QString& path) {
-  // As the file dialogs always did: the folder of the file chosen becomes the current one,
-  // where files named without a folder (simulated matrices, batch outputs) go.
-  QDir::setCurrent(QFileInfo(path).absolutePath());
-}
-
 // ---- File menu --------------------------------------------------------------------------
 
 void TOrvane::MakeNewMatrix() {
@@ -311,7 +299,7 @@ void TOrvane::Open1Click() {
   if (!AskToSaveChanges())
     return;
   const QString path = Dialogs().OpenFile(
-      this, {"Select an ASCII file to open.", kDataFilter, QString(), QString()});
+      this, {"Select an ASCII file to open.", kTextFileFilter, QString(), QString()});
   if (path.isEmpty())
     return;
   OpenDataFile(path);
@@ -364,7 +352,7 @@ void TOrvane::Save1Click() {
 void TOrvane::SaveAs1Click() {
   MainGrid->CommitEdits();
   const QString path =
-      Dialogs().SaveFile(this, {"Select a file name.", kDataFilter, "data.txt", QString()});
+      Dialogs().SaveFile(this, {"Select a file name.", kTextFileFilter, "data.txt", QString()});
   if (!path.isEmpty()) {
     FollowChosenFile(path);
     ws_.CurrentFileName = ToLocal(path);
@@ -581,7 +569,6 @@ void TOrvane::Batch1Click() {
   }
   Batch1->setChecked(false);
   ws_.BatchIndex = 0;
-  ws_.BatchFileCount = 0;
   ws_.BatchMode = false;
   MainGrid->show();
   BatchSummaryBox->hide();
@@ -637,7 +624,6 @@ void TOrvane::SelectBatchFiles() {
       Dialogs().OpenFiles(this, {"Select files", "Text files (*.txt)|*.txt", QString(), QString()});
   SetBatchFileList(files);
   ws_.BatchIndex = static_cast<std::int32_t>(files.size());
-  ws_.BatchFileCount = static_cast<std::int32_t>(files.size());
 }
 
 void TOrvane::LoadBatchFiles() {
@@ -694,7 +680,7 @@ void TOrvane::ReleaseCommands(const CommandStates& states) {
 }
 
 void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
-                                 bool readsReplications, bool reshowOptions) {
+                                 AfterSingleRun after) {
   MainGrid->CommitEdits();
   tessaly::ClearBatchGrid(ws_);
   BatchGrid->Refresh();
@@ -731,12 +717,9 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
   hide();
   options->ExecModal();
   show();
-  if (ws_.RunRequested) {
-    const std::string replications = ToLocal(options->ExpectedReplicationsText());
-    tessaly::TakeRunSettings(
-        ws_, ToLocal(options->IterationsText()), ToLocal(options->RandomSeedText()),
-        readsReplications ? &replications : nullptr, options->SaveMatrixChecked());
-  }
+  // The dialog stored its settings in its session; Run also starts the batch loop.
+  if (ws_.RunRequested)
+    ws_.KeepRunning = true;
   // A run lets events through; the commands wait until it ends, so that no file is opened,
   // no grid resized and no second run started under the running one.
   const CommandStates held = HoldCommands();
@@ -747,7 +730,7 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
   } release{this, held};
   if (ws_.KeepRunning && !ws_.BatchMode) {
     RunOnce(runner);
-    if (reshowOptions)
+    if (after == AfterSingleRun::ShowOptionsAgain)
       options->ShowModeless();
     return;
   }
@@ -768,17 +751,17 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
 
 void TOrvane::Analyze1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, true, false);
+  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::Nothing);
 }
 
 void TOrvane::N8Biogeography1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, true, true);
+  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::ShowOptionsAgain);
 }
 
 void TOrvane::regression1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, false, false);
+  RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, AfterSingleRun::Nothing);
 }
 
 void TOrvane::Convert1Click() {

@@ -150,11 +150,13 @@ private:
   bool SaveTo(const std::string& fileName);
   void RememberRecentFile(const QString& path);
   void ShowHelpWindow(const QString& page);
-  void FollowChosenFile(const QString& path);
   void TakeBatchListFromMemo();
   void ShowBatchList();
+  // What a single run (outside batch mode) leaves on screen besides its results.
+  enum class AfterSingleRun { Nothing, ShowOptionsAgain };
+  // The options dialog, then one run or the batch loop over the file list.
   void RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
-                          bool readsReplications, bool reshowOptions);
+                          AfterSingleRun after);
   void RunOnce(AnalysisRunner* runner);
   // Disables every command (and the grid and file list) while a run goes on; the states
   // before are given back afterwards.

@@ -1,4 +1,5 @@
 #include "core/rangesim/BiogeographyData.h"
+#include "core/rangesim/BiogeographySettings.h"
 
 #include "RangeSimTestSupport.h"
 #include "core/rangesim/MapText.h"
@@ -56,7 +57,7 @@ TEST(BiogeographyData, LoadAreaMapCopiesPositiveCellsToMainGrid) {
   Workspace ws;
   MakeNewMatrix(ws.MainGrid);
   BiogeographyData data;
-  data.Show(ws);
+  data.TakeMainGrid(ws);
   EXPECT_EQ(data.MapGrid, ws.MainGrid);
   EXPECT_EQ(data.SpeciesRangeInfoGrid.RowCount(), 1);
   EXPECT_EQ(data.SpeciesRichnessGrid.Cell(0, 0), "0");
@@ -65,7 +66,7 @@ TEST(BiogeographyData, LoadAreaMapCopiesPositiveCellsToMainGrid) {
   const auto map = folder.Write("area.txt", MapText({"-5 abc 2.5", "0 7 "}));
   EXPECT_EQ(data.LoadAreaMap(map, ws, messages), BiogeographyData::AreaMapLoad::Loaded);
   EXPECT_TRUE(messages.texts.empty());
-  EXPECT_EQ(data.Caption, "Orvane : " + map.string());
+  EXPECT_EQ(data.AreaMapPath, map.string());
   EXPECT_EQ(ws.CurrentFileName, map.string()); // the main grid holds the map: it names it
   EXPECT_EQ(ws.MainGrid.Row(0), (std::vector<std::string>{"0", "0", "2.5"}));
   EXPECT_EQ(ws.MainGrid.Row(1), (std::vector<std::string>{"0", "7", "0"}));
@@ -175,27 +176,21 @@ TEST(BiogeographySettings, ResetDefaultsAndEnabling) {
   BiogeographySettings settings;
   EXPECT_EQ(settings.IterationsText, "   10");
   settings.ReplicationsText = "5";
-  settings.ContiguousGroup = 1;
-  settings.DispersalGroup = 2;
+  settings.Contiguous = ContiguousPattern::Queen;
+  settings.DispersalAlgorithm = Dispersal::SteppingStone;
   settings.RandomSeedText = "9";
   settings.ResetDefaults();
   EXPECT_EQ(settings.IterationsText, "1000 ");
-  EXPECT_EQ(settings.DispersalGroup, 1);
+  EXPECT_EQ(settings.DispersalAlgorithm, Dispersal::Contiguous);
   EXPECT_EQ(settings.RandomSeedText, "0");
   EXPECT_EQ(settings.ReplicationsText, "5");
-  EXPECT_EQ(settings.ContiguousGroup, 1);
+  EXPECT_EQ(settings.Contiguous, ContiguousPattern::Queen);
 
-  Workspace ws;
-  ReadRunRequest(ws, settings);
-  EXPECT_EQ(ws.Iterations, 1000);
-  EXPECT_EQ(ws.ExpectedReplications, 5);
-  EXPECT_TRUE(ws.KeepRunning);
-
-  EXPECT_TRUE(EnablingFor(1).contiguousGroup);
-  EXPECT_FALSE(EnablingFor(1).poisson);
-  EXPECT_TRUE(EnablingFor(2).poisson);
-  EXPECT_TRUE(EnablingFor(2).steppingStoneGroup);
-  EXPECT_FALSE(EnablingFor(0).contiguousGroup);
+  EXPECT_TRUE(EnablingFor(Dispersal::Contiguous).contiguousGroup);
+  EXPECT_FALSE(EnablingFor(Dispersal::Contiguous).poisson);
+  EXPECT_TRUE(EnablingFor(Dispersal::SteppingStone).poisson);
+  EXPECT_TRUE(EnablingFor(Dispersal::SteppingStone).steppingStoneGroup);
+  EXPECT_FALSE(EnablingFor(Dispersal::PropaguleRain).contiguousGroup);
 }
 
 TEST(BiogeographyData, HugeFilesAreRefusedWithoutChangingTheGrids) {
@@ -211,7 +206,7 @@ TEST(BiogeographyData, HugeFilesAreRefusedWithoutChangingTheGrids) {
   Workspace ws;
   MakeNewMatrix(ws.MainGrid);
   BiogeographyData data;
-  data.Show(ws);
+  data.TakeMainGrid(ws);
   const StringGrid before = data.MapGrid;
   CollectedMessages messages;
   EXPECT_EQ(data.LoadAreaMap(huge, ws, messages), BiogeographyData::AreaMapLoad::TooLarge);

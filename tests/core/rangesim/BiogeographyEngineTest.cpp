@@ -81,13 +81,13 @@ TEST(ValidateObserved, DebugListNamesEveryCellWithoutArea) {
   CollectedMessages messages;
   bool abort = false;
   EXPECT_FALSE(ValidateObserved(Grid({{"0", "1"}, {"-2", "1"}}), data, messages, abort));
-  EXPECT_TRUE(data.DebugTabVisible);
-  EXPECT_EQ(data.DebugMemo, (std::vector<std::string>{"Error: cell[0,0]", "Error: cell[0,1]"}));
+  EXPECT_TRUE(data.DebugLinesFound);
+  EXPECT_EQ(data.DebugLines, (std::vector<std::string>{"Error: cell[0,0]", "Error: cell[0,1]"}));
 
   data.SpeciesRichnessGrid = Grid({{"0", "1"}, {"1", "1"}});
   EXPECT_TRUE(ValidateObserved(Grid({{"0", "1"}, {"2", "1"}}), data, messages, abort));
-  EXPECT_FALSE(data.DebugTabVisible);
-  EXPECT_TRUE(data.DebugMemo.empty());
+  EXPECT_FALSE(data.DebugLinesFound);
+  EXPECT_TRUE(data.DebugLines.empty());
 }
 
 TEST(FillDomain, EachItem) {

@@ -1,4 +1,4 @@
-#include "core/rangesim/BiogeographyRun.h"
+#include "core/rangesim/BiogeographySession.h"
 
 #include "RangeSimTestSupport.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -10,7 +10,6 @@
 using namespace tessaly;
 using tessaly::test::AbortingControl;
 using tessaly::test::MapText;
-using tessaly::test::PrepareDialog;
 using tessaly::test::ScratchFolder;
 
 namespace {
@@ -20,10 +19,12 @@ const std::filesystem::path kHand =
 const std::filesystem::path kIsland =
     std::filesystem::path(TESSALY_SOURCE_DIR) / "examples/biogeography";
 
+// A session filled from files with the given settings, and the results of its runs.
 struct Analysis {
   Workspace ws;
-  BiogeographyData data;
-  BiogeographySettings settings;
+  BiogeographySession session{ws};
+  BiogeographyData& data = session.data;
+  BiogeographySettings& settings = session.settings;
   BiogeographyResults results;
   CollectedMessages messages;
   BiogeographyOutcome outcome{};
@@ -32,7 +33,7 @@ struct Analysis {
   Analysis(const std::filesystem::path& map, const std::filesystem::path& species,
            BiogeographySettings chosen = {}) {
     settings = std::move(chosen);
-    PrepareDialog(ws, data, settings, map, species, messages);
+    LoadInput(session, map, species, messages);
     ws.CurrentFileName = "areamap.txt";
   }
   std::string Run(const std::filesystem::path& output = ".") {
@@ -40,18 +41,19 @@ struct Analysis {
     return Run(control, output);
   }
   std::string Run(RunControl& control, const std::filesystem::path& output = ".") {
-    BiogeographyRun run(ws, data, settings, results, messages, control, output);
-    outcome = run.Run();
-    stats = run.Stats();
+    session.outputFolder = output;
+    outcome = tessaly::Run(session, control, messages, results);
+    stats = results.Stats;
     return SummaryBytes(results);
   }
 };
 
-BiogeographySettings Settings(const char* iterations, const char* seed, int dispersal = 1) {
+BiogeographySettings Settings(const char* iterations, const char* seed,
+                              Dispersal dispersal = Dispersal::Contiguous) {
   BiogeographySettings s;
   s.IterationsText = iterations;
   s.RandomSeedText = seed;
-  s.DispersalGroup = dispersal;
+  s.DispersalAlgorithm = dispersal;
   return s;
 }
 
@@ -80,10 +82,9 @@ TEST(BiogeographyRun, HandCheckedReportByteForByte) {
   EXPECT_EQ(a.results.ObservedSpeciesGrid.Row(0), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(a.results.SimulationSpeciesGrid.Row(1), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(a.results.SimulatedIndices, (std::vector<double>{1.5, 2.5, 6.5}));
-  EXPECT_EQ(a.results.ObservedMeanMemo, "0.50000.................>");
-  EXPECT_EQ(a.results.MeanMemo.size(), 7u);
-  EXPECT_EQ(a.results.MeanMemo[6], "p(observed >= expected) = 1.00000");
-  EXPECT_EQ(a.results.ActivePage, "Summary");
+  EXPECT_EQ(a.results.ObservedMarker, "0.50000.................>");
+  EXPECT_EQ(a.results.DeviationLines.size(), 7u);
+  EXPECT_EQ(a.results.DeviationLines[6], "p(observed >= expected) = 1.00000");
   EXPECT_EQ(a.stats.draws, 2u * (3 + 4 + 4 + 3 + 5));
   // The batch row of the run.
   EXPECT_EQ(a.ws.BatchGrid.Row(1),
@@ -116,30 +117,38 @@ TEST(BiogeographyRun, SameSeedSameReportAndClockSeedIsPrinted) {
 
 TEST(BiogeographyRun, SummaryLinePositionsForEachDispersal) {
   struct Case {
-    int dispersal, pattern, edges;
+    Dispersal dispersal;
+    ContiguousPattern pattern;
+    SteppingStoneEdges edges;
     std::vector<std::string> lines4to6;
   };
   const std::vector<Case> cases{
-      {0, 0, 0, {"Dispersal = propagule rain.", "", ""}},
-      {1, 1, 0, {"Dispersal = contiguous dispersal.", "Contiguous Pattern = 8 cells.", ""}},
-      {2,
-       0,
-       1,
+      {Dispersal::PropaguleRain,
+       ContiguousPattern::Rook,
+       SteppingStoneEdges::LostColonists,
+       {"Dispersal = propagule rain.", "", ""}},
+      {Dispersal::Contiguous,
+       ContiguousPattern::Queen,
+       SteppingStoneEdges::LostColonists,
+       {"Dispersal = contiguous dispersal.", "Contiguous Pattern = 8 cells.", ""}},
+      {Dispersal::SteppingStone,
+       ContiguousPattern::Rook,
+       SteppingStoneEdges::Paratrooper,
        {"Dispersal = stepping stone model.", "Stepping Stone Pattern = paratrooper model.",
         "Poisson Input Value = 2.5"}},
   };
   for (const auto& c : cases) {
     BiogeographySettings settings = Settings("12", "5", c.dispersal);
-    settings.ContiguousGroup = c.pattern;
-    settings.SteppingStoneGroup = c.edges;
+    settings.Contiguous = c.pattern;
+    settings.SteppingStone = c.edges;
     settings.PoissonText = "2.5";
-    settings.MapLimitsGroup = 2;
-    settings.SimulationGroup = 1;
-    settings.ColonizationGroup = 1;
+    settings.Domain = MapDomain::Latitude;
+    settings.Seeding = Proportional;
+    settings.Colonization = Proportional;
     Analysis a(kIsland / "areamap.txt", kIsland / "species", settings);
     a.Run();
-    ASSERT_EQ(a.outcome, BiogeographyOutcome::ShowResults) << c.dispersal;
-    const auto& lines = a.results.SummaryMemo;
+    ASSERT_EQ(a.outcome, BiogeographyOutcome::ShowResults) << static_cast<int>(c.dispersal);
+    const auto& lines = a.results.SummaryLines;
     ASSERT_GT(lines.size(), 60u);
     EXPECT_EQ(lines[1], "Rows = 9; Columns = 11");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 7), c.lines4to6);
@@ -206,7 +215,8 @@ TEST(BiogeographyRun, InitRefusals) {
     ScratchFolder folder;
     const auto map = folder.Write("map.txt", MapText(c.map));
     folder.Write("species/s.txt", MapText({"1"}));
-    BiogeographySettings settings = Settings(c.iterations, "1", c.dispersal);
+    BiogeographySettings settings =
+        Settings(c.iterations, "1", static_cast<Dispersal>(c.dispersal));
     settings.ReplicationsText = c.replications;
     settings.PoissonText = c.poisson;
     Analysis a(map, folder.Path() / "species", settings);
@@ -223,7 +233,7 @@ TEST(BiogeographyRun, AcceptsFourCellsAndFiftyThousandIterationsLimit) {
   const auto map = folder.Write("map.txt", MapText({"1 1", "1 1"}));
   folder.Write("species/s.txt", MapText({"1 0", "0 0"}));
   Analysis a(map, folder.Path() / "species", Settings("50000", "3"));
-  a.ws.ExpectedReplications = 1;
+  a.settings.ReplicationsText = "1";
   a.Run();
   EXPECT_EQ(a.outcome, BiogeographyOutcome::ShowResults);
   EXPECT_EQ(a.results.SimulatedIndices.size(), 50000u);
@@ -235,7 +245,7 @@ TEST(BiogeographyRun, AbortInEitherPhaseRestoresTheDialog) {
     const auto list = a.data.SpeciesRangeInfoGrid;
     const auto richness = a.data.SpeciesRichnessGrid;
     const auto files = a.data.FileList;
-    a.results.SummaryMemo = {"earlier report"};
+    a.results.SummaryLines = {"earlier report"};
     AbortingControl control(a.ws.AbortRequested, phase, 2);
     a.Run(control);
     EXPECT_EQ(a.outcome, BiogeographyOutcome::Aborted) << phase;
@@ -244,7 +254,7 @@ TEST(BiogeographyRun, AbortInEitherPhaseRestoresTheDialog) {
     EXPECT_EQ(a.data.SpeciesRangeInfoGrid, list) << phase;
     EXPECT_EQ(a.data.SpeciesRichnessGrid, richness) << phase;
     EXPECT_EQ(a.data.FileList, files) << phase;
-    EXPECT_EQ(a.results.SummaryMemo, std::vector<std::string>{"earlier report"});
+    EXPECT_EQ(a.results.SummaryLines, std::vector<std::string>{"earlier report"});
     EXPECT_EQ(a.ws.BatchGrid.RowCount(), 1); // no batch row
     EXPECT_EQ(control.maxima.front(), 30);   // the first phase counts replications
   }
@@ -254,9 +264,9 @@ TEST(BiogeographyRun, WeightedRuleOnEmptyDomainStopsBeforeReplications) {
   // Domain "occupied cells" with a richness matrix of zeros (never built): both weighted
   // preparations fail.
   BiogeographySettings settings = Settings("10", "4");
-  settings.MapLimitsGroup = 1;
-  settings.SimulationGroup = 1;
-  settings.ColonizationGroup = 1;
+  settings.Domain = MapDomain::OccupiedCells;
+  settings.Seeding = Proportional;
+  settings.Colonization = Proportional;
   Analysis a(kIsland / "areamap.txt", kIsland / "species", settings);
   a.data.SpeciesRichness.Fill(0);
   a.messages.texts.clear();

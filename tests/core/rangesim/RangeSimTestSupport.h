@@ -1,8 +1,6 @@
 #pragma once
-// Small helpers of the range-simulation tests: scratch folders with map files, a prepared
-// options dialog, and run controls that abort at a chosen point.
-#include "core/rangesim/BiogeographyData.h"
-#include "core/rangesim/BiogeographySettings.h"
+// Small helpers of the range-simulation tests: scratch folders with map files and run
+// controls that abort at a chosen point.
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -47,18 +45,6 @@ inline std::string MapText(const std::vector<std::string>& rows) {
   for (const auto& row : rows)
     text += row + "\r\n";
   return text;
-}
-
-// The options dialog after show, load area map, create species richness map and Run.
-inline void PrepareDialog(Workspace& ws, BiogeographyData& data, BiogeographySettings& settings,
-                          const std::filesystem::path& map, const std::filesystem::path& species,
-                          Messages& messages) {
-  MakeNewMatrix(ws.MainGrid);
-  data.Show(ws);
-  data.LoadAreaMap(map, ws, messages);
-  data.CreateSpeciesRichness(species, ws.MainGrid, messages);
-  data.PressRun(ws, settings);
-  ReadRunRequest(ws, settings);
 }
 
 // Presses Abort after `steps` finished steps of phase `phase` (0 replications, 1 simulations).

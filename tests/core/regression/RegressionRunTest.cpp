@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <unistd.h>
 
@@ -51,16 +52,34 @@ private:
 };
 
 // A workspace whose main grid holds the given rows, titles included.
-Workspace MakeWorkspace(const std::vector<std::vector<std::string>>& rows,
-                        std::int32_t iterations = 50) {
+Workspace MakeWorkspace(const std::vector<std::vector<std::string>>& rows) {
   Workspace ws;
   ws.MainGrid = StringGrid(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     ws.MainGrid.SetRow(static_cast<int>(r), rows[r]);
   ws.CurrentFileName = "/data/plots.txt";
-  ws.Iterations = iterations;
   return ws;
 }
+
+// Runs the entry point as the results window does: a session over the workspace with the
+// given settings and the typed iteration count, keeping the results of the last completed
+// run.
+struct Runner {
+  explicit Runner(std::int32_t count = 50) : iterations(count) {}
+  std::int32_t iterations;
+  std::filesystem::path outputFolder = ".";
+  RegressionResults results;
+
+  const RegressionResults& Results() const { return results; }
+  RegressionOutcome Run(Workspace& ws, const RegressionSettings& settings, RunControl& control,
+                        Messages& messages) {
+    RegressionSession session(ws);
+    session.settings = settings;
+    session.settings.iterationsText = std::to_string(iterations);
+    session.outputFolder = outputFolder;
+    return tessaly::Run(session, control, messages, results);
+  }
+};
 
 RegressionSettings Settings(const Workspace& ws, int xIndex = 0, int yIndex = 1,
                             const std::string& seed = "17") {
@@ -75,7 +94,7 @@ const std::vector<std::vector<std::string>> kFour{
     {"p4", "4", "8"},
 };
 
-RegressionOutcome RunOnce(RegressionRun& run, Workspace& ws, const RegressionSettings& s,
+RegressionOutcome RunOnce(Runner& run, Workspace& ws, const RegressionSettings& s,
                           CollectedMessages& messages) {
   RecordingControl control(ws.AbortRequested);
   return run.Run(ws, s, control, messages);
@@ -122,8 +141,8 @@ TEST(RegressionShuffle, MakesExactlyNDrawsAndKeepsShufflingTheLastOrder) {
 }
 
 TEST(RegressionRun, ObservedLineAndReportLayout) {
-  Workspace ws = MakeWorkspace(kFour, 20);
-  RegressionRun run;
+  Workspace ws = MakeWorkspace(kFour);
+  Runner run(20);
   CollectedMessages messages;
   RecordingControl control(ws.AbortRequested);
   ASSERT_EQ(run.Run(ws, Settings(ws), control, messages), RegressionOutcome::Completed);
@@ -196,8 +215,8 @@ TEST(RegressionRun, ObservedLineAndReportLayout) {
 }
 
 TEST(RegressionRun, GridsAndChartsHoldTheObservedAndLastShuffledPairs) {
-  Workspace ws = MakeWorkspace(kFour, 7);
-  RegressionRun run;
+  Workspace ws = MakeWorkspace(kFour);
+  Runner run(7);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
   const RegressionResults& r = run.Results();
@@ -229,8 +248,8 @@ TEST(RegressionRun, GridsAndChartsHoldTheObservedAndLastShuffledPairs) {
 }
 
 TEST(RegressionRun, TwoPairsGiveTwoSlopesInTheOuterBins) {
-  Workspace ws = MakeWorkspace({{"", "x", "y"}, {"a", "1", "3"}, {"b", "2", "5"}}, 200);
-  RegressionRun run;
+  Workspace ws = MakeWorkspace({{"", "x", "y"}, {"a", "1", "3"}, {"b", "2", "5"}});
+  Runner run(200);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
   const RegressionStatistic& slope = run.Results().slope;
@@ -247,8 +266,8 @@ TEST(RegressionRun, TwoPairsGiveTwoSlopesInTheOuterBins) {
 
 TEST(RegressionRun, ConstantYGivesNoSpreadAnywhere) {
   Workspace ws = MakeWorkspace(
-      {{"", "x", "y"}, {"a", "1", "6"}, {"b", "5", "6"}, {"c", "2", "6"}, {"d", "9", "6"}}, 30);
-  RegressionRun run;
+      {{"", "x", "y"}, {"a", "1", "6"}, {"b", "5", "6"}, {"c", "2", "6"}, {"d", "9", "6"}});
+  Runner run(30);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
   const RegressionResults& r = run.Results();
@@ -271,9 +290,8 @@ TEST(RegressionRun, ProportionalColumnsGiveROneAndSlopeTwo) {
                                 {"b", "2", "4"},
                                 {"c", "3", "6"},
                                 {"d", "4", "8"},
-                                {"e", "5", "10"}},
-                               100);
-  RegressionRun run;
+                                {"e", "5", "10"}});
+  Runner run(100);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
   const RegressionResults& r = run.Results();
@@ -286,8 +304,8 @@ TEST(RegressionRun, ProportionalColumnsGiveROneAndSlopeTwo) {
 }
 
 TEST(RegressionRun, SameSeedGivesTheSameReport) {
-  Workspace ws = MakeWorkspace(kFour, 500);
-  RegressionRun first, second;
+  Workspace ws = MakeWorkspace(kFour);
+  Runner first(500), second(500);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(first, ws, Settings(ws, 0, 1, "4242"), messages), RegressionOutcome::Completed);
   ASSERT_EQ(RunOnce(second, ws, Settings(ws, 0, 1, " 4242"), messages),
@@ -296,7 +314,7 @@ TEST(RegressionRun, SameSeedGivesTheSameReport) {
   EXPECT_EQ(first.Results().summary[4], "Random seed = 4242");
 
   // A clock seed is printed as the state it set, so the run can be repeated with it.
-  RegressionRun clock, again;
+  Runner clock(500), again(500);
   ASSERT_EQ(RunOnce(clock, ws, Settings(ws, 0, 1, "0"), messages), RegressionOutcome::Completed);
   const std::int32_t seed = clock.Results().seed;
   if (seed > 0) {
@@ -310,11 +328,11 @@ TEST(RegressionRun, SavesSimulatedPairsNumberedFromOne) {
   const auto folder = TempPath("tessaly_regression_sims");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  Workspace ws = MakeWorkspace(kFour, 3);
+  Workspace ws = MakeWorkspace(kFour);
   RegressionSettings s = Settings(ws);
   s.saveSimulated = true;
-  s.folder = folder;
-  RegressionRun run;
+  Runner run(3);
+  run.outputFolder = folder;
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, s, messages), RegressionOutcome::Completed);
   for (int i = 1; i <= 3; ++i)
@@ -331,16 +349,16 @@ TEST(RegressionRun, SavesSimulatedPairsNumberedFromOne) {
   EXPECT_EQ(bytes, expected);
 
   // A file that cannot be written is told each time and the run goes on.
-  s.folder = folder / "missing";
+  run.outputFolder = folder / "missing";
   EXPECT_EQ(RunOnce(run, ws, s, messages), RegressionOutcome::Completed);
   EXPECT_EQ(messages.texts, std::vector<std::string>(3, "Error writing file."));
   std::filesystem::remove_all(folder);
 }
 
 TEST(RegressionRun, RepeatedTitlesAreDistinctColumns) {
-  Workspace ws = MakeWorkspace(
-      {{"", "cover", "cover"}, {"a", "1", "2"}, {"b", "2", "1"}, {"c", "3", "3"}}, 10);
-  RegressionRun run;
+  Workspace ws =
+      MakeWorkspace({{"", "cover", "cover"}, {"a", "1", "2"}, {"b", "2", "1"}, {"c", "3", "3"}});
+  Runner run(10);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
   EXPECT_EQ(run.Results().summary[1], "XVariable = cover");
@@ -361,13 +379,13 @@ TEST(RegressionRun, RefusedSettingsLeaveThePreviousResults) {
       {0, 1, -3, {"Iterations must be > 0.", "Initialization failed."}},
       {0, 1, 50001, {"Iterations must be < 50000.", "Initialization failed."}},
   };
-  Workspace ws = MakeWorkspace(kFour, 5);
-  RegressionRun run;
+  Workspace ws = MakeWorkspace(kFour);
+  Runner run(5);
   CollectedMessages first;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), first), RegressionOutcome::Completed);
   const auto previous = run.Results().summary;
   for (const Case& c : cases) {
-    ws.Iterations = c.iterations;
+    run.iterations = c.iterations;
     ws.AbortRequested = false;
     CollectedMessages messages;
     RecordingControl control(ws.AbortRequested);
@@ -378,18 +396,20 @@ TEST(RegressionRun, RefusedSettingsLeaveThePreviousResults) {
     EXPECT_EQ(control.services, 0); // no progress display was started
     EXPECT_EQ(run.Results().summary, previous);
   }
-  ws.Iterations = 50000;
+  RegressionSettings largest = Settings(ws);
+  largest.iterationsText = "50000";
   CollectedMessages messages;
-  EXPECT_TRUE(run.Init(ws, Settings(ws), messages));
+  std::int32_t seed = 0;
+  EXPECT_TRUE(InitRegression(largest, messages, seed));
 }
 
 TEST(RegressionRun, AbortStopsWithoutResults) {
-  Workspace ws = MakeWorkspace(kFour, 5);
-  RegressionRun run;
+  Workspace ws = MakeWorkspace(kFour);
+  Runner run(5);
   CollectedMessages messages;
   ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
   const auto previous = run.Results().summary;
-  ws.Iterations = 1000;
+  run.iterations = 1000;
   ws.AbortRequested = true; // cleared by the run before its simulations start
   RecordingControl control(ws.AbortRequested, 3);
   EXPECT_EQ(run.Run(ws, Settings(ws, 0, 1, "99"), control, messages), RegressionOutcome::Aborted);
@@ -402,8 +422,8 @@ TEST(RegressionRun, AbortStopsWithoutResults) {
 TEST(RegressionRun, FewerThanTwoRowsCompleteWithoutSpread) {
   for (const auto& rows : std::vector<std::vector<std::vector<std::string>>>{
            {{"", "x", "y"}, {"a", "3", "7"}}, {{"", "x", "y"}}}) {
-    Workspace ws = MakeWorkspace(rows, 10);
-    RegressionRun run;
+    Workspace ws = MakeWorkspace(rows);
+    Runner run(10);
     CollectedMessages messages;
     ASSERT_EQ(RunOnce(run, ws, Settings(ws), messages), RegressionOutcome::Completed);
     const RegressionResults& r = run.Results();
@@ -423,12 +443,12 @@ TEST(RegressionRun, BatchModeWritesTheReportAndSummaryFiles) {
   const auto folder = TempPath("tessaly_regression_batch");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  Workspace ws = MakeWorkspace(kFour, 10);
+  Workspace ws = MakeWorkspace(kFour);
   ws.BatchMode = true;
   ws.KeepRunning = true;
   RegressionSettings s = Settings(ws);
-  s.folder = folder;
-  RegressionRun run;
+  Runner run(10);
+  run.outputFolder = folder;
   CollectedMessages messages;
   RecordingControl control(ws.AbortRequested);
   ASSERT_EQ(run.Run(ws, s, control, messages), RegressionOutcome::CompletedInBatch);
@@ -439,13 +459,57 @@ TEST(RegressionRun, BatchModeWritesTheReportAndSummaryFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder / "BatchSummary.txt"));
 
   // A folder that cannot be written stops the batch.
-  s.folder = folder / "missing";
+  run.outputFolder = folder / "missing";
   RecordingControl failing(ws.AbortRequested);
   EXPECT_EQ(run.Run(ws, s, failing, messages), RegressionOutcome::CompletedInBatch);
   EXPECT_EQ(messages.texts, (std::vector<std::string>{"Error saving batch summary...Aborting.",
                                                       "Batch processing error."}));
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_EQ(failing.closes, 1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(RegressionRun, IterationsTextIsReadLenientlyWhenTheRunStarts) {
+  struct Case {
+    const char* iterations;
+    int expected; // 0: refused
+  } cases[] = {{"  10", 10}, {"12abc", 12}, {"abc", 0}, {"-12x", 12}, {"$1F", 31}};
+  for (const Case& c : cases) {
+    Workspace ws = MakeWorkspace(kFour);
+    RegressionSession session(ws);
+    session.settings = Settings(ws);
+    session.settings.iterationsText = c.iterations;
+    RegressionResults results;
+    CollectedMessages messages;
+    RunControl control(ws.AbortRequested);
+    const RegressionOutcome outcome = tessaly::Run(session, control, messages, results);
+    if (c.expected == 0) {
+      EXPECT_EQ(outcome, RegressionOutcome::InitFailed) << c.iterations;
+      continue;
+    }
+    ASSERT_EQ(outcome, RegressionOutcome::Completed) << c.iterations;
+    EXPECT_EQ(results.iterations, c.expected) << c.iterations;
+  }
+}
+
+TEST(RegressionSession, LoadInputSelectsTheFirstTwoColumnsOrRefusesOne) {
+  const auto folder = TempPath("tessaly_regression_load");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream(folder / "two.txt", std::ios::binary) << "plot a b\r\np1 1 2\r\n";
+    std::ofstream(folder / "one.txt", std::ios::binary) << "plot a\r\np1 1\r\n";
+  }
+  Workspace ws;
+  RegressionSession session(ws);
+  CollectedMessages messages;
+  ASSERT_TRUE(LoadInput(session, folder / "two.txt", messages));
+  EXPECT_EQ(ws.CurrentFileName, (folder / "two.txt").string());
+  EXPECT_EQ(session.settings.xTitle, "a");
+  EXPECT_EQ(session.settings.yTitle, "b");
+  EXPECT_FALSE(LoadInput(session, folder / "one.txt", messages));
+  EXPECT_FALSE(LoadInput(session, folder / "none.txt", messages));
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{"At least two columns required.", "Error opening file."}));
   std::filesystem::remove_all(folder);
 }
 

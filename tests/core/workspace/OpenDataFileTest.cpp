@@ -1,5 +1,6 @@
 #include "core/workspace/Workspace.h"
 
+#include "core/HostileFiles.h"
 #include "core/toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,7 @@ std::filesystem::path WriteTemp(const std::string& name, const std::string& byte
   return path;
 }
 
-// A file of a few hundred kilobytes that describes ten billion cells.
-std::string HugeGridText() {
-  std::string text = "t" + std::string(100000, ' ') + "\r\n";
-  for (int i = 0; i < 100000; ++i)
-    text += "\r\n";
-  return text;
-}
+using testfiles::HugeGridText;
 
 } // namespace
 

@@ -11,27 +11,6 @@ TEST(WorkspaceCommands, SaveAsksForANameOnlyForExactlyUntitled) {
   EXPECT_FALSE(SaveNeedsName("/home/user/Untitled.txt.bak"));
 }
 
-TEST(WorkspaceCommands, RunSettingsAreReadLeniently) {
-  struct Case {
-    const char* iterations;
-    int expected;
-  } cases[] = {{"  10", 10}, {"12abc", 12}, {"abc", 0}, {"-12x", 12}, {"$1F", 31}};
-  for (const Case& c : cases) {
-    Workspace ws;
-    const std::string replications = "7";
-    TakeRunSettings(ws, c.iterations, "5", &replications, true);
-    EXPECT_EQ(ws.Iterations, c.expected) << c.iterations;
-    EXPECT_EQ(ws.RandomSeed, 5);
-    EXPECT_EQ(ws.ExpectedReplications, 7);
-    EXPECT_TRUE(ws.SaveSimulatedMatrices);
-    EXPECT_TRUE(ws.KeepRunning);
-  }
-  Workspace ws;
-  ws.ExpectedReplications = 3;
-  TakeRunSettings(ws, "100", "0", nullptr, false);
-  EXPECT_EQ(ws.ExpectedReplications, 3);
-}
-
 TEST(WorkspaceCommands, AbundanceLevelsRejectNegativeLinesOnly) {
   EXPECT_EQ(FirstBadAbundanceLine({"10", "20"}), 0);
   EXPECT_EQ(FirstBadAbundanceLine({"10", "0", "-4", "-5"}), 3);

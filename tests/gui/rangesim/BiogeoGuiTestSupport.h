@@ -1,14 +1,14 @@
 #pragma once
 // Shared pieces of the biogeography window tests: the windows over one workspace as the
 // program makes them, driven through their controls with scripted dialogs.
-#include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/BiogeographySession.h"
 #include "core/rangesim/RangeSimTestSupport.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/Workspace.h"
 #include "gui/rangesim/BiogeoDialogsDouble.h"
 #include "gui/rangesim/BiogeographyMain.h"
 #include "gui/rangesim/BiogeographyOptions.h"
-#include "gui/rangesim/MapGridView.h"
+#include "gui/toolkit/MapGridView.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -84,7 +84,7 @@ protected:
   ~BiogeoWindowsTest() override { QDir::setCurrent(startDir_); }
 
   // Analyze up to the options dialog's Run: show, load the area map, build the richness
-  // map from the species folder, then what the main window reads after the run request.
+  // map from the species folder.
   void Prepare(const std::filesystem::path& map, const std::filesystem::path& species) {
     options.FormShow();
     dialogs.files.push_back(Q(map));
@@ -94,7 +94,7 @@ protected:
   }
   void PressRun() {
     options.RunButton->click();
-    ReadRunRequest(ws, options.Settings());
+    ws.KeepRunning = true; // as the main window does after Run
   }
   void Type(QLineEdit* edit, const QString& text) {
     edit->clear();
@@ -105,8 +105,9 @@ protected:
   tessaly::test::ScratchFolder scratch;
   BiogeoDialogsDouble dialogs;
   Workspace ws;
-  TBiogeographyOpts options{ws};
-  ScriptedBiogeography results{ws, options};
+  BiogeographySession session{ws};
+  TBiogeographyOpts options{session};
+  ScriptedBiogeography results{session, options};
 };
 
 } // namespace tessaly::gui::biogeo_test

@@ -135,7 +135,7 @@ TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextT
   ws.RunRequested = false;
   EXPECT_EQ(options.exec(), QDialog::Accepted);
   ASSERT_TRUE(ws.RunRequested);
-  ReadRunRequest(ws, options.Settings());
+  ws.KeepRunning = true; // as the main window does after Run
   ws.CurrentFileName = "areamap.txt";
   std::string report;
   results.whileShown = [&] {
@@ -155,7 +155,7 @@ TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextT
   EXPECT_EQ(options.FileEdit->text(), "areamap.txt");
   EXPECT_EQ(Shown(options.MapGrid), (Grid{{"1", "2"}, {"3", "4"}}));
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}}));
-  EXPECT_EQ(options.IterationsText(), "3");
+  EXPECT_EQ(options.IterationsEdit->text(), "3");
   EXPECT_EQ(results.shows, 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(BiogeographyMainTest, SummarySaveKeepsTheUsersNotesAndNeverHalfWrites) {
 TEST_F(BiogeographyMainTest, CompletedRunShowsTheWindowModallyUntilClosed) {
   PrepareHandRun();
   // Made before the options dialog, as at program start, and told it afterwards.
-  TBiogeography window(ws);
+  TBiogeography window(session);
   RunControl idle(ws.AbortRequested);
   window.Run(idle);
   EXPECT_EQ(window.LastOutcome(), BiogeographyOutcome::NotStarted);
@@ -290,7 +290,7 @@ TEST_F(BiogeographyMainTest, SavedSimulatedMatricesGoToTheCurrentFolder) {
   QDir::setCurrent(Q(scratch.Path()));
   Run();
   ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
-  EXPECT_TRUE(ws.SaveSimulatedMatrices);
+  EXPECT_TRUE(session.settings.SaveMatrices);
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / SimFileName(i))) << i;
 }
@@ -333,3 +333,38 @@ TEST_F(BiogeographyMainTest, BatchRunsEveryMapAndWritesTheBatchFiles) {
 
 } // namespace
 } // namespace tessaly::gui::biogeo_test
+
+TEST_F(BiogeographyMainTest, SavingOverTheAnalysedMapOrASpeciesFileAsksFirst) {
+  const auto map = scratch.Path() / "areamap.txt";
+  std::filesystem::copy_file(kHand / "areamap.txt", map);
+  std::filesystem::copy(kHand / "species", scratch.Path() / "species");
+  const std::string mapBytes = ReadAll(map);
+  Prepare(map, scratch.Path() / "species");
+  Type(options.IterationsEdit, "3");
+  Type(options.RandomSeedEdit, "1");
+  Type(options.ExpectedReplications, "2");
+  PressRun();
+  Run();
+  ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
+  const auto species = scratch.Path() / "species" / options.Data().FileList.front();
+  const std::string speciesBytes = ReadAll(species);
+  dialogs.messages.clear();
+  // The question is declined: nothing is written.
+  dialogs.files.push_back(Q(map));
+  results.Summary1Click();
+  dialogs.files.push_back(Q(species));
+  results.Expectedmatrix1Click();
+  dialogs.files.push_back(Q(map));
+  options.SaveMapClick();
+  EXPECT_EQ(dialogs.messages,
+            (QStringList{Q(map) + " is an input of this analysis. Replace it?",
+                         Q(species) + " is an input of this analysis. Replace it?",
+                         Q(map) + " is an input of this analysis. Replace it?"}));
+  EXPECT_EQ(ReadAll(map), mapBytes);
+  EXPECT_EQ(ReadAll(species), speciesBytes);
+  // Any other file is saved without a question.
+  dialogs.files.push_back(Q(scratch.Path() / "summary.txt"));
+  results.Summary1Click();
+  EXPECT_EQ(dialogs.messages.size(), 3);
+  EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "summary.txt"));
+}

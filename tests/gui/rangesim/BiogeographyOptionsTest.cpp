@@ -2,7 +2,7 @@
 #include "core/toolkit/NumberText.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/BiogeoGuiTestSupport.h"
-#include "gui/rangesim/RadioGroup.h"
+#include "gui/toolkit/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -35,15 +35,15 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
 
   EXPECT_EQ(options.FileEdit->text(), "Untitled.txt");
   EXPECT_TRUE(options.FileEdit->isReadOnly());
-  EXPECT_EQ(options.IterationsText(), "   10");
-  EXPECT_EQ(options.IterationsEdit->toolTip(), "Iterations must be >0 and < 30,000");
-  EXPECT_EQ(options.RandomSeedText(), "0");
+  EXPECT_EQ(options.IterationsEdit->text(), "   10");
+  EXPECT_EQ(options.IterationsEdit->toolTip(), "Iterations: 1 to 50000");
+  EXPECT_EQ(options.RandomSeedEdit->text(), "0");
   EXPECT_EQ(options.RandomSeedEdit->toolTip(),
             "0 = system clock. Enter a positive integer to set a random seed. ");
-  EXPECT_EQ(options.ExpectedReplicationsText(), "   30");
+  EXPECT_EQ(options.ExpectedReplications->text(), "   30");
   EXPECT_EQ(options.ExpectedReplications->toolTip(), "Iterations must be >0 and < 30,000");
   EXPECT_EQ(options.SaveMatrixCheckBox->text(), "&Save simulated matrices");
-  EXPECT_FALSE(options.SaveMatrixChecked());
+  EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
   EXPECT_EQ(options.PoissonBox->title(), "&Poisson input value");
   EXPECT_EQ(options.PoissonEdit->text(), "1.0");
   EXPECT_EQ(options.GroupBox6->title(), "Number of &replications");
@@ -110,7 +110,7 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
   const BiogeographySettings& s = options.Settings();
   EXPECT_EQ(s.IterationsText, "   10");
   EXPECT_EQ(s.ReplicationsText, "   30");
-  EXPECT_EQ(s.DispersalGroup, 1);
+  EXPECT_EQ(s.DispersalAlgorithm, Dispersal::Contiguous);
 }
 
 TEST_F(BiogeographyOptionsTest, DispersalItemEnablesItsPatternGroups) {
@@ -127,7 +127,7 @@ TEST_F(BiogeographyOptionsTest, DispersalItemEnablesItsPatternGroups) {
     EXPECT_EQ(options.SteppingStoneGroup->isEnabled(), c.stepping);
     EXPECT_EQ(options.PoissonBox->isEnabled(), c.poisson);
     EXPECT_EQ(options.PoissonEdit->isEnabled(), c.poisson);
-    EXPECT_EQ(options.Settings().DispersalGroup, c.item);
+    EXPECT_EQ(options.Settings().DispersalAlgorithm, static_cast<Dispersal>(c.item));
     options.DispersalGroup->SetItemIndex(c.item == 2 ? 0 : 2);
     options.DispersalGroup->SetItemIndex(c.item);
     EXPECT_EQ(options.SteppingStoneGroup->isEnabled(), c.stepping);
@@ -149,10 +149,10 @@ TEST_F(BiogeographyOptionsTest, ResetDefaultsSetsItsListAndLeavesTheRest) {
 
   options.ResetDefaultsButton->click();
 
-  EXPECT_EQ(options.IterationsText(), "1000 ");
-  EXPECT_EQ(ReadInteger(options.IterationsText().toStdString()), 1000);
-  EXPECT_EQ(options.RandomSeedText(), "0");
-  EXPECT_FALSE(options.SaveMatrixChecked());
+  EXPECT_EQ(options.IterationsEdit->text(), "1000 ");
+  EXPECT_EQ(ReadInteger(options.IterationsEdit->text().toStdString()), 1000);
+  EXPECT_EQ(options.RandomSeedEdit->text(), "0");
+  EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
   EXPECT_EQ(options.PoissonEdit->text(), "1.0");
   EXPECT_EQ(options.SimulationGroup->ItemIndex(), 0);
   EXPECT_EQ(options.ColonizationGroup->ItemIndex(), 0);
@@ -160,7 +160,7 @@ TEST_F(BiogeographyOptionsTest, ResetDefaultsSetsItsListAndLeavesTheRest) {
   EXPECT_EQ(options.SteppingStoneGroup->ItemIndex(), 0);
   EXPECT_EQ(options.MapLimitsGroup->ItemIndex(), 0);
   // Not part of the reset.
-  EXPECT_EQ(options.ExpectedReplicationsText(), "   12");
+  EXPECT_EQ(options.ExpectedReplications->text(), "   12");
   EXPECT_EQ(options.ContiguousGroup->ItemIndex(), 1);
   EXPECT_EQ(options.RangeQuantileGroup->ItemIndex(), 4);
   // The enabling follows the reset dispersal item.
@@ -170,19 +170,19 @@ TEST_F(BiogeographyOptionsTest, ResetDefaultsSetsItsListAndLeavesTheRest) {
   const BiogeographySettings& s = options.Settings();
   EXPECT_EQ(s.IterationsText, "1000 ");
   EXPECT_EQ(s.ReplicationsText, "   12");
-  EXPECT_EQ(s.DispersalGroup, 1);
-  EXPECT_EQ(s.ContiguousGroup, 1);
-  EXPECT_EQ(s.RangeQuantileGroup, 4);
+  EXPECT_EQ(s.DispersalAlgorithm, Dispersal::Contiguous);
+  EXPECT_EQ(s.Contiguous, ContiguousPattern::Queen);
+  EXPECT_EQ(s.Quantile, RangeQuantile::Percent26To50);
   EXPECT_FALSE(s.SaveMatrices);
 }
 
 TEST_F(BiogeographyOptionsTest, CountFieldsTakeFiveDigitsAndBlanksOnly) {
   Type(options.IterationsEdit, "12a");
-  EXPECT_EQ(options.IterationsText(), "");
+  EXPECT_EQ(options.IterationsEdit->text(), "");
   Type(options.IterationsEdit, "123456");
-  EXPECT_EQ(options.IterationsText(), "12345");
+  EXPECT_EQ(options.IterationsEdit->text(), "12345");
   Type(options.IterationsEdit, " 5000");
-  EXPECT_EQ(options.IterationsText(), " 5000");
+  EXPECT_EQ(options.IterationsEdit->text(), " 5000");
   EXPECT_EQ(options.Settings().IterationsText, " 5000");
 }
 
@@ -269,7 +269,7 @@ TEST_F(BiogeographyOptionsTest, RunAndCancelSetTheRunRequest) {
   EXPECT_FALSE(options.isVisible());
   EXPECT_TRUE(ws.RunRequested);
   EXPECT_EQ(options.result(), QDialog::Accepted);
-  EXPECT_TRUE(options.Settings().WeightedColonization);
+  EXPECT_TRUE(UsesWeightedColonization(options.Settings()));
   EXPECT_EQ(ws.MainGrid.Row(1), (std::vector<std::string>{"3", "9"}));
 
   options.CancelButton->click();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -72,7 +73,6 @@ protected:
              {"p3", "3", "5", "2"},
              {"p4", "2", "4", "9"}});
     ws.CurrentFileName = "/data/plots.txt";
-    ws.Iterations = 40;
   }
   void TearDown() override { SetDialogs(nullptr); }
 
@@ -88,18 +88,21 @@ protected:
     return opts.exec();
   }
 
-  // Opens the dialog, picks the columns and the seed and presses Run.
+  // Opens the dialog, picks the columns, the seed and the iterations and presses Run.
   int ExecRun(TRegressionOpts& opts, int x, int y, const QString& seed = "0") {
-    QTimer::singleShot(0, &opts, [&opts, x, y, seed] {
+    QTimer::singleShot(0, &opts, [this, &opts, x, y, seed] {
       opts.XvariableCList->setCurrentIndex(x);
       opts.YvariableCList->setCurrentIndex(y);
       opts.RandomSeedEdit->setText(seed);
+      opts.IterationsEdit->setText(iterations);
       opts.RunButton->click();
     });
     return opts.exec();
   }
 
   Workspace ws;
+  RegressionSession session{ws};
+  QString iterations = "40";
   RegressionScriptedDialogs dialogs;
 };
 
@@ -111,18 +114,18 @@ QStringList Items(const QComboBox* box) {
 }
 
 TEST_F(RegressionGui, DialogListsTheColumnTitlesAndRemembersThePicks) {
-  TRegressionOpts opts(ws);
+  TRegressionOpts opts(session);
   EXPECT_EQ(opts.windowTitle(), "Orvane -- Regression Options");
   EXPECT_EQ(opts.PageControl1->tabText(0), "Preferences");
-  EXPECT_EQ(opts.IterationsText(), "1000 ");
-  EXPECT_EQ(opts.RandomSeedText(), "0");
+  EXPECT_EQ(opts.IterationsEdit->text(), "1000 ");
+  EXPECT_EQ(opts.RandomSeedEdit->text(), "0");
 
   ASSERT_EQ(ExecPressing(opts, opts.RunButton), QDialog::Accepted);
   EXPECT_TRUE(ws.RunRequested);
   EXPECT_EQ(Items(opts.XvariableCList), (QStringList{"area", "species", "depth"}));
   EXPECT_EQ(Items(opts.YvariableCList), (QStringList{"area", "species", "depth"}));
-  EXPECT_EQ(opts.XIndex(), 0);
-  EXPECT_EQ(opts.YIndex(), 1);
+  EXPECT_EQ(session.settings.xIndex, 0);
+  EXPECT_EQ(session.settings.yIndex, 1);
   EXPECT_EQ(opts.FileEdit->text(), "/data/plots.txt");
 
   // Picks survive closing; Cancel clears the request.
@@ -134,22 +137,38 @@ TEST_F(RegressionGui, DialogListsTheColumnTitlesAndRemembersThePicks) {
   EXPECT_EQ(opts.exec(), QDialog::Rejected);
   EXPECT_FALSE(ws.RunRequested);
   ASSERT_EQ(ExecPressing(opts, opts.RunButton), QDialog::Accepted);
-  EXPECT_EQ(opts.XIndex(), 2);
-  EXPECT_EQ(opts.YIndex(), 0);
-  EXPECT_EQ(opts.XTitle(), "depth");
+  EXPECT_EQ(session.settings.xIndex, 2);
+  EXPECT_EQ(session.settings.yIndex, 0);
+  EXPECT_EQ(session.settings.xTitle, "depth");
 
   // A newly loaded matrix with fewer columns puts the boxes back on its first two.
   SetGrid({{"", "cover", "cover"}, {"a", "1", "2"}});
   ASSERT_EQ(ExecPressing(opts, opts.RunButton), QDialog::Accepted);
   EXPECT_EQ(Items(opts.XvariableCList), (QStringList{"cover", "cover"}));
-  EXPECT_EQ(opts.XIndex(), 0);
-  EXPECT_EQ(opts.YIndex(), 1);
+  EXPECT_EQ(session.settings.xIndex, 0);
+  EXPECT_EQ(session.settings.yIndex, 1);
   EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(RegressionGui, EnterInTheSeedFieldRunsAndEscapeCancels) {
+  TRegressionOpts opts(session);
+  // Even after another button had the focus, Enter means Run.
+  QTimer::singleShot(0, &opts, [&] {
+    opts.CancelButton->setFocus();
+    opts.RandomSeedEdit->setFocus();
+    opts.RandomSeedEdit->setText("1234");
+    QTest::keyClick(opts.RandomSeedEdit, Qt::Key_Return);
+  });
+  EXPECT_EQ(opts.exec(), QDialog::Accepted);
+  EXPECT_TRUE(ws.RunRequested);
+  EXPECT_EQ(opts.RandomSeedEdit->text(), "1234");
+  QTimer::singleShot(0, &opts, [&] { QTest::keyClick(opts.IterationsEdit, Qt::Key_Escape); });
+  EXPECT_EQ(opts.exec(), QDialog::Rejected);
 }
 
 TEST_F(RegressionGui, DialogRefusesAMatrixWithOneDataColumn) {
   SetGrid({{"plot", "area"}, {"p1", "4"}});
-  TRegressionOpts opts(ws);
+  TRegressionOpts opts(session);
   ws.RunRequested = true;
   EXPECT_EQ(opts.exec(), QDialog::Rejected);
   EXPECT_FALSE(ws.RunRequested);
@@ -158,7 +177,7 @@ TEST_F(RegressionGui, DialogRefusesAMatrixWithOneDataColumn) {
 }
 
 TEST_F(RegressionGui, ResetDefaultsRestoresTheStartValues) {
-  TRegressionOpts opts(ws);
+  TRegressionOpts opts(session);
   QTimer::singleShot(0, &opts, [&] {
     opts.XvariableCList->setCurrentIndex(2);
     opts.YvariableCList->setCurrentIndex(0);
@@ -169,16 +188,16 @@ TEST_F(RegressionGui, ResetDefaultsRestoresTheStartValues) {
     opts.RunButton->click();
   });
   ASSERT_EQ(opts.exec(), QDialog::Accepted);
-  EXPECT_EQ(opts.IterationsText(), "1000 ");
-  EXPECT_EQ(opts.RandomSeedText(), "0");
-  EXPECT_FALSE(opts.SaveMatrixChecked());
-  EXPECT_EQ(opts.XIndex(), 0);
-  EXPECT_EQ(opts.YIndex(), 1);
+  EXPECT_EQ(session.settings.iterationsText, "1000 ");
+  EXPECT_EQ(session.settings.randomSeedText, "0");
+  EXPECT_FALSE(session.settings.saveSimulated);
+  EXPECT_EQ(session.settings.xIndex, 0);
+  EXPECT_EQ(session.settings.yIndex, 1);
 }
 
 TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
-  TRegressionOpts opts(ws);
-  TestShell shell(ws, opts);
+  TRegressionOpts opts(session);
+  TestShell shell(session);
   ASSERT_EQ(ExecRun(opts, 0, 1, "321"), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);
@@ -187,17 +206,19 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   EXPECT_EQ(shell.PageControl1->currentWidget(), shell.InputSheet);
   const QStringList times = shell.TimeMemo->toPlainText().split('\n');
   ASSERT_EQ(times.size(), 2);
-  EXPECT_TRUE(times[0].startsWith("Stop time = "));
-  EXPECT_TRUE(times[1].startsWith("Start time = "));
+  EXPECT_TRUE(times[0].startsWith("Start time = "));
+  EXPECT_TRUE(times[1].startsWith("Stop time = "));
 
   // The same run in core gives the report the window shows.
-  const RegressionResults& r = shell.Engine().Results();
-  RegressionRun expected;
+  const RegressionResults& r = shell.Results();
+  RegressionSession core(ws);
+  core.settings = ColumnSettings(ws.MainGrid, 0, 1, "321");
+  core.settings.iterationsText = "40";
+  RegressionResults expected;
   CollectedMessages messages;
   RunControl quiet(ws.AbortRequested);
-  ASSERT_EQ(expected.Run(ws, ColumnSettings(ws.MainGrid, 0, 1, "321"), quiet, messages),
-            RegressionOutcome::Completed);
-  EXPECT_EQ(r.summary, expected.Results().summary);
+  ASSERT_EQ(tessaly::Run(core, quiet, messages, expected), RegressionOutcome::Completed);
+  EXPECT_EQ(r.summary, expected.summary);
   EXPECT_TRUE(shell.Memo1->toPlainText().startsWith(
       "Input file = /data/plots.txt\nXVariable = area\nYVariable = species\n"
       "Iterations = 40\nRandom seed = 321\n"));
@@ -228,12 +249,12 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   EXPECT_EQ(dialogs.saveRequests[0].proposedName, "summary.txt");
   std::string bytes;
   ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
-  EXPECT_EQ(bytes, JoinLinesCrLf(expected.Results().summary));
+  EXPECT_EQ(bytes, JoinLinesCrLf(expected.summary));
 
   shell.Memo1->setPlainText("Island survey\n" + shell.Memo1->toPlainText());
   shell.SaveSummaryButton->click();
   ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
-  EXPECT_EQ(bytes, "Island survey\r\n" + JoinLinesCrLf(expected.Results().summary));
+  EXPECT_EQ(bytes, "Island survey\r\n" + JoinLinesCrLf(expected.summary));
   std::filesystem::remove(path);
 
   // A cancelled save dialog writes nothing.
@@ -243,8 +264,8 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
 }
 
 TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
-  TRegressionOpts opts(ws);
-  TestShell shell(ws, opts);
+  TRegressionOpts opts(session);
+  TestShell shell(session);
   ASSERT_EQ(ExecRun(opts, 0, 0), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);
@@ -272,7 +293,7 @@ TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
   EXPECT_EQ(shell.modalShows, 0);
   std::string bytes;
   ASSERT_EQ(ReadFileBytes(folder / "Summaryplots.txt", bytes), FileReadStatus::Ok);
-  EXPECT_EQ(bytes, JoinLinesCrLf(shell.Engine().Results().summary));
+  EXPECT_EQ(bytes, JoinLinesCrLf(shell.Results().summary));
   EXPECT_TRUE(std::filesystem::exists(folder / "BatchSummary.txt"));
   std::filesystem::remove_all(folder);
 }
@@ -286,9 +307,9 @@ TEST_F(RegressionGui, SavedSummaryIsTheCommandLineReport) {
   CollectedMessages messages;
   ASSERT_EQ(OpenDataFile(ws, data, messages), OpenResult::Opened);
   ws.CurrentFileName = FullPath(data);
-  ws.Iterations = 300;
-  TRegressionOpts opts(ws);
-  TestShell shell(ws, opts);
+  iterations = "300";
+  TRegressionOpts opts(session);
+  TestShell shell(session);
   ASSERT_EQ(ExecRun(opts, 2, 1, "555"), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);

@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, AnalyzeRunsTheBiogeographyFromDialogToReport) {
     // The results window comes up modally once the run is done.
     WhenModal([&](QWidget* shown) {
       EXPECT_EQ(shown, results);
-      report = results->Results().SummaryMemo;
+      report = results->Results().SummaryLines;
       results->close();
     });
     options->RunButton->click();
@@ -48,8 +48,9 @@ TEST_F(MainWindowTest, AnalyzeRunsTheBiogeographyFromDialogToReport) {
 
   EXPECT_TRUE(mainHiddenWhileOptionsShown);
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(ws.Iterations, 3);
-  EXPECT_EQ(ws.ExpectedReplications, 2);
+  // What was typed reached the run through the session.
+  EXPECT_EQ(results->Results().Iterations, 3);
+  EXPECT_EQ(results->Results().Replications, 2);
   EXPECT_FALSE(Windows().Progress->isVisible());
   // The report is the hand-derived one; only its file-name line differs (the main window's
   // file name, not the fixture's).
@@ -97,7 +98,7 @@ TEST_F(MainWindowTest, RegressionCommandRunsFromDialogToReport) {
   main->regression1Click();
 
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(ws.Iterations, 50);
+  EXPECT_EQ(results->Results().iterations, 50);
   EXPECT_TRUE(report.contains("Iterations = 50")) << report.toStdString();
   EXPECT_TRUE(report.contains("Random seed = 7")) << report.toStdString();
   EXPECT_TRUE(report.contains("Observed slope = ")) << report.toStdString();

@@ -32,16 +32,8 @@ public:
     return pressRun ? 1 : 0;
   }
   void ShowModeless() override { ++modelessShows; }
-  QString IterationsText() const override { return iterations; }
-  QString RandomSeedText() const override { return seed; }
-  bool SaveMatrixChecked() const override { return save; }
-  QString ExpectedReplicationsText() const override { return replications; }
 
   bool pressRun = true;
-  QString iterations = "10";
-  QString seed = "0";
-  QString replications = "0";
-  bool save = false;
   int modalShows = 0;
   int modelessShows = 0;
   bool mainVisibleWhileOpen = true;
@@ -127,17 +119,11 @@ TEST_F(AnalysisTest, CancelledOptionsRunNothingAndShowTheMainWindow) {
   EXPECT_FALSE(ws.KeepRunning);
 }
 
-TEST_F(AnalysisTest, ARunTakesTheTypedSettingsLeniently) {
-  options.iterations = "  10";
-  options.seed = "12abc";
-  options.replications = "7";
-  options.save = true;
+TEST_F(AnalysisTest, RunClearsAnEarlierAbortAndRunsTheCommandsOwnAnalysis) {
+  // The settings typed in a dialog go into its session, not through the main window (the
+  // core tests follow them to the run).
   ws.AbortRequested = true;
   main->Analyze1Click();
-  EXPECT_EQ(ws.Iterations, 10);
-  EXPECT_EQ(ws.RandomSeed, 12);
-  EXPECT_EQ(ws.ExpectedReplications, 7);
-  EXPECT_TRUE(ws.SaveSimulatedMatrices);
   EXPECT_FALSE(ws.AbortRequested);
   EXPECT_EQ(analysis.files.size(), 1u);
   EXPECT_EQ(options.modelessShows, 0);
@@ -145,16 +131,12 @@ TEST_F(AnalysisTest, ARunTakesTheTypedSettingsLeniently) {
   main->N8Biogeography1Click();
   EXPECT_EQ(options.modelessShows, 1);
   EXPECT_EQ(analysis.files.size(), 2u);
-  // The regression command reads no replications and runs its own analysis.
+  // The regression command runs its own analysis.
   FakeOptions regressionOptions(ws);
   FakeAnalysis regression(ws);
-  regressionOptions.iterations = "letters";
-  regressionOptions.replications = "99";
   Windows().RegressionOptions = &regressionOptions;
   Windows().RegressionRunner = &regression;
   main->Regression1->trigger();
-  EXPECT_EQ(ws.Iterations, 0);
-  EXPECT_EQ(ws.ExpectedReplications, 7);
   EXPECT_EQ(regression.files.size(), 1u);
   EXPECT_EQ(analysis.files.size(), 2u);
 }
@@ -350,7 +332,6 @@ TEST_F(AnalysisTest, UnboundBatchCommandsPickAndLoadFiles) {
   EXPECT_EQ(dialogs.fileRequests.at(0).filter, "Text files (*.txt)|*.txt");
   EXPECT_EQ(MemoLines(), (QStringList{folder.File("x.txt"), folder.File("y.txt")}));
   EXPECT_EQ(ws.BatchIndex, 2);
-  EXPECT_EQ(ws.BatchFileCount, 2);
   main->LoadBatchFiles();
   EXPECT_EQ(ws.CurrentFileName, folder.File("y.txt").toStdString());
   EXPECT_EQ(ws.MainGrid.ColCount(), 4);

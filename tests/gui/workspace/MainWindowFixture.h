@@ -18,7 +18,7 @@ namespace tessaly::gui::testing {
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    CreateAppWindows(ws);
+    CreateAppWindows(ws, sessions);
     main = Windows().Orvane;
     main->show();
   }
@@ -48,6 +48,7 @@ protected:
   ScratchFolder folder;
   ScriptedDialogs dialogs;
   tessaly::Workspace ws;
+  AnalysisSessions sessions{ws};
   TOrvane* main = nullptr;
 };
 

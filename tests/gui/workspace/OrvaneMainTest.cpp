@@ -63,8 +63,6 @@ TEST_F(MainWindowTest, StartsWithTheTitledZeroMatrixLockedAndCaptioned) {
   EXPECT_FALSE(main->MainGrid->Model()->flags(main->MainGrid->Model()->index(0, 1)) &
                Qt::ItemIsEditable);
   EXPECT_EQ(ws.HomeDirectory, folder.Path().toStdString());
-  EXPECT_EQ(ws.Iterations, 1000);
-  EXPECT_EQ(ws.RandomSeed, 0);
   EXPECT_FALSE(ws.BatchMode);
   EXPECT_EQ(ws.BatchGrid.Row(0),
             (std::vector<std::string>{"FileName", "Standard-Effect", "LowerTailP", "UpperTailP"}));

@@ -1,4 +1,4 @@
-#include "gui/rangesim/MapGridView.h"
+#include "gui/toolkit/MapGridView.h"
 
 #include <QHeaderView>
 #include <QStyle>

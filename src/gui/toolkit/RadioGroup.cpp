@@ -1,4 +1,4 @@
-#include "gui/rangesim/RadioGroup.h"
+#include "gui/toolkit/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,6 +20,12 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int ite
   if (QAbstractButton* button = buttons_->button(itemIndex))
     button->setChecked(true);
   connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
+}
+
+void RadioGroup::SetItemToolTips(const QStringList& tips) {
+  for (int i = 0; i < tips.size(); ++i)
+    if (QAbstractButton* button = buttons_->button(i))
+      button->setToolTip(tips[i]);
 }
 
 int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }

@@ -1,0 +1,38 @@
+#pragma once
+// The one rule for every file the program writes (reports, grids, Sim files, batch
+// summaries, species files, settings, pictures): what an output path may replace, and which
+// output paths a run must refuse because they name one of its own inputs.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace tessaly {
+
+// Writes `bytes` to `path` without ever leaving a user's file half-written or replacing
+// something that is not a plain file:
+// - a regular file, or no file yet: a temporary file in the same folder is written, flushed
+//   and renamed over the target, keeping the old file's permissions;
+// - a symbolic link: followed to its final target, which is then written by these rules
+//   (the link itself stays a link);
+// - an existing device, FIFO or socket: opened and written directly, never replaced;
+// - a directory (or an empty path): not written.
+// Returns false on any failure; the temporary file is then removed and the target is as it
+// was (a device or FIFO may have received part of the bytes).
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The path a write to `path` lands on: symbolic links followed (a dangling link gives the
+// file it would create), made absolute. Empty when the links loop.
+std::filesystem::path ResolveOutputPath(const std::filesystem::path& path);
+
+// True when `output` and one of `inputs` are the same file once links are followed (the
+// same device and inode for existing files, the same resolved path otherwise). A run checks
+// its output paths against its input paths before anything runs, so a report can never
+// replace the data it came from.
+bool IsInputOfRun(const std::filesystem::path& output,
+                  const std::vector<std::filesystem::path>& inputs);
+
+// A file-size limit must show as an ordinary write error ("Error writing file."), not kill
+// the program with a temporary file left behind: both programs call this at start.
+void IgnoreFileSizeLimitSignal();
+
+} // namespace tessaly

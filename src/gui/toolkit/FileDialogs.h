@@ -1,0 +1,31 @@
+#pragma once
+// The file dialogs every window shares: every open and save goes through the program's
+// dialogs with the same filters, and the folder of a chosen file becomes the current one,
+// where files named without a folder (simulated matrices, batch outputs) go.
+#include "core/toolkit/StringGrid.h"
+#include "gui/toolkit/LocalText.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tessaly::gui {
+
+// The filters of every data-file dialog.
+inline const char* const kTextFileFilter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
+
+// Makes the folder of `path` the current one (nothing for an empty path); returns `path`.
+QString FollowChosenFile(const QString& path);
+
+// "Select an ASCII file to open."; the chosen path (its folder made current) or empty.
+QString AskOpenFile(QWidget* parent);
+// "Select a file name." proposing `defaultName`; the chosen path (its folder made current)
+// or empty. A path that is one of `inputs` (the analysed area map, a species file) is only
+// returned when the user confirms "FILE is an input of this analysis. Replace it?".
+QString AskSaveFile(QWidget* parent, const char* defaultName,
+                    const std::vector<std::filesystem::path>& inputs = {});
+// Asks for a file name and writes `grid` as a data-matrix file; failures are told.
+void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName,
+                const std::vector<std::filesystem::path>& inputs = {});
+
+} // namespace tessaly::gui

@@ -1,0 +1,272 @@
+// tessaly-cli against careless and hostile use: special output paths, outputs that are
+// inputs, stopped batches, files made to exhaust memory, and exit statuses that must say
+// when something was lost.
+#include "cli/CliRunner.h"
+#include "core/toolkit/DataMatrixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using tessaly::clitest::CliResult;
+using tessaly::clitest::Quote;
+using tessaly::clitest::RunCli;
+
+namespace {
+
+const fs::path kSource = TESSALY_SOURCE_DIR;
+
+// AddressSanitizer reserves terabytes of address space, so a limit on it would stop the
+// sanitized program before it starts; there the refusal's speed is all that is checked.
+#if defined(__SANITIZE_ADDRESS__)
+const char* const kMemoryLimit = "";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const char* const kMemoryLimit = "";
+#else
+const char* const kMemoryLimit = "ulimit -v 1048576 && ";
+#endif
+#else
+const char* const kMemoryLimit = "ulimit -v 1048576 && ";
+#endif
+
+std::string ReadAll(const fs::path& path) {
+  std::string bytes;
+  tessaly::ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+class HardenedCli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tessaly-harden-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(kSource / "examples/regression/islands.txt", dir_ / "islands.txt");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return dir_ / name;
+  }
+  CliResult Run(const std::vector<std::string>& args, const std::string& wrapper = "") const {
+    return RunCli(args, dir_, wrapper);
+  }
+  // A quick regression run on the example, its report to `out` ("" for standard output).
+  CliResult Regression(const std::string& out) const {
+    std::vector<std::string> args{"regression", "--data",       "islands.txt", "--seed",
+                                  "5",          "--iterations", "20"};
+    if (!out.empty())
+      args.insert(args.end(), {"--out", out});
+    return Run(args);
+  }
+  bool NoTemporaryFiles() const {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      if (entry.path().extension() == ".tmp")
+        return false;
+    return true;
+  }
+
+  fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(HardenedCli, SpecialOutputPathsStayWhatTheyWereAndReceiveTheReport) {
+  const CliResult plain = Regression("");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_FALSE(plain.out.empty());
+
+  // A link: the file it points to gets the report, the link stays.
+  Write("reports/real.txt", "old\r\n");
+  fs::create_symlink("reports/real.txt", dir_ / "link.txt");
+  EXPECT_EQ(Regression("link.txt").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  EXPECT_EQ(ReadAll(dir_ / "reports/real.txt"), plain.out);
+
+  // A FIFO: its reader gets the report, it stays a FIFO.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] {
+    std::ifstream in(dir_ / "pipe", std::ios::binary);
+    piped.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  const CliResult toPipe = Regression("pipe");
+  reader.join();
+  EXPECT_EQ(toPipe.status, 0) << toPipe.err;
+  EXPECT_EQ(piped, plain.out);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+
+  // A device node made in this folder (the null device): written into, never replaced.
+  if (::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(Regression("null").status, 0);
+    EXPECT_TRUE(fs::is_character_file(dir_ / "null"));
+  }
+
+  // A directory is no report file.
+  fs::create_directory(dir_ / "folder.txt");
+  const CliResult toFolder = Regression("folder.txt");
+  EXPECT_EQ(toFolder.status, 1);
+  EXPECT_EQ(toFolder.err, "Error writing file.\n");
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.txt"));
+  EXPECT_TRUE(NoTemporaryFiles());
+}
+
+TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
+  const std::string data = ReadAll(dir_ / "islands.txt");
+  fs::create_symlink("islands.txt", dir_ / "same.txt");
+  fs::create_directories(dir_ / "batch");
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch/a.txt");
+  fs::create_directories(dir_ / "species");
+  fs::copy_file(kSource / "examples/biogeography/species/Anolis.txt", dir_ / "species/Anolis.txt");
+  fs::copy_file(kSource / "examples/biogeography/areamap.txt", dir_ / "areamap.txt");
+  const std::vector<std::vector<std::string>> cases{
+      {"regression", "--data", "islands.txt", "--out", "islands.txt"},
+      {"regression", "--data", "islands.txt", "--out", "same.txt"}, // a link to the input
+      {"regression", "--data", "islands.txt", "--out", (dir_ / "islands.txt").string()},
+      {"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
+      {"matrix", "--file", "islands.txt", "--out", "same.txt"},
+      {"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
+      {"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
+       "islands.txt"},
+      {"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
+      {"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
+       "species/Anolis.txt"},
+  };
+  for (const auto& args : cases) {
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.status, 2) << args[0] << " " << args.back();
+    EXPECT_EQ(result.err, "--out: " + args.back() + " is an input of this run\n");
+    EXPECT_TRUE(result.out.empty());
+  }
+  EXPECT_EQ(ReadAll(dir_ / "islands.txt"), data);
+  EXPECT_EQ(ReadAll(dir_ / "batch/a.txt"), data);
+
+  // A world-map record named like the world-map file is not split over it; the others are.
+  const std::string world = "Anolis\r\nx\r\n01\r\n\r\nBufo\r\nx\r\n10\r\n";
+  Write("Anolis.txt", world);
+  const CliResult split = Run({"convert", "world-map", "--in", "Anolis.txt"});
+  EXPECT_EQ(split.status, 1);
+  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run\n");
+  EXPECT_EQ(split.out, "Bufo.txt\n");
+  EXPECT_EQ(ReadAll(dir_ / "Anolis.txt"), world);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "same.txt"));
+  EXPECT_EQ(ReadAll(dir_ / "species/Anolis.txt"),
+            ReadAll(kSource / "examples/biogeography/species/Anolis.txt"));
+}
+
+TEST_F(HardenedCli, AStoppedBatchLeavesTheOutFileAsItWas) {
+  fs::create_directories(dir_ / "batch");
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch/a.txt");
+  Write("batch/b.txt", "x y 1 2"); // no line ending: the batch stops here
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch/c.txt");
+  Write("summary.txt", "the user's own file\r\n");
+  const std::vector<std::string> args{"regression", "--data",       "islands.txt", "--batch",
+                                      "batch",      "--iterations", "10",          "--seed",
+                                      "2",          "--out",        "summary.txt"};
+  const CliResult stopped = Run(args);
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(ReadAll(dir_ / "summary.txt"), "the user's own file\r\n");
+  EXPECT_TRUE(fs::exists(dir_ / "Summarya.txt")); // the file done keeps its summary
+  EXPECT_FALSE(fs::exists(dir_ / "Summaryc.txt"));
+
+  fs::remove(dir_ / "batch/b.txt");
+  const CliResult finished = Run(args);
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(ReadAll(dir_ / "summary.txt"), ReadAll(dir_ / "BatchSummary.txt"));
+}
+
+TEST_F(HardenedCli, FilesMadeToExhaustMemoryAreRefusedQuicklyInBoundedMemory) {
+  // About 300 KB describing ten billion cells, and a sparse file of 10 GB.
+  std::string blowUp = "t" + std::string(150000, ' ') + "\r\n";
+  for (int i = 0; i < 75000; ++i)
+    blowUp += "\r\n";
+  Write("blowup.txt", blowUp);
+  Write("sparse.txt", "x");
+  fs::resize_file(dir_ / "sparse.txt", 10ULL << 30);
+  const std::string cells = tessaly::TooLargeMessage() + "\n";
+  const std::string bytes = tessaly::FileTooLargeMessage() + "\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"convert", "two-to-grid", "--in", "blowup.txt"}, cells},
+      {{"convert", "grid-to-two", "--in", "islands.txt", "--map", "blowup.txt"}, cells},
+      {{"convert", "two-to-grid", "--in", "sparse.txt"}, bytes},
+      {{"convert", "world-map", "--in", "sparse.txt"}, bytes},
+      {{"matrix", "--file", "blowup.txt"}, cells},
+      {{"matrix", "--file", "sparse.txt"}, bytes},
+      {{"regression", "--data", "sparse.txt"}, bytes},
+      {{"biogeography", "--map", "sparse.txt", "--species", "."},
+       "4 < Cell limit < 241101, e.g. 301x801.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    // One gigabyte of address space is far more than a refusal needs.
+    const CliResult result = Run(c.args, kMemoryLimit);
+    EXPECT_EQ(result.status, 1) << c.args[0] << " " << c.args[2];
+    EXPECT_EQ(result.err, c.err) << c.args[0] << " " << c.args[2];
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+TEST_F(HardenedCli, LostInputOrOutputMakesTheRunExitOneWithEachMessageOnce) {
+  // Sim1.txt ... Sim5.txt cannot be written: folders of those names stand in the way.
+  for (int i = 1; i <= 5; ++i)
+    fs::create_directories(dir_ / ("Sim" + std::to_string(i) + ".txt"));
+  const CliResult sims = Run({"regression", "--data", "islands.txt", "--iterations", "5", "--seed",
+                              "1", "--save-simulated"});
+  EXPECT_EQ(sims.status, 1);
+  EXPECT_EQ(sims.err, "Error writing file.\n");
+  EXPECT_FALSE(sims.out.empty()); // the run itself completed and reports
+
+  // A species file that cannot be read (a link to nothing) is skipped by the run.
+  fs::create_directories(dir_ / "species");
+  fs::copy_file(kSource / "examples/biogeography/species/Anolis.txt", dir_ / "species/Anolis.txt");
+  fs::create_symlink("gone.txt", dir_ / "species/Zygaena.txt");
+  fs::copy_file(kSource / "examples/biogeography/areamap.txt", dir_ / "areamap.txt");
+  const CliResult species = Run({"biogeography", "--map", "areamap.txt", "--species", "species",
+                                 "--iterations", "2", "--replications", "2", "--seed", "1"});
+  EXPECT_EQ(species.status, 1);
+  EXPECT_EQ(species.err, (dir_ / "species/Zygaena.txt").string() + ": Error opening file.\n");
+}
+
+TEST_F(HardenedCli, FailedStandardOutputAndFileSizeLimitsAreReported) {
+  const std::string program = Quote(TESSALY_CLI);
+  const std::string run =
+      "cd " + Quote(dir_.string()) + " && " + program + " matrix --file islands.txt";
+  for (const std::string& redirect :
+       {std::string(" >&- 2>err.txt"), std::string(" >/dev/full 2>err.txt")}) {
+    const int raw = std::system((run + redirect).c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << redirect;
+    EXPECT_EQ(ReadAll(dir_ / "err.txt"), "Error writing standard output.\n") << redirect;
+  }
+  // Under a file-size limit the write fails like a full disk: a message, exit 1, the old
+  // file untouched and no temporary file left.
+  std::string big = "t";
+  for (int i = 0; i < 3000; ++i)
+    big += " c" + std::to_string(i);
+  big += "\r\nr";
+  for (int i = 0; i < 3000; ++i)
+    big += " 1";
+  big += "\r\n";
+  Write("big.txt", big);
+  Write("out.txt", "old\r\n");
+  const CliResult limited =
+      Run({"matrix", "--file", "big.txt", "--out", "out.txt"}, "ulimit -f 8 && ");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "Error writing file.\n");
+  EXPECT_EQ(ReadAll(dir_ / "out.txt"), "old\r\n");
+  EXPECT_TRUE(NoTemporaryFiles());
+}
