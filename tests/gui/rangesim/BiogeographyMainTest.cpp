@@ -331,9 +331,6 @@ TEST_F(BiogeographyMainTest, BatchRunsEveryMapAndWritesTheBatchFiles) {
   EXPECT_EQ(first.substr(first.find("\r\n")), hand.substr(hand.find("\r\n")));
 }
 
-} // namespace
-} // namespace tessaly::gui::biogeo_test
-
 TEST_F(BiogeographyMainTest, SavingOverTheAnalysedMapOrASpeciesFileAsksFirst) {
   const auto map = scratch.Path() / "areamap.txt";
   std::filesystem::copy_file(kHand / "areamap.txt", map);
@@ -368,3 +365,6 @@ TEST_F(BiogeographyMainTest, SavingOverTheAnalysedMapOrASpeciesFileAsksFirst) {
   EXPECT_EQ(dialogs.messages.size(), 3);
   EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "summary.txt"));
 }
+
+} // namespace
+} // namespace tessaly::gui::biogeo_test

@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastEightAndSurviveARestart) {
 
   // A restart of the program finds them in its menu; choosing one opens it.
   DestroyAppWindows();
-  CreateAppWindows(ws);
+  CreateAppWindows(ws, sessions);
   main = Windows().Orvane;
   main->show();
   QStringList items;

@@ -166,7 +166,7 @@ TEST_F(UnsavedChangesTest, AnalyzeWithADataFileOpenNamesTheMapAndLeavesTheFileAl
     options->RandomSeedEdit->setText("1");
     options->ExpectedReplications->setText("2");
     WhenModal([&](QWidget*) {
-      report = results->Results().SummaryMemo;
+      report = results->Results().SummaryLines;
       results->close();
     });
     options->RunButton->click();
