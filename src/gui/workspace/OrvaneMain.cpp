@@ -689,9 +689,11 @@ TOrvane::CommandStates TOrvane::HoldCommands() {
 
 void TOrvane::ReleaseCommands(const CommandStates& states) {
   for (const auto& [object, enabled] : states) {
-    if (auto* action = qobject_cast<QAction*>(object))
+    if (!object)
+      continue;
+    if (auto* action = qobject_cast<QAction*>(object.data()))
       action->setEnabled(enabled);
-    else if (auto* widget = qobject_cast<QWidget*>(object))
+    else if (auto* widget = qobject_cast<QWidget*>(object.data()))
       widget->setEnabled(enabled);
   }
 }

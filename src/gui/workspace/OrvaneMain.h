@@ -5,6 +5,7 @@
 #include "gui/workspace/AppWindows.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <utility>
@@ -168,8 +169,9 @@ private:
                           AfterSingleRun after);
   void RunOnce(AnalysisRunner* runner);
   // Disables every command (and the grid and file list) while a run goes on; the states
-  // before are given back afterwards.
-  using CommandStates = std::vector<std::pair<QObject*, bool>>;
+  // before are given back afterwards. Guarded pointers: an action may be deleted during the
+  // run (the recent-files items are replaced later, when events are let through).
+  using CommandStates = std::vector<std::pair<QPointer<QObject>, bool>>;
   CommandStates HoldCommands();
   void ReleaseCommands(const CommandStates& states);
 
