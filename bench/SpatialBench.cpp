@@ -114,30 +114,28 @@ SPATIAL_STATISTIC(FreeEdges, 4);
 SPATIAL_STATISTIC(FractalDimension, 5);
 
 // A whole run of 200 iterations; `rule` is the seeding and colonization rule.
-void BM_Run(benchmark::State& state, int dispersal, int rule, int statistic) {
+void BM_Run(benchmark::State& state, Dispersal dispersal, PlacementRule rule,
+            SpatialStatistic statistic) {
   const Workload& w = TheWorkload();
   SilentMessages messages;
   Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  SpatialSession session;
-  session.LoadInput(ws, w.folder / "areamap.txt", w.folder / "range.txt", messages);
-  session.Settings.IterationsText = "200";
-  session.Settings.RandomSeedText = "2001";
-  session.Settings.DispersalGroup = dispersal;
-  session.Settings.SimulationGroup = rule;
-  session.Settings.ColonizationGroup = rule;
-  session.Settings.ContiguousGroup = 1;
-  session.Settings.IndexGroup = statistic;
-  session.PressRun(ws);
-  ws.KeepRunning = true;
+  SpatialSession session(ws);
+  LoadInput(session, w.folder / "areamap.txt", w.folder / "range.txt", messages);
+  session.settings.IterationsText = "200";
+  session.settings.RandomSeedText = "2001";
+  session.settings.DispersalAlgorithm = dispersal;
+  session.settings.Seeding = rule;
+  session.settings.Colonization = rule;
+  session.settings.Contiguous = ContiguousPattern::Queen;
+  session.settings.Statistic = statistic;
+  session.outputFolder = w.folder;
   SpatialRunStats stats;
   for (auto _ : state) {
     SpatialResults results;
     RunControl control(ws.AbortRequested);
-    SpatialRun run(ws, session, results, messages, control, w.folder);
-    if (run.Run() != SpatialOutcome::ShowResults)
+    if (Run(session, control, messages, results) != SpatialOutcome::ShowResults)
       state.SkipWithError("run stopped");
-    stats = run.Stats();
+    stats = results.Stats;
   }
   state.counters["draws"] = static_cast<double>(stats.draws);
   // Per draw over the CPU time of the whole runs, so a loaded machine does not inflate it
@@ -147,11 +145,18 @@ void BM_Run(benchmark::State& state, int dispersal, int rule, int statistic) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["measure_share"] = stats.measureSeconds / stats.seconds;
 }
-BENCHMARK_CAPTURE(BM_Run, PropaguleRain, 0, 0, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, 0, 1, 0)
+BENCHMARK_CAPTURE(BM_Run, PropaguleRain, Dispersal::PropaguleRain, Equiprobable, NearestNeighbor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, 1, 0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Run, SteppingStone, 2, 0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, Dispersal::PropaguleRain, Proportional,
+                  NearestNeighbor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, Dispersal::Contiguous, Equiprobable, DistinctClumps)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Run, SteppingStone, Dispersal::SteppingStone, Equiprobable, FractalDimension)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -1,46 +1,19 @@
 // tessaly-cli biogeography: the "&Analyze" analysis headless: the session's LoadInput and Run
 // around the options, and the report is the bytes of the results window's summary save.
 #include "CliCommand.h"
+#include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
 
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
-#include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 
 namespace tessaly::cli {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
-
-// Ctrl+C is the command line's Abort button: a run whose ranges cannot be completed keeps
-// drawing until it is pressed.
-class InterruptibleRunControl : public RunControl {
-public:
-  using RunControl::RunControl;
-
-protected:
-  void Service() override {
-    if (interrupted)
-      RequestAbort();
-  }
-};
-
-void PrintStats(const BiogeographyRunStats& stats) {
-  std::fprintf(stderr,
-               "draws: %llu\ncandidate attempts: %llu\nlayer retries: %llu\nelapsed: %.3f s\n",
-               static_cast<unsigned long long>(stats.draws),
-               static_cast<unsigned long long>(stats.candidateAttempts),
-               static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
-}
 
 // The session the options fill, and what the command line gives beyond the dialog.
 struct BiogeographyCommandLine {
@@ -64,7 +37,7 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
 
-  std::signal(SIGINT, OnInterrupt);
+  CatchInterrupt();
   StderrMessages messages;
   BiogeographySession& session = line.session;
   Workspace& ws = session.workspace;
@@ -76,17 +49,14 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   BiogeographyRunStats total;
   auto runOnce = [&] {
     const BiogeographyOutcome outcome = Run(session, control, messages, results);
-    total.draws += results.Stats.draws;
-    total.candidateAttempts += results.Stats.candidateAttempts;
-    total.layerRetries += results.Stats.layerRetries;
-    total.seconds += results.Stats.seconds;
+    AddRunStats(total, results.Stats);
     return outcome;
   };
 
   if (!batch) {
     const BiogeographyOutcome outcome = runOnce();
     if (line.stats)
-      PrintStats(total);
+      PrintRunStats(total);
     if (outcome != BiogeographyOutcome::ShowResults)
       return kExitStopped;
     return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
@@ -101,8 +71,8 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
       ++completed;
   });
   if (line.stats)
-    PrintStats(total);
-  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || interrupted))
+    PrintRunStats(total);
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || Interrupted()))
     return kExitStopped;
   return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
 }
@@ -126,19 +96,7 @@ CommandRun DeclareBiogeography(CLI::App& app) {
                                                    {"proportional", Proportional}};
   AddChoice(app, "--seeding", s.Seeding, rules, "first cell");
   AddChoice(app, "--colonization", s.Colonization, rules, "colonization");
-  AddChoice(app, "--dispersal", s.DispersalAlgorithm,
-            {{"rain", Dispersal::PropaguleRain},
-             {"contiguous", Dispersal::Contiguous},
-             {"stepping", Dispersal::SteppingStone}},
-            "dispersal algorithm");
-  AddChoice(app, "--pattern", s.Contiguous,
-            {{"rook", ContiguousPattern::Rook}, {"queen", ContiguousPattern::Queen}},
-            "contiguous pattern");
-  AddChoice(app, "--edges", s.SteppingStone,
-            {{"lost", SteppingStoneEdges::LostColonists},
-             {"paratrooper", SteppingStoneEdges::Paratrooper}},
-            "stepping stone pattern");
-  app.add_option("--poisson", s.PoissonText, "Poisson input value")->type_name("TEXT");
+  AddGrowthOptions(app, s.DispersalAlgorithm, s.Contiguous, s.SteppingStone, s.PoissonText);
   AddChoice(app, "--domain", s.Domain,
             {{"full", MapDomain::FullMap},
              {"occupied", MapDomain::OccupiedCells},

@@ -1,19 +1,16 @@
-// tessaly-cli spatial: the spatial pattern analysis headless. The area map is opened into the
-// main grid as "load &Area map" opens it and copied as "&Run" copies it, the range file is
-// read as "load &Species range " reads it, and the report is the bytes of the results
-// window's summary save.
+// tessaly-cli spatial: the spatial pattern analysis headless: the session's LoadInput and Run
+// around the options (the area map opened as "load &Area map" opens it, the range read as
+// "load &Species range " reads it), and the report is the bytes of the results window's
+// summary save.
 #include "CliCommand.h"
+#include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
 
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/DataMatrixFile.h"
-#include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
-#include "core/workspace/WorkspaceCommands.h"
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -21,28 +18,13 @@ namespace tessaly::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnSpatialInterrupt(int) { interrupted = 1; }
-
-// Ctrl+C is the command line's Abort button: growth that can never complete a range keeps
-// drawing until it is pressed.
-class SpatialRunControl : public RunControl {
-public:
-  using RunControl::RunControl;
-
-protected:
-  void Service() override {
-    if (interrupted)
-      RequestAbort();
-  }
-};
-
+// The session the options fill, and what the command line gives beyond the dialog.
 struct SpatialCommandLine {
+  Workspace ws;
+  SpatialSession session{ws};
   std::string map, range, out;
   BatchOptions batch;
   bool stats = false;
-  SpatialSettings settings;
 };
 
 int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
@@ -57,48 +39,26 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   if (!batch && line.range.empty())
     return UsageError(command, "--range is required");
 
-  std::signal(SIGINT, OnSpatialInterrupt);
+  CatchInterrupt();
   StderrMessages messages;
-  Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  ws.CurrentFileName = FullPath("Untitled.txt");
-
-  // The dialog as the user meets it: shown, the area map and the range loaded, Run pressed,
-  // and the run settings taken from it as the main window takes them.
-  SpatialSession session;
-  session.Settings = line.settings;
-  session.Show(ws);
-  if (!session.LoadAreaMap(ws, line.map, messages))
+  SpatialSession& session = line.session;
+  Workspace& ws = session.workspace;
+  if (!LoadInput(session, line.map, line.range, messages))
     return kExitStopped;
-  if (!line.range.empty() && !session.LoadRangeFile(line.range, ws.MainGrid, messages))
-    return kExitStopped;
-  session.PressRun(ws);
-  ws.KeepRunning = true;
 
-  SpatialRunControl control(ws.AbortRequested);
+  InterruptibleRunControl control(ws.AbortRequested);
   SpatialResults results;
   SpatialRunStats total;
   auto runOnce = [&] {
-    SpatialRun run(ws, session, results, messages, control, ".");
-    const SpatialOutcome outcome = run.Run();
-    total.draws += run.Stats().draws;
-    total.candidateAttempts += run.Stats().candidateAttempts;
-    total.layerRetries += run.Stats().layerRetries;
-    total.seconds += run.Stats().seconds;
+    const SpatialOutcome outcome = Run(session, control, messages, results);
+    AddRunStats(total, results.Stats);
     return outcome;
-  };
-  auto printStats = [&] {
-    if (line.stats)
-      std::fprintf(stderr,
-                   "draws: %llu\ncandidate attempts: %llu\nlayer retries: %llu\nelapsed: %.3f s\n",
-                   static_cast<unsigned long long>(total.draws),
-                   static_cast<unsigned long long>(total.candidateAttempts),
-                   static_cast<unsigned long long>(total.layerRetries), total.seconds);
   };
 
   if (!batch) {
     const SpatialOutcome outcome = runOnce();
-    printStats();
+    if (line.stats)
+      PrintRunStats(total);
     if (outcome != SpatialOutcome::ShowResults)
       return kExitStopped;
     return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
@@ -110,18 +70,19 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
     return UsageError(command, "--batch-task: no such file in the batch");
   std::size_t completed = 0;
   const bool finished = RunBatchLoop(ws, messages, [&] {
-    if (session.TakeBatchRange(ws, messages) && runOnce() == SpatialOutcome::BatchSaved)
+    if (session.TakeBatchRange(messages) && runOnce() == SpatialOutcome::BatchSaved)
       ++completed;
   });
-  printStats();
-  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || interrupted))
+  if (line.stats)
+    PrintRunStats(total);
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || Interrupted()))
     return kExitStopped;
   return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {
   auto line = std::make_shared<SpatialCommandLine>();
-  SpatialSettings& s = line->settings;
+  SpatialSettings& s = line->session.settings;
   app.footer("Measures the range of one species in FILE on the area map with a spatial "
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
@@ -132,25 +93,22 @@ CommandRun DeclareSpatial(CLI::App& app) {
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   app.add_option("--seed", s.RandomSeedText, "random number seed; 0 = system clock")
       ->type_name("TEXT");
-  const std::map<std::string, int> rules{
-      {"equiprobable", 0}, {"proportional", 1}, {"reciprocal", 2}};
-  AddChoice(app, "--seeding", s.SimulationGroup, rules, "first cell");
-  AddChoice(app, "--colonization", s.ColonizationGroup, rules, "colonization");
-  AddChoice(app, "--dispersal", s.DispersalGroup, {{"rain", 0}, {"contiguous", 1}, {"stepping", 2}},
-            "dispersal algorithm");
-  AddChoice(app, "--pattern", s.ContiguousGroup, {{"rook", 0}, {"queen", 1}}, "contiguous pattern");
-  AddChoice(app, "--edges", s.SteppingStoneGroup, {{"lost", 0}, {"paratrooper", 1}},
-            "stepping stone pattern");
-  app.add_option("--poisson", s.PoissonText, "Poisson input value")->type_name("TEXT");
-  AddChoice(app, "--statistic", s.IndexGroup,
-            {{"nearest-neighbor", 0},
-             {"edge", 1},
-             {"clumps", 2},
-             {"variances", 3},
-             {"free-edges", 4},
-             {"fractal", 5}},
+  const std::map<std::string, PlacementRule> rules{
+      {"equiprobable", Equiprobable}, {"proportional", Proportional}, {"reciprocal", Reciprocal}};
+  AddChoice(app, "--seeding", s.Seeding, rules, "first cell");
+  AddChoice(app, "--colonization", s.Colonization, rules, "colonization");
+  AddGrowthOptions(app, s.DispersalAlgorithm, s.Contiguous, s.SteppingStone, s.PoissonText);
+  AddChoice(app, "--statistic", s.Statistic,
+            {{"nearest-neighbor", NearestNeighbor},
+             {"edge", NearestEdge},
+             {"clumps", DistinctClumps},
+             {"variances", SumOfVariances},
+             {"free-edges", FreeEdges},
+             {"fractal", FractalDimension}},
             "spatial statistic");
-  AddChoice(app, "--clumping", s.ClumpingGroup, {{"rook", 0}, {"queen", 1}}, "clumping pattern");
+  AddChoice(app, "--clumping", s.Clumping,
+            {{"rook", ClumpingPattern::Rook}, {"queen", ClumpingPattern::Queen}},
+            "clumping pattern");
   app.add_flag("--save-simulated", s.SaveMatrices,
                "write every simulated range to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")

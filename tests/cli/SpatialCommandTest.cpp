@@ -34,16 +34,13 @@ CliResult RunSpatialCli(std::vector<std::string> args, const fs::path& folder,
 // The report the results window's "Su&mmary" save writes for the same dialog settings.
 std::string WindowReport(const fs::path& range, const std::function<void(SpatialSettings&)>& set) {
   Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  SpatialSession session;
+  SpatialSession session(ws);
   CollectedMessages messages;
-  session.LoadInput(ws, kMap, range, messages);
-  set(session.Settings);
-  session.PressRun(ws);
-  ws.KeepRunning = true;
+  LoadInput(session, kMap, range, messages);
+  set(session.settings);
   SpatialResults results;
   RunControl control(ws.AbortRequested);
-  RunSpatialPattern(ws, session, results, control, messages);
+  Run(session, control, messages, results);
   return SummaryBytes(results);
 }
 
@@ -60,28 +57,28 @@ TEST(SpatialCommand, ReportIsTheWindowsSummaryByteForByte) {
         "reciprocal", "--colonization", "proportional", "--statistic", "fractal", "--clumping",
         "rook"},
        [](SpatialSettings& s) {
-         s.DispersalGroup = 2;
-         s.SteppingStoneGroup = 1;
+         s.DispersalAlgorithm = Dispersal::SteppingStone;
+         s.SteppingStone = SteppingStoneEdges::Paratrooper;
          s.PoissonText = "2.5";
-         s.SimulationGroup = 2;
-         s.ColonizationGroup = 1;
-         s.IndexGroup = 5;
-         s.ClumpingGroup = 0;
+         s.Seeding = Reciprocal;
+         s.Colonization = Proportional;
+         s.Statistic = FractalDimension;
+         s.Clumping = ClumpingPattern::Rook;
        }},
       {{"--dispersal", "contiguous", "--pattern", "queen", "--statistic", "clumps"},
        [](SpatialSettings& s) {
-         s.DispersalGroup = 1;
-         s.ContiguousGroup = 1;
-         s.IndexGroup = 2;
+         s.DispersalAlgorithm = Dispersal::Contiguous;
+         s.Contiguous = ContiguousPattern::Queen;
+         s.Statistic = DistinctClumps;
        }},
       {{"--statistic", "edge", "--seeding", "proportional", "--colonization", "reciprocal"},
        [](SpatialSettings& s) {
-         s.IndexGroup = 1;
-         s.SimulationGroup = 1;
-         s.ColonizationGroup = 2;
+         s.Statistic = NearestEdge;
+         s.Seeding = Proportional;
+         s.Colonization = Reciprocal;
        }},
-      {{"--statistic", "variances"}, [](SpatialSettings& s) { s.IndexGroup = 3; }},
-      {{"--statistic", "free-edges"}, [](SpatialSettings& s) { s.IndexGroup = 4; }},
+      {{"--statistic", "variances"}, [](SpatialSettings& s) { s.Statistic = SumOfVariances; }},
+      {{"--statistic", "free-edges"}, [](SpatialSettings& s) { s.Statistic = FreeEdges; }},
   };
   Scratch scratch;
   for (const Case& c : cases) {
@@ -166,7 +163,7 @@ TEST(SpatialCommand, BatchGoesThroughTheRangeFilesOfAFolder) {
             WindowReport(kExample / "ranges/coastal.txt", [](SpatialSettings& s) {
               s.RandomSeedText = "8";
               s.IterationsText = "20";
-              s.IndexGroup = 2;
+              s.Statistic = DistinctClumps;
             }).substr(report.find("\r\n") + 2));
 }
 

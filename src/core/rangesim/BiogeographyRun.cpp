@@ -29,14 +29,7 @@ BiogeographyRun::BiogeographyRun(BiogeographySession& session, BiogeographyResul
       outputFolder_(session.outputFolder) {}
 
 std::string BiogeographyRun::TimeOfDay() const {
-  if (session_.timeOfDay)
-    return session_.timeOfDay();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
+  return session_.timeOfDay ? session_.timeOfDay() : LocalTimeOfDay();
 }
 
 bool BiogeographyRun::Init() {

@@ -2,18 +2,13 @@
 // Every setting of a biogeography run, as the options dialog holds them: typed fields kept as
 // typed (they are read leniently when the run starts) and the radio choices as enums. The
 // iterations, the seed and the save flag reach the run through this struct only.
+#include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 
 #include <string>
 
 namespace tessaly {
 
-// "&Dispersal algorithm".
-enum class Dispersal { PropaguleRain = 0, Contiguous = 1, SteppingStone = 2 };
-// "Co&ntiguous pattern": "4 cells (Rook's move)", "8 cells (Queen's move)".
-enum class ContiguousPattern { Rook = 0, Queen = 1 };
-// "S&tepping Stone pattern": "lost colonists", "paratrooper model".
-enum class SteppingStoneEdges { LostColonists = 0, Paratrooper = 1 };
 // "Do&main": the cells the ranges may use.
 enum class MapDomain { FullMap = 0, OccupiedCells = 1, Latitude = 2, Longitude = 3 };
 // "Range &quantile" (hidden): the block of the ascending range sizes that is grown.

@@ -17,6 +17,14 @@ struct GrowthCounters {
 
 enum class Growth { Done, Failed, Aborted };
 
+// The choices of the options dialogs that grow ranges (biogeography and spatial pattern).
+// "&Dispersal algorithm".
+enum class Dispersal { PropaguleRain = 0, Contiguous = 1, SteppingStone = 2 };
+// "Co&ntiguous pattern": "4 cells (Rook's move)", "8 cells (Queen's move)".
+enum class ContiguousPattern { Rook = 0, Queen = 1 };
+// "S&tepping Stone pattern": "lost colonists", "paratrooper model".
+enum class SteppingStoneEdges { LostColonists = 0, Paratrooper = 1 };
+
 // The rules one layer is grown with.
 struct GrowthRules {
   int seeding = Equiprobable;

@@ -42,19 +42,16 @@ bool ValidateSpatialInput(const StringGrid& mainGrid, SpatialSession& session, M
     return fail("Error: Species limits" + std::to_string(total) + " <> " +
                 std::to_string(richness) + " Species richness");
 
-  session.DebugTabVisible = false;
-  session.DebugMemo.clear();
+  session.DebugLines.clear();
   std::string last;
   for (int x = 0; x < cols; ++x)
     for (int y = 0; y < rows; ++y)
       if (ReadInteger(range.Cell(x, y)) > 0 && !(AreaValue(mainGrid.Cell(x, y)) > 0)) {
-        session.DebugMemo.push_back("Error: cell[" + CellText(x, y) + "]");
+        session.DebugLines.push_back("Error: cell[" + CellText(x, y) + "]");
         last = "Error: cell[" + CellText(x, y) + "]" + " ; Area <= 0; Range >= 1";
       }
-  if (!last.empty()) {
-    session.DebugTabVisible = true;
+  if (!last.empty())
     return fail(last);
-  }
   return true;
 }
 

@@ -18,8 +18,8 @@ namespace tessaly {
 // to more than 0 ("Error: Species richness <= 0"); no range cell exceeds the number of
 // species ("Error: Species Richness cell [x,y] > Species count"); the sizes sum to the range
 // ("Error: Species limits<total> <> <sum> Species richness"); no range cell lacks area
-// (each listed in the debug list, the last one shown as "Error: cell[x,y] ; Area <= 0;
-// Range >= 1" with the debug tab made visible). A failure sets `abortRequested`.
+// (each listed in the debug lines, the last one shown as "Error: cell[x,y] ; Area <= 0;
+// Range >= 1"). A failure sets `abortRequested`.
 bool ValidateSpatialInput(const StringGrid& mainGrid, SpatialSession& session, Messages& messages,
                           bool& abortRequested);
 

@@ -35,14 +35,18 @@ const char* const kObservedClumps = "Observed avg. clump number = ";
 
 } // namespace
 
-SpatialRun::SpatialRun(Workspace& ws, SpatialSession& session, SpatialResults& results,
-                       Messages& messages, RunControl& control, std::filesystem::path outputFolder)
-    : TimeOfDay(LocalTimeOfDay), ws_(ws), session_(session), results_(results), messages_(messages),
-      control_(control), outputFolder_(std::move(outputFolder)) {}
+SpatialRun::SpatialRun(SpatialSession& session, SpatialResults& results, Messages& messages,
+                       RunControl& control)
+    : session_(session), ws_(session.workspace), settings_(session.settings), results_(results),
+      messages_(messages), control_(control) {}
+
+std::string SpatialRun::TimeOfDay() const {
+  return session_.timeOfDay ? session_.timeOfDay() : LocalTimeOfDay();
+}
 
 bool SpatialRun::Init(SpatialResults& r) {
   const StringGrid& main = ws_.MainGrid;
-  const SpatialSettings& settings = session_.Settings;
+  const SpatialSettings& settings = settings_;
   const long long cells = static_cast<long long>(main.RowCount()) * main.ColCount();
   if (cells > kCellLimit || cells < 4) {
     messages_.Show("4 < Cell limit < 241101, e.g. 301x801.");
@@ -56,7 +60,7 @@ bool SpatialRun::Init(SpatialResults& r) {
   }
   // The step length is read only by the stepping-stone walk; a text that is no number
   // refuses the run here instead of stopping it in the middle.
-  if (settings.DispersalGroup == 2) {
+  if (settings.DispersalAlgorithm == Dispersal::SteppingStone) {
     double lambda = 0;
     if (!TextToReal(settings.PoissonText, lambda)) {
       messages_.Show("'" + settings.PoissonText + "' is not a valid floating point value");
@@ -85,16 +89,17 @@ SpatialOutcome SpatialRun::Run() {
     stats_.layerRetries = counters_.layerRetries;
     stats_.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    results_.Stats = stats_;
     return outcome;
   };
 
   SpatialResults r;
-  r.TimeMemo = results_.TimeMemo;
-  SetLine(r.TimeMemo, 1, "Start time = " + TimeOfDay());
+  r.TimeLines = results_.TimeLines;
+  SetLine(r.TimeLines, 1, "Start time = " + TimeOfDay());
   if (!Init(r))
     return finish(SpatialOutcome::NotStarted);
 
-  const SpatialSettings& settings = session_.Settings;
+  const SpatialSettings& settings = settings_;
   const StringGrid& main = ws_.MainGrid;
   const int cols = main.ColCount();
   const int rows = main.RowCount();
@@ -106,26 +111,25 @@ SpatialOutcome SpatialRun::Run() {
   control_.StartProgress("SpatialPattern", n, matrixText);
 
   LoadAreaMaps(model_, main);
-  bool prepared = model_.PrepareSeeding(settings.SimulationGroup, messages_, ws_.AbortRequested);
+  bool prepared = model_.PrepareSeeding(settings.Seeding, messages_, ws_.AbortRequested);
   prepared =
-      model_.PrepareColonization(settings.ColonizationGroup, messages_, ws_.AbortRequested) &&
-      prepared;
+      model_.PrepareColonization(settings.Colonization, messages_, ws_.AbortRequested) && prepared;
   // A weighted rule without a usable cell has nothing to draw from: the run stops here
   // rather than growing ranges from an unprepared map.
   if (!prepared) {
     control_.CloseProgress();
     return finish(SpatialOutcome::Aborted);
   }
-  model_.WeightedColonization = settings.WeightedColonization;
-  rules_.seeding = settings.SimulationGroup;
-  rules_.colonization = settings.ColonizationGroup;
-  rules_.contiguousPattern = settings.ContiguousGroup;
-  rules_.steppingEdges = settings.SteppingStoneGroup;
+  model_.WeightedColonization = settings.Colonization != Equiprobable;
+  rules_.seeding = settings.Seeding;
+  rules_.colonization = settings.Colonization;
+  rules_.contiguousPattern = static_cast<int>(settings.Contiguous);
+  rules_.steppingEdges = static_cast<int>(settings.SteppingStone);
   sizes_ = session_.RangeSizes();
 
-  r.Statistic = settings.IndexGroup;
-  const bool queenClumps = settings.ClumpingGroup == 1;
-  r.Observed = ObservedSpatialIndex(session_.SpeciesRichnessGrid, cols, rows, settings.IndexGroup,
+  r.Statistic = settings.Statistic;
+  const bool queenClumps = settings.Clumping == ClumpingPattern::Queen;
+  r.Observed = ObservedSpatialIndex(session_.SpeciesRichnessGrid, cols, rows, settings.Statistic,
                                     queenClumps);
   const auto count = static_cast<std::size_t>(n);
   r.IndexValues.assign(count, 0.0);
@@ -140,7 +144,7 @@ SpatialOutcome SpatialRun::Run() {
 
   r.StatisticTabCaption = "Spatial statistic";
   StatisticsBlock(r.Index, r.IndexValues, r.Observed.index, kIndexWords, kObservedIndex);
-  const int statistic = settings.IndexGroup;
+  const SpatialStatistic statistic = settings.Statistic;
   r.VarianceTabVisible = statistic == NearestNeighbor || statistic == NearestEdge;
   r.ClumpNumberTabVisible = statistic == DistinctClumps;
   if (r.VarianceTabVisible)
@@ -162,15 +166,14 @@ SpatialOutcome SpatialRun::Run() {
       r.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y)));
 
   SummaryDisplay(r);
-  SetLine(r.TimeMemo, 0, "Stop time = " + TimeOfDay());
-  r.ActivePage = "Area";
+  SetLine(r.TimeLines, 0, "Stop time = " + TimeOfDay());
   results_ = std::move(r);
 
   BuildBatchSummaryFirstRow(ws_);
   BuildBatchSummaryFile(ws_, ws_.CurrentFileName, results_.Index.sesText, results_.Index.pLowerText,
                         results_.Index.pUpperText);
   if (ws_.BatchMode && ws_.KeepRunning) {
-    if (!SaveBatchSummary(ws_, results_.SummaryMemo, messages_, outputFolder_)) {
+    if (!SaveBatchSummary(ws_, results_.SummaryLines, messages_, session_.outputFolder)) {
       control_.CloseProgress();
       messages_.Show("Batch processing error.");
       ws_.AbortRequested = true;
@@ -183,21 +186,20 @@ SpatialOutcome SpatialRun::Run() {
 }
 
 Growth SpatialRun::GrowLayer() {
-  switch (session_.Settings.DispersalGroup) {
-  case 0:
+  switch (settings_.DispersalAlgorithm) {
+  case Dispersal::PropaguleRain:
     return PropaguleRainLayer(model_, sizes_, rules_, control_);
-  case 1:
+  case Dispersal::Contiguous:
     return ContiguousLayer(model_, sizes_, rules_, control_, counters_);
-  case 2:
+  case Dispersal::SteppingStone:
     return SteppingStoneLayer(model_, sizes_, rules_, control_);
-  default:
-    return Growth::Done;
   }
+  return Growth::Done;
 }
 
 bool SpatialRun::Simulate(SpatialResults& r) {
-  const SpatialSettings& settings = session_.Settings;
-  const bool queenClumps = settings.ClumpingGroup == 1;
+  const SpatialSettings& settings = settings_;
+  const bool queenClumps = settings.Clumping == ClumpingPattern::Queen;
   // Only the running sum of the layers is kept: the expected matrix is their mean, and a
   // sum of whole numbers is exact.
   LayerSum sum(model_.Cols(), model_.Rows());
@@ -222,7 +224,7 @@ bool SpatialRun::Simulate(SpatialResults& r) {
     }
     const auto measured = std::chrono::steady_clock::now();
     const std::vector<OccupiedCell> cells = OccupiedCellsOfLayer(model_.Layer);
-    const SpatialIndex index = measure_.Measure(cells, settings.IndexGroup, queenClumps);
+    const SpatialIndex index = measure_.Measure(cells, settings.Statistic, queenClumps);
     measuring += std::chrono::duration<double>(std::chrono::steady_clock::now() - measured).count();
     const auto at = static_cast<std::size_t>(i);
     r.IndexValues[at] = index.index;
@@ -235,7 +237,7 @@ bool SpatialRun::Simulate(SpatialResults& r) {
       for (int x = 0; x < model_.Cols(); ++x)
         for (int y = 0; y < model_.Rows(); ++y)
           r.SimulationGrid.SetCell(x, y, std::to_string(model_.Layer(x, y)));
-      SaveSimulation(outputFolder_, i, 0, r.SimulationGrid, messages_, ws_.AbortRequested);
+      SaveSimulation(session_.outputFolder, i, 0, r.SimulationGrid, messages_, ws_.AbortRequested);
     }
     control_.Advance();
   }
@@ -273,8 +275,8 @@ void SpatialRun::StatisticsBlock(SpatialBlock& block, std::vector<double>& value
   block.observedLessText = std::to_string(s.tails.observedLess);
   block.observedEqualText = std::to_string(s.tails.observedEqual);
   block.observedGreaterText = std::to_string(s.tails.observedGreater);
-  block.observedMemo = block.marker + block.observedText + ".................>";
-  block.memo = {
+  block.observedMarker = block.marker + block.observedText + ".................>";
+  block.lines = {
       observedLabel + block.observedText,
       "",
       "Mean of simulated " + words.many + " = " + block.meanText,
@@ -286,7 +288,7 @@ void SpatialRun::StatisticsBlock(SpatialBlock& block, std::vector<double>& value
 }
 
 void SpatialRun::SummaryDisplay(SpatialResults& r) const {
-  const SpatialSettings& settings = session_.Settings;
+  const SpatialSettings& settings = settings_;
   const StringGrid& main = ws_.MainGrid;
   std::vector<std::string> lines;
   lines.push_back("Area file = " + session_.AreaFileName);
@@ -295,9 +297,10 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + std::to_string(r.Iterations));
   lines.push_back("Random seed = " + std::to_string(r.SeedUsed));
-  const std::string clumping =
-      settings.ClumpingGroup == 1 ? "Clumping pattern = 8 cells " : "Clumping pattern = 4 cells ";
-  switch (settings.IndexGroup) {
+  const std::string clumping = settings.Clumping == ClumpingPattern::Queen
+                                   ? "Clumping pattern = 8 cells "
+                                   : "Clumping pattern = 4 cells ";
+  switch (settings.Statistic) {
   case NearestNeighbor:
     lines.push_back("Spatial statistic = nearest neighbor.");
     break;
@@ -317,24 +320,26 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
     lines.push_back("Spatial statistic = fractal dimension; " + clumping);
     break;
   }
-  switch (settings.DispersalGroup) {
-  case 0:
+  switch (settings.DispersalAlgorithm) {
+  case Dispersal::PropaguleRain:
     lines.insert(lines.end(), {"Dispersal = propagule rain.", "", ""});
     break;
-  case 1:
+  case Dispersal::Contiguous:
     lines.push_back("Dispersal = Contiguous dispersal.");
-    lines.push_back(settings.ContiguousGroup == 1 ? "Contiguous Pattern = 8 cells."
-                                                  : "Contiguous Pattern = 4 cells.");
+    lines.push_back(settings.Contiguous == ContiguousPattern::Queen
+                        ? "Contiguous Pattern = 8 cells."
+                        : "Contiguous Pattern = 4 cells.");
     lines.push_back("");
     break;
-  default:
+  case Dispersal::SteppingStone:
     lines.push_back("Dispersal = Stepping Stone model.");
-    lines.push_back(settings.SteppingStoneGroup == 1 ? "Stepping Stone Pattern = paratrooper model."
-                                                     : "Stepping Stone Pattern = lost colonists.");
+    lines.push_back(settings.SteppingStone == SteppingStoneEdges::Paratrooper
+                        ? "Stepping Stone Pattern = paratrooper model."
+                        : "Stepping Stone Pattern = lost colonists.");
     lines.push_back("Poisson Input Value = " + settings.PoissonText);
     break;
   }
-  switch (settings.SimulationGroup) {
+  switch (settings.Seeding) {
   case Equiprobable:
     lines.push_back("Seeding = first cell equiprobable.");
     break;
@@ -345,7 +350,7 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
     lines.push_back("Seeding = first cell proportional to reciprocal area map values.");
     break;
   }
-  switch (settings.ColonizationGroup) {
+  switch (settings.Colonization) {
   case Equiprobable:
     lines.push_back("Colonization = equiprobable.");
     break;
@@ -376,18 +381,17 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
   AppendGridRows(lines, r.ExpectedGrid);
   lines.insert(lines.end(), {kReportRule, "", kReportRule, "", "AREA:", ""});
   AppendGridRows(lines, main);
-  r.SummaryMemo = std::move(lines);
+  r.SummaryLines = std::move(lines);
 }
 
-SpatialOutcome RunSpatialPattern(Workspace& ws, SpatialSession& session, SpatialResults& results,
-                                 RunControl& control, Messages& messages,
-                                 const std::filesystem::path& outputFolder) {
-  SpatialRun run(ws, session, results, messages, control, outputFolder);
+SpatialOutcome Run(SpatialSession& session, RunControl& control, Messages& messages,
+                   SpatialResults& results) {
+  SpatialRun run(session, results, messages, control);
   return run.Run();
 }
 
 std::string SummaryBytes(const SpatialResults& results) {
-  return JoinLinesCrLf(results.SummaryMemo);
+  return JoinLinesCrLf(results.SummaryLines);
 }
 
 } // namespace tessaly

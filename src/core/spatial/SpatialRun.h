@@ -1,8 +1,9 @@
 #pragma once
 // One spatial pattern analysis on the main grid's area map: checks, N ranges of the observed
 // size grown at random and measured by the chosen spatial statistic, the statistics blocks
-// of the index (and of the spread or the clump count), every text of the results window,
-// the summary report and the batch summary row.
+// of the index (and of the spread or the clump count), every result text, the summary
+// report and the batch summary row. Callers start it through Run below; SpatialRun is the
+// engine behind it.
 #include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 #include "core/spatial/SpatialSession.h"
@@ -15,8 +16,6 @@
 #include "core/workspace/Workspace.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,47 +31,10 @@ struct SpatialBlock {
   // StatsToStrings: the figures in the report format F, the counts as integers.
   std::string observedText, meanText, varianceText, pLowerText, pUpperText, sesText;
   std::string observedLessText, observedEqualText, observedGreaterText;
-  // The tab's memos: the statistics memo (seven lines) and the observed memo (marker +
-  // observed + ".................>").
-  std::vector<std::string> memo;
-  std::string observedMemo;
-};
-
-// What the results window shows; a run that stops early changes none of it.
-struct SpatialResults {
-  std::int32_t Iterations = 0; // N
-  std::int32_t SeedUsed = 0;   // the seed in force
-  int Statistic = 0;           // the "Spatial statisti&c" item of the run
-  SpatialIndex Observed;
-  // Per iteration: the index, spread and clump count of the range grown in it; sorted
-  // ascending by the statistics of their block.
-  std::vector<double> IndexValues, SpreadValues, ClumpCounts;
-  SpatialBlock Index, Spread, Clumps;
-
-  // "Area": the main grid. "Observed": the dialog's range grid. "Simulated": the last
-  // simulated range (counts). "Expected matrix": the mean of the simulated ranges in F.
-  StringGrid InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid;
-
-  // Tab captions and visibility.
-  std::string StatisticTabCaption = "Spatial statistic"; // "Clump size" for the clumps
-  bool VarianceTabVisible = true;
-  bool ClumpNumberTabVisible = false;
-
-  // "Summary" (Memo1): the report, one entry per line; saved with CR LF after every line.
-  std::vector<std::string> SummaryMemo;
-  // TimeMemo: line 0 "Stop time = ...", line 1 "Start time = ...".
-  std::vector<std::string> TimeMemo;
-  // The page made active at the end of a run.
-  std::string ActivePage = "Area";
-};
-
-enum class SpatialOutcome {
-  NotStarted,      // a check refused the run (its message shown)
-  Aborted,         // stopped by an abort or a failed preparation; nothing new shown
-  ShowResults,     // completed outside batch mode: show the results window
-  BatchSaved,      // completed in batch mode; report and batch summary written
-  BatchSaveFailed, // completed, but the batch files could not be written ("Batch processing
-                   // error." shown, AbortRequested set)
+  // The seven statistics lines (observed, mean, variance, tails) and the observed value
+  // under its marker (marker + observed + ".................>").
+  std::vector<std::string> lines;
+  std::string observedMarker;
 };
 
 // Figures of one run for --stats and the benchmarks.
@@ -84,21 +46,56 @@ struct SpatialRunStats {
   double measureSeconds = 0;           // time spent measuring the simulated ranges
 };
 
+// The results of the analysis as plain data. A run that stops early changes none of it but
+// Stats.
+struct SpatialResults {
+  std::int32_t Iterations = 0; // N
+  std::int32_t SeedUsed = 0;   // the seed in force
+  SpatialStatistic Statistic = NearestNeighbor;
+  SpatialIndex Observed;
+  // Per iteration: the index, spread and clump count of the range grown in it; sorted
+  // ascending by the statistics of their block.
+  std::vector<double> IndexValues, SpreadValues, ClumpCounts;
+  SpatialBlock Index, Spread, Clumps;
+
+  // "Area": the main grid. "Observed": the session's range grid. "Simulated": the last
+  // simulated range (counts). "Expected matrix": the mean of the simulated ranges in F.
+  StringGrid InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid;
+
+  // Which blocks the run has beyond the index, and the index block's caption ("Clump size"
+  // for the clumps).
+  std::string StatisticTabCaption = "Spatial statistic";
+  bool VarianceTabVisible = true;
+  bool ClumpNumberTabVisible = false;
+
+  // The report, one entry per line; saved with CR LF after every line.
+  std::vector<std::string> SummaryLines;
+  // Line 0 "Stop time = ...", line 1 "Start time = ...".
+  std::vector<std::string> TimeLines;
+
+  // The figures of the last run, also of one that stopped early.
+  SpatialRunStats Stats;
+};
+
+enum class SpatialOutcome {
+  NotStarted,      // a check refused the run (its message shown)
+  Aborted,         // stopped by an abort or a failed preparation; nothing new shown
+  ShowResults,     // completed outside batch mode: show the results window
+  BatchSaved,      // completed in batch mode; report and batch summary written
+  BatchSaveFailed, // completed, but the batch files could not be written ("Batch processing
+                   // error." shown, AbortRequested set)
+};
+
 class SpatialRun {
 public:
-  // `outputFolder` receives the "Sim" files and, in batch mode, the "Summary" files and
-  // "BatchSummary.txt" (the current directory in the program). The iteration count and the
-  // seed are read from the session's settings.
-  SpatialRun(Workspace& ws, SpatialSession& session, SpatialResults& results, Messages& messages,
-             RunControl& control, std::filesystem::path outputFolder = ".");
+  // The session's output folder receives the "Sim" files and, in batch mode, the "Summary"
+  // files and "BatchSummary.txt". The iteration count and the seed are read from the
+  // settings' texts.
+  SpatialRun(SpatialSession& session, SpatialResults& results, Messages& messages,
+             RunControl& control);
 
-  // The whole analysis; `results` changes only when it completes.
+  // The whole analysis; `results` changes only when it completes (its Stats always).
   SpatialOutcome Run();
-
-  const SpatialRunStats& Stats() const { return stats_; }
-
-  // The time-of-day text of TimeMemo (the local time, hh:mm:ss, by default).
-  std::function<std::string()> TimeOfDay;
 
 private:
   bool Init(SpatialResults& r);
@@ -107,13 +104,14 @@ private:
   void StatisticsBlock(SpatialBlock& block, std::vector<double>& values, double observed,
                        const StatisticWords& words, const std::string& observedLabel);
   void SummaryDisplay(SpatialResults& r) const;
+  std::string TimeOfDay() const;
 
-  Workspace& ws_;
   SpatialSession& session_;
+  Workspace& ws_;
+  const SpatialSettings& settings_;
   SpatialResults& results_;
   Messages& messages_;
   RunControl& control_;
-  std::filesystem::path outputFolder_;
 
   RangeModel model_;
   SpatialMeasure measure_;
@@ -124,11 +122,10 @@ private:
   SpatialRunStats stats_;
 };
 
-// The whole analysis with a run object of its own: the entry point of the command line,
-// the windows and the tests.
-SpatialOutcome RunSpatialPattern(Workspace& ws, SpatialSession& session, SpatialResults& results,
-                                 RunControl& control, Messages& messages,
-                                 const std::filesystem::path& outputFolder = ".");
+// One analysis of the session's main grid with its observed range and settings. In batch
+// mode a completed run writes the report and the batch summary into the output folder.
+SpatialOutcome Run(SpatialSession& session, RunControl& control, Messages& messages,
+                   SpatialResults& results);
 
 // The bytes the "Su&mmary" save writes: every line followed by CR LF.
 std::string SummaryBytes(const SpatialResults& results);

@@ -22,8 +22,8 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
 
 } // namespace
 
-void SpatialSession::Show(const Workspace& ws) {
-  const StringGrid& main = ws.MainGrid;
+void SpatialSession::TakeMainGrid() {
+  const StringGrid& main = workspace.MainGrid;
   SizeLike(TemporarySpeciesGrid, main);
   SizeLike(SpeciesRichnessGrid, main);
   SizeLike(MapGrid, main);
@@ -33,7 +33,7 @@ void SpatialSession::Show(const Workspace& ws) {
       if (SpeciesRichnessGrid.Cell(c, r).empty())
         SpeciesRichnessGrid.SetCell(c, r, "0");
     }
-  if (FirstShow) {
+  if (!TableReady) {
     SpeciesRangeInfoGrid.Resize(2, std::max(SpeciesRangeInfoGrid.RowCount(), 2));
     SpeciesRangeInfoGrid.SetCell(0, 0, "Species");
     SpeciesRangeInfoGrid.SetCell(1, 0, "CellsOccupied");
@@ -43,12 +43,12 @@ void SpatialSession::Show(const Workspace& ws) {
     for (int c = 0; c < 5; ++c)
       for (int r = 0; r < 5; ++r)
         SpeciesRichnessGrid.SetCell(c, r, "0");
-    FirstShow = false;
+    TableReady = true;
   }
 }
 
-bool SpatialSession::LoadAreaMap(Workspace& ws, const std::filesystem::path& path,
-                                 Messages& messages) {
+bool SpatialSession::OpenAreaMap(const std::filesystem::path& path, Messages& messages) {
+  Workspace& ws = workspace;
   bool opened = false;
   ws.CurrentFileName = path.string();
   switch (OpenDataFile(ws, path, messages)) {
@@ -63,19 +63,19 @@ bool SpatialSession::LoadAreaMap(Workspace& ws, const std::filesystem::path& pat
   case OpenResult::ReadError:
     break;
   }
-  Show(ws);
+  TakeMainGrid();
   return opened;
 }
 
-void SpatialSession::ClearRange(const StringGrid& mainGrid) {
+void SpatialSession::ClearRange() {
+  const StringGrid& mainGrid = workspace.MainGrid;
   for (int c = 0; c < mainGrid.ColCount(); ++c)
     for (int r = 0; r < mainGrid.RowCount(); ++r)
       SpeciesRichnessGrid.SetCell(c, r, "0");
 }
 
-bool SpatialSession::LoadRangeFile(const std::filesystem::path& path, const StringGrid& mainGrid,
-                                   Messages& messages) {
-  ClearRange(mainGrid);
+bool SpatialSession::ReadRangeFile(const std::filesystem::path& path, Messages& messages) {
+  ClearRange();
   RangeFileName = FullPath(path.string());
   StringGrid read;
   const MapReadStatus status = ReadMapFile(path, read);
@@ -89,12 +89,12 @@ bool SpatialSession::LoadRangeFile(const std::filesystem::path& path, const Stri
     return false;
   }
   SpeciesRichnessGrid = std::move(read);
-  LoadSpeciesRange(path, mainGrid);
+  LoadSpeciesRange(path);
   return true;
 }
 
-void SpatialSession::LoadSpeciesRange(const std::filesystem::path& path,
-                                      const StringGrid& mainGrid) {
+void SpatialSession::LoadSpeciesRange(const std::filesystem::path& path) {
+  const StringGrid& mainGrid = workspace.MainGrid;
   for (int c = 0; c < SpeciesRichnessGrid.ColCount(); ++c)
     for (int r = 0; r < SpeciesRichnessGrid.RowCount(); ++r)
       SpeciesRichnessGrid.SetCell(c, r, "0");
@@ -121,7 +121,8 @@ void SpatialSession::LoadSpeciesRange(const std::filesystem::path& path,
     }
 }
 
-void SpatialSession::UpdateCount(const StringGrid& mainGrid) {
+void SpatialSession::UpdateCount() {
+  const StringGrid& mainGrid = workspace.MainGrid;
   std::int32_t count = 0;
   for (int x = 0; x < mainGrid.ColCount(); ++x)
     for (int y = 0; y < mainGrid.RowCount(); ++y)
@@ -130,15 +131,14 @@ void SpatialSession::UpdateCount(const StringGrid& mainGrid) {
   SpeciesRangeInfoGrid.SetCell(1, 1, std::to_string(count));
 }
 
-void SpatialSession::PressRun(Workspace& ws) {
-  Settings.WeightedColonization = Settings.ColonizationGroup != Equiprobable;
-  CopyMapToMain(ws.MainGrid);
-  UpdateCount(ws.MainGrid);
-  AreaFileName = ws.CurrentFileName;
-  ws.RunRequested = true;
+void SpatialSession::PrepareRun() {
+  CopyMapToMain();
+  UpdateCount();
+  AreaFileName = workspace.CurrentFileName;
 }
 
-void SpatialSession::CopyMapToMain(StringGrid& main) const {
+void SpatialSession::CopyMapToMain() const {
+  StringGrid& main = workspace.MainGrid;
   SizeLike(main, MapGrid);
   for (int r = 0; r < MapGrid.RowCount(); ++r)
     for (int c = 0; c < MapGrid.ColCount(); ++c) {
@@ -147,20 +147,24 @@ void SpatialSession::CopyMapToMain(StringGrid& main) const {
     }
 }
 
-bool SpatialSession::TakeBatchRange(Workspace& ws, Messages& messages) {
-  CopyMapToMain(ws.MainGrid);
-  if (!LoadRangeFile(ws.CurrentFileName, ws.MainGrid, messages))
+bool SpatialSession::TakeBatchRange(Messages& messages) {
+  CopyMapToMain();
+  if (!ReadRangeFile(workspace.CurrentFileName, messages))
     return false;
-  UpdateCount(ws.MainGrid);
+  UpdateCount();
   return true;
 }
 
-bool SpatialSession::LoadInput(Workspace& ws, const std::filesystem::path& mapPath,
-                               const std::filesystem::path& rangePath, Messages& messages) {
-  Show(ws);
-  if (!LoadAreaMap(ws, mapPath, messages))
+bool LoadInput(SpatialSession& session, const std::filesystem::path& mapFile,
+               const std::filesystem::path& rangeFile, Messages& messages) {
+  MakeNewMatrix(session.workspace.MainGrid);
+  session.TakeMainGrid();
+  if (!session.OpenAreaMap(mapFile, messages))
     return false;
-  return LoadRangeFile(rangePath, ws.MainGrid, messages);
+  if (!rangeFile.empty() && !session.ReadRangeFile(rangeFile, messages))
+    return false;
+  session.PrepareRun();
+  return true;
 }
 
 std::vector<std::int32_t> SpatialSession::RangeSizes() const {

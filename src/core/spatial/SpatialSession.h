@@ -1,22 +1,29 @@
 #pragma once
-// The observed input of a spatial pattern run, as its options dialog edits it and keeps it
-// between runs: the area map, the range grid of the one species, the species table, the
-// remembered range file and the debug list; with the settings, and the operations of the
-// dialog's buttons, so the command line and tests fill it without a window.
+// A spatial pattern analysis as one object: the observed input (the area map, the range grid
+// of the one species, its table, the file names the report gives) and the settings the
+// options dialog edits, the workspace it runs on, and the two entry points every caller uses
+// (the windows, the command line, the tests and the benchmarks): LoadInput fills the session
+// from files, Run analyses it.
 #include "core/spatial/SpatialSettings.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
 #include "core/workspace/Workspace.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tessaly {
 
-class SpatialSession {
-public:
-  SpatialSettings Settings;
+struct SpatialSession {
+  explicit SpatialSession(Workspace& ws) : workspace(ws) {}
+
+  // The main window's state the analysis shares: the main grid is the area map the run
+  // reads, and the batch loop's flags, file list and summary grid.
+  Workspace& workspace;
+  SpatialSettings settings;
 
   // "Area": the area map, one cell per map cell.
   StringGrid MapGrid{1, 1};
@@ -25,69 +32,72 @@ public:
   // "Number of occurrences": row 0 "Species" "CellsOccupied", then one row per species
   // with its name and its number of occupied cells.
   StringGrid SpeciesRangeInfoGrid{2, 1};
-  // "Debug": the reading grid of the last range file, and one line per map cell that the
-  // input check found with a range but without area; the tab shows while it has lines.
+  // The reading grid of the last range file, and one line per map cell that the input
+  // check found with a range but without area (the dialog shows them while there are any).
   StringGrid TemporarySpeciesGrid{1, 1};
-  std::vector<std::string> DebugMemo;
-  bool DebugTabVisible = false;
+  std::vector<std::string> DebugLines;
   // The full name of the last range file chosen (empty until one is).
   std::string RangeFileName;
-  // The main window's file name when Run was pressed: the area map the report names, also
-  // while a batch goes through range files.
+  // The main grid's file name when the run was prepared: the area map the report names,
+  // also while a batch goes through range files.
   std::string AreaFileName;
-  // True until the end of the first show.
-  bool FirstShow = true;
+  // False until the species table has been set up.
+  bool TableReady = false;
 
-  // The dialog's show: the grids sized to the main grid, the main grid copied into the map,
-  // empty range cells of the map "0". The first show also sets up the species table
+  // Receives the "Sim" files and, in batch mode, the "Summary" files and "BatchSummary.txt"
+  // (the current directory in the program).
+  std::filesystem::path outputFolder = ".";
+  // The time-of-day text of the start and stop lines; the local time, hh:mm:ss, when unset.
+  std::function<std::string()> timeOfDay;
+
+  // The main grid becomes the area map: the grids sized to it, the main grid copied into
+  // the map, empty range cells "0". The first time also sets up the species table
   // ("Species", "CellsOccupied"; "species 1", "0") and zeroes the range's first 5 x 5 cells.
-  void Show(const Workspace& ws);
+  void TakeMainGrid();
 
-  // "load &Area map" once a file was chosen: the main window's Open into the main grid
-  // (CurrentFileName becomes its full name; a grid of fewer than 2 rows or columns is
-  // replaced by a new matrix), then the show steps again. False when nothing was opened.
-  bool LoadAreaMap(Workspace& ws, const std::filesystem::path& path, Messages& messages);
+  // Opens `path` into the main grid as the main window's Open does (CurrentFileName becomes
+  // its full name; a grid of fewer than 2 rows or columns is replaced by a new matrix), then
+  // takes the main grid as the area map. False when nothing was opened.
+  bool OpenAreaMap(const std::filesystem::path& path, Messages& messages);
 
-  // "load &Species range ": the range cells of the map frame become "0" (also when the
-  // user cancels the file choice: ClearRange), then the chosen file is remembered, read into
-  // the range grid (which takes its size) and turned into the species table by
-  // LoadSpeciesRange. A missing file shows "Error opening file." and returns false.
-  void ClearRange(const StringGrid& mainGrid);
-  bool LoadRangeFile(const std::filesystem::path& path, const StringGrid& mainGrid,
-                     Messages& messages);
+  // The range cells of the map frame become "0".
+  void ClearRange();
+  // Clears the range, remembers the file, reads it into the range grid (which takes its
+  // size) and turns it into the species table by LoadSpeciesRange. A missing file shows
+  // "Error opening file." and returns false, a huge one the cell-limit message.
+  bool ReadRangeFile(const std::filesystem::path& path, Messages& messages);
   // Rebuilds the range grid and the species table from the range file: one species
   // ("species1") whose size is the file's number of positive cells inside the map frame;
   // the range grid keeps those cells' values and "0" elsewhere.
-  void LoadSpeciesRange(const std::filesystem::path& path, const StringGrid& mainGrid);
+  void LoadSpeciesRange(const std::filesystem::path& path);
 
   // "&Update count": the range cells of the map frame whose text compares above "0" as
   // text are counted into the table's row 1.
-  void UpdateCount(const StringGrid& mainGrid);
+  void UpdateCount();
 
-  // "&Run": WeightedColonization from the colonization group; the map copied into the main
-  // grid (cells reading as a number above 0 as they are, every other cell "0"); the count
-  // updated; the area file name remembered; RunRequested set. "&Cancel": RunRequested
-  // cleared.
-  void PressRun(Workspace& ws);
-  static void PressCancel(Workspace& ws) { ws.RunRequested = false; }
-
-  // Headless: the dialog shown, the area map and the range file loaded as their buttons load
-  // them. False (the message shown) when either could not be read.
-  bool LoadInput(Workspace& ws, const std::filesystem::path& mapPath,
-                 const std::filesystem::path& rangePath, Messages& messages);
+  // What a run starts from: the map copied into the main grid (cells reading as a number
+  // above 0 as they are, every other cell "0"), the count updated, the area file name
+  // remembered.
+  void PrepareRun();
 
   // A batch goes through range files on one area map: the file the batch loop has just
   // loaded into the main grid (CurrentFileName) becomes the range, and the main grid gets
-  // the area map back as Run copies it. False (the message shown) when the file could not
-  // be read as a range.
-  bool TakeBatchRange(Workspace& ws, Messages& messages);
+  // the area map back. False (the message shown) when the file could not be read as a range.
+  bool TakeBatchRange(Messages& messages);
 
   // The range sizes of the species rows 1 ... of the table, in row order.
   std::vector<std::int32_t> RangeSizes() const;
 
 private:
   // The map into the main grid: cells reading as a number above 0 as they are, others "0".
-  void CopyMapToMain(StringGrid& main) const;
+  void CopyMapToMain() const;
 };
+
+// Fills the session from files as a user fills the options dialog: a new matrix becomes the
+// main grid, the area map is opened and the range file read, and the run is prepared. False
+// (the message shown) when either file could not be read. An empty `rangeFile` leaves the
+// range as it is (a batch names its ranges later).
+bool LoadInput(SpatialSession& session, const std::filesystem::path& mapFile,
+               const std::filesystem::path& rangeFile, Messages& messages);
 
 } // namespace tessaly

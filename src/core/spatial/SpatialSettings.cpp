@@ -14,21 +14,21 @@ void SpatialSettings::ResetDefaults() {
   SaveMatrices = false;
   IterationsText = "1000 ";
   PoissonText = "1.0";
-  ColonizationGroup = 0;
-  DispersalGroup = 0;
-  SimulationGroup = 0;
-  SteppingStoneGroup = 0;
-  IndexGroup = 0;
-  ClumpingGroup = 1;
-  ContiguousGroup = 0;
+  Colonization = Equiprobable;
+  DispersalAlgorithm = Dispersal::PropaguleRain;
+  Seeding = Equiprobable;
+  SteppingStone = SteppingStoneEdges::LostColonists;
+  Statistic = NearestNeighbor;
+  Clumping = ClumpingPattern::Queen;
+  Contiguous = ContiguousPattern::Rook;
 }
 
-SpatialEnabling SpatialEnablingFor(int dispersalItem, int indexItem) {
+SpatialEnabling SpatialEnablingFor(Dispersal dispersal, SpatialStatistic statistic) {
   SpatialEnabling enabling;
-  enabling.contiguousGroup = dispersalItem == 1;
-  enabling.steppingStoneGroup = dispersalItem == 2;
-  enabling.poisson = dispersalItem == 2;
-  enabling.clumpingGroup = indexItem == 2 || indexItem == 5;
+  enabling.contiguousGroup = dispersal == Dispersal::Contiguous;
+  enabling.steppingStoneGroup = dispersal == Dispersal::SteppingStone;
+  enabling.poisson = dispersal == Dispersal::SteppingStone;
+  enabling.clumpingGroup = statistic == DistinctClumps || statistic == FractalDimension;
   return enabling;
 }
 

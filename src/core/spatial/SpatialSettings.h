@@ -1,9 +1,17 @@
 #pragma once
-// The settings of a spatial pattern run as its options dialog holds them: typed fields kept
-// as typed (they are read leniently when used) and radio groups as item indexes.
+// Every setting of a spatial pattern run, as its options dialog holds them: typed fields kept
+// as typed (they are read leniently when the run starts) and the radio choices as enums. The
+// iterations, the seed and the save flag reach the run through this struct only.
+#include "core/rangesim/RangeGrowth.h"
+#include "core/rangesim/RangeModel.h"
+#include "core/spatial/SpatialStatistics.h"
+
 #include <string>
 
 namespace tessaly {
+
+// "Clumpin&g pattern ": "4 cells (rook's move)", "8 cells (queen's move)".
+enum class ClumpingPattern { Rook = 0, Queen = 1 };
 
 struct SpatialSettings {
   // "Number of iterations:" (masked edit "!99999;1; ").
@@ -13,31 +21,23 @@ struct SpatialSettings {
   // "&Save simulated matrices": each simulated range also goes to a "Sim" file.
   bool SaveMatrices = false;
 
-  // "S&eeding algorithm (first cell)": a PlacementRule (0 equiprobable, 1 proportional,
-  // 2 reciprocal).
-  int SimulationGroup = 0;
-  // "&Colonization algorithm": a PlacementRule.
-  int ColonizationGroup = 0;
-  // "&Dispersal algorithm": 0 propagule rain, 1 contiguous dispersal, 2 stepping stone model.
-  int DispersalGroup = 0;
-  // "Co&ntiguous pattern": 0 "4 cells (rook's move)", 1 "8 cells (queen's move)".
-  int ContiguousGroup = 0;
-  // "S&tepping stone pattern": 0 "lost colonists", 1 "paratrooper model".
-  int SteppingStoneGroup = 0;
+  // "S&eeding algorithm (first cell)".
+  PlacementRule Seeding = Equiprobable;
+  // "&Colonization algorithm". Any rule but equiprobable also makes the colonists' draws
+  // weighted.
+  PlacementRule Colonization = Equiprobable;
+  Dispersal DispersalAlgorithm = Dispersal::PropaguleRain;
+  ContiguousPattern Contiguous = ContiguousPattern::Rook;
+  SteppingStoneEdges SteppingStone = SteppingStoneEdges::LostColonists;
   // "&Poisson input value": mean step length of the stepping-stone walk, kept as typed.
   std::string PoissonText = "1.0";
-  // "Spatial statisti&c": a SpatialStatistic.
-  int IndexGroup = 0;
-  // "Clumpin&g pattern ": 0 "4 cells (rook's move)", 1 "8 cells (queen's move)".
-  int ClumpingGroup = 1;
-
-  // Set from the colonization group when Run is pressed; the acceptance test of the draws
-  // reads this, not the group.
-  bool WeightedColonization = false;
+  // "Spatial statisti&c".
+  SpatialStatistic Statistic = NearestNeighbor;
+  ClumpingPattern Clumping = ClumpingPattern::Queen;
 
   // "reset &Defaults": seed "0", saving off, iterations "1000 ", Poisson "1.0", seeding,
   // colonization, dispersal, stepping stone, statistic and contiguous pattern item 0,
-  // clumping item 1.
+  // clumping by queen's move.
   void ResetDefaults();
 };
 
@@ -48,7 +48,7 @@ struct SpatialEnabling {
   bool poisson = false; // the "&Poisson input value" box and its edit
   bool clumpingGroup = false;
 };
-SpatialEnabling SpatialEnablingFor(int dispersalItem, int indexItem);
+SpatialEnabling SpatialEnablingFor(Dispersal dispersal, SpatialStatistic statistic);
 
 // The texts of the radio groups, in item order.
 extern const char* const kSpatialStatisticLabels[6];

@@ -1,11 +1,11 @@
 #include "gui/spatial/SpatialPatternMain.h"
 
 #include "core/toolkit/DataMatrixFile.h"
-#include "gui/toolkit/MapGridView.h"
+#include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
-#include "gui/spatial/SpatialPatternOptions.h"
+#include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QGroupBox>
@@ -20,8 +20,8 @@
 
 namespace tessaly::gui {
 
-TSpatialPattern::TSpatialPattern(tessaly::Workspace& ws, QWidget* parent)
-    : QDialog(parent), ws_(ws) {
+TSpatialPattern::TSpatialPattern(tessaly::SpatialSession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
   setWindowTitle(QStringLiteral("Orvane -- Spatial Pattern Results"));
   resize(1000, 660);
 
@@ -99,21 +99,21 @@ void TSpatialPattern::BuildMenus() {
 }
 
 void TSpatialPattern::Run(tessaly::RunControl& control) {
-  if (!options_)
-    return;
-  options_->CommitEdits();
+  if (options_)
+    options_->CommitEdits();
   BoxMessages messages(this);
-  tessaly::SpatialSession& session = options_->Session();
-  if (ws_.BatchMode && !session.TakeBatchRange(ws_, messages)) {
-    options_->RefreshFromSession();
+  if (session_.workspace.BatchMode && !session_.TakeBatchRange(messages)) {
+    if (options_)
+      options_->RefreshFromSession();
     return;
   }
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
-  outcome_ = tessaly::RunSpatialPattern(ws_, session, results_, control, messages,
-                                        ec ? std::filesystem::path(".") : here);
+  session_.outputFolder = ec ? std::filesystem::path(".") : here;
+  outcome_ = tessaly::Run(session_, control, messages, results_);
   DisplayResults();
-  options_->RefreshFromSession();
+  if (options_)
+    options_->RefreshFromSession();
   // The run has closed the progress display when it completed outside batch mode.
   if (outcome_ == tessaly::SpatialOutcome::ShowResults)
     ShowResultsModal();
@@ -122,8 +122,8 @@ void TSpatialPattern::Run(tessaly::RunControl& control) {
 void TSpatialPattern::ShowResultsModal() { exec(); }
 
 void TSpatialPattern::ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block) {
-  page.memo->setPlainText(JoinLines(block.memo));
-  page.observed->setPlainText(MemoText(block.observedMemo));
+  page.memo->setPlainText(JoinLines(block.lines));
+  page.observed->setPlainText(MemoText(block.observedMarker));
   page.low->setPlainText(MemoText(block.lows));
   page.high->setPlainText(MemoText(block.highs));
   page.counts->setPlainText(MemoText(block.counts));
@@ -133,7 +133,7 @@ void TSpatialPattern::ShowPage(const StatisticPage& page, const tessaly::Spatial
 void TSpatialPattern::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid})
     view->Refresh();
-  TimeMemo->setPlainText(JoinLines(results_.TimeMemo));
+  TimeMemo->setPlainText(JoinLines(results_.TimeLines));
   ShowPage(Mean, results_.Index);
   ShowPage(Variance, results_.Spread);
   ShowPage(Clumps, results_.Clumps);
@@ -142,7 +142,7 @@ void TSpatialPattern::DisplayResults() {
   PageControl1->setTabVisible(PageControl1->indexOf(VarianceTab), results_.VarianceTabVisible);
   PageControl1->setTabVisible(PageControl1->indexOf(ClumpNumberTab),
                               results_.ClumpNumberTabVisible);
-  Memo1->setPlainText(MemoOfLines(results_.SummaryMemo));
+  Memo1->setPlainText(MemoOfLines(results_.SummaryLines));
   PageControl1->setCurrentWidget(InputGrid);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// The spatial pattern results window: runs the analysis on the main grid's area map with the
-// options dialog's session, and shows the pages of its last run (grids, the statistic, its
-// variance or clump number, the summary report) with a menu that saves them.
+// The spatial pattern results window: runs the program's spatial session (the area map and
+// range its options dialog holds) on the main grid, and shows the pages of its last run (grids, the
+// statistic, its variance or clump number, the summary report) with a menu that saves them.
 #include "core/spatial/SpatialRun.h"
 #include "core/toolkit/RunControl.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 
@@ -25,12 +24,12 @@ class TSpatialPattern : public QDialog {
   Q_OBJECT
 public:
   // The program makes this window before the options dialog; it is told the dialog once that
-  // exists. Run does nothing until then.
-  explicit TSpatialPattern(tessaly::Workspace& ws, QWidget* parent = nullptr);
+  // exists, to take cells still being typed there and to show the session again after a run.
+  explicit TSpatialPattern(tessaly::SpatialSession& session, QWidget* parent = nullptr);
   void SetOptions(TSpatialPatternOpts* options) { options_ = options; }
 
   // One analysis on the main grid. In batch mode the file the batch loop has just loaded is
-  // the range, on the area map the dialog holds, and the run writes the report and the batch
+  // the range, on the area map the session holds, and the run writes the report and the batch
   // summary; otherwise a completed run closes the progress display and shows this window
   // modally. A refused or aborted run leaves the last results on show.
   void Run(tessaly::RunControl& control);
@@ -89,7 +88,7 @@ private:
   void ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block);
   void BuildMenus();
 
-  tessaly::Workspace& ws_;
+  tessaly::SpatialSession& session_;
   TSpatialPatternOpts* options_ = nullptr;
   tessaly::SpatialResults results_;
   tessaly::SpatialOutcome outcome_ = tessaly::SpatialOutcome::NotStarted;

@@ -1,12 +1,12 @@
 #include "gui/spatial/SpatialPatternOptions.h"
 
 #include "core/spatial/SpatialSettings.h"
-#include "gui/toolkit/MapGridView.h"
-#include "gui/toolkit/RadioGroup.h"
 #include "gui/toolkit/AnalysisWidgets.h"
+#include "gui/toolkit/BusyCursor.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
-#include "gui/toolkit/BusyCursor.h"
+#include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/RadioGroup.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
@@ -24,8 +24,8 @@
 
 namespace tessaly::gui {
 
-TSpatialPatternOpts::TSpatialPatternOpts(tessaly::Workspace& ws, QWidget* parent)
-    : QDialog(parent), ws_(ws) {
+TSpatialPatternOpts::TSpatialPatternOpts(tessaly::SpatialSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), ws_(session.workspace) {
   setWindowTitle(QStringLiteral("Orvane -- Spatial Pattern Options"));
   resize(760, 560);
 
@@ -172,7 +172,7 @@ void TSpatialPatternOpts::BuildDataPages() {
 void TSpatialPatternOpts::ConnectSettings() {
   // The controls are the user's view of the settings; every change goes straight through,
   // so a run reads exactly what is shown.
-  tessaly::SpatialSettings* settings = &session_.Settings;
+  tessaly::SpatialSettings* settings = &session_.settings;
   auto text = [this, settings](QLineEdit* edit, std::string tessaly::SpatialSettings::*field) {
     connect(edit, &QLineEdit::textChanged, this,
             [settings, field](const QString& value) { settings->*field = ToLocal(value); });
@@ -182,17 +182,18 @@ void TSpatialPatternOpts::ConnectSettings() {
   text(PoissonEdit, &tessaly::SpatialSettings::PoissonText);
   connect(SaveMatrixCheckBox, &QCheckBox::toggled, this,
           [settings](bool checked) { settings->SaveMatrices = checked; });
-  auto group = [this, settings](RadioGroup* radio, int tessaly::SpatialSettings::*field) {
+  auto group = [this, settings]<class Choice>(RadioGroup* radio,
+                                              Choice tessaly::SpatialSettings::*field) {
     connect(radio, &RadioGroup::Clicked, this,
-            [settings, field](int index) { settings->*field = index; });
+            [settings, field](int index) { settings->*field = static_cast<Choice>(index); });
   };
-  group(SimulationGroup, &tessaly::SpatialSettings::SimulationGroup);
-  group(ColonizationGroup, &tessaly::SpatialSettings::ColonizationGroup);
-  group(DispersalGroup, &tessaly::SpatialSettings::DispersalGroup);
-  group(ContiguousGroup, &tessaly::SpatialSettings::ContiguousGroup);
-  group(SteppingStoneGroup, &tessaly::SpatialSettings::SteppingStoneGroup);
-  group(IndexGroup, &tessaly::SpatialSettings::IndexGroup);
-  group(ClumpingGroup, &tessaly::SpatialSettings::ClumpingGroup);
+  group(SimulationGroup, &tessaly::SpatialSettings::Seeding);
+  group(ColonizationGroup, &tessaly::SpatialSettings::Colonization);
+  group(DispersalGroup, &tessaly::SpatialSettings::DispersalAlgorithm);
+  group(ContiguousGroup, &tessaly::SpatialSettings::Contiguous);
+  group(SteppingStoneGroup, &tessaly::SpatialSettings::SteppingStone);
+  group(IndexGroup, &tessaly::SpatialSettings::Statistic);
+  group(ClumpingGroup, &tessaly::SpatialSettings::Clumping);
   connect(DispersalGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::DispersalGroupClick);
   connect(IndexGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::IndexGroupClick);
   SettingsToControls();
@@ -200,24 +201,20 @@ void TSpatialPatternOpts::ConnectSettings() {
 
 void TSpatialPatternOpts::SettingsToControls() {
   // Copy first: each control writes its value back as it changes.
-  const tessaly::SpatialSettings s = session_.Settings;
+  const tessaly::SpatialSettings s = session_.settings;
   SetTextIfChanged(IterationsEdit, s.IterationsText);
   SetTextIfChanged(RandomSeedEdit, s.RandomSeedText);
   SetTextIfChanged(PoissonEdit, s.PoissonText);
   SaveMatrixCheckBox->setChecked(s.SaveMatrices);
-  SimulationGroup->SetItemIndex(s.SimulationGroup);
-  ColonizationGroup->SetItemIndex(s.ColonizationGroup);
-  DispersalGroup->SetItemIndex(s.DispersalGroup);
-  ContiguousGroup->SetItemIndex(s.ContiguousGroup);
-  SteppingStoneGroup->SetItemIndex(s.SteppingStoneGroup);
-  IndexGroup->SetItemIndex(s.IndexGroup);
-  ClumpingGroup->SetItemIndex(s.ClumpingGroup);
-  session_.Settings = s;
+  SimulationGroup->SetItemIndex(static_cast<int>(s.Seeding));
+  ColonizationGroup->SetItemIndex(static_cast<int>(s.Colonization));
+  DispersalGroup->SetItemIndex(static_cast<int>(s.DispersalAlgorithm));
+  ContiguousGroup->SetItemIndex(static_cast<int>(s.Contiguous));
+  SteppingStoneGroup->SetItemIndex(static_cast<int>(s.SteppingStone));
+  IndexGroup->SetItemIndex(static_cast<int>(s.Statistic));
+  ClumpingGroup->SetItemIndex(static_cast<int>(s.Clumping));
+  session_.settings = s;
 }
-
-QString TSpatialPatternOpts::IterationsText() const { return IterationsEdit->text(); }
-QString TSpatialPatternOpts::RandomSeedText() const { return RandomSeedEdit->text(); }
-bool TSpatialPatternOpts::SaveMatrixChecked() const { return SaveMatrixCheckBox->isChecked(); }
 
 void TSpatialPatternOpts::showEvent(QShowEvent* event) {
   FormShow();
@@ -226,7 +223,7 @@ void TSpatialPatternOpts::showEvent(QShowEvent* event) {
 
 void TSpatialPatternOpts::FormShow() {
   // Each show picks up the main window's matrix as the area map.
-  session_.Show(ws_);
+  session_.TakeMainGrid();
   FileEdit->setText(FromLocal(ws_.CurrentFileName));
   RefreshFromSession();
   RunButton->setFocus();
@@ -242,31 +239,32 @@ void TSpatialPatternOpts::Button2Click() {
 void TSpatialPatternOpts::Button3Click() {
   CommitEdits();
   // The range is cleared first; a cancelled choice leaves it cleared.
-  session_.ClearRange(ws_.MainGrid);
+  session_.ClearRange();
   const QString path = AskOpenFile(this);
   if (!path.isEmpty()) {
     BusyCursor busy;
     BoxMessages messages(this);
-    session_.LoadRangeFile(ToPath(path), ws_.MainGrid, messages);
+    session_.ReadRangeFile(ToPath(path), messages);
   }
   RefreshFromSession();
 }
 
 void TSpatialPatternOpts::Button1Click() {
   CommitEdits();
-  session_.UpdateCount(ws_.MainGrid);
+  session_.UpdateCount();
   RefreshFromSession();
 }
 
 void TSpatialPatternOpts::RunButtonClick() {
   CommitEdits();
-  session_.PressRun(ws_);
+  session_.PrepareRun();
+  ws_.RunRequested = true;
   RefreshFromSession();
   accept();
 }
 
 void TSpatialPatternOpts::CancelButtonClick() {
-  tessaly::SpatialSession::PressCancel(ws_);
+  ws_.RunRequested = false;
   reject();
 }
 
@@ -276,14 +274,19 @@ void TSpatialPatternOpts::HelpButtonClick() {
 }
 
 void TSpatialPatternOpts::ResetDefaultsButtonClick() {
-  session_.Settings.ResetDefaults();
+  session_.settings.ResetDefaults();
   SettingsToControls();
   RunButton->setFocus();
 }
 
+tessaly::SpatialEnabling TSpatialPatternOpts::EnablingOfControls() const {
+  return tessaly::SpatialEnablingFor(
+      static_cast<tessaly::Dispersal>(DispersalGroup->ItemIndex()),
+      static_cast<tessaly::SpatialStatistic>(IndexGroup->ItemIndex()));
+}
+
 void TSpatialPatternOpts::DispersalGroupClick() {
-  const tessaly::SpatialEnabling enabling =
-      tessaly::SpatialEnablingFor(DispersalGroup->ItemIndex(), IndexGroup->ItemIndex());
+  const tessaly::SpatialEnabling enabling = EnablingOfControls();
   ContiguousGroup->setEnabled(enabling.contiguousGroup);
   SteppingStoneGroup->setEnabled(enabling.steppingStoneGroup);
   PoissonBox->setEnabled(enabling.poisson);
@@ -291,17 +294,15 @@ void TSpatialPatternOpts::DispersalGroupClick() {
 }
 
 void TSpatialPatternOpts::IndexGroupClick() {
-  ClumpingGroup->setEnabled(
-      tessaly::SpatialEnablingFor(DispersalGroup->ItemIndex(), IndexGroup->ItemIndex())
-          .clumpingGroup);
+  ClumpingGroup->setEnabled(EnablingOfControls().clumpingGroup);
 }
 
 void TSpatialPatternOpts::RefreshFromSession() {
   for (MapGridView* view :
        {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid, temporaryspeciesGrid})
     view->Refresh();
-  DebugMemo->setPlainText(JoinLines(session_.DebugMemo));
-  PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), session_.DebugTabVisible);
+  DebugMemo->setPlainText(JoinLines(session_.DebugLines));
+  PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), !session_.DebugLines.empty());
 }
 
 void TSpatialPatternOpts::CommitEdits() {

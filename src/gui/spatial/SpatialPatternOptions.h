@@ -1,9 +1,8 @@
 #pragma once
 // The spatial pattern options dialog: the area map, the observed range of one species and its
-// table, and the simulation settings. It lives for the whole program; its session is the
-// store of the observed input between runs, and the run reads it directly.
+// table, and the simulation settings. It edits the program's spatial session, which keeps
+// the observed input and the settings between runs; TSpatialPattern runs that session.
 #include "core/spatial/SpatialSession.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,14 +24,9 @@ class RadioGroup;
 class TSpatialPatternOpts : public QDialog {
   Q_OBJECT
 public:
-  explicit TSpatialPatternOpts(tessaly::Workspace& ws, QWidget* parent = nullptr);
+  explicit TSpatialPatternOpts(tessaly::SpatialSession& session, QWidget* parent = nullptr);
 
   tessaly::SpatialSession& Session() { return session_; }
-
-  // What the main window reads after a run request.
-  QString IterationsText() const;
-  QString RandomSeedText() const;
-  bool SaveMatrixChecked() const;
   void ShowModeless() { show(); }
 
   // The main window's help and Open commands; each does nothing while unset.
@@ -101,9 +95,11 @@ private:
   void BuildDataPages();
   void ConnectSettings();
   void SettingsToControls();
+  // What the dispersal and statistic items shown enable.
+  tessaly::SpatialEnabling EnablingOfControls() const;
 
+  tessaly::SpatialSession& session_;
   tessaly::Workspace& ws_;
-  tessaly::SpatialSession session_;
 };
 
 } // namespace tessaly::gui

@@ -107,8 +107,8 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.DensityOpts = new TDensityOpts(ws, sessions.density);
   w.DensityDep = new TDensityDep(ws, sessions.density);
   w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
-  w.SpatialPattern = new TSpatialPattern(ws);
-  w.SpatialPatternOpts = new TSpatialPatternOpts(ws);
+  w.SpatialPattern = new TSpatialPattern(sessions.spatial);
+  w.SpatialPatternOpts = new TSpatialPatternOpts(sessions.spatial);
   w.WendleForm = new TWendleForm(sessions.conversion);
   w.WendleAbout = new TWendleAbout;
   w.TessalyAbout = new TTessalyAbout;

@@ -5,6 +5,7 @@
 #include "core/density/DensityRun.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/regression/RegressionRun.h"
+#include "core/spatial/SpatialSession.h"
 #include "core/workspace/Workspace.h"
 
 class QDialog;
@@ -46,9 +47,11 @@ class TTessalyAbout;
 // One session per analysis, owned by the program beside its workspace for its whole run:
 // the options dialogs edit them, the analysis windows run them.
 struct AnalysisSessions {
-  explicit AnalysisSessions(tessaly::Workspace& ws) : biogeography(ws), regression(ws) {}
+  explicit AnalysisSessions(tessaly::Workspace& ws)
+      : biogeography(ws), regression(ws), spatial(ws) {}
   tessaly::BiogeographySession biogeography;
   tessaly::RegressionSession regression;
+  tessaly::SpatialSession spatial;
   // The density analysis's settings and fits, shared by its dialog and its results window.
   tessaly::DensitySession density;
   tessaly::ConversionSession conversion;

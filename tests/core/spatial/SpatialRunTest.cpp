@@ -25,11 +25,13 @@ const std::string kRule(46, '_');
 
 std::vector<std::string> Lines(const std::string& bytes) { return SplitLines(bytes); }
 
-std::function<void(SpatialSettings&)>
-Choose(int statistic, int dispersal = 0, const char* iterations = "25", const char* seed = "77") {
+std::function<void(SpatialSettings&)> Choose(SpatialStatistic statistic,
+                                             Dispersal dispersal = Dispersal::PropaguleRain,
+                                             const char* iterations = "25",
+                                             const char* seed = "77") {
   return [=](SpatialSettings& s) {
-    s.IndexGroup = statistic;
-    s.DispersalGroup = dispersal;
+    s.Statistic = statistic;
+    s.DispersalAlgorithm = dispersal;
     s.IterationsText = iterations;
     s.RandomSeedText = seed;
   };
@@ -39,20 +41,20 @@ Choose(int statistic, int dispersal = 0, const char* iterations = "25", const ch
 
 TEST(SpatialRun, ReportLinesStandWhereTheStatisticPutsThem) {
   struct Case {
-    int statistic;
+    SpatialStatistic statistic;
     const char* line5;
     const char* block; // the heading of the second block, or null
     const char* caption;
   };
   const Case cases[] = {
-      {0, "Spatial statistic = nearest neighbor.", "VARIANCE", "Spatial statistic"},
-      {1, "Spatial statistic = nearest edge", "VARIANCE", "Spatial statistic"},
-      {2, "Deviation statistic = distinct clumps; Clumping pattern = 8 cells ", "CLUMP NUMBER",
-       "Clump size"},
-      {3, "Spatial statistic = sum of variances", nullptr, "Spatial statistic"},
-      {4, "Spatial statistic = number of free edges", nullptr, "Spatial statistic"},
-      {5, "Spatial statistic = fractal dimension; Clumping pattern = 8 cells ", nullptr,
-       "Spatial statistic"},
+      {NearestNeighbor, "Spatial statistic = nearest neighbor.", "VARIANCE", "Spatial statistic"},
+      {NearestEdge, "Spatial statistic = nearest edge", "VARIANCE", "Spatial statistic"},
+      {DistinctClumps, "Deviation statistic = distinct clumps; Clumping pattern = 8 cells ",
+       "CLUMP NUMBER", "Clump size"},
+      {SumOfVariances, "Spatial statistic = sum of variances", nullptr, "Spatial statistic"},
+      {FreeEdges, "Spatial statistic = number of free edges", nullptr, "Spatial statistic"},
+      {FractalDimension, "Spatial statistic = fractal dimension; Clumping pattern = 8 cells ",
+       nullptr, "Spatial statistic"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statistic);
@@ -117,11 +119,12 @@ TEST(SpatialRun, AFixedSeedRepeatsEveryFigureUnderEveryDispersal) {
     for (int rule = 0; rule < 3; ++rule) {
       SCOPED_TRACE(dispersal * 10 + rule);
       auto choose = [&](SpatialSettings& s) {
-        Choose(dispersal == 1 ? 2 : 0, dispersal, "30", "2024")(s);
-        s.SimulationGroup = rule;
-        s.ColonizationGroup = rule;
-        s.ContiguousGroup = 1;
-        s.SteppingStoneGroup = 1;
+        Choose(dispersal == 1 ? DistinctClumps : NearestNeighbor, static_cast<Dispersal>(dispersal),
+               "30", "2024")(s);
+        s.Seeding = static_cast<PlacementRule>(rule);
+        s.Colonization = static_cast<PlacementRule>(rule);
+        s.Contiguous = ContiguousPattern::Queen;
+        s.SteppingStone = SteppingStoneEdges::Paratrooper;
       };
       SpatialAnalysis first(kMap, kClumped, choose);
       SpatialAnalysis second(kMap, kClumped, choose);
@@ -142,7 +145,7 @@ TEST(SpatialRun, RangeOfOneCellGrowsOnlyItsSeedAndEachLayerIsSaved) {
   rows[7][20] = '1';
   const auto range = folder.Write("one.txt", MapText(rows));
   SpatialAnalysis a(kMap, range, [](SpatialSettings& s) {
-    Choose(0, 2, "3")(s);
+    Choose(NearestNeighbor, Dispersal::SteppingStone, "3")(s);
     s.SaveMatrices = true;
   });
   a.Run(folder.Path());
@@ -172,17 +175,17 @@ TEST(SpatialRun, ChecksRefuseTheRunWithTheirMessages) {
     bool abortSet;
   };
   const Case cases[] = {
-      {"no iterations", [](SpatialAnalysis& a) { a.session.Settings.IterationsText = "0"; },
+      {"no iterations", [](SpatialAnalysis& a) { a.session.settings.IterationsText = "0"; },
        "Iterations must be > 0.", true},
       {"too many iterations",
-       [](SpatialAnalysis& a) { a.session.Settings.IterationsText = "50001"; },
+       [](SpatialAnalysis& a) { a.session.settings.IterationsText = "50001"; },
        "Iterations must be < 50000.", true},
       {"map below the cell limit", [](SpatialAnalysis& a) { a.ws.MainGrid.Resize(3, 1); },
        "4 < Cell limit < 241101, e.g. 301x801.", false},
       {"empty range",
        [](SpatialAnalysis& a) {
-         a.session.ClearRange(a.ws.MainGrid);
-         a.session.UpdateCount(a.ws.MainGrid);
+         a.session.ClearRange();
+         a.session.UpdateCount();
        },
        "Error: Species richness <= 0", true},
       {"range cell above the species count",
@@ -201,27 +204,26 @@ TEST(SpatialRun, ChecksRefuseTheRunWithTheirMessages) {
        "Error: cell[0,1] ; Area <= 0; Range >= 1", true},
       {"Poisson text that is no number",
        [](SpatialAnalysis& a) {
-         a.session.Settings.DispersalGroup = 2;
-         a.session.Settings.PoissonText = "one";
+         a.session.settings.DispersalAlgorithm = Dispersal::SteppingStone;
+         a.session.settings.PoissonText = "one";
        },
        "'one' is not a valid floating point value", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SpatialAnalysis a(kMap, kClumped, Choose(0));
+    SpatialAnalysis a(kMap, kClumped, Choose(NearestNeighbor));
     c.change(a);
     a.Run();
     EXPECT_EQ(a.outcome, SpatialOutcome::NotStarted);
     EXPECT_EQ(a.messages.texts, std::vector<std::string>{c.message});
     EXPECT_EQ(a.ws.AbortRequested, c.abortSet);
-    EXPECT_TRUE(a.results.SummaryMemo.empty());
+    EXPECT_TRUE(a.results.SummaryLines.empty());
   }
-  // The area check lists every offending cell and shows the debug tab.
-  SpatialAnalysis a(kMap, kClumped, Choose(0));
+  // The area check lists every offending cell.
+  SpatialAnalysis a(kMap, kClumped, Choose(NearestNeighbor));
   cases[6].change(a);
   a.Run();
-  EXPECT_TRUE(a.session.DebugTabVisible);
-  EXPECT_EQ(a.session.DebugMemo,
+  EXPECT_EQ(a.session.DebugLines,
             (std::vector<std::string>{"Error: cell[0,0]", "Error: cell[0,1]"}));
 }
 
@@ -229,7 +231,7 @@ TEST(SpatialRun, MapSizesAtTheCellLimitsRun) {
   ScratchFolder folder;
   const auto small = folder.Write("small.txt", MapText({"1 2", "3 4"}));
   const auto range = folder.Write("range.txt", MapText({"1 0", "1 1"}));
-  SpatialAnalysis a(small, range, Choose(4, 1, "5"));
+  SpatialAnalysis a(small, range, Choose(FreeEdges, Dispersal::Contiguous, "5"));
   a.Run();
   EXPECT_EQ(a.outcome, SpatialOutcome::ShowResults);
   EXPECT_EQ(a.results.IndexValues, std::vector<double>(5, 8.0));
@@ -246,27 +248,27 @@ TEST(SpatialRun, GrowthThatCannotSucceedRunsUntilAbortAndKeepsTheLastResults) {
     std::function<void(SpatialSettings&)> choose;
   };
   const Case cases[] = {
-      {"contiguous rook on a diagonal", Choose(0, 1, "5")},
+      {"contiguous rook on a diagonal", Choose(NearestNeighbor, Dispersal::Contiguous, "5")},
       {"stepping stone that never moves",
        [](SpatialSettings& s) {
-         Choose(0, 2, "5")(s);
+         Choose(NearestNeighbor, Dispersal::SteppingStone, "5")(s);
          s.PoissonText = "0";
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SpatialAnalysis a(diagonal, pair, c.choose);
-    a.results.SummaryMemo = {"previous report"};
+    a.results.SummaryLines = {"previous report"};
     AbortAfterServices control(a.ws.AbortRequested, 50);
     a.Run(control);
     EXPECT_EQ(a.outcome, SpatialOutcome::Aborted);
     EXPECT_GE(control.closed, 1);
-    EXPECT_EQ(a.results.SummaryMemo, std::vector<std::string>{"previous report"});
+    EXPECT_EQ(a.results.SummaryLines, std::vector<std::string>{"previous report"});
   }
 }
 
 TEST(SpatialRun, ExpectedMatrixIsTheMeanOfTheSimulatedRanges) {
-  SpatialAnalysis a(kMap, kClumped, Choose(3, 0, "40"));
+  SpatialAnalysis a(kMap, kClumped, Choose(SumOfVariances, Dispersal::PropaguleRain, "40"));
   a.Run();
   ASSERT_EQ(a.outcome, SpatialOutcome::ShowResults);
   // Every simulated range has 21 cells, so the expected matrix sums to 21.
@@ -288,13 +290,12 @@ TEST(SpatialRun, ExpectedMatrixIsTheMeanOfTheSimulatedRanges) {
 TEST(SpatialRun, BatchGoesThroughRangeFilesOnOneMap) {
   ScratchFolder out;
   Workspace ws;
-  MakeNewMatrix(ws.MainGrid);
-  SpatialSession session;
+  SpatialSession session(ws);
   CollectedMessages messages;
-  ASSERT_TRUE(session.LoadInput(ws, kMap, kClumped, messages));
-  session.Settings.IterationsText = "10";
-  session.Settings.RandomSeedText = "5";
-  session.PressRun(ws);
+  ASSERT_TRUE(LoadInput(session, kMap, kClumped, messages));
+  session.settings.IterationsText = "10";
+  session.settings.RandomSeedText = "5";
+  session.outputFolder = out.Path();
   ws.BatchMode = true;
   ws.KeepRunning = true;
   ClearBatchGrid(ws);
@@ -303,10 +304,9 @@ TEST(SpatialRun, BatchGoesThroughRangeFilesOnOneMap) {
   SpatialResults results;
   int saved = 0;
   RunBatchLoop(ws, messages, [&] {
-    ASSERT_TRUE(session.TakeBatchRange(ws, messages));
+    ASSERT_TRUE(session.TakeBatchRange(messages));
     RunControl control(ws.AbortRequested);
-    if (RunSpatialPattern(ws, session, results, control, messages, out.Path()) ==
-        SpatialOutcome::BatchSaved)
+    if (tessaly::Run(session, control, messages, results) == SpatialOutcome::BatchSaved)
       ++saved;
   });
   EXPECT_EQ(saved, 3);

@@ -1,11 +1,10 @@
 #pragma once
-// Helpers of the spatial pattern tests: the example map and ranges, an analysis prepared as
-// the options dialog prepares it, and a run control that presses Abort after a while.
+// Helpers of the spatial pattern tests: the example map and ranges, a session loaded from
+// files with chosen settings, and a run control that presses Abort after a while.
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
-#include "core/workspace/WorkspaceCommands.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,11 +15,11 @@ namespace tessaly::test {
 inline const std::filesystem::path kSpatialExample =
     std::filesystem::path(TESSALY_SOURCE_DIR) / "examples/spatial";
 
-// The dialog shown, the map and the range loaded, `choose` applied to the settings, Run
-// pressed and the run settings taken as the main window takes them.
+// The map and the range loaded and `choose` applied to the settings; Run runs the session
+// with a fixed time of day.
 struct SpatialAnalysis {
   Workspace ws;
-  SpatialSession session;
+  SpatialSession session{ws};
   SpatialResults results;
   CollectedMessages messages;
   SpatialOutcome outcome{};
@@ -28,25 +27,19 @@ struct SpatialAnalysis {
 
   SpatialAnalysis(const std::filesystem::path& map, const std::filesystem::path& range,
                   const std::function<void(SpatialSettings&)>& choose = {}) {
-    MakeNewMatrix(ws.MainGrid);
-    session.LoadInput(ws, map, range, messages);
+    LoadInput(session, map, range, messages);
+    session.timeOfDay = [] { return std::string("12:00:00"); };
     if (choose)
-      choose(session.Settings);
-    Press();
-  }
-  void Press() {
-    session.PressRun(ws);
-    ws.KeepRunning = true;
+      choose(session.settings);
   }
   std::string Run(const std::filesystem::path& output = ".") {
     RunControl control(ws.AbortRequested);
     return Run(control, output);
   }
   std::string Run(RunControl& control, const std::filesystem::path& output = ".") {
-    SpatialRun run(ws, session, results, messages, control, output);
-    run.TimeOfDay = [] { return std::string("12:00:00"); };
-    outcome = run.Run();
-    stats = run.Stats();
+    session.outputFolder = output;
+    outcome = tessaly::Run(session, control, messages, results);
+    stats = results.Stats;
     return SummaryBytes(results);
   }
 };

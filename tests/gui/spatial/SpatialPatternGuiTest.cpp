@@ -5,10 +5,10 @@
 #include "core/spatial/SpatialRun.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/WorkspaceCommands.h"
-#include "gui/toolkit/MapGridView.h"
-#include "gui/toolkit/RadioGroup.h"
 #include "gui/spatial/SpatialPatternMain.h"
 #include "gui/spatial/SpatialPatternOptions.h"
+#include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -80,15 +80,15 @@ protected:
     options.IterationsEdit->setText("20");
     options.RandomSeedEdit->setText("4");
     options.RunButton->click();
-    ws.KeepRunning = true;
     results.Run(control);
   }
 
   ScratchFolder folder;
   ScriptedDialogs dialogs;
   tessaly::Workspace ws;
-  TSpatialPatternOpts options{ws};
-  ScriptedSpatialPattern results{ws};
+  tessaly::SpatialSession session{ws};
+  TSpatialPatternOpts options{session};
+  ScriptedSpatialPattern results{session};
 };
 
 } // namespace
@@ -126,10 +126,10 @@ TEST_F(SpatialWindowsTest, DialogEnablesByChoiceAndResetsToDefaults) {
   EXPECT_EQ(options.ClumpingGroup->ItemIndex(), 1);
   EXPECT_EQ(options.IterationsEdit->text(), "1000 ");
   EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
-  const tessaly::SpatialSettings& s = options.Session().Settings;
+  const tessaly::SpatialSettings& s = options.Session().settings;
   EXPECT_EQ(s.IterationsText, "1000 ");
-  EXPECT_EQ(s.ClumpingGroup, 1);
-  EXPECT_EQ(s.IndexGroup, 0);
+  EXPECT_EQ(s.Clumping, tessaly::ClumpingPattern::Queen);
+  EXPECT_EQ(s.Statistic, tessaly::NearestNeighbor);
 }
 
 TEST_F(SpatialWindowsTest, ResultPagesFollowTheStatistic) {
@@ -224,21 +224,18 @@ TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesRepor
 
   // The same analysis through the session, as the command line runs it.
   tessaly::Workspace other;
-  tessaly::MakeNewMatrix(other.MainGrid);
-  tessaly::SpatialSession session;
+  tessaly::SpatialSession session(other);
   tessaly::CollectedMessages messages;
-  ASSERT_TRUE(session.LoadInput(other, (kExample + "/areamap.txt").toStdString(),
-                                (kExample + "/ranges/coastal.txt").toStdString(), messages));
-  session.Settings.IterationsText = "30";
-  session.Settings.RandomSeedText = "12";
-  session.Settings.DispersalGroup = 2;
-  session.Settings.IndexGroup = 1;
-  session.PressRun(other);
-  other.KeepRunning = true;
+  ASSERT_TRUE(tessaly::LoadInput(session, (kExample + "/areamap.txt").toStdString(),
+                                 (kExample + "/ranges/coastal.txt").toStdString(), messages));
+  session.settings.IterationsText = "30";
+  session.settings.RandomSeedText = "12";
+  session.settings.DispersalAlgorithm = tessaly::Dispersal::SteppingStone;
+  session.settings.Statistic = tessaly::NearestEdge;
+  session.outputFolder = folder.Path().toStdString();
   tessaly::SpatialResults expected;
   tessaly::RunControl control(other.AbortRequested);
-  tessaly::RunSpatialPattern(other, session, expected, control, messages,
-                             folder.Path().toStdString());
+  tessaly::Run(session, control, messages, expected);
   EXPECT_EQ(ReadFile(folder.File("summary.txt")).toStdString(), tessaly::SummaryBytes(expected));
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }
