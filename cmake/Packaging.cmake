@@ -13,8 +13,9 @@ if(TESSALY_BUILD_GUI)
   install(FILES packaging/tessaly.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
-# The user guide and the example data sets the guide walks through.
+# The user guide with its pictures, and the example data sets the guide walks through.
 install(FILES MainFrame.htm DESTINATION ${TESSALY_DATA_DIR})
+install(DIRECTORY guide-images DESTINATION ${TESSALY_DATA_DIR})
 install(DIRECTORY examples/ DESTINATION ${TESSALY_DATA_DIR}/examples)
 
 set(CPACK_GENERATOR DEB)
