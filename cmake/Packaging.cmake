@@ -13,8 +13,15 @@ if(TESSALY_BUILD_GUI)
   install(FILES packaging/tessaly.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
-# The user guide and the example data sets the guide walks through.
+# The user guide with its pictures, and the example data sets the guide walks through.
 install(FILES MainFrame.htm DESTINATION ${TESSALY_DATA_DIR})
+install(DIRECTORY guide-images DESTINATION ${TESSALY_DATA_DIR})
+# The guide's pictures also beside the built program, where Help finds the guide.
+file(GLOB TESSALY_GUIDE_IMAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guide-images/*.png)
+foreach(image ${TESSALY_GUIDE_IMAGES})
+  get_filename_component(name ${image} NAME)
+  configure_file(${image} ${PROJECT_BINARY_DIR}/src/app/guide-images/${name} COPYONLY)
+endforeach()
 install(DIRECTORY examples/ DESTINATION ${TESSALY_DATA_DIR}/examples)
 
 set(CPACK_GENERATOR DEB)
