@@ -125,13 +125,8 @@ void TBiogeography::BuildMenus() {
                                               &TBiogeography::Observedspeciesrichness1Click);
   Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
                                      &TBiogeography::Expectedmatrix1Click);
-  Save1->addSeparator();
-  PicturesPng1 = Save1->addAction(QStringLiteral("&Pictures as PNG..."), this, [this] {
-    SavePicturesAs(this, BiogeographyPictures(results_), PictureFormat::Png);
-  });
-  PicturesSvg1 = Save1->addAction(QStringLiteral("Pictures as S&VG..."), this, [this] {
-    SavePicturesAs(this, BiogeographyPictures(results_), PictureFormat::Svg);
-  });
+  AddSavePictureActions(
+      this, Save1, [this] { return BiogeographyPictures(results_); }, PicturesPng1, PicturesSvg1);
   close1 = MainMenu1->addAction(QStringLiteral("&Close"));
   connect(close1, &QAction::triggered, this, &TBiogeography::close1Click);
   Help1 = MainMenu1->addAction(QStringLiteral("&Help"));

@@ -68,16 +68,14 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
   SaveSummaryButton = new QPushButton("&Save summary to file", this);
   CloseButton = new QPushButton("&Close", this);
   HelpButton = new QPushButton("&Help", this);
-  SavePngButton = new QPushButton("Save pictures as P&NG...", this);
-  SaveSvgButton = new QPushButton("Save pictures as S&VG...", this);
   TimeMemo = Memo(this);
   TimeMemo->setMaximumHeight(TimeMemo->fontMetrics().lineSpacing() * 3);
   auto* top = new QHBoxLayout;
   top->addWidget(SaveSummaryButton);
   top->addWidget(CloseButton);
   top->addWidget(HelpButton);
-  top->addWidget(SavePngButton);
-  top->addWidget(SaveSvgButton);
+  AddSavePictureButtons(
+      this, top, [this] { return RegressionPictures(results_); }, SavePngButton, SaveSvgButton);
   top->addWidget(TimeMemo, 1);
 
   PageControl1 = new QTabWidget(this);
@@ -130,10 +128,6 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
           &TRegressionShell::SaveSummaryButtonClick);
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
   connect(HelpButton, &QPushButton::clicked, this, &TRegressionShell::HelpRequested);
-  connect(SavePngButton, &QPushButton::clicked, this,
-          [this] { SavePicturesAs(this, RegressionPictures(results_), PictureFormat::Png); });
-  connect(SaveSvgButton, &QPushButton::clicked, this,
-          [this] { SavePicturesAs(this, RegressionPictures(results_), PictureFormat::Svg); });
 }
 
 QWidget* TRegressionShell::StatisticSheet(const QString& title, QPlainTextEdit*& observed,

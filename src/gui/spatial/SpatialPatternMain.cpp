@@ -101,13 +101,8 @@ void TSpatialPattern::BuildMenus() {
                                               &TSpatialPattern::Observedspeciesrichness1Click);
   Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
                                      &TSpatialPattern::Expectedmatrix1Click);
-  Save1->addSeparator();
-  PicturesPng1 = Save1->addAction(QStringLiteral("&Pictures as PNG..."), this, [this] {
-    SavePicturesAs(this, SpatialPictures(results_), PictureFormat::Png);
-  });
-  PicturesSvg1 = Save1->addAction(QStringLiteral("Pictures as S&VG..."), this, [this] {
-    SavePicturesAs(this, SpatialPictures(results_), PictureFormat::Svg);
-  });
+  AddSavePictureActions(
+      this, Save1, [this] { return SpatialPictures(results_); }, PicturesPng1, PicturesSvg1);
   close1 = MainMenu1->addAction(QStringLiteral("&Close"));
   connect(close1, &QAction::triggered, this, &TSpatialPattern::close1Click);
   Help1 = MainMenu1->addAction(QStringLiteral("&Help"));

@@ -5,10 +5,13 @@
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/UserDialogs.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgGenerator>
 
 namespace tessaly::gui {
@@ -83,6 +86,29 @@ void SavePicturesAs(QWidget* parent, const std::vector<ResultPicture>& pictures,
   for (const auto& path : written)
     names << FromLocal(path.filename().string());
   Dialogs().Message(parent, QStringLiteral("Saved in %1:\n%2").arg(folder, names.join('\n')));
+}
+
+void AddSavePictureActions(QWidget* window, QMenu* menu, PictureList pictures, QAction*& png,
+                           QAction*& svg) {
+  menu->addSeparator();
+  png = menu->addAction(QStringLiteral("&Pictures as PNG..."), window, [window, pictures] {
+    SavePicturesAs(window, pictures(), PictureFormat::Png);
+  });
+  svg = menu->addAction(QStringLiteral("Pictures as S&VG..."), window, [window, pictures] {
+    SavePicturesAs(window, pictures(), PictureFormat::Svg);
+  });
+}
+
+void AddSavePictureButtons(QWidget* window, QBoxLayout* row, PictureList pictures,
+                           QPushButton*& png, QPushButton*& svg) {
+  png = new QPushButton(QStringLiteral("Save pictures as P&NG..."), window);
+  svg = new QPushButton(QStringLiteral("Save pictures as S&VG..."), window);
+  row->addWidget(png);
+  row->addWidget(svg);
+  QObject::connect(png, &QPushButton::clicked, window,
+                   [window, pictures] { SavePicturesAs(window, pictures(), PictureFormat::Png); });
+  QObject::connect(svg, &QPushButton::clicked, window,
+                   [window, pictures] { SavePicturesAs(window, pictures(), PictureFormat::Svg); });
 }
 
 } // namespace tessaly::gui

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QBoxLayout;
+class QMenu;
 class QPainter;
+class QPushButton;
 class QWidget;
 
 namespace tessaly::gui {
@@ -43,5 +47,16 @@ std::vector<std::filesystem::path> WritePictures(const std::vector<ResultPicture
 // writes every picture there and tells what was saved. Nothing happens when the user cancels.
 void SavePicturesAs(QWidget* parent, const std::vector<ResultPicture>& pictures,
                     PictureFormat format);
+
+// The results' pictures as they stand when the user asks.
+using PictureList = std::function<std::vector<ResultPicture>()>;
+
+// The Save menu's items "&Pictures as PNG..." and "Pictures as S&VG...", after a separator.
+void AddSavePictureActions(QWidget* window, QMenu* menu, PictureList pictures, QAction*& png,
+                           QAction*& svg);
+// The same two commands as the buttons "Save pictures as P&NG..." and "Save pictures as
+// S&VG..." of a window whose commands are buttons.
+void AddSavePictureButtons(QWidget* window, QBoxLayout* row, PictureList pictures,
+                           QPushButton*& png, QPushButton*& svg);
 
 } // namespace tessaly::gui
