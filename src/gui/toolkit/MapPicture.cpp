@@ -267,7 +267,8 @@ MapPicture::MapPicture(const MapPictureSource& source, QWidget* parent)
 }
 
 QString MapPicture::CellText(QPointF point) const {
-  const MapPictureGeometry g = LayoutMap(source_, QRectF(rect()), font());
+  const MapPictureGeometry g =
+      paintedSize_ == size() ? painted_ : LayoutMap(source_, QRectF(rect()), font());
   int col = 0, row = 0;
   if (!g.CellAt(point, col, row))
     return QString();
@@ -285,6 +286,8 @@ QString MapPicture::CellText(QPointF point) const {
 void MapPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintMap(painter, QRectF(rect()), source_);
+  painted_ = LayoutMap(source_, QRectF(rect()), painter.font());
+  paintedSize_ = size();
 }
 
 void MapPicture::mouseMoveEvent(QMouseEvent* event) {

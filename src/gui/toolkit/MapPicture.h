@@ -111,7 +111,10 @@ public:
   explicit MapPicture(const MapPictureSource& source, QWidget* parent = nullptr);
   const MapPictureSource& Source() const { return source_; }
   // Call after the grids changed.
-  void Refresh() { update(); }
+  void Refresh() {
+    paintedSize_ = QSize();
+    update();
+  }
   // The text shown for the cell under `point` (empty outside the map).
   QString CellText(QPointF point) const;
 
@@ -125,6 +128,9 @@ protected:
 
 private:
   MapPictureSource source_;
+  // The layout of the last paint: the mouse is followed without reading the grid again.
+  MapPictureGeometry painted_;
+  QSize paintedSize_;
 };
 
 // A map picture with a status line under it telling the cell under the mouse: the pane that
