@@ -319,6 +319,8 @@ QWidget* SideBySide(QWidget* grid, QWidget* pictures) {
   page->addWidget(pictures);
   page->setStretchFactor(0, 1);
   page->setStretchFactor(1, 1);
+  // Half and half to start with, whatever the parts would ask for.
+  page->setSizes({1000, 1000});
   return page;
 }
 

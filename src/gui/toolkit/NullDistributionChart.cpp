@@ -40,8 +40,9 @@ QString NullDistributionTitle(const NullDistribution& data) {
     return title;
   const tessaly::StatisticSummary& s = data.summary;
   const auto f = [](double value) { return FromLocal(tessaly::FormatF(value)); };
-  return title + QStringLiteral("<br>p(observed &lt;= expected) = %1&nbsp;&nbsp; "
-                                "p(observed &gt;= expected) = %2&nbsp;&nbsp; SES = %3")
+  // Three short lines, so that a narrow pane still shows every figure.
+  return title + QStringLiteral("<br>p(observed &lt;= expected) = %1"
+                                "<br>p(observed &gt;= expected) = %2<br>SES = %3")
                      .arg(f(s.tails.pLower), f(s.tails.pUpper), f(s.ses));
 }
 
