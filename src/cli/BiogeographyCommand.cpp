@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
+#include "PicturesOption.h"
 
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -11,15 +12,30 @@
 #include <filesystem>
 #include <map>
 
+#ifdef TESSALY_CLI_PNG
+#include "gui/rangesim/BiogeographyPictures.h"
+#endif
+
 namespace tessaly::cli {
 
 namespace {
+
+// --png: the results window's pictures of the run.
+bool WritePictures(const std::string& folder, const BiogeographyResults& results) {
+#ifdef TESSALY_CLI_PNG
+  return folder.empty() ||
+         WritePngPictures(folder, [&] { return gui::BiogeographyPictures(results); });
+#else
+  (void)results;
+  return folder.empty();
+#endif
+}
 
 // The session the options fill, and what the command line gives beyond the dialog.
 struct BiogeographyCommandLine {
   Workspace ws;
   BiogeographySession session{ws};
-  std::string map, species, out;
+  std::string map, species, out, png;
   BatchOptions batch;
   bool stats = false;
 };
@@ -34,6 +50,8 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   const fs::path batchFolder = line.batch.folder;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
+  if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
+    return UsageError(command, error);
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
 
@@ -59,7 +77,9 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
       PrintRunStats(total);
     if (outcome != BiogeographyOutcome::ShowResults)
       return kExitStopped;
-    return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
+    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    const bool pictured = WritePictures(line.png, results);
+    return reported && pictured ? kExitOk : kExitStopped;
   }
 
   BeginBatchRun(ws, batchFolder);
@@ -106,6 +126,7 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
+  AddPicturesOption(app, line->png);
   AddBatchOptions(app, line->batch,
                   "analyse every .txt map of DIR with the same species data;\nwrites "
                   "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt");

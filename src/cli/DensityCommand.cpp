@@ -1,5 +1,6 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
 #include "CliCommand.h"
+#include "PicturesOption.h"
 
 #include "core/density/DensityRun.h"
 #include "core/toolkit/NumberText.h"
@@ -7,6 +8,10 @@
 #include "core/workspace/Workspace.h"
 
 #include <map>
+
+#ifdef TESSALY_CLI_PNG
+#include "gui/density/DensityPictures.h"
+#endif
 
 namespace tessaly::cli {
 namespace {
@@ -38,16 +43,28 @@ bool WholeNumberText(const std::string& text) {
   return i == text.size();
 }
 
+// --png: the results window's pictures of the run.
+bool WritePictures(const std::string& folder, const DensityResults& results) {
+#ifdef TESSALY_CLI_PNG
+  return folder.empty() || WritePngPictures(folder, [&] { return gui::DensityPictures(results); });
+#else
+  (void)results;
+  return folder.empty();
+#endif
+}
+
 // The session the options fill, and what the command line gives beyond the dialog.
 struct DensityCommandLine {
   Workspace ws;
   DensitySession session;
-  std::string data, out, fitReport;
+  std::string data, out, fitReport, png;
   int x = 0; // 1-based data column; 0 when not given
 };
 
 int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   DensitySettings& settings = line.session.settings;
+  if (const std::string error = PicturesOptionError(line.png, false); !error.empty())
+    return UsageError(command, error);
   StderrMessages messages;
   Workspace& ws = line.ws;
   if (!DensitySession::LoadInput(ws, line.data, messages))
@@ -73,7 +90,7 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
     return kExitStopped;
   if (!line.fitReport.empty() && !WriteReport(JoinLinesCrLf(results.fitReport), line.fitReport))
     return kExitStopped;
-  return kExitOk;
+  return WritePictures(line.png, results) ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareDensity(CLI::App& app) {
@@ -109,6 +126,7 @@ CommandRun DeclareDensity(CLI::App& app) {
   app.add_option("--fit-report", line->fitReport,
                  "also write the output window's text of the last fit")
       ->type_name("FILE");
+  AddPicturesOption(app, line->png);
   return [&app, line] { return RunDensity(app, *line); };
 }
 

@@ -90,9 +90,7 @@ int RowCount(const std::string& summary) {
 
 } // namespace
 
-void SetProgramArguments(int argc, char** argv) {
-  ProgramArguments().assign(argv, argv + argc);
-}
+void SetProgramArguments(int argc, char** argv) { ProgramArguments().assign(argv, argv + argc); }
 
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp) {
   app.add_option("--batch", batch.folder, batchHelp)->type_name("DIR");

@@ -1,6 +1,7 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
 #include "ParallelBatch.h"
+#include "PicturesOption.h"
 
 #include "core/regression/RegressionRun.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -10,14 +11,29 @@
 #include <filesystem>
 #include <limits>
 
+#ifdef TESSALY_CLI_PNG
+#include "gui/regression/RegressionPictures.h"
+#endif
+
 namespace tessaly::cli {
 namespace {
+
+// --png: the results window's pictures of the run.
+bool WritePictures(const std::string& folder, const RegressionResults& results) {
+#ifdef TESSALY_CLI_PNG
+  return folder.empty() ||
+         WritePngPictures(folder, [&] { return gui::RegressionPictures(results); });
+#else
+  (void)results;
+  return folder.empty();
+#endif
+}
 
 // The session the options fill, and what the command line gives beyond the dialog.
 struct RegressionCommandLine {
   Workspace ws;
   RegressionSession session{ws};
-  std::string data, out;
+  std::string data, out, png;
   BatchOptions batch;
   int x = 1, y = 2; // 1-based data columns
 };
@@ -43,6 +59,9 @@ int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOpt
 }
 
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
+  if (const std::string error = PicturesOptionError(line.png, !line.batch.folder.empty());
+      !error.empty())
+    return UsageError(command, error);
   StderrMessages messages;
   RegressionSession& session = line.session;
   if (!LoadInput(session, line.data, messages))
@@ -62,7 +81,9 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   RunControl control(session.workspace.AbortRequested);
   if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
-  return WriteReport(JoinLinesCrLf(results.summary), line.out) ? kExitOk : kExitStopped;
+  const bool reported = WriteReport(JoinLinesCrLf(results.summary), line.out);
+  const bool pictured = WritePictures(line.png, results);
+  return reported && pictured ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareRegression(CLI::App& app) {
@@ -90,6 +111,7 @@ CommandRun DeclareRegression(CLI::App& app) {
                "directory");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
+  AddPicturesOption(app, line->png);
   AddBatchOptions(app, line->batch,
                   "run on every .txt file of DIR in name order: writes\nSummary<file name> per "
                   "file and BatchSummary.txt in the current\ndirectory and prints "

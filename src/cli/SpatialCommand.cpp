@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
+#include "PicturesOption.h"
 
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
@@ -14,15 +15,29 @@
 #include <filesystem>
 #include <map>
 
+#ifdef TESSALY_CLI_PNG
+#include "gui/spatial/SpatialPictures.h"
+#endif
+
 namespace tessaly::cli {
 
 namespace {
+
+// --png: the results window's pictures of the run.
+bool WritePictures(const std::string& folder, const SpatialResults& results) {
+#ifdef TESSALY_CLI_PNG
+  return folder.empty() || WritePngPictures(folder, [&] { return gui::SpatialPictures(results); });
+#else
+  (void)results;
+  return folder.empty();
+#endif
+}
 
 // The session the options fill, and what the command line gives beyond the dialog.
 struct SpatialCommandLine {
   Workspace ws;
   SpatialSession session{ws};
-  std::string map, range, out;
+  std::string map, range, out, png;
   BatchOptions batch;
   bool stats = false;
 };
@@ -34,6 +49,8 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   const fs::path batchFolder = line.batch.folder;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
+  if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
+    return UsageError(command, error);
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
   if (!batch && line.range.empty())
@@ -61,7 +78,9 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
       PrintRunStats(total);
     if (outcome != SpatialOutcome::ShowResults)
       return kExitStopped;
-    return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
+    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    const bool pictured = WritePictures(line.png, results);
+    return reported && pictured ? kExitOk : kExitStopped;
   }
 
   // Every range file of the folder on the one area map.
@@ -113,6 +132,7 @@ CommandRun DeclareSpatial(CLI::App& app) {
                "write every simulated range to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
+  AddPicturesOption(app, line->png);
   AddBatchOptions(app, line->batch,
                   "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
                   "and BatchSummary.txt here\nand prints BatchSummary.txt");

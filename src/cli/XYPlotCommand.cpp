@@ -2,9 +2,8 @@
 #include "StatsCliSupport.h"
 
 #ifdef TESSALY_CLI_PNG
+#include "PicturesOption.h"
 #include "gui/stats/PlotPainter.h"
-
-#include <QGuiApplication>
 #endif
 
 #include <charconv>
@@ -50,18 +49,12 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
     return kExitStopped;
 #ifdef TESSALY_CLI_PNG
   if (!line.png.empty()) {
-    // Text needs a GUI application; no display is needed to paint into a picture.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt's own notes (no runtime directory and the like) are not messages of the program.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    int argc = 1;
-    char name[] = "tessaly-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
-    const QImage image = gui::RenderPlotImage(shapes, width, height);
-    if (!image.save(QString::fromLocal8Bit(line.png.c_str()), "PNG")) {
+    const bool painted = PaintOffscreen([&] {
+      const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
+      return gui::RenderPlotImage(shapes, width, height)
+          .save(QString::fromLocal8Bit(line.png.c_str()), "PNG");
+    });
+    if (!painted) {
       messages.Show("Error writing file " + line.png + ".");
       return kExitStopped;
     }

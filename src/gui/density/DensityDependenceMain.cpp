@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "gui/density/DensityPictures.h"
 #include "gui/toolkit/StringGridModel.h"
 #include "gui/toolkit/UserDialogs.h"
 
@@ -71,6 +72,8 @@ TDensityDep::TDensityDep(tessaly::Workspace& ws, tessaly::DensitySession& sessio
   top->addWidget(SaveSummaryButton);
   top->addWidget(CloseButton);
   top->addWidget(HelpButton);
+  AddSavePictureButtons(
+      this, top, [this] { return DensityPictures(results_); }, SavePngButton, SaveSvgButton);
   top->addWidget(TimeMemo, 1);
 
   PageControl1 = new QTabWidget(this);
@@ -91,8 +94,8 @@ TDensityDep::TDensityDep(tessaly::Workspace& ws, tessaly::DensitySession& sessio
 
   for (int s = 0; s < tessaly::kDensityStatisticCount; ++s)
     StatisticPages[std::size_t(s)] =
-        AddStatisticPage(FromLocal(tessaly::DensityTabNames()[std::size_t(s)]));
-  ResponseVariablePage = AddStatisticPage("Response Variable");
+        AddStatisticPage(FromLocal(tessaly::DensityTabNames()[std::size_t(s)]), true);
+  ResponseVariablePage = AddStatisticPage("Response Variable", false);
 
   MiscellaneousSheet = new QWidget;
   auto* misc = new QHBoxLayout(MiscellaneousSheet);
@@ -124,7 +127,7 @@ TDensityDep::TDensityDep(tessaly::Workspace& ws, tessaly::DensitySession& sessio
   connect(HelpButton, &QPushButton::clicked, this, &TDensityDep::HelpRequested);
 }
 
-TDensityDep::StatisticPage TDensityDep::AddStatisticPage(const QString& title) {
+TDensityDep::StatisticPage TDensityDep::AddStatisticPage(const QString& title, bool withChart) {
   StatisticPage page;
   page.sheet = new QWidget;
   auto* observedBox = new QGroupBox("Observed mean", page.sheet);
@@ -144,9 +147,16 @@ TDensityDep::StatisticPage TDensityDep::AddStatisticPage(const QString& title) {
   QPalette navy = page.lines->palette();
   navy.setColor(QPalette::Text, QColor(0, 0, 128));
   page.lines->setPalette(navy);
-  auto* layout = new QVBoxLayout(page.sheet);
-  layout->addLayout(row, 2);
-  layout->addWidget(page.lines, 1);
+  auto* numbers = new QVBoxLayout;
+  numbers->addLayout(row, 2);
+  numbers->addWidget(page.lines, 1);
+  auto* layout = new QHBoxLayout(page.sheet);
+  layout->addLayout(numbers, 1);
+  // The null distribution beside its numbers.
+  if (withChart) {
+    page.chart = new NullDistributionChart(title, page.sheet);
+    layout->addWidget(page.chart, 1);
+  }
   PageControl1->addTab(page.sheet, title);
   return page;
 }
@@ -188,6 +198,7 @@ void TDensityDep::ShowResults(const tessaly::DensityResults& r) {
     page.ranges->setPlainText(FromLocal(statistic.ranges));
     page.counts->setPlainText(FromLocal(statistic.counts));
     page.lines->setPlainText(Lines(tessaly::DensityTabLines(r, tessaly::DensityStatisticId(s))));
+    page.chart->SetData(DensityDistribution(r, tessaly::DensityStatisticId(s)));
   }
   FillList(EVarianceList, r.eVariance);
   FillList(ObservedLogList, r.observedLogs);

@@ -19,6 +19,7 @@ class QTableView;
 
 namespace tessaly::gui {
 
+class NullDistributionChart;
 class StringGridModel;
 
 class TDensityDep : public QDialog {
@@ -42,12 +43,16 @@ public:
     QPlainTextEdit* observed = nullptr;
     QPlainTextEdit* ranges = nullptr;
     QPlainTextEdit* counts = nullptr;
-    QPlainTextEdit* lines = nullptr; // the seven lines, in navy
+    QPlainTextEdit* lines = nullptr;        // the seven lines, in navy
+    NullDistributionChart* chart = nullptr; // the null distribution beside the numbers
   };
 
   QPushButton* SaveSummaryButton;
   QPushButton* CloseButton;
   QPushButton* HelpButton;
+  // The statistics' null distributions into a folder.
+  QPushButton* SavePngButton;
+  QPushButton* SaveSvgButton;
   QPlainTextEdit* TimeMemo;
   QTabWidget* PageControl1;
   QWidget* InputSheet;
@@ -73,7 +78,7 @@ protected:
   virtual void ShowResultsModally();
 
 private:
-  StatisticPage AddStatisticPage(const QString& title);
+  StatisticPage AddStatisticPage(const QString& title, bool withChart);
   void ShowResults(const tessaly::DensityResults& results);
   void SetTimeLine(int line, const QString& text);
 

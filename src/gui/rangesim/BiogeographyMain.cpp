@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/rangesim/BiogeographyOptions.h"
+#include "gui/rangesim/BiogeographyPictures.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/MapGridView.h"
@@ -48,12 +49,23 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* par
   ObservedSpeciesGrid = new MapGridView(&results_.ObservedSpeciesGrid, 14, false, this);
   SimulationSpeciesGrid = new MapGridView(&results_.SimulationSpeciesGrid, 14, false, this);
   ExpectedGrid = new MapGridView(&results_.ExpectedGrid, 47, false, this);
-  PageControl1->addTab(InputGrid, QStringLiteral("Area"));
-  PageControl1->addTab(SpeciesRichnessGrid, QStringLiteral("Observed(richness)"));
-  PageControl1->addTab(SimulationGrid, QStringLiteral("Simulation (richness)"));
+  // Each map beside its grid; observed minus expected has no grid of its own and stands
+  // beside the expected matrix.
+  const std::vector<NamedMap> maps = BiogeographyMaps(results_);
+  for (const NamedMap& map : maps)
+    MapPanes.push_back(new MapPicturePane(map.source, this));
+  auto* expectedPictures = new QTabWidget(this);
+  expectedPictures->addTab(MapPanes[3], QStringLiteral("Expected"));
+  expectedPictures->addTab(MapPanes[4], QStringLiteral("Observed minus expected"));
+  PageControl1->addTab(SideBySide(InputGrid, MapPanes[0]), QStringLiteral("Area"));
+  PageControl1->addTab(SideBySide(SpeciesRichnessGrid, MapPanes[1]),
+                       QStringLiteral("Observed(richness)"));
+  PageControl1->addTab(SideBySide(SimulationGrid, MapPanes[2]),
+                       QStringLiteral("Simulation (richness)"));
   PageControl1->addTab(ObservedSpeciesGrid, QStringLiteral("Observed (species)"));
   PageControl1->addTab(SimulationSpeciesGrid, QStringLiteral("Simulation (species)"));
-  PageControl1->addTab(ExpectedGrid, QStringLiteral("Expected matrix"));
+  PageControl1->addTab(SideBySide(ExpectedGrid, expectedPictures),
+                       QStringLiteral("Expected matrix"));
   PageControl1->addTab(BuildDeviationPage(), QStringLiteral("Deviation statistic"));
   Memo3 = Memo(this, true);
   PageControl1->addTab(Memo3, QStringLiteral("Regression"));
@@ -101,7 +113,9 @@ QWidget* TBiogeography::BuildDeviationPage() {
   lower->addWidget(observed, 1);
   lower->addWidget(histogram, 2);
   layout->addLayout(lower, 2);
-  return page;
+  // The null distribution beside its numbers.
+  IndexChart = new NullDistributionChart(QStringLiteral("Deviation index"));
+  return SideBySide(page, IndexChart);
 }
 
 void TBiogeography::BuildMenus() {
@@ -111,6 +125,8 @@ void TBiogeography::BuildMenus() {
                                               &TBiogeography::Observedspeciesrichness1Click);
   Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
                                      &TBiogeography::Expectedmatrix1Click);
+  AddSavePictureActions(
+      this, Save1, [this] { return BiogeographyPictures(results_); }, PicturesPng1, PicturesSvg1);
   close1 = MainMenu1->addAction(QStringLiteral("&Close"));
   connect(close1, &QAction::triggered, this, &TBiogeography::close1Click);
   Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
@@ -141,6 +157,9 @@ void TBiogeography::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
                             SimulationSpeciesGrid, ExpectedGrid})
     view->Refresh();
+  for (MapPicturePane* pane : MapPanes)
+    pane->Picture()->Refresh();
+  IndexChart->SetData(BiogeographyDistribution(results_));
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
   MeanMemo->setPlainText(JoinLines(results_.DeviationLines));
   ObservedMeanMemo->setPlainText(MemoText(results_.ObservedMarker));

@@ -23,6 +23,8 @@ class QTabWidget;
 namespace tessaly::gui {
 
 class MapGridView;
+class MapPicturePane;
+class NullDistributionChart;
 class TBiogeographyOpts;
 
 class TBiogeography : public QDialog {
@@ -55,6 +57,11 @@ public:
   MapGridView* ObservedSpeciesGrid;
   MapGridView* SimulationSpeciesGrid;
   MapGridView* ExpectedGrid;
+  // The pictures of the maps, in the order of BiogeographyMaps: area, observed richness,
+  // simulated richness, expected, observed minus expected.
+  std::vector<MapPicturePane*> MapPanes;
+  // The deviation index's null distribution, on the "Deviation statistic" page.
+  NullDistributionChart* IndexChart;
   QPlainTextEdit* MeanMemo;
   QPlainTextEdit* ObservedMeanMemo;
   QPlainTextEdit* MeanHistogramMemoLow;
@@ -74,6 +81,8 @@ public:
   QAction* Summary1;
   QAction* Observedspeciesrichness1;
   QAction* Expectedmatrix1;
+  QAction* PicturesPng1;
+  QAction* PicturesSvg1;
   QAction* close1;
   QAction* Help1;
 

@@ -4,6 +4,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "gui/regression/RegressionOptions.h"
+#include "gui/regression/RegressionPictures.h"
 #include "gui/toolkit/StringGridModel.h"
 #include "gui/toolkit/UserDialogs.h"
 
@@ -57,93 +58,6 @@ QTableView* GridView(QWidget* parent, StringGridModel* model) {
   return view;
 }
 
-// A chart as the results show it: two-dimensional, no legend, white back wall; a point
-// series of small circles and a dotted line through small square points.
-QChart* ScatterChart(const QString& title, QScatterSeries*& points, QLineSeries*& line) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->legend()->hide();
-  chart->setBackgroundBrush(Qt::white);
-  chart->setPlotAreaBackgroundBrush(Qt::white);
-  chart->setPlotAreaBackgroundVisible(true);
-  points = new QScatterSeries;
-  points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  points->setMarkerSize(5);
-  points->setColor(Qt::blue);
-  points->setBorderColor(Qt::blue);
-  line = new QLineSeries;
-  QPen pen(Qt::red);
-  pen.setStyle(Qt::DotLine);
-  line->setPen(pen);
-  QImage square(5, 5, QImage::Format_ARGB32);
-  square.fill(Qt::red);
-  line->setLightMarker(square);
-  line->setMarkerSize(5);
-  chart->addSeries(points);
-  chart->addSeries(line);
-  auto* axisX = new QValueAxis;
-  auto* axisY = new QValueAxis;
-  chart->addAxis(axisX, Qt::AlignBottom);
-  chart->addAxis(axisY, Qt::AlignLeft);
-  for (QXYSeries* series : {static_cast<QXYSeries*>(points), static_cast<QXYSeries*>(line)}) {
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-  }
-  return chart;
-}
-
-// The chart series keep their points in ascending X, so the line runs left to right.
-QList<QPointF> OrderedByX(const std::vector<tessaly::ChartPoint>& points) {
-  QList<QPointF> list;
-  list.reserve(static_cast<qsizetype>(points.size()));
-  for (const auto& p : points)
-    list.append(QPointF(p.x, p.y));
-  std::stable_sort(list.begin(), list.end(),
-                   [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-  return list;
-}
-
-void Draw(QChart* chart, QScatterSeries* points, QLineSeries* line,
-          const tessaly::RegressionChart& data) {
-  const QList<QPointF> pointList = OrderedByX(data.points);
-  const QList<QPointF> lineList = OrderedByX(data.line);
-  points->replace(pointList);
-  line->replace(lineList);
-  // Both axes span every point of both series, on round numbers.
-  double minX = 0, maxX = 1, minY = 0, maxY = 1;
-  bool first = true;
-  for (const QList<QPointF>* list : {&pointList, &lineList})
-    for (const QPointF& p : *list) {
-      if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-        continue;
-      minX = first ? p.x() : std::min(minX, p.x());
-      maxX = first ? p.x() : std::max(maxX, p.x());
-      minY = first ? p.y() : std::min(minY, p.y());
-      maxY = first ? p.y() : std::max(maxY, p.y());
-      first = false;
-    }
-  // A single value still gets a visible span.
-  const auto span = [](double& low, double& high) {
-    if (high <= low) {
-      low -= 1;
-      high += 1;
-    }
-  };
-  span(minX, maxX);
-  span(minY, maxY);
-  const auto axes = chart->axes();
-  for (QAbstractAxis* axis : axes) {
-    auto* values = qobject_cast<QValueAxis*>(axis);
-    if (!values)
-      continue;
-    if (values->orientation() == Qt::Horizontal)
-      values->setRange(minX, maxX);
-    else
-      values->setRange(minY, maxY);
-    values->applyNiceNumbers();
-  }
-}
-
 } // namespace
 
 TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget* parent)
@@ -160,6 +74,8 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
   top->addWidget(SaveSummaryButton);
   top->addWidget(CloseButton);
   top->addWidget(HelpButton);
+  AddSavePictureButtons(
+      this, top, [this] { return RegressionPictures(results_); }, SavePngButton, SaveSvgButton);
   top->addWidget(TimeMemo, 1);
 
   PageControl1 = new QTabWidget(this);
@@ -179,8 +95,10 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
   PageControl1->addTab(SimulationSheet, "Simulation");
 
   ChartsSheet = new QWidget;
-  Chart3 = ScatterChart("Observed", Series5, Series6);
-  Chart4 = ScatterChart("Simulated", Series7, Series8);
+  Chart3 = new QChart;
+  SetUpScatterChart(*Chart3, "Observed", Series5, Series6);
+  Chart4 = new QChart;
+  SetUpScatterChart(*Chart4, "Simulated", Series7, Series8);
   auto* charts = new QVBoxLayout(ChartsSheet);
   for (QChart* chart : {Chart3, Chart4}) {
     auto* view = new QChartView(chart, ChartsSheet);
@@ -190,10 +108,10 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
   PageControl1->addTab(ChartsSheet, "Charts");
 
   InterceptSheet = StatisticSheet("Intercept", ObservedInterceptMemo, InterceptHistogramMemo,
-                                  InterceptHistogramMemo2, InterceptMemo);
+                                  InterceptHistogramMemo2, InterceptMemo, InterceptChart);
   SlopeSheet = StatisticSheet("Slope", ObservedSlopeMemo, SlopeHistogramMemo, SlopeHistogramMemo2,
-                              SlopeMemo);
-  RSheet = StatisticSheet("r", ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo);
+                              SlopeMemo, SlopeChart);
+  RSheet = StatisticSheet("r", ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo, RChart);
 
   SummarySheet = new QWidget;
   Memo1 = Memo(SummarySheet, false);
@@ -214,7 +132,8 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
 
 QWidget* TRegressionShell::StatisticSheet(const QString& title, QPlainTextEdit*& observed,
                                           QPlainTextEdit*& ranges, QPlainTextEdit*& counts,
-                                          QPlainTextEdit*& statistics) {
+                                          QPlainTextEdit*& statistics,
+                                          NullDistributionChart*& chart) {
   auto* sheet = new QWidget;
   auto* observedBox = new QGroupBox("Observed mean", sheet);
   observed = Memo(observedBox);
@@ -230,9 +149,14 @@ QWidget* TRegressionShell::StatisticSheet(const QString& title, QPlainTextEdit*&
   row->addWidget(observedBox, 1);
   row->addWidget(histogramBox, 2);
   statistics = Memo(sheet);
-  auto* layout = new QVBoxLayout(sheet);
-  layout->addLayout(row, 2);
-  layout->addWidget(statistics, 1);
+  auto* numbers = new QVBoxLayout;
+  numbers->addLayout(row, 2);
+  numbers->addWidget(statistics, 1);
+  // The null distribution beside its numbers.
+  chart = new NullDistributionChart(title == "Intercept" ? "Y-intercept" : title, sheet);
+  auto* layout = new QHBoxLayout(sheet);
+  layout->addLayout(numbers, 1);
+  layout->addWidget(chart, 1);
   PageControl1->addTab(sheet, title);
   return sheet;
 }
@@ -281,6 +205,9 @@ void TRegressionShell::ShowResults(const tessaly::RegressionResults& r) {
        InterceptHistogramMemo2, InterceptMemo},
       {r.r, tessaly::rDisplay(r), ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo},
   };
+  SlopeChart->SetData(RegressionDistribution(r.slope, "Slope", true));
+  InterceptChart->SetData(RegressionDistribution(r.intercept, "Y-intercept", true));
+  RChart->SetData(RegressionDistribution(r.r, "r", true));
   for (const auto& page : pages) {
     page.observed->setPlainText(FromLocal(tessaly::ObservedMarkerText(page.statistic)));
     page.ranges->setPlainText(FromLocal(page.statistic.ranges));
@@ -289,8 +216,9 @@ void TRegressionShell::ShowResults(const tessaly::RegressionResults& r) {
   }
   Memo1->setPlainText(Lines(r.summary));
 
-  Draw(Chart3, Series5, Series6, r.observedChart);
-  Draw(Chart4, Series7, Series8, r.simulatedChart);
+  const QString x = FromLocal(r.xTitle), y = FromLocal(r.yTitle);
+  DrawScatterChart(*Chart3, Series5, Series6, r.observedChart, x, y);
+  DrawScatterChart(*Chart4, Series7, Series8, r.simulatedChart, x, y);
 }
 
 void TRegressionShell::ShowResultsModally() { exec(); }

@@ -19,6 +19,7 @@ class QTableView;
 
 namespace tessaly::gui {
 
+class NullDistributionChart;
 class StringGridModel;
 class TRegressionOpts;
 
@@ -41,6 +42,9 @@ public:
   QPushButton* SaveSummaryButton;
   QPushButton* CloseButton;
   QPushButton* HelpButton;
+  // The pictures (scatter charts and null distributions) into a folder.
+  QPushButton* SavePngButton;
+  QPushButton* SaveSvgButton;
   QPlainTextEdit* TimeMemo;
   QTabWidget* PageControl1;
   QWidget* InputSheet;
@@ -71,6 +75,9 @@ public:
   QPlainTextEdit* RHistogramMemo2;
   QPlainTextEdit* RMemo;
   QPlainTextEdit* Memo1;
+  NullDistributionChart* InterceptChart;
+  NullDistributionChart* SlopeChart;
+  NullDistributionChart* RChart;
 
 signals:
   // The Help button: the main window opens its help page.
@@ -82,7 +89,8 @@ protected:
 
 private:
   QWidget* StatisticSheet(const QString& title, QPlainTextEdit*& observed, QPlainTextEdit*& ranges,
-                          QPlainTextEdit*& counts, QPlainTextEdit*& statistics);
+                          QPlainTextEdit*& counts, QPlainTextEdit*& statistics,
+                          NullDistributionChart*& chart);
   void ShowResults(const tessaly::RegressionResults& results);
   void SetTimeLine(int line, const QString& text);
 

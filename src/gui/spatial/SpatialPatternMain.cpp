@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/spatial/SpatialPatternOptions.h"
+#include "gui/spatial/SpatialPictures.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
@@ -38,27 +39,33 @@ TSpatialPattern::TSpatialPattern(tessaly::SpatialSession& session, QWidget* pare
   SpeciesRichnessGrid = new MapGridView(&results_.SpeciesRichnessGrid, 14, false, this);
   SimulationGrid = new MapGridView(&results_.SimulationGrid, 14, false, this);
   ExpectedGrid = new MapGridView(&results_.ExpectedGrid, 47, false, this);
-  PageControl1->addTab(InputGrid, QStringLiteral("Area"));
-  PageControl1->addTab(SpeciesRichnessGrid, QStringLiteral("Observed"));
-  PageControl1->addTab(SimulationGrid, QStringLiteral("Simulated"));
-  PageControl1->addTab(ExpectedGrid, QStringLiteral("Expected matrix"));
-  DeviationStatisticTab = BuildStatisticPage(Mean, "Observed index");
+  // Each map beside its grid.
+  const std::vector<NamedMap> maps = SpatialMaps(results_);
+  for (const NamedMap& map : maps)
+    MapPanes.push_back(new MapPicturePane(map.source, this));
+  AreaPage = SideBySide(InputGrid, MapPanes[0]);
+  PageControl1->addTab(AreaPage, QStringLiteral("Area"));
+  PageControl1->addTab(SideBySide(SpeciesRichnessGrid, MapPanes[1]), QStringLiteral("Observed"));
+  PageControl1->addTab(SideBySide(SimulationGrid, MapPanes[2]), QStringLiteral("Simulated"));
+  PageControl1->addTab(SideBySide(ExpectedGrid, MapPanes[3]), QStringLiteral("Expected matrix"));
+  DeviationStatisticTab = BuildStatisticPage(Mean, "Observed index", "Spatial statistic");
   PageControl1->addTab(DeviationStatisticTab, QStringLiteral("Spatial statistic"));
-  VarianceTab = BuildStatisticPage(Variance, "Observed variance");
+  VarianceTab = BuildStatisticPage(Variance, "Observed variance", "Variance");
   PageControl1->addTab(VarianceTab, QStringLiteral("Variance"));
-  ClumpNumberTab = BuildStatisticPage(Clumps, "Observed avg. clump number");
+  ClumpNumberTab = BuildStatisticPage(Clumps, "Observed avg. clump number", "Clump number");
   PageControl1->setTabVisible(PageControl1->addTab(ClumpNumberTab, QStringLiteral("Clump number")),
                               false);
   // The report may be annotated before it is saved.
   Memo1 = Memo(this, false);
   Memo1->setToolTip(QStringLiteral("You can annotate and edit this output."));
   PageControl1->addTab(Memo1, QStringLiteral("Summary"));
-  PageControl1->setCurrentWidget(InputGrid);
+  PageControl1->setCurrentWidget(AreaPage);
 
   BuildMenus();
 }
 
-QWidget* TSpatialPattern::BuildStatisticPage(StatisticPage& page, const char* observedCaption) {
+QWidget* TSpatialPattern::BuildStatisticPage(StatisticPage& page, const char* observedCaption,
+                                             const char* statistic) {
   auto* widget = new QWidget;
   auto* layout = new QVBoxLayout(widget);
   page.memo = Memo(widget, true);
@@ -82,7 +89,9 @@ QWidget* TSpatialPattern::BuildStatisticPage(StatisticPage& page, const char* ob
   lower->addWidget(observed, 1);
   lower->addWidget(histogram, 2);
   layout->addLayout(lower, 2);
-  return widget;
+  // The null distribution beside its numbers.
+  page.chart = new NullDistributionChart(QString::fromLatin1(statistic));
+  return SideBySide(widget, page.chart);
 }
 
 void TSpatialPattern::BuildMenus() {
@@ -92,6 +101,8 @@ void TSpatialPattern::BuildMenus() {
                                               &TSpatialPattern::Observedspeciesrichness1Click);
   Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
                                      &TSpatialPattern::Expectedmatrix1Click);
+  AddSavePictureActions(
+      this, Save1, [this] { return SpatialPictures(results_); }, PicturesPng1, PicturesSvg1);
   close1 = MainMenu1->addAction(QStringLiteral("&Close"));
   connect(close1, &QAction::triggered, this, &TSpatialPattern::close1Click);
   Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
@@ -121,7 +132,9 @@ void TSpatialPattern::Run(tessaly::RunControl& control) {
 
 void TSpatialPattern::ShowResultsModal() { exec(); }
 
-void TSpatialPattern::ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block) {
+void TSpatialPattern::ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block,
+                               const NullDistribution& distribution) {
+  page.chart->SetData(distribution);
   page.memo->setPlainText(JoinLines(block.lines));
   page.observed->setPlainText(MemoText(block.observedMarker));
   page.low->setPlainText(MemoText(block.lows));
@@ -134,16 +147,18 @@ void TSpatialPattern::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid})
     view->Refresh();
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
-  ShowPage(Mean, results_.Index);
-  ShowPage(Variance, results_.Spread);
-  ShowPage(Clumps, results_.Clumps);
+  for (MapPicturePane* pane : MapPanes)
+    pane->Picture()->Refresh();
+  ShowPage(Mean, results_.Index, SpatialIndexDistribution(results_));
+  ShowPage(Variance, results_.Spread, SpatialSpreadDistribution(results_));
+  ShowPage(Clumps, results_.Clumps, SpatialClumpDistribution(results_));
   PageControl1->setTabText(PageControl1->indexOf(DeviationStatisticTab),
                            FromLocal(results_.StatisticTabCaption));
   PageControl1->setTabVisible(PageControl1->indexOf(VarianceTab), results_.VarianceTabVisible);
   PageControl1->setTabVisible(PageControl1->indexOf(ClumpNumberTab),
                               results_.ClumpNumberTabVisible);
   Memo1->setPlainText(MemoOfLines(results_.SummaryLines));
-  PageControl1->setCurrentWidget(InputGrid);
+  PageControl1->setCurrentWidget(AreaPage);
 }
 
 void TSpatialPattern::Summary1Click() {

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,9 @@ class QTabWidget;
 namespace tessaly::gui {
 
 class MapGridView;
+class MapPicturePane;
+class NullDistributionChart;
+struct NullDistribution;
 class TSpatialPatternOpts;
 
 class TSpatialPattern : public QDialog {
@@ -46,6 +50,11 @@ public:
   MapGridView* SpeciesRichnessGrid;
   MapGridView* SimulationGrid;
   MapGridView* ExpectedGrid;
+  // The "Area" page (the area map's grid and picture), shown at the end of a run.
+  QWidget* AreaPage;
+  // The pictures of the maps, in the order of SpatialMaps: area, observed range, simulated
+  // range, expected matrix.
+  std::vector<MapPicturePane*> MapPanes;
   QWidget* DeviationStatisticTab;
   QWidget* VarianceTab;
   QWidget* ClumpNumberTab;
@@ -58,6 +67,7 @@ public:
     QPlainTextEdit* high;
     QPlainTextEdit* counts;
     QPlainTextEdit* ranges;
+    NullDistributionChart* chart; // the null distribution beside the numbers
   };
   StatisticPage Mean, Variance, Clumps;
   QPlainTextEdit* Memo1;
@@ -67,6 +77,8 @@ public:
   QAction* Summary1;
   QAction* Observedspeciesrichness1;
   QAction* Expectedmatrix1;
+  QAction* PicturesPng1;
+  QAction* PicturesSvg1;
   QAction* close1;
   QAction* Help1;
 
@@ -84,8 +96,10 @@ protected:
   virtual void ShowResultsModal();
 
 private:
-  QWidget* BuildStatisticPage(StatisticPage& page, const char* observedCaption);
-  void ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block);
+  QWidget* BuildStatisticPage(StatisticPage& page, const char* observedCaption,
+                              const char* statistic);
+  void ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block,
+                const NullDistribution& distribution);
   void BuildMenus();
 
   tessaly::SpatialSession& session_;

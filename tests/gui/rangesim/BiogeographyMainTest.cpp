@@ -1,6 +1,8 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "gui/rangesim/BiogeoGuiTestSupport.h"
+#include "gui/toolkit/MapPicture.h"
+#include "gui/toolkit/NullDistributionChart.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,6 +99,14 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
   EXPECT_GT(results.ExpectedGrid->horizontalHeader()->defaultSectionSize(),
             results.ExpectedGrid->fontMetrics().horizontalAdvance("10.00000"));
 
+  // The pictures beside the grids read the results' own grids; the chart shows the index.
+  ASSERT_EQ(results.MapPanes.size(), 5u);
+  EXPECT_EQ(results.MapPanes[1]->Picture()->Source().values,
+            &results.Results().SpeciesRichnessGrid);
+  EXPECT_EQ(results.MapPanes[4]->Picture()->Source().minus, &results.Results().ExpectedGrid);
+  EXPECT_TRUE(results.IndexChart->Data().filled);
+  EXPECT_EQ(results.IndexChart->Data().summary.observed, results.Results().ObservedIndex);
+
   EXPECT_EQ(results.ObservedMeanMemo->toPlainText(), "0.50000.................>");
   const QStringList mean = MemoLines(results.MeanMemo);
   ASSERT_EQ(mean.size(), 7);
@@ -167,7 +177,8 @@ TEST_F(BiogeographyMainTest, MenuHasItsCommands) {
   QStringList save;
   for (QAction* action : results.Save1->actions())
     save << action->text();
-  EXPECT_EQ(save, (QStringList{"Su&mmary", "&Observed species richness", "&Expected matrix"}));
+  EXPECT_EQ(save, (QStringList{"Su&mmary", "&Observed species richness", "&Expected matrix", "",
+                               "&Pictures as PNG...", "Pictures as S&VG..."}));
   int helps = 0;
   results.Help = [&] { ++helps; };
   results.Help1->trigger();

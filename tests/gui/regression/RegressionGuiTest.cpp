@@ -2,6 +2,7 @@
 #include "core/workspace/Workspace.h"
 #include "gui/regression/RegressionMain.h"
 #include "gui/regression/RegressionOptions.h"
+#include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QChart>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -46,9 +48,10 @@ public:
     saveRequests.append(request);
     return savePath;
   }
-  QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+  QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return folder; }
 
   QStringList messages;
+  QString folder; // the answer of folder dialogs
   QList<FileDialogRequest> saveRequests;
   QString savePath;
 };
@@ -239,6 +242,27 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
     EXPECT_EQ(shell.Series7->points()[k].x(), k + 1);
   EXPECT_EQ(shell.Series8->points().size(), 3);
   EXPECT_FALSE(shell.Chart3->legend()->isVisible());
+  // The axes are titled with the variables' names.
+  EXPECT_EQ(shell.Chart3->axes(Qt::Horizontal).first()->titleText(), "area");
+  EXPECT_EQ(shell.Chart4->axes(Qt::Vertical).first()->titleText(), "species");
+  // Each statistic's tab shows its null distribution.
+  EXPECT_EQ(shell.SlopeChart->Data().summary.observed, r.slope.summary.observed);
+  EXPECT_EQ(shell.RChart->Data().histogram.Counts(), r.r.histogram.Counts());
+
+  // The picture button writes the scatter charts and the null distributions.
+  const auto pictures = TempPath("tessaly_regression_pictures");
+  std::filesystem::create_directories(pictures);
+  dialogs.folder = QString::fromStdString(pictures.string());
+  shell.SavePngButton->click();
+  for (const char* name : {"observed-scatter", "simulated-scatter", "slope-histogram",
+                           "intercept-histogram", "r-histogram"})
+    EXPECT_FALSE(
+        QImage(QString::fromStdString((pictures / (std::string(name) + ".png")).string())).isNull())
+        << name;
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains("slope-histogram.png"));
+  dialogs.messages.clear();
+  std::filesystem::remove_all(pictures);
 
   // Save summary writes exactly the report's bytes, and later the user's edits.
   const auto path = TempPath("tessaly_regression_summary.txt");

@@ -153,7 +153,7 @@ TEST_F(SpatialWindowsTest, ResultPagesFollowTheStatistic) {
     ASSERT_EQ(results.LastOutcome(), tessaly::SpatialOutcome::ShowResults);
     EXPECT_EQ(results.shows, ++shows);
     EXPECT_EQ(VisibleTabs(results.PageControl1), c.tabs) << c.statistic;
-    EXPECT_EQ(results.PageControl1->currentWidget(), results.InputGrid);
+    EXPECT_EQ(results.PageControl1->currentWidget(), results.AreaPage);
     EXPECT_TRUE(results.Mean.memo->toPlainText().startsWith("Observed index = "));
     EXPECT_TRUE(results.Memo1->toPlainText().startsWith("Area file = " + kExample));
     EXPECT_TRUE(results.TimeMemo->toPlainText().startsWith("Stop time = "));

@@ -1,0 +1,20 @@
+#pragma once
+// The pictures of a density-dependence run: the null distribution of each of its seven
+// statistics. The results window shows them and its picture buttons and
+// `tessaly-cli density --png` write them, all from these builders.
+#include "core/density/DensityRun.h"
+#include "gui/toolkit/NullDistributionChart.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaly::gui {
+
+NullDistribution DensityDistribution(const tessaly::DensityResults& results,
+                                     tessaly::DensityStatisticId id);
+// The tab's name in lower case, blanks as hyphens, and "-histogram":
+// "exponential-growth-histogram" ... "model-2-variance-histogram".
+std::string DensityPictureName(tessaly::DensityStatisticId id);
+std::vector<ResultPicture> DensityPictures(const tessaly::DensityResults& results);
+
+} // namespace tessaly::gui

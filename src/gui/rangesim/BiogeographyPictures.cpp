@@ -1,0 +1,43 @@
+#include "gui/rangesim/BiogeographyPictures.h"
+
+namespace tessaly::gui {
+
+std::vector<NamedMap> BiogeographyMaps(const tessaly::BiogeographyResults& r) {
+  // The area map marks the cells outside the study area on every map of the run.
+  const tessaly::StringGrid* area = &r.InputGrid;
+  return {
+      {"area-map", {&r.InputGrid, nullptr, area, MapScale::Sequential, "Area map"}},
+      {"observed-richness",
+       {&r.SpeciesRichnessGrid, nullptr, area, MapScale::Sequential, "Observed species richness"}},
+      {"simulated-richness",
+       {&r.SimulationGrid, nullptr, area, MapScale::Sequential,
+        "Simulated species richness (last iteration)"}},
+      {"expected-matrix",
+       {&r.ExpectedGrid, nullptr, area, MapScale::Sequential, "Expected species richness"}},
+      {"observed-minus-expected",
+       {&r.SpeciesRichnessGrid, &r.ExpectedGrid, area, MapScale::Diverging,
+        "Observed minus expected species richness"}},
+  };
+}
+
+NullDistribution BiogeographyDistribution(const tessaly::BiogeographyResults& r) {
+  NullDistribution d;
+  d.statistic = QStringLiteral("Deviation index");
+  d.histogram = r.Histo;
+  d.summary.observed = r.ObservedIndex;
+  d.summary.mean = r.Mean;
+  d.summary.variance = r.Variance;
+  d.summary.tails = r.Tails;
+  d.summary.ses = r.Ses;
+  // The texts are made once the statistics of a run are complete.
+  d.filled = r.Iterations > 0 && !r.IterationsText.empty();
+  return d;
+}
+
+std::vector<ResultPicture> BiogeographyPictures(const tessaly::BiogeographyResults& r) {
+  std::vector<ResultPicture> pictures = MapPictures(BiogeographyMaps(r));
+  pictures.push_back(NullDistributionPicture("index-histogram", BiogeographyDistribution(r)));
+  return pictures;
+}
+
+} // namespace tessaly::gui

@@ -1,0 +1,23 @@
+#pragma once
+// The pictures of a biogeography run: the area map, the observed and simulated richness, the
+// expected matrix, observed minus expected, and the deviation index's null distribution.
+// The results window shows them and the Save menu and `tessaly-cli biogeography --png` write
+// them, all from these lists.
+#include "core/rangesim/BiogeographyRun.h"
+#include "gui/toolkit/MapPicture.h"
+#include "gui/toolkit/NullDistributionChart.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaly::gui {
+
+// In this order: "area-map", "observed-richness", "simulated-richness", "expected-matrix",
+// "observed-minus-expected". The sources refer to the grids of `results`.
+std::vector<NamedMap> BiogeographyMaps(const tessaly::BiogeographyResults& results);
+// The deviation index of the last completed run.
+NullDistribution BiogeographyDistribution(const tessaly::BiogeographyResults& results);
+// The maps, then "index-histogram".
+std::vector<ResultPicture> BiogeographyPictures(const tessaly::BiogeographyResults& results);
+
+} // namespace tessaly::gui

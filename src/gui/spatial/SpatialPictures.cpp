@@ -1,0 +1,65 @@
+#include "gui/spatial/SpatialPictures.h"
+
+#include "core/spatial/SpatialSettings.h"
+#include "gui/toolkit/LocalText.h"
+
+namespace tessaly::gui {
+
+namespace {
+
+NullDistribution Distribution(const tessaly::SpatialResults& r, const tessaly::SpatialBlock& block,
+                              const QString& statistic) {
+  NullDistribution d;
+  d.statistic = statistic;
+  d.histogram = block.histogram;
+  d.summary = block.summary;
+  // The results change only when a run completes.
+  d.filled = r.Iterations > 0;
+  return d;
+}
+
+} // namespace
+
+std::vector<NamedMap> SpatialMaps(const tessaly::SpatialResults& r) {
+  const tessaly::StringGrid* area = &r.InputGrid;
+  return {
+      {"area-map", {&r.InputGrid, nullptr, area, MapScale::Sequential, "Area map"}},
+      {"observed-range",
+       {&r.SpeciesRichnessGrid, nullptr, area, MapScale::Sequential, "Observed range"}},
+      {"simulated-range",
+       {&r.SimulationGrid, nullptr, area, MapScale::Sequential,
+        "Simulated range (last iteration)"}},
+      {"expected-matrix",
+       {&r.ExpectedGrid, nullptr, area, MapScale::Sequential,
+        "Expected matrix (mean of the simulated ranges)"}},
+  };
+}
+
+NullDistribution SpatialIndexDistribution(const tessaly::SpatialResults& r) {
+  const int item = r.Statistic >= 0 && r.Statistic < 6 ? r.Statistic : 0;
+  QString name = FromLocal(tessaly::kSpatialStatisticLabels[item]).trimmed();
+  if (!name.isEmpty())
+    name[0] = name[0].toUpper();
+  return Distribution(r, r.Index, name);
+}
+
+NullDistribution SpatialSpreadDistribution(const tessaly::SpatialResults& r) {
+  return Distribution(r, r.Spread, QStringLiteral("Variance"));
+}
+
+NullDistribution SpatialClumpDistribution(const tessaly::SpatialResults& r) {
+  return Distribution(r, r.Clumps, QStringLiteral("Clump number"));
+}
+
+std::vector<ResultPicture> SpatialPictures(const tessaly::SpatialResults& r) {
+  std::vector<ResultPicture> pictures = MapPictures(SpatialMaps(r));
+  pictures.push_back(NullDistributionPicture("index-histogram", SpatialIndexDistribution(r)));
+  if (r.VarianceTabVisible)
+    pictures.push_back(NullDistributionPicture("variance-histogram", SpatialSpreadDistribution(r)));
+  if (r.ClumpNumberTabVisible)
+    pictures.push_back(
+        NullDistributionPicture("clump-number-histogram", SpatialClumpDistribution(r)));
+  return pictures;
+}
+
+} // namespace tessaly::gui

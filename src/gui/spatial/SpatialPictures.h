@@ -1,0 +1,29 @@
+#pragma once
+// The pictures of a spatial pattern run: the area map, the observed and the last simulated
+// range, the expected matrix, and the null distribution of each statistic the run tested.
+// The results window shows them and the Save menu and `tessaly-cli spatial --png` write them,
+// all from these lists.
+#include "core/spatial/SpatialRun.h"
+#include "gui/toolkit/MapPicture.h"
+#include "gui/toolkit/NullDistributionChart.h"
+
+#include <string>
+#include <vector>
+
+namespace tessaly::gui {
+
+// In this order: "area-map", "observed-range", "simulated-range", "expected-matrix". The
+// sources refer to the grids of `results`.
+std::vector<NamedMap> SpatialMaps(const tessaly::SpatialResults& results);
+
+// The null distributions of the index, the variance and the clump number, as the tabs show
+// them (whether the run tested the last two is the results' tab visibility).
+NullDistribution SpatialIndexDistribution(const tessaly::SpatialResults& results);
+NullDistribution SpatialSpreadDistribution(const tessaly::SpatialResults& results);
+NullDistribution SpatialClumpDistribution(const tessaly::SpatialResults& results);
+
+// The maps, then "index-histogram" and, where the run tested them, "variance-histogram" or
+// "clump-number-histogram".
+std::vector<ResultPicture> SpatialPictures(const tessaly::SpatialResults& results);
+
+} // namespace tessaly::gui

@@ -1,0 +1,91 @@
+// --png DIR of every analysis command: the results window's pictures as PNG files, under
+// their fixed names, and the report unchanged.
+#include "cli/CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PicturesCli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / (std::to_string(::getpid()) + "_tessaly_pictures_cli");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+std::string Example(const std::string& path) {
+  return (fs::path(TESSALY_SOURCE_DIR) / "examples" / path).string();
+}
+
+TEST_F(PicturesCli, PngWritesEveryPictureOfEachAnalysisUnderItsName) {
+  const struct {
+    std::vector<std::string> args;
+    std::set<std::string> files;
+  } cases[] = {
+      {{"biogeography", "--map", Example("biogeography/areamap.txt"), "--species",
+        Example("biogeography/species"), "--iterations", "20", "--replications", "5", "--seed",
+        "4"},
+       {"area-map.png", "observed-richness.png", "simulated-richness.png", "expected-matrix.png",
+        "observed-minus-expected.png", "index-histogram.png"}},
+      {{"spatial", "--map", Example("spatial/areamap.txt"), "--range",
+        Example("spatial/ranges/Clumped.txt"), "--iterations", "20", "--seed", "5"},
+       {"area-map.png", "observed-range.png", "simulated-range.png", "expected-matrix.png",
+        "index-histogram.png", "variance-histogram.png"}},
+      {{"regression", "--data", Example("regression/islands.txt"), "--iterations", "30", "--seed",
+        "3"},
+       {"observed-scatter.png", "simulated-scatter.png", "slope-histogram.png",
+        "intercept-histogram.png", "r-histogram.png"}},
+      {{"density", "--data", Example("density/breeding_pairs.txt"), "--x", "1", "--iterations",
+        "20", "--seed", "3"},
+       {"exponential-growth-histogram.png", "exponential-variance-histogram.png",
+        "slope-histogram.png", "slope-2-histogram.png", "intercept-histogram.png",
+        "regression-variance-histogram.png", "model-2-variance-histogram.png"}},
+  };
+  for (const auto& c : cases) {
+    const fs::path pictures = dir_ / ("pictures-" + c.args[0]);
+    std::vector<std::string> args = c.args;
+    const auto plain = clitest::RunCli(args, dir_);
+    args.insert(args.end(), {"--png", pictures.string()});
+    const auto result = clitest::RunCli(args, dir_);
+    ASSERT_EQ(result.status, 0) << c.args[0] << ": " << result.err;
+    // The pictures add files; the report stays the same bytes.
+    EXPECT_EQ(result.out, plain.out) << c.args[0];
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+      names.insert(entry.path().filename().string());
+      std::string bytes;
+      ASSERT_EQ(ReadFileBytes(entry.path(), bytes), FileReadStatus::Ok);
+      EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << entry.path();
+    }
+    EXPECT_EQ(names, c.files) << c.args[0];
+  }
+}
+
+TEST_F(PicturesCli, PngRefusesABatchAndAFileForAFolder) {
+  const auto batch = clitest::RunCli({"regression", "--data", Example("regression/islands.txt"),
+                                      "--batch", Example("regression"), "--png", "pictures"},
+                                     dir_);
+  EXPECT_EQ(batch.status, 2);
+  EXPECT_NE(batch.err.find("--png cannot be used with --batch"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "pictures"));
+
+  ASSERT_TRUE(SaveLinesToFile({"not a folder"}, dir_ / "file.txt"));
+  const auto file = clitest::RunCli(
+      {"regression", "--data", Example("regression/islands.txt"), "--png", "file.txt"}, dir_);
+  EXPECT_EQ(file.status, 2);
+  EXPECT_NE(file.err.find("is not a folder"), std::string::npos);
+}
+
+} // namespace
+} // namespace tessaly
