@@ -1,11 +1,11 @@
 #include "gui/spatial/SpatialPatternMain.h"
 
 #include "core/toolkit/DataMatrixFile.h"
-#include "gui/toolkit/MapGridView.h"
+#include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
-#include "gui/spatial/SpatialPatternOptions.h"
+#include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QGroupBox>
@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tessaly::gui {
@@ -133,7 +134,12 @@ void TSpatialPattern::ShowPage(const StatisticPage& page, const tessaly::Spatial
 void TSpatialPattern::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid})
     view->Refresh();
-  TimeMemo->setPlainText(JoinLines(results_.TimeMemo));
+  // The run keeps its stop time above its start time; a reader expects Start first, as in
+  // every other results window.
+  std::vector<std::string> times = results_.TimeMemo;
+  std::stable_partition(times.begin(), times.end(),
+                        [](const std::string& line) { return line.rfind("Start", 0) == 0; });
+  TimeMemo->setPlainText(JoinLines(times));
   ShowPage(Mean, results_.Index);
   ShowPage(Variance, results_.Spread);
   ShowPage(Clumps, results_.Clumps);

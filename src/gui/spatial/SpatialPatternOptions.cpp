@@ -1,12 +1,12 @@
 #include "gui/spatial/SpatialPatternOptions.h"
 
 #include "core/spatial/SpatialSettings.h"
-#include "gui/toolkit/MapGridView.h"
-#include "gui/toolkit/RadioGroup.h"
 #include "gui/toolkit/AnalysisWidgets.h"
+#include "gui/toolkit/BusyCursor.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
-#include "gui/toolkit/BusyCursor.h"
+#include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/RadioGroup.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
@@ -64,6 +64,8 @@ void TSpatialPatternOpts::BuildTopBar(QWidget* bar) {
     button->setAutoDefault(false);
     row->addWidget(button);
   }
+  // Enter runs from any field of any tab.
+  RunButton->setDefault(true);
   row->addStretch();
   connect(Button2, &QPushButton::clicked, this, &TSpatialPatternOpts::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TSpatialPatternOpts::Button3Click);
