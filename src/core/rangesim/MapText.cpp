@@ -47,4 +47,26 @@ bool IsPlainFileName(const std::string& name) {
   return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+std::vector<std::string> UnlikelySpeciesFiles(const std::filesystem::path& folder, int cols,
+                                              int rows) {
+  std::vector<std::string> unlikely;
+  for (const std::string& name : ListTxtFiles(folder)) {
+    StringGrid grid(1, 1);
+    if (!IsPlainFileName(name) || ReadMapFile(folder / name, grid) != MapReadStatus::Read) {
+      unlikely.push_back(name);
+      continue;
+    }
+    bool looksRight = grid.ColCount() == cols && grid.RowCount() == rows;
+    for (int y = 0; looksRight && y < rows; ++y)
+      for (int x = 0; looksRight && x < cols; ++x) {
+        double value = 0;
+        const std::string& text = grid.Cell(x, y);
+        looksRight = text.empty() || TextToReal(text, value);
+      }
+    if (!looksRight)
+      unlikely.push_back(name);
+  }
+  return unlikely;
+}
+
 } // namespace tessaly

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -39,5 +40,12 @@ double AreaValue(const std::string& text);
 // "..". Species names come from listings and from editable grids; only plain names are
 // opened, so an edited list cannot make a run read files outside the species folder.
 bool IsPlainFileName(const std::string& name);
+
+// The ".txt" files of `folder` (in the order a richness map reads them) that do not look like
+// range maps of a `cols` x `rows` area map: another number of rows or columns, a cell text
+// that is no number, or a file that cannot be read as a map. A report or a list saved into
+// the species folder would otherwise be counted as one more species.
+std::vector<std::string> UnlikelySpeciesFiles(const std::filesystem::path& folder, int cols,
+                                              int rows);
 
 } // namespace tessaly

@@ -3,6 +3,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "gui/density/DensityPictures.h"
+#include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/StringGridModel.h"
 #include "gui/toolkit/UserDialogs.h"
 
@@ -23,8 +24,6 @@
 namespace tessaly::gui {
 
 namespace {
-
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 QString Lines(const std::vector<std::string>& lines) {
   QString text;
@@ -213,6 +212,7 @@ void TDensityDep::SaveSummaryButtonClick() {
   request.title = "Select a file name.";
   request.filter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
   request.proposedName = "summary.txt";
+  request.directory = AnalysedFileFolder(ws_.CurrentFileName);
   const QString path = Dialogs().SaveFile(this, request);
   if (path.isEmpty())
     return;

@@ -1,5 +1,7 @@
 #include "gui/density/DensityOptions.h"
 
+#include "gui/toolkit/FileDialogs.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +22,6 @@ namespace tessaly::gui {
 namespace {
 
 const char* const kIterationsDefault = "1000 ";
-
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // A radio group of the given items, item 0 checked.
 QGroupBox* RadioGroup(const QString& title, const QStringList& items, QButtonGroup*& buttons,
@@ -50,8 +50,12 @@ TDensityOpts::TDensityOpts(tessaly::Workspace& ws, tessaly::DensitySession& sess
   HelpButton = new QPushButton("&Help", this);
   Button2 = new QPushButton("reset &Defaults", this);
   auto* top = new QHBoxLayout;
-  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2})
+  // Enter runs from any field of any tab; a button that had the focus never takes it over.
+  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2}) {
+    button->setAutoDefault(false);
     top->addWidget(button);
+  }
+  RunButton->setDefault(true);
   top->addStretch();
 
   PageControl1 = new QTabWidget(this);
@@ -89,7 +93,8 @@ TDensityOpts::TDensityOpts(tessaly::Workspace& ws, tessaly::DensitySession& sess
   IterationsEdit->setMaxLength(5);
   IterationsEdit->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9 ]{0,5}"), IterationsEdit));
-  IterationsEdit->setToolTip("Iterations must be >0 and < 30,000");
+  // The run only asks for more than 0; the field holds five digits.
+  IterationsEdit->setToolTip("Iterations: 1 to 99999");
   RandomSeedEdit = new QLineEdit("0", general);
   RandomSeedEdit->setToolTip("0 = system clock. Enter a positive integer to set a random seed. ");
   SaveMatrixCheckBox = new QCheckBox("&Save simulated matrices", general);
@@ -160,7 +165,7 @@ tessaly::DensitySettings TDensityOpts::Settings() const {
   s.iterationsText = ToLocal(IterationsText());
   s.randomSeedText = ToLocal(RandomSeedText());
   s.saveSimulated = SaveMatrixChecked();
-  s.folder = ToLocal(QDir::currentPath());
+  s.folder = ToLocal(AnalysedFileFolder(ws_.CurrentFileName));
   return s;
 }
 

@@ -138,9 +138,7 @@ void TBiogeography::Run(tessaly::RunControl& control) {
     return;
   options_->CommitEdits();
   BoxMessages messages(this);
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  session_.outputFolder = ec ? std::filesystem::path(".") : here;
+  session_.outputFolder = ToPath(ResultFolder());
   outcome_ = tessaly::Run(session_, control, messages, results_);
   // Whatever the run wrote stays on show, and the options dialog shows its data as the run
   // restored it (or the validation's debug page).
@@ -177,8 +175,20 @@ std::vector<std::filesystem::path> TBiogeography::AnalysedFiles() const {
   return options_ ? options_->Data().InputFiles() : std::vector<std::filesystem::path>{};
 }
 
+QString TBiogeography::ResultFolder() const {
+  const std::string& current = session_.workspace.CurrentFileName;
+  // A bare file name counts from the current folder (batch lists name their maps so). When no
+  // such file is there, the current folder is the species folder the richness map made it:
+  // the area map the dialog loaded names its folder in full.
+  std::error_code ec;
+  if (!std::filesystem::path(current).is_absolute() && !std::filesystem::exists(current, ec) &&
+      options_ && !options_->Data().LoadedMapPath.empty())
+    return AnalysedFileFolder(options_->Data().LoadedMapPath.string());
+  return AnalysedFileFolder(current);
+}
+
 void TBiogeography::Summary1Click() {
-  const QString path = AskSaveFile(this, "summary.txt", AnalysedFiles());
+  const QString path = AskSaveFile(this, "summary.txt", AnalysedFiles(), ResultFolder());
   if (path.isEmpty())
     return;
   // The report as shown, the user's notes included.
@@ -187,11 +197,12 @@ void TBiogeography::Summary1Click() {
 }
 
 void TBiogeography::Observedspeciesrichness1Click() {
-  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt", AnalysedFiles());
+  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt", AnalysedFiles(),
+             ResultFolder());
 }
 
 void TBiogeography::Expectedmatrix1Click() {
-  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt", AnalysedFiles());
+  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt", AnalysedFiles(), ResultFolder());
 }
 
 void TBiogeography::close1Click() { close(); }

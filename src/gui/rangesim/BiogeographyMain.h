@@ -107,6 +107,8 @@ private:
   TBiogeographyOpts* options_ = nullptr;
   // The files the last run analysed (area map, species files): a save over one asks first.
   std::vector<std::filesystem::path> AnalysedFiles() const;
+  // Where result saves and "Sim" files go: the analysed area map's folder.
+  QString ResultFolder() const;
   tessaly::BiogeographyResults results_;
   tessaly::BiogeographyOutcome outcome_ = tessaly::BiogeographyOutcome::NotStarted;
   tessaly::StringGrid responseGrid_;

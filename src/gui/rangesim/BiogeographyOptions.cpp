@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,31 @@ namespace {
 QString Caption(const tessaly::BiogeographyData& data) {
   return data.AreaMapPath.empty() ? QStringLiteral("Biogeography Options")
                                   : QStringLiteral("Orvane : ") + FromLocal(data.AreaMapPath);
+}
+
+// "12 × 10 map": columns by rows, as the map is drawn.
+QString MapSizeText(const tessaly::StringGrid& map) {
+  return QStringLiteral("%1 × %2 map").arg(map.ColCount()).arg(map.RowCount());
+}
+
+// Asks before files that do not look like range maps of `map` are read as species; true to
+// go on. Every ".txt" file of the folder is still read: the user decides, not a guess.
+bool ConfirmUnlikelySpecies(QWidget* parent, const std::filesystem::path& folder,
+                            const tessaly::StringGrid& map) {
+  const std::vector<std::string> unlikely =
+      tessaly::UnlikelySpeciesFiles(folder, map.ColCount(), map.RowCount());
+  if (unlikely.empty())
+    return true;
+  constexpr std::size_t kListed = 20;
+  QString text = QStringLiteral("These files do not look like range maps of the %1 (another "
+                                "size, or cells that are not numbers):\n")
+                     .arg(MapSizeText(map));
+  for (std::size_t i = 0; i < unlikely.size() && i < kListed; ++i)
+    text += QStringLiteral("    ") + FromLocal(unlikely[i]) + QStringLiteral("\n");
+  if (unlikely.size() > kListed)
+    text += QStringLiteral("    and %1 more\n").arg(unlikely.size() - kListed);
+  text += QStringLiteral("Every \".txt\" file of the folder is read as one species. Go on?");
+  return Dialogs().Confirm(parent, text);
 }
 
 } // namespace
@@ -61,6 +87,9 @@ TBiogeographyOpts::TBiogeographyOpts(tessaly::BiogeographySession& session, QWid
   PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
   PageControl1->addTab(PreferencesPages, QStringLiteral("Preferences"));
   BuildDataPages();
+
+  StatusLine = new QLabel(this);
+  layout->addWidget(StatusLine);
 
   ConnectSettings();
   DispersalGroupClick();
@@ -168,7 +197,7 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
       PoissonEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   (new QVBoxLayout(PoissonBox))->addWidget(PoissonEdit);
   GroupBox6 = new QGroupBox(QStringLiteral("Number of &replications"), page);
-  ExpectedReplications = MaskedEdit("   30", "Iterations must be >0 and < 30,000");
+  ExpectedReplications = MaskedEdit("   30", "Replications: 1 to 99999");
   (new QVBoxLayout(GroupBox6))->addWidget(ExpectedReplications);
 
   grid->addWidget(SimulationGroup, 0, 0);
@@ -338,7 +367,8 @@ void TBiogeographyOpts::MainGridUpdate() {
 
 void TBiogeographyOpts::Button2Click() {
   OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
-    data_.LoadAreaMap(path, ws_, messages);
+    if (data_.LoadAreaMap(path, ws_, messages) != tessaly::BiogeographyData::AreaMapLoad::Missing)
+      StatusLine->setText(MapSizeText(ws_.MainGrid));
   });
 }
 
@@ -348,14 +378,16 @@ void TBiogeographyOpts::CreateFromChosenFolder(bool removeExtraRow) {
   // A cancelled choice keeps the species data the user has: nothing is reset.
   if (folder.isEmpty())
     return;
+  if (!ConfirmUnlikelySpecies(this, ToPath(folder), ws_.MainGrid))
+    return;
   // The chosen folder is the current one, as the folder chooser always made it.
   QDir::setCurrent(folder);
   BusyCursor busy;
   BoxMessages messages(this);
-  if (removeExtraRow)
-    data_.CreateSpeciesRichness(ToPath(folder), ws_.MainGrid, messages);
-  else
-    data_.CreateSpeciesMaps(ToPath(folder), ws_.MainGrid, messages);
+  const int species = removeExtraRow
+                          ? data_.CreateSpeciesRichness(ToPath(folder), ws_.MainGrid, messages)
+                          : data_.CreateSpeciesMaps(ToPath(folder), ws_.MainGrid, messages);
+  StatusLine->setText(QStringLiteral("%1 species").arg(species));
   RefreshFromData();
 }
 

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +57,9 @@ public:
   QPushButton* CancelButton;
   QPushButton* HelpButton;
   QPushButton* ResetDefaultsButton;
+
+  // What the last area map or richness map brought in ("12 × 10 map", "15 species").
+  QLabel* StatusLine;
 
   QTabWidget* PageControl1;
   QTabWidget* PreferencesPages;

@@ -1,4 +1,5 @@
 #include "gui/regression/RegressionMain.h"
+#include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 
 #include "core/toolkit/DataMatrixFile.h"
@@ -167,7 +168,7 @@ void TRegressionShell::SetTimeLine(int line, const QString& text) {
 }
 
 void TRegressionShell::Run(tessaly::RunControl& control) {
-  session_.outputFolder = ToPath(QDir::currentPath());
+  session_.outputFolder = ToPath(AnalysedFileFolder(session_.workspace.CurrentFileName));
 
   BoxMessages messages(this);
   const auto now = [] {
@@ -228,6 +229,7 @@ void TRegressionShell::SaveSummaryButtonClick() {
   request.title = "Select a file name.";
   request.filter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
   request.proposedName = "summary.txt";
+  request.directory = AnalysedFileFolder(session_.workspace.CurrentFileName);
   const QString path = Dialogs().SaveFile(this, request);
   if (path.isEmpty())
     return;

@@ -1,4 +1,6 @@
 #include "gui/regression/RegressionOptions.h"
+
+#include "core/toolkit/Limits.h"
 #include "gui/toolkit/LocalText.h"
 
 #include "core/regression/RegressionRun.h"
@@ -70,7 +72,8 @@ TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* p
   IterationsEdit->setMaxLength(5);
   IterationsEdit->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9 ]{0,5}"), IterationsEdit));
-  IterationsEdit->setToolTip("Iterations must be >0 and < 30,000");
+  // The limit the run enforces.
+  IterationsEdit->setToolTip(QStringLiteral("Iterations: 1 to %1").arg(tessaly::kMaxIterations));
   RandomSeedEdit = new QLineEdit("0", general);
   RandomSeedEdit->setToolTip("0 = system clock. Enter a positive integer to set a random seed. ");
   SaveMatrixCheckBox = new QCheckBox("&Save simulated matrices", general);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tessaly::gui {
@@ -146,7 +147,12 @@ void TSpatialPattern::ShowPage(const StatisticPage& page, const tessaly::Spatial
 void TSpatialPattern::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid})
     view->Refresh();
-  TimeMemo->setPlainText(JoinLines(results_.TimeLines));
+  // The run keeps its stop time above its start time; a reader expects Start first, as in
+  // every other results window.
+  std::vector<std::string> times = results_.TimeLines;
+  std::stable_partition(times.begin(), times.end(),
+                        [](const std::string& line) { return line.rfind("Start", 0) == 0; });
+  TimeMemo->setPlainText(JoinLines(times));
   for (MapPicturePane* pane : MapPanes)
     pane->Picture()->Refresh();
   ShowPage(Mean, results_.Index, SpatialIndexDistribution(results_));

@@ -64,6 +64,8 @@ void TSpatialPatternOpts::BuildTopBar(QWidget* bar) {
     button->setAutoDefault(false);
     row->addWidget(button);
   }
+  // Enter runs from any field of any tab.
+  RunButton->setDefault(true);
   row->addStretch();
   connect(Button2, &QPushButton::clicked, this, &TSpatialPatternOpts::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TSpatialPatternOpts::Button3Click);
@@ -79,7 +81,7 @@ QWidget* TSpatialPatternOpts::BuildGeneralPage() {
   auto* form = new QFormLayout(page);
   FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
   FileEdit->setReadOnly(true);
-  IterationsEdit = MaskedEdit("1000 ", "Iterations must be >0 and < 30,000");
+  IterationsEdit = MaskedEdit("1000 ", "Iterations: 1 to 50000");
   RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
   RandomSeedEdit->setMaximumWidth(
       RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));

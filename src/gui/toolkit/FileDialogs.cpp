@@ -23,11 +23,18 @@ QString AskOpenFile(QWidget* parent) {
                                   QString::fromLatin1(kTextFileFilter), QString(), QString()}));
 }
 
+QString AnalysedFileFolder(const std::string& analysedFile) {
+  if (analysedFile.empty())
+    return QDir::currentPath();
+  const QDir folder = QFileInfo(FromLocal(analysedFile)).absoluteDir();
+  return folder.exists() ? folder.absolutePath() : QDir::currentPath();
+}
+
 QString AskSaveFile(QWidget* parent, const char* defaultName,
-                    const std::vector<std::filesystem::path>& inputs) {
+                    const std::vector<std::filesystem::path>& inputs, const QString& folder) {
   const QString path = FollowChosenFile(Dialogs().SaveFile(
       parent, {QStringLiteral("Select a file name."), QString::fromLatin1(kTextFileFilter),
-               QString::fromLatin1(defaultName), QString()}));
+               QString::fromLatin1(defaultName), folder}));
   if (!path.isEmpty() && tessaly::IsInputOfRun(ToPath(path), inputs) &&
       !Dialogs().Confirm(parent,
                          path + QStringLiteral(" is an input of this analysis. Replace it?")))
@@ -36,8 +43,8 @@ QString AskSaveFile(QWidget* parent, const char* defaultName,
 }
 
 void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName,
-                const std::vector<std::filesystem::path>& inputs) {
-  const QString path = AskSaveFile(parent, defaultName, inputs);
+                const std::vector<std::filesystem::path>& inputs, const QString& folder) {
+  const QString path = AskSaveFile(parent, defaultName, inputs, folder);
   if (path.isEmpty())
     return;
   try {

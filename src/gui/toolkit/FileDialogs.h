@@ -19,13 +19,23 @@ QString FollowChosenFile(const QString& path);
 
 // "Select an ASCII file to open."; the chosen path (its folder made current) or empty.
 QString AskOpenFile(QWidget* parent);
-// "Select a file name." proposing `defaultName`; the chosen path (its folder made current)
-// or empty. A path that is one of `inputs` (the analysed area map, a species file) is only
-// returned when the user confirms "FILE is an input of this analysis. Replace it?".
+// The folder where an analysis's result saves and "Sim" files go by default: the folder of
+// the analysed file `analysedFile` (relative names count from the current folder). Never
+// simply the current folder, which building a richness map makes the species folder: a report
+// saved there would be read as one more species by the next richness map. The current folder
+// when the analysed file's folder no longer exists.
+QString AnalysedFileFolder(const std::string& analysedFile);
+
+// "Select a file name." proposing `defaultName` in `folder` (empty: the current folder); the
+// chosen path (its folder made current) or empty. A path that is one of `inputs` (the
+// analysed area map, a species file) is only returned when the user confirms "FILE is an
+// input of this analysis. Replace it?".
 QString AskSaveFile(QWidget* parent, const char* defaultName,
-                    const std::vector<std::filesystem::path>& inputs = {});
+                    const std::vector<std::filesystem::path>& inputs = {},
+                    const QString& folder = QString());
 // Asks for a file name and writes `grid` as a data-matrix file; failures are told.
 void SaveGridAs(QWidget* parent, const tessaly::StringGrid& grid, const char* defaultName,
-                const std::vector<std::filesystem::path>& inputs = {});
+                const std::vector<std::filesystem::path>& inputs = {},
+                const QString& folder = QString());
 
 } // namespace tessaly::gui

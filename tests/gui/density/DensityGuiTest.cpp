@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,20 @@ TEST_F(DensityWindowsTest, OptionsDialogListsColumnsAndRemembersTheChoice) {
   });
   options->exec();
   EXPECT_TRUE(ws.RunRequested);
+}
+
+TEST_F(DensityWindowsTest, EnterInTheSeedFieldRunsAndEscapeCancels) {
+  LoadExample();
+  TDensityOpts* options = Windows().DensityOpts;
+  QTimer::singleShot(0, options, [&] {
+    options->CancelButton->setFocus();
+    options->RandomSeedEdit->setFocus();
+    QTest::keyClick(options->RandomSeedEdit, Qt::Key_Return);
+  });
+  EXPECT_EQ(options->exec(), QDialog::Accepted);
+  EXPECT_TRUE(ws.RunRequested);
+  QTimer::singleShot(0, options, [&] { QTest::keyClick(options->IterationsEdit, Qt::Key_Escape); });
+  EXPECT_EQ(options->exec(), QDialog::Rejected);
 }
 
 TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {

@@ -17,14 +17,19 @@ public:
 
   std::deque<QString> files;   // answers of the open and save dialogs in order; "" cancels
   std::deque<QString> folders; // answers of the folder chooser; "" cancels
-  QStringList messages;        // every Message and Error text
+  std::deque<bool> confirms;   // answers of confirmations; none left cancels
+  QStringList messages;        // every Message, Error and Confirm text
   std::vector<FileDialogRequest> requests;
 
   void Message(QWidget*, const QString& text) override { messages << text; }
   void Error(QWidget*, const QString& text) override { messages << text; }
   bool Confirm(QWidget*, const QString& text) override {
     messages << text;
-    return false;
+    if (confirms.empty())
+      return false;
+    const bool answer = confirms.front();
+    confirms.pop_front();
+    return answer;
   }
   int YesNo(QWidget*, const QString& text, bool) override {
     messages << text;

@@ -71,6 +71,8 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
     EXPECT_EQ(dialogs.requests[1 + i].title, "Select a file name.");
     EXPECT_EQ(dialogs.requests[1 + i].proposedName, names[i]);
     EXPECT_EQ(dialogs.requests[1 + i].filter, "Text files(*.txt)|*.txt|All files(*.*)|*.*");
+    // Beside the analysed map, never in the species folder the richness map was read from.
+    EXPECT_EQ(dialogs.requests[1 + i].directory, Q(kHand));
   }
 
   EXPECT_EQ(results.windowTitle(), "Biogeography Results");
@@ -294,16 +296,20 @@ TEST_F(BiogeographyMainTest, AbortInEitherPhaseRestoresTheOptionsGrids) {
   EXPECT_EQ(results.shows, 1);
 }
 
-TEST_F(BiogeographyMainTest, SavedSimulatedMatricesGoToTheCurrentFolder) {
-  PrepareHandRun();
+TEST_F(BiogeographyMainTest, SavedSimulatedMatricesGoBesideTheAreaMap) {
+  // Never into the species folder, where the next richness map would read them as species.
+  const auto map = scratch.Write("areamap.txt", ReadAll(kHand / "areamap.txt"));
+  Prepare(map, kHand / "species");
+  options.IterationsEdit->setText("3");
   options.SaveMatrixCheckBox->setChecked(true);
   PressRun();
-  QDir::setCurrent(Q(scratch.Path()));
   Run();
   ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
   EXPECT_TRUE(session.settings.SaveMatrices);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / SimFileName(i))) << i;
+    EXPECT_FALSE(std::filesystem::exists(kHand / "species" / SimFileName(i))) << i;
+  }
 }
 
 TEST_F(BiogeographyMainTest, BatchRunsEveryMapAndWritesTheBatchFiles) {

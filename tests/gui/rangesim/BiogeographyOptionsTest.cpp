@@ -41,7 +41,7 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
   EXPECT_EQ(options.RandomSeedEdit->toolTip(),
             "0 = system clock. Enter a positive integer to set a random seed. ");
   EXPECT_EQ(options.ExpectedReplications->text(), "   30");
-  EXPECT_EQ(options.ExpectedReplications->toolTip(), "Iterations must be >0 and < 30,000");
+  EXPECT_EQ(options.ExpectedReplications->toolTip(), "Replications: 1 to 99999");
   EXPECT_EQ(options.SaveMatrixCheckBox->text(), "&Save simulated matrices");
   EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
   EXPECT_EQ(options.PoissonBox->title(), "&Poisson input value");
@@ -251,6 +251,49 @@ TEST_F(BiogeographyOptionsTest, SpeciesButtonBuildsTheListFromTheChosenFolder) {
   options.SpeciesButton->click();
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}}));
   EXPECT_EQ(options.Memo1->toPlainText(), "a.txt\nb.txt");
+}
+
+TEST_F(BiogeographyOptionsTest, StatusLineSaysWhatWasLoaded) {
+  Prepare(kHand / "areamap.txt", kHand / "species");
+  EXPECT_EQ(options.StatusLine->text(), "2 species");
+  dialogs.files.push_back(Q(kHand / "areamap.txt"));
+  options.Button2->click();
+  EXPECT_EQ(options.StatusLine->text(), "2 × 2 map");
+}
+
+TEST_F(BiogeographyOptionsTest, RichnessMapWarnsOnceAboutFilesThatAreNoRangeMaps) {
+  // A report saved into the species folder, a map of another size, two true range maps.
+  for (const char* name : {"a.txt", "b.txt"})
+    scratch.Write(name, ReadAll(kHand / "species" / name));
+  scratch.Write("summary.txt", "Input file = areamap.txt\r\nIterations = 3\r\n");
+  scratch.Write("wide.txt", tessaly::test::MapText({"1 0 0", "0 0 0"}));
+  scratch.Write("notes.txt", tessaly::test::MapText({"x 1", "0 0"}));
+  const std::string warning =
+      "These files do not look like range maps of the 2 × 2 map (another size, or cells that "
+      "are not numbers):\n    notes.txt\n    summary.txt\n    wide.txt\nEvery \".txt\" file of the "
+      "folder is "
+      "read as one species. Go on?";
+
+  // Cancelled: nothing is read, the current folder stays.
+  Prepare(kHand / "areamap.txt", scratch.Path());
+  EXPECT_EQ(dialogs.messages, QStringList{QString::fromStdString(warning)});
+  EXPECT_EQ(options.Memo1->toPlainText(), "");
+  EXPECT_EQ(std::filesystem::current_path(), kHand);
+
+  // Confirmed: every ".txt" file is still read, as before.
+  dialogs.messages.clear();
+  dialogs.confirms.push_back(true);
+  dialogs.folders.push_back(Q(scratch.Path()));
+  options.SpeciesButton->click();
+  EXPECT_EQ(dialogs.messages, QStringList{QString::fromStdString(warning)});
+  EXPECT_EQ(options.Memo1->toPlainText(), "a.txt\nb.txt\nnotes.txt\nsummary.txt\nwide.txt");
+  EXPECT_EQ(options.StatusLine->text(), "5 species");
+
+  // A folder of range maps only asks nothing.
+  dialogs.messages.clear();
+  dialogs.folders.push_back(Q(kHand / "species"));
+  options.SpeciesButton->click();
+  EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(BiogeographyOptionsTest, RunAndCancelSetTheRunRequest) {

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,18 @@ TEST_F(SpatialWindowsTest, DialogEnablesByChoiceAndResetsToDefaults) {
   EXPECT_EQ(s.Statistic, tessaly::NearestNeighbor);
 }
 
+TEST_F(SpatialWindowsTest, EnterInTheSeedFieldRunsAndEscapeCancels) {
+  QTimer::singleShot(0, &options, [&] {
+    options.CancelButton->setFocus();
+    options.RandomSeedEdit->setFocus();
+    QTest::keyClick(options.RandomSeedEdit, Qt::Key_Return);
+  });
+  EXPECT_EQ(options.exec(), QDialog::Accepted);
+  EXPECT_TRUE(ws.RunRequested);
+  QTimer::singleShot(0, &options, [&] { QTest::keyClick(options.IterationsEdit, Qt::Key_Escape); });
+  EXPECT_EQ(options.exec(), QDialog::Rejected);
+}
+
 TEST_F(SpatialWindowsTest, ResultPagesFollowTheStatistic) {
   Load(kExample + "/ranges/Clumped.txt");
   EXPECT_EQ(options.Session().SpeciesRangeInfoGrid.Cell(1, 1), "21");
@@ -156,7 +170,8 @@ TEST_F(SpatialWindowsTest, ResultPagesFollowTheStatistic) {
     EXPECT_EQ(results.PageControl1->currentWidget(), results.AreaPage);
     EXPECT_TRUE(results.Mean.memo->toPlainText().startsWith("Observed index = "));
     EXPECT_TRUE(results.Memo1->toPlainText().startsWith("Area file = " + kExample));
-    EXPECT_TRUE(results.TimeMemo->toPlainText().startsWith("Stop time = "));
+    EXPECT_TRUE(results.TimeMemo->toPlainText().startsWith("Start time = "));
+    EXPECT_TRUE(results.TimeMemo->toPlainText().contains("\nStop time = "));
     if (c.statistic == 2) {
       EXPECT_TRUE(results.Clumps.memo->toPlainText().startsWith("Observed avg. clump number = "));
     }
