@@ -3,8 +3,10 @@
 #include "CliCommand.h"
 #include "ParallelBatch.h"
 
+#include "core/rangesim/BiogeographyJson.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -48,6 +50,7 @@ struct BiogeographyCommandLine {
   BiogeographySession session{ws};
   std::string map, species, out;
   BatchOptions batch;
+  MachineReadableOutputs machine;
   bool stats = false;
 };
 
@@ -61,6 +64,8 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   const fs::path batchFolder = line.batch.folder;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
+  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
 
@@ -89,7 +94,12 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
       PrintStats(total);
     if (outcome != BiogeographyOutcome::ShowResults)
       return kExitStopped;
-    return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
+    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    const bool machine = WriteMachineReadable(
+        line.machine,
+        [&] { return JsonText(BiogeographyJson(session, results, line.map, line.species)); },
+        [&] { return BiogeographySimulatedCsv(results); });
+    return reported && machine ? kExitOk : kExitStopped;
   }
 
   BeginBatchRun(ws, batchFolder);
@@ -148,6 +158,7 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
+  AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,
                   "analyse every .txt map of DIR with the same species data;\nwrites "
                   "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt");

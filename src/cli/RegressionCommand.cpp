@@ -2,9 +2,11 @@
 #include "CliCommand.h"
 #include "ParallelBatch.h"
 
+#include "core/regression/RegressionJson.h"
 #include "core/regression/RegressionRun.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
@@ -19,6 +21,7 @@ struct RegressionCommandLine {
   RegressionSession session{ws};
   std::string data, out;
   BatchOptions batch;
+  MachineReadableOutputs machine;
   int x = 1, y = 2; // 1-based data columns
 };
 
@@ -43,6 +46,10 @@ int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOpt
 }
 
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
+  if (const int refused =
+          RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
+      refused >= 0)
+    return refused;
   StderrMessages messages;
   RegressionSession& session = line.session;
   if (!LoadInput(session, line.data, messages))
@@ -62,7 +69,11 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   RunControl control(session.workspace.AbortRequested);
   if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
-  return WriteReport(JoinLinesCrLf(results.summary), line.out) ? kExitOk : kExitStopped;
+  const bool reported = WriteReport(JoinLinesCrLf(results.summary), line.out);
+  const bool machine = WriteMachineReadable(
+      line.machine, [&] { return JsonText(RegressionJson(session, results, line.data)); },
+      [&] { return RegressionSimulatedCsv(results); });
+  return reported && machine ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareRegression(CLI::App& app) {
@@ -90,6 +101,7 @@ CommandRun DeclareRegression(CLI::App& app) {
                "directory");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
+  AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,
                   "run on every .txt file of DIR in name order: writes\nSummary<file name> per "
                   "file and BatchSummary.txt in the current\ndirectory and prints "

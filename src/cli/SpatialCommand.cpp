@@ -5,9 +5,11 @@
 #include "CliCommand.h"
 #include "ParallelBatch.h"
 
+#include "core/spatial/SpatialJson.h"
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceCommands.h"
@@ -41,6 +43,7 @@ protected:
 struct SpatialCommandLine {
   std::string map, range, out;
   BatchOptions batch;
+  MachineReadableOutputs machine;
   bool stats = false;
   SpatialSettings settings;
 };
@@ -52,6 +55,8 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   const fs::path batchFolder = line.batch.folder;
   if (batch && !fs::is_directory(batchFolder, ec))
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
+  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
   if (!batch && line.range.empty())
@@ -101,7 +106,11 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
     printStats();
     if (outcome != SpatialOutcome::ShowResults)
       return kExitStopped;
-    return WriteReport(SummaryBytes(results), line.out) ? kExitOk : kExitStopped;
+    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    const bool machine = WriteMachineReadable(
+        line.machine, [&] { return JsonText(SpatialJson(session, results, line.map, line.range)); },
+        [&] { return SpatialSimulatedCsv(results); });
+    return reported && machine ? kExitOk : kExitStopped;
   }
 
   // Every range file of the folder on the one area map.
@@ -155,6 +164,7 @@ CommandRun DeclareSpatial(CLI::App& app) {
                "write every simulated range to Sim<i>.txt here");
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
+  AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,
                   "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
                   "and BatchSummary.txt here\nand prints BatchSummary.txt");
