@@ -1,8 +1,11 @@
 #include "gui/workspace/AppWindows.h"
 
+#include "core/density/DensityRun.h"
 #include "core/workspace/Workspace.h"
 #include "gui/convert/WendleAbout.h"
 #include "gui/convert/WendleForm.h"
+#include "gui/density/DensityDependenceMain.h"
+#include "gui/density/DensityOptions.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/BiogeographyMain.h"
 #include "gui/rangesim/BiogeographyOptions.h"
@@ -58,8 +61,10 @@ private:
 };
 
 struct Adapters {
-  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions, spatialOptions;
-  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner, spatialRunner;
+  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions, spatialOptions,
+      densityOptions;
+  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner, spatialRunner,
+      densityRunner;
 };
 
 Adapters& TheAdapters() {
@@ -77,6 +82,7 @@ AppWindows& Windows() {
 void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   InitPictures();
   AppWindows& w = Windows();
+  Adapters& a = TheAdapters();
   w.Orvane = new TOrvane(ws);
   w.RegressionOpts = new TRegressionOpts(sessions.regression);
   w.AbundanceLevelsOpts = new TAbundanceLevelsOpts;
@@ -98,7 +104,8 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.BlankFrm = new TBlankFrm;
   w.PlotXYFrm = new TPlotXYFrm(*w.MerrowMainFrm, *w.OutputFrm, *w.BlankFrm);
   w.DictionaryFrm = new TDictionaryFrm(w.MerrowMainFrm->Package());
-  // TDensityOpts and TDensityDep take their places here once the density analysis is built.
+  w.DensityOpts = new TDensityOpts(ws, sessions.density);
+  w.DensityDep = new TDensityDep(ws, sessions.density);
   w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
   w.SpatialPattern = new TSpatialPattern(ws);
   w.SpatialPatternOpts = new TSpatialPatternOpts(ws);
@@ -107,7 +114,6 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.TessalyAbout = new TTessalyAbout;
 
   // How the windows reach each other.
-  Adapters& a = TheAdapters();
   a.biogeographyOptions = std::make_unique<OptionsAdapter<TBiogeographyOpts>>(w.BiogeographyOpts);
   a.biogeographyRunner = std::make_unique<RunnerAdapter<TBiogeography>>(w.Biogeography);
   a.regressionOptions = std::make_unique<OptionsAdapter<TRegressionOpts>>(w.RegressionOpts);
@@ -120,6 +126,10 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   a.spatialRunner = std::make_unique<RunnerAdapter<TSpatialPattern>>(w.SpatialPattern);
   w.SpatialOptions = a.spatialOptions.get();
   w.SpatialRunner = a.spatialRunner.get();
+  a.densityOptions = std::make_unique<OptionsAdapter<TDensityOpts>>(w.DensityOpts);
+  a.densityRunner = std::make_unique<RunnerAdapter<TDensityDep>>(w.DensityDep);
+  w.DensityOptions = a.densityOptions.get();
+  w.DensityRunner = a.densityRunner.get();
   w.ConvertDialog = w.WendleForm;
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);
@@ -134,6 +144,8 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.Biogeography->Help = [main] { main->RunHelp(); };
   QObject::connect(w.RegressionOpts, &TRegressionOpts::HelpRequested, main, &TOrvane::RunHelp);
   QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);
+  QObject::connect(w.DensityOpts, &TDensityOpts::HelpRequested, main, &TOrvane::RunHelp);
+  QObject::connect(w.DensityDep, &TDensityDep::HelpRequested, main, &TOrvane::RunHelp);
   w.WendleForm->SetAbout(w.WendleAbout);
   w.SpatialPattern->SetOptions(w.SpatialPatternOpts);
   w.SpatialPattern->Help = [main] { main->RunHelp(); };
@@ -156,6 +168,8 @@ void DestroyAppWindows() {
   delete w.SpatialPatternOpts;
   delete w.SpatialPattern;
   delete w.BlkMRegFrm;
+  delete w.DensityDep;
+  delete w.DensityOpts;
   delete w.DictionaryFrm;
   delete w.PlotXYFrm;
   delete w.BlankFrm;

@@ -1,6 +1,7 @@
 #pragma once
 // Every window of the program, created once at start-up in a fixed order and reached through
 // one program-wide reference until exit. Windows are hidden when not in use and reused.
+#include "core/density/DensityRun.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/regression/RegressionRun.h"
 #include "core/workspace/Workspace.h"
@@ -47,6 +48,8 @@ struct AnalysisSessions {
   explicit AnalysisSessions(tessaly::Workspace& ws) : biogeography(ws), regression(ws) {}
   tessaly::BiogeographySession biogeography;
   tessaly::RegressionSession regression;
+  // The density analysis's settings and fits, shared by its dialog and its results window.
+  tessaly::DensitySession density;
 };
 
 // What the main window needs of an analysis's options dialog (TBiogeographyOpts,
@@ -112,6 +115,8 @@ struct AppWindows {
   AnalysisRunner* RegressionRunner = nullptr;           // TRegressionShell
   AnalysisOptionsDialog* SpatialOptions = nullptr;      // TSpatialPatternOpts
   AnalysisRunner* SpatialRunner = nullptr;              // TSpatialPattern
+  AnalysisOptionsDialog* DensityOptions = nullptr;      // TDensityOpts
+  AnalysisRunner* DensityRunner = nullptr;              // TDensityDep
   QDialog* ConvertDialog = nullptr;                     // TWendleForm
 };
 

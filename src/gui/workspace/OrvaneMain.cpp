@@ -143,6 +143,8 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   SpatialPattern1 =
       AddCommand(MoreAnalyses1, "&Spatial pattern...", "", [this] { SpatialPattern1Click(); });
   Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
+  DensityDependence1 = AddCommand(MoreAnalyses1, "&Density dependence...", "",
+                                  [this] { DensityDependence1Click(); });
   Statistics1 = MoreAnalyses1->addMenu("S&tatistics");
   const auto statistics = [this](StatsCommand command) {
     return [this, command] { RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName); };
@@ -589,6 +591,11 @@ void TOrvane::SpatialPattern1Click() {
 void TOrvane::regression1Click() {
   AppWindows& w = Windows();
   RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, AfterSingleRun::Nothing);
+}
+
+void TOrvane::DensityDependence1Click() {
+  AppWindows& w = Windows();
+  RunAnalysisCommand(w.DensityOptions, w.DensityRunner, AfterSingleRun::Nothing);
 }
 
 void TOrvane::Convert1Click() {

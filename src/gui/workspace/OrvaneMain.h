@@ -62,6 +62,7 @@ public:
   QAction* ForwardStepwiseRegression1;
   QAction* XVersusYPlot1;
   QAction* SystemOptions1;
+  QAction* DensityDependence1;
 
   // Opens a local document with the desktop's handler; tests replace it.
   std::function<bool(const QString& path)> OpenDocument;
@@ -88,6 +89,7 @@ public:
   void N8Biogeography1Click();
   void SpatialPattern1Click();
   void regression1Click();
+  void DensityDependence1Click();
   void About1Click();
 
   // Shared with the other windows.

@@ -73,20 +73,33 @@ TEST_F(MainWindowTest, StartsWithTheTitledZeroMatrixLockedAndCaptioned) {
 
 TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
   const AppWindows& w = Windows();
-  for (const void* window :
-       {static_cast<const void*>(w.Orvane), static_cast<const void*>(w.RegressionOpts),
-        static_cast<const void*>(w.AbundanceLevelsOpts),
-        static_cast<const void*>(w.AddSpeciesDialog), static_cast<const void*>(w.Biogeography),
-        static_cast<const void*>(w.BiogeographyOpts), static_cast<const void*>(w.ChangeDirectory),
-        static_cast<const void*>(w.OrvaneEditor), static_cast<const void*>(w.OrvaneRedoMatrix),
-        static_cast<const void*>(w.Progress), static_cast<const void*>(w.RegressionShell),
-        static_cast<const void*>(w.SpatialPattern), static_cast<const void*>(w.SpatialPatternOpts),
-        static_cast<const void*>(w.WendleForm), static_cast<const void*>(w.WendleAbout),
-        static_cast<const void*>(w.TessalyAbout), static_cast<const void*>(w.MerrowMainFrm),
-        static_cast<const void*>(w.StepFwdFrm), static_cast<const void*>(w.DensityDependenceOpts),
-        static_cast<const void*>(w.OptionsFrm), static_cast<const void*>(w.OutputFrm),
-        static_cast<const void*>(w.PlotXYFrm), static_cast<const void*>(w.DictionaryFrm),
-        static_cast<const void*>(w.BlkMRegFrm), static_cast<const void*>(w.BlankFrm)})
+  for (const void* window : {static_cast<const void*>(w.Orvane),
+                             static_cast<const void*>(w.RegressionOpts),
+                             static_cast<const void*>(w.AbundanceLevelsOpts),
+                             static_cast<const void*>(w.AddSpeciesDialog),
+                             static_cast<const void*>(w.Biogeography),
+                             static_cast<const void*>(w.BiogeographyOpts),
+                             static_cast<const void*>(w.ChangeDirectory),
+                             static_cast<const void*>(w.OrvaneEditor),
+                             static_cast<const void*>(w.OrvaneRedoMatrix),
+                             static_cast<const void*>(w.Progress),
+                             static_cast<const void*>(w.RegressionShell),
+                             static_cast<const void*>(w.SpatialPattern),
+                             static_cast<const void*>(w.SpatialPatternOpts),
+                             static_cast<const void*>(w.DensityOpts),
+                             static_cast<const void*>(w.DensityDep),
+                             static_cast<const void*>(w.WendleForm),
+                             static_cast<const void*>(w.WendleAbout),
+                             static_cast<const void*>(w.TessalyAbout),
+                             static_cast<const void*>(w.MerrowMainFrm),
+                             static_cast<const void*>(w.StepFwdFrm),
+                             static_cast<const void*>(w.DensityDependenceOpts),
+                             static_cast<const void*>(w.OptionsFrm),
+                             static_cast<const void*>(w.OutputFrm),
+                             static_cast<const void*>(w.PlotXYFrm),
+                             static_cast<const void*>(w.DictionaryFrm),
+                             static_cast<const void*>(w.BlkMRegFrm),
+                             static_cast<const void*>(w.BlankFrm)})
     EXPECT_NE(window, nullptr);
   EXPECT_NE(w.BiogeographyOptions, nullptr);
   EXPECT_NE(w.BiogeographyRunner, nullptr);
@@ -94,9 +107,9 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
   EXPECT_NE(w.RegressionRunner, nullptr);
   EXPECT_NE(w.SpatialOptions, nullptr);
   EXPECT_NE(w.SpatialRunner, nullptr);
+  EXPECT_NE(w.DensityOptions, nullptr);
+  EXPECT_NE(w.DensityRunner, nullptr);
   EXPECT_EQ(static_cast<const void*>(w.ConvertDialog), static_cast<const void*>(w.WendleForm));
-  // The analyses this build does not have yet stay null.
-  EXPECT_EQ(w.DensityDep, nullptr);
   EXPECT_FALSE(w.Progress->isVisible());
 }
 
@@ -111,8 +124,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
     top << action->text();
   EXPECT_EQ(top,
             (QStringList{"&File", "&Edit", "&Convert", "&Analyze", "&More analyses", "&Help"}));
-  EXPECT_EQ(MenuTexts(main->MoreAnalyses1),
-            (QStringList{"&Spatial pattern...", "&Regression...", "S&tatistics"}));
+  EXPECT_EQ(MenuTexts(main->MoreAnalyses1), (QStringList{"&Spatial pattern...", "&Regression...",
+                                                         "&Density dependence...", "S&tatistics"}));
   EXPECT_EQ(MenuTexts(main->Statistics1),
             (QStringList{"&Block entry regression...", "&Forward stepwise regression...",
                          "&X versus Y plot...", "System &options..."}));

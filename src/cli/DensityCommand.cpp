@@ -1,0 +1,122 @@
+// tessaly-cli density: the density-dependence analysis of one abundance column.
+#include "CliCommand.h"
+
+#include "core/density/DensityRun.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/workspace/Workspace.h"
+
+#include <map>
+
+namespace tessaly::cli {
+namespace {
+
+const std::map<std::string, DensityNullModel> kNullWords{
+    {"random-walk", DensityNullModel::RandomWalk},
+    {"exponential", DensityNullModel::ExponentialGrowth},
+    {"no-lag", DensityNullModel::DependenceNoLag}};
+const std::map<std::string, DensityAlternativeModel> kAlternativeWords{
+    {"exponential", DensityAlternativeModel::ExponentialGrowth},
+    {"no-lag", DensityAlternativeModel::DependenceNoLag},
+    {"one-lag", DensityAlternativeModel::DependenceOneLag}};
+
+// A seed is typed as a whole number: the lenient reading would turn a mistyped "12a45"
+// into 12 and a published run could not be repeated from its command line.
+bool WholeNumberText(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  const std::size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    ++i;
+  if (i == digits)
+    return false;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  return i == text.size();
+}
+
+// The session the options fill, and what the command line gives beyond the dialog.
+struct DensityCommandLine {
+  Workspace ws;
+  DensitySession session;
+  std::string data, out, fitReport;
+  int x = 0; // 1-based data column; 0 when not given
+};
+
+int RunDensity(const CLI::App& command, DensityCommandLine& line) {
+  DensitySettings& settings = line.session.settings;
+  StderrMessages messages;
+  Workspace& ws = line.ws;
+  if (!DensitySession::LoadInput(ws, line.data, messages))
+    return kExitStopped;
+  const int columns = ws.MainGrid.ColCount() - 1;
+  if (line.x < 1 || line.x > columns)
+    return UsageError(command, "--x must be a column number from 1 to " + std::to_string(columns));
+  settings.xIndex = line.x - 1;
+  if (ReadInteger(settings.iterationsText) <= 0) {
+    messages.Show("Iterations must be > 0.");
+    return kExitStopped;
+  }
+  if (!WholeNumberText(settings.randomSeedText))
+    return UsageError(command,
+                      "--seed must be a whole number, not '" + settings.randomSeedText + "'");
+  settings.folder = ".";
+
+  DensityResults results;
+  RunControl control(ws.AbortRequested);
+  if (Run(ws, line.session, control, messages, results) != DensityOutcome::Completed)
+    return kExitStopped;
+  if (!WriteReport(JoinLinesCrLf(results.summary), line.out))
+    return kExitStopped;
+  if (!line.fitReport.empty() && !WriteReport(JoinLinesCrLf(results.fitReport), line.fitReport))
+    return kExitStopped;
+  return kExitOk;
+}
+
+CommandRun DeclareDensity(CLI::App& app) {
+  auto line = std::make_shared<DensityCommandLine>();
+  app.footer(
+      "Fits nested growth models to the log abundances of data column K, simulates series\n"
+      "of the same length under the null model, refits each, and reports where the observed\n"
+      "growth parameter and y-intercept fall among the simulated ones.\n"
+      "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
+  app.add_option("--data", line->data,
+                 "the data matrix (row 0 column titles, column 0 row titles;\none row per time "
+                 "step, abundances greater than 0)")
+      ->type_name("FILE")
+      ->required();
+  app.add_option("--x", line->x, "the 1-based data column of the series")
+      ->type_name("K")
+      ->required();
+  DensitySettings& s = line->session.settings;
+  AddChoice(app, "--null", s.nullModel, kNullWords, "the null model");
+  AddChoice(app, "--alternative", s.alternativeModel, kAlternativeWords, "the alternative model");
+  app.add_option("--iterations", s.iterationsText, "number of simulated series")
+      ->type_name("N")
+      ->default_str("1000");
+  app.add_option("--seed", s.randomSeedText,
+                 "random seed, a whole number; 0 or less takes the clock")
+      ->type_name("S")
+      ->default_str("0");
+  app.add_flag("--save-simulated", s.saveSimulated,
+               "write every simulated series as Sim1.txt, Sim2.txt, ...\nin the current "
+               "directory");
+  app.add_option("--out", line->out, "write the report to FILE instead of standard output")
+      ->type_name("FILE");
+  app.add_option("--fit-report", line->fitReport,
+                 "also write the output window's text of the last fit")
+      ->type_name("FILE");
+  return [&app, line] { return RunDensity(app, *line); };
+}
+
+} // namespace
+
+TESSALY_CLI_COMMAND(Command{"density",
+                            "growth models of an abundance series against series simulated "
+                            "under a simpler model",
+                            DeclareDensity});
+
+} // namespace tessaly::cli

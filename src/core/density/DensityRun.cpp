@@ -1,0 +1,231 @@
+#include "core/density/DensityRun.h"
+
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/Random.h"
+#include "core/toolkit/SimulationWriters.h"
+#include "core/toolkit/Statistics.h"
+
+#include <utility>
+
+namespace tessaly {
+
+namespace {
+
+// The words of each tab's first, mean and variance lines, in DensityStatisticId order.
+const std::array<StatisticWords, kDensityStatisticCount> kTabWords{{
+    {"exponential growth", "exponentials"},
+    {"exponential growth", "exponentials"},
+    {"slope", "slopes"},
+    {"slope", "slopes"},
+    {"y-intercept", "y-intercepts"},
+    {"regression variance", "regression variances"},
+    {"regression variance", "regression variances"},
+}};
+
+// StatisticLines order: observed, mean, variance, p(<=), p(>=), less, equal, greater, SES.
+enum Line { kObserved, kMean, kVariance, kPLower, kPUpper, kLess, kEqual, kGreater, kSes };
+
+const std::string kRule(46, '_');
+
+void Summarize(std::vector<double>& values, std::int32_t iterations, double observed,
+               DensityStatistic& statistic) {
+  statistic.summary = tessaly::Summarize(values, iterations, observed);
+  // The histogram needs the values sorted, so this comes after the counts.
+  QuickSortReals(values, 0, iterations - 1);
+  statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
+  statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
+}
+
+std::vector<std::string> GeneralTexts(const DblDyneVec& values) {
+  std::vector<std::string> texts;
+  texts.reserve(values.size());
+  for (double value : values)
+    texts.push_back(FormatGeneral(value));
+  return texts;
+}
+
+std::string MatrixSizeText(const StringGrid& grid) {
+  return std::to_string(grid.RowCount() - 1) + " rows; " + std::to_string(grid.ColCount() - 1) +
+         " columns; ";
+}
+
+// The package's output is recorded only while the last iteration fits: nobody reads the
+// reports of the others, and formatting them would cost more than the fits.
+class RecordingScope {
+public:
+  explicit RecordingScope(OutputReport& output) : output_(output) { output_.SetRecording(false); }
+  ~RecordingScope() { output_.SetRecording(true); }
+
+private:
+  OutputReport& output_;
+};
+
+} // namespace
+
+const std::array<std::string, kDensityStatisticCount>& DensityTabNames() {
+  static const std::array<std::string, kDensityStatisticCount> names{
+      "Exponential Growth", "Exponential Variance", "Slope",           "Slope 2",
+      "Intercept",          "Regression Variance",  "Model 2 Variance"};
+  return names;
+}
+
+std::vector<std::string> DensityTabLines(const DensityResults& results, DensityStatisticId id) {
+  const auto lines = StatisticLines(kTabWords[id], results.statistics[id].summary);
+  return {lines[kObserved], "", lines[kMean], lines[kVariance], "", lines[kPLower], lines[kPUpper]};
+}
+
+std::string ObservedMarkerText(const DensityStatistic& statistic) {
+  return statistic.marker + FormatF(statistic.summary.observed) + ".........>";
+}
+
+std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid) {
+  std::vector<std::string> report{
+      "Input file = " + results.inputFile,
+      "XVariable = " + results.xTitle,
+      "",
+      "Iterations = " + std::to_string(results.iterations),
+      "Random seed = " + std::to_string(results.seed),
+      kRule,
+      "",
+      "GROWTH PARAMETER",
+  };
+  const auto growth = StatisticLines({"growth parameter", "growth parameters"},
+                                     results.statistics[kGrowthRate].summary);
+  report.insert(report.end(), {growth[kObserved], growth[kMean], growth[kVariance], "",
+                               growth[kLess], growth[kEqual], growth[kGreater], growth[kSes],
+                               growth[kPLower], growth[kPUpper], ""});
+  const auto growthHistogram = HistogramBlock(results.statistics[kGrowthRate].histogram);
+  report.insert(report.end(), growthHistogram.begin(), growthHistogram.end());
+  report.insert(report.end(), {kRule, "", "Y-INTERCEPT"});
+  const auto intercept =
+      StatisticLines({"y-intercept", "y-intercepts"}, results.statistics[kIntercept].summary);
+  report.insert(report.end(), {intercept[kObserved], intercept[kMean], intercept[kVariance], "",
+                               intercept[kLess], intercept[kEqual], intercept[kGreater],
+                               intercept[kSes], intercept[kPLower], intercept[kPUpper], ""});
+  const auto interceptHistogram = HistogramBlock(results.statistics[kIntercept].histogram);
+  report.insert(report.end(), interceptHistogram.begin(), interceptHistogram.end());
+  report.insert(report.end(), {"INPUT MATRIX:", "", kRule, ""});
+  for (int row = 0; row < mainGrid.RowCount(); ++row) {
+    std::string line;
+    for (int col = 0; col < mainGrid.ColCount(); ++col)
+      line += mainGrid.Cell(col, row) + " ";
+    report.push_back(std::move(line));
+  }
+  return report;
+}
+
+DensitySession::DensitySession() : models_(package, procedure, Rng(), fitMessages_) {}
+
+bool DensitySession::LoadInput(Workspace& ws, const std::filesystem::path& dataFile,
+                               Messages& messages) {
+  if (OpenDataFile(ws, dataFile, messages) != OpenResult::Opened)
+    return false;
+  ws.CurrentFileName = FullPath(dataFile.string());
+  return true;
+}
+
+DensityOutcome Run(Workspace& ws, DensitySession& session, RunControl& control, Messages& messages,
+                   DensityResults& results, const std::function<void()>& onStarted) {
+  // The per-iteration arrays are sized by the count and the tail probabilities divide by it.
+  const DensitySettings& settings = session.settings;
+  const std::int32_t iterations = ReadInteger(settings.iterationsText);
+  if (iterations <= 0) {
+    messages.Show("Iterations must be > 0.");
+    ws.AbortRequested = true;
+    return DensityOutcome::InitFailed;
+  }
+  const std::int32_t seed = Rng().SeedFromText(settings.randomSeedText);
+  const StringGrid& grid = ws.MainGrid;
+  control.StartProgress("Density Dependence", iterations, MatrixSizeText(grid));
+  control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
+  control.PollStep();
+  ws.AbortRequested = false;
+  if (onStarted)
+    onStarted();
+
+  DensityModels& m = session.Models();
+  OnceEachMessages& once = session.FitMessages();
+  once.Start(messages);
+  m.ResetState();
+  RecordingScope recording(session.package.Output);
+  const int xColumn = settings.xIndex + 1;
+  if (!m.InitMatrices(grid, xColumn, messages)) {
+    ws.AbortRequested = true;
+    control.CloseProgress();
+    return DensityOutcome::InputRejected;
+  }
+  m.NullModel = int(settings.nullModel);
+  m.AlternativeModel = int(settings.alternativeModel);
+  m.GrowthRate = 0;
+  m.ObservedIntercept = 0;
+  m.RandomizationOptions_Observed();
+  const LastFitRecord& fit = session.package.LastFit;
+  m.ObservedSlope = fit.coefficients[0];
+  m.ObservedIntercept = fit.constant;
+  m.ObservedSlope2 = fit.coefficients[1];
+  m.ObservedRegressionVariance = fit.residualVariance;
+
+  DensityResults next;
+  next.eVariance = {FormatGeneral(m.RandomWalkVariance)};
+  next.observedLogs = GeneralTexts(m.LogSeries);
+
+  std::array<std::vector<double>, kDensityStatisticCount> values;
+  for (auto& v : values)
+    v.assign(std::size_t(iterations), 0.0);
+  const std::string xTitle = grid.Cell(xColumn, 0);
+  for (std::int32_t i = 1; i <= iterations; ++i) {
+    if (control.PollStep()) {
+      control.CloseProgress();
+      return DensityOutcome::Aborted;
+    }
+    if (i == iterations)
+      session.package.Output.SetRecording(true);
+    m.SimGrowthRate = 0;
+    m.RandomizationOptions_Simulated();
+    const std::size_t at = std::size_t(i - 1);
+    values[kGrowthVariance][at] = m.SimGrowthVariance;
+    values[kGrowthRate][at] = m.SimGrowthRate;
+    values[kIntercept][at] = fit.constant;
+    values[kSlope][at] = fit.coefficients[0];
+    values[kRegressionVariance][at] = fit.residualVariance;
+    values[kSlope2][at] = fit.coefficients[1];
+    values[kModel2Variance][at] = m.SimModel2Variance;
+    control.Advance();
+    // A folder that cannot be written says so once, not once per simulation.
+    if (settings.saveSimulated)
+      SaveOneColumnToFile(settings.folder, i, m.N(), m.SimSeries, xTitle, once);
+  }
+  next.simulatedLogs = GeneralTexts(m.SimSeries);
+
+  const double observed[kDensityStatisticCount] = {
+      m.GrowthRate,     m.GrowthVariance,    m.ObservedSlope,
+      m.ObservedSlope2, m.ObservedIntercept, m.ObservedRegressionVariance,
+      m.Model2Variance};
+  next.simulatedValues = values;
+  for (int s = 0; s < kDensityStatisticCount; ++s)
+    Summarize(values[std::size_t(s)], iterations, observed[s], next.statistics[std::size_t(s)]);
+
+  CopyTitlesAndColumn(grid, next.inputGrid, next.simulationGrid, xColumn);
+  next.simulationGrid.SetRowCount(grid.RowCount());
+  for (int row = 1; row <= m.N(); ++row)
+    next.simulationGrid.SetCell(1, row, FormatF(m.SimSeries[std::size_t(row - 1)]));
+  CopyRowTitles(grid, next.simulationGrid);
+
+  next.inputFile = ws.CurrentFileName;
+  next.xTitle = xTitle;
+  next.iterations = iterations;
+  next.seed = seed;
+  next.summary = DensitySummary(next, grid);
+  next.fitReport = session.package.Output.Lines();
+  results = std::move(next);
+
+  control.CloseProgress();
+  if (ws.BatchMode && ws.KeepRunning) {
+    messages.Show("Batch processing error.");
+    ws.AbortRequested = true;
+    return DensityOutcome::BatchRefused;
+  }
+  return DensityOutcome::Completed;
+}
+
+} // namespace tessaly

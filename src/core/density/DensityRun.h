@@ -1,0 +1,132 @@
+#pragma once
+// The density-dependence analysis: nested growth models fitted to the observed log series of
+// one data column, series simulated under the simpler model, the same fits on each, and the
+// seven fitted statistics of the observed series placed among their simulated values.
+#include "core/density/DensityModels.h"
+#include "core/stats/BlockEntry.h"
+#include "core/stats/StatsPackage.h"
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/Messages.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/RunControl.h"
+#include "core/toolkit/StringGrid.h"
+#include "core/workspace/Workspace.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// Items of the "&Null Hypothesis" group.
+enum class DensityNullModel { RandomWalk = 0, ExponentialGrowth = 1, DependenceNoLag = 2 };
+// Items of the "&Alternative " group.
+enum class DensityAlternativeModel {
+  ExponentialGrowth = 0,
+  DependenceNoLag = 1,
+  DependenceOneLag = 2
+};
+
+// Everything the options dialog holds.
+struct DensitySettings {
+  int xIndex = 0; // item of the X variable box: the data column xIndex + 1
+  DensityNullModel nullModel = DensityNullModel::RandomWalk;
+  DensityAlternativeModel alternativeModel = DensityAlternativeModel::ExponentialGrowth;
+  // The dialog's iteration field as typed, read leniently when the run starts.
+  std::string iterationsText = "1000 ";
+  std::string randomSeedText = "0";
+  bool saveSimulated = false;
+  // Where the "Sim" files go (the current directory in the program).
+  std::filesystem::path folder = ".";
+};
+
+// The seven compared statistics, in the order of their tabs.
+enum DensityStatisticId {
+  kGrowthRate,
+  kGrowthVariance,
+  kSlope,
+  kSlope2,
+  kIntercept,
+  kRegressionVariance,
+  kModel2Variance,
+  kDensityStatisticCount
+};
+
+// The tab captions, in DensityStatisticId order.
+const std::array<std::string, kDensityStatisticCount>& DensityTabNames();
+
+struct DensityStatistic {
+  StatisticSummary summary;
+  Histogram histogram;
+  std::string marker; // the observed-marker text: one line break per marker row
+  std::string ranges; // histogram ranges text
+  std::string counts; // histogram counts text
+};
+
+struct DensityResults {
+  std::string inputFile;
+  std::string xTitle;
+  std::int32_t iterations = 0;
+  std::int32_t seed = 0;
+  std::array<DensityStatistic, kDensityStatisticCount> statistics;
+  // SimulatedValues: each statistic's value per iteration (index iteration - 1), unsorted.
+  std::array<std::vector<double>, kDensityStatisticCount> simulatedValues;
+  // "Miscellaneous": "e. variance", "observed ln(s)", "simulated ln(s)".
+  std::vector<std::string> eVariance, observedLogs, simulatedLogs;
+  StringGrid inputGrid{2, 1};      // row titles and the X column as typed
+  StringGrid simulationGrid{2, 1}; // row titles and the last simulated series in F
+  std::vector<std::string> summary;
+  std::vector<std::string> fitReport; // the output window's text of the last fit
+};
+
+// The seven lines of a statistic's tab.
+std::vector<std::string> DensityTabLines(const DensityResults& results, DensityStatisticId id);
+// The text beside a histogram: the marker's line breaks, F(observed), ".........>".
+std::string ObservedMarkerText(const DensityStatistic& statistic);
+// The summary report; it ends with one line per row of the main grid.
+std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid);
+
+// The session of one analysis: the dialog's settings, the statistics package the fits go
+// through, the block-entry procedure that fits them, and the model fields that a run fills.
+class DensitySession {
+public:
+  DensitySession();
+  DensitySession(const DensitySession&) = delete;
+  DensitySession& operator=(const DensitySession&) = delete;
+
+  DensitySettings settings;
+  StatsPackage package;
+  BlockEntryProcedure procedure;
+  DensityModels& Models() { return models_; }
+
+  // Opens the data file into the workspace's main grid as Open does; the current file name
+  // becomes the file's absolute path.
+  static bool LoadInput(Workspace& ws, const std::filesystem::path& dataFile, Messages& messages);
+
+  // The regressions' messages, each shown once per run.
+  OnceEachMessages& FitMessages() { return fitMessages_; }
+
+private:
+  OnceEachMessages fitMessages_;
+  DensityModels models_;
+};
+
+enum class DensityOutcome {
+  InitFailed,    // "Iterations must be > 0.": nothing ran, AbortRequested set
+  InputRejected, // "Zero or missing value in column!": AbortRequested set, no simulation
+  Aborted,       // stopped during the simulations; the previous results stay
+  Completed,     // results ready to be shown
+  BatchRefused,  // batch mode: "Batch processing error.", AbortRequested set
+};
+
+// One run on column settings.xIndex + 1 of the workspace's main grid, with
+// settings.iterationsText simulations. `control` must watch ws.AbortRequested. Each distinct regression message is
+// shown once per run. `onStarted` is told when the run is about to read the series (the
+// desktop stamps its start time there).
+DensityOutcome Run(Workspace& ws, DensitySession& session, RunControl& control, Messages& messages,
+                   DensityResults& results, const std::function<void()>& onStarted = {});
+
+} // namespace tessaly

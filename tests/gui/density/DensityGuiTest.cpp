@@ -1,0 +1,191 @@
+// The density-dependence windows as the user reaches them: the options dialog, a run from the
+// "&More analyses" menu, the tabs it fills, the saved summary and batch mode's refusal.
+#include "../workspace/MainWindowFixture.h"
+#include "core/density/DensityRun.h"
+#include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "gui/density/DensityDependenceMain.h"
+#include "gui/density/DensityOptions.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tessaly::gui;
+using namespace tessaly::gui::testing;
+
+namespace {
+
+const std::string kExample =
+    std::string(TESSALY_SOURCE_DIR) + "/examples/density/breeding_pairs.txt";
+
+class DensityWindowsTest : public MainWindowTest {
+protected:
+  void LoadExample() {
+    tessaly::CollectedMessages messages;
+    ASSERT_TRUE(tessaly::DensitySession::LoadInput(ws, kExample, messages));
+    main->RefreshGrids();
+  }
+};
+
+TEST_F(DensityWindowsTest, OptionsDialogListsColumnsAndRemembersTheChoice) {
+  LoadExample();
+  TDensityOpts* options = Windows().DensityOpts;
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->windowTitle(), "Orvane -- Density Dependence Options");
+  WhenModal([&](QWidget*) {
+    EXPECT_EQ(options->XvariableCList->count(), 2);
+    EXPECT_EQ(options->XvariableCList->itemText(1), "plotB_pairs");
+    EXPECT_EQ(options->XvariableCList->currentIndex(), 0);
+    EXPECT_EQ(options->FileEdit->text().toStdString(), ws.CurrentFileName);
+    EXPECT_EQ(options->IterationsEdit->text(), "1000 ");
+    options->XvariableCList->setCurrentIndex(1);
+    options->NullButtons->button(2)->click();
+    options->AlternativeButtons->button(1)->click();
+    options->RandomSeedEdit->setText("77");
+    options->CancelButton->click();
+  });
+  options->exec();
+  EXPECT_FALSE(ws.RunRequested);
+  const tessaly::DensitySettings s = options->Settings();
+  EXPECT_EQ(s.xIndex, 1);
+  EXPECT_EQ(s.nullModel, tessaly::DensityNullModel::DependenceNoLag);
+  EXPECT_EQ(s.alternativeModel, tessaly::DensityAlternativeModel::DependenceNoLag);
+  EXPECT_EQ(s.randomSeedText, "77");
+
+  WhenModal([&](QWidget*) {
+    EXPECT_EQ(options->XvariableCList->currentIndex(), 1); // remembered
+    options->IterationsEdit->setText("5");
+    options->SaveMatrixCheckBox->setChecked(true);
+    options->Button2->click();
+    EXPECT_EQ(options->XvariableCList->currentIndex(), 0);
+    EXPECT_EQ(options->IterationsEdit->text(), "1000 ");
+    EXPECT_EQ(options->RandomSeedEdit->text(), "0");
+    EXPECT_FALSE(options->SaveMatrixCheckBox->isChecked());
+    EXPECT_EQ(options->NullButtons->checkedId(), 2); // the models are not defaults
+    options->RunButton->click();
+  });
+  options->exec();
+  EXPECT_TRUE(ws.RunRequested);
+}
+
+TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
+  LoadExample();
+  QAction* item = main->DensityDependence1;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), "&Density dependence...");
+  bool underMoreAnalyses = false;
+  for (QAction* menu : main->menuBar()->actions())
+    if (menu->text() == "&More analyses" && menu->menu())
+      underMoreAnalyses = menu->menu()->actions().contains(item);
+  EXPECT_TRUE(underMoreAnalyses);
+
+  TDensityOpts* options = Windows().DensityOpts;
+  TDensityDep* results = Windows().DensityDep;
+  const QString saved = folder.File("summary.txt");
+  dialogs.saveAnswers.push_back(saved);
+  QString currentTab, growthObserved, growthLines, slopeLines;
+  int observedLogs = 0, simulatedLogs = 0, eVariance = 0;
+  std::string simulatedCell;
+  WhenModal([&](QWidget* modal) {
+    ASSERT_EQ(modal, options);
+    options->XvariableCList->setCurrentIndex(1);
+    options->NullButtons->button(1)->click();
+    options->AlternativeButtons->button(2)->click();
+    options->IterationsEdit->setText("60");
+    options->RandomSeedEdit->setText("31");
+    WhenModal([&](QWidget* shown) {
+      EXPECT_EQ(shown, results);
+      currentTab = results->PageControl1->tabText(results->PageControl1->currentIndex());
+      growthObserved = results->StatisticPages[tessaly::kGrowthRate].observed->toPlainText();
+      growthLines = results->StatisticPages[tessaly::kGrowthRate].lines->toPlainText();
+      slopeLines = results->StatisticPages[tessaly::kSlope].lines->toPlainText();
+      observedLogs = results->ObservedLogList->count();
+      simulatedLogs = results->SimulatedLogList->count();
+      eVariance = results->EVarianceList->count();
+      simulatedCell = results->Results().simulationGrid.Cell(1, 30);
+      results->SaveSummaryButton->click();
+      results->CloseButton->click();
+    });
+    options->RunButton->click();
+  });
+  main->DensityDependence1Click();
+
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(results->Results().iterations, 60);
+  EXPECT_EQ(currentTab, "Response Variable");
+  EXPECT_TRUE(growthObserved.endsWith(".........>")) << growthObserved.toStdString();
+  EXPECT_TRUE(growthLines.startsWith("Observed exponential growth = "));
+  EXPECT_TRUE(slopeLines.contains("Mean of simulated slopes = "));
+  EXPECT_EQ(observedLogs, 30);
+  EXPECT_EQ(simulatedLogs, 30);
+  EXPECT_EQ(eVariance, 1);
+  EXPECT_FALSE(simulatedCell.empty());
+  EXPECT_TRUE(results->TimeMemo->toPlainText().contains("Stop time = "));
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, "Select a file name.");
+  EXPECT_EQ(dialogs.fileRequests[0].proposedName, "summary.txt");
+
+  // The saved summary is byte for byte the core's report for the same choices, which is what
+  // tessaly-cli density prints.
+  tessaly::Workspace headless;
+  tessaly::DensitySession session;
+  tessaly::CollectedMessages messages;
+  ASSERT_TRUE(tessaly::DensitySession::LoadInput(headless, kExample, messages));
+  headless.CurrentFileName = ws.CurrentFileName;
+  session.settings.iterationsText = "60";
+  session.settings.xIndex = 1;
+  session.settings.nullModel = tessaly::DensityNullModel::ExponentialGrowth;
+  session.settings.alternativeModel = tessaly::DensityAlternativeModel::DependenceOneLag;
+  session.settings.randomSeedText = "31";
+  tessaly::DensityResults core;
+  tessaly::RunControl control(headless.AbortRequested);
+  ASSERT_EQ(tessaly::Run(headless, session, control, messages, core),
+            tessaly::DensityOutcome::Completed);
+  EXPECT_EQ(ReadFile(saved).toStdString(), tessaly::JoinLinesCrLf(core.summary));
+}
+
+TEST_F(DensityWindowsTest, ZeroInTheColumnStopsBeforeAnyResults) {
+  WriteFile(folder.File("zero.txt"), "t N\r\na 5\r\nb 0\r\n");
+  tessaly::CollectedMessages messages;
+  ASSERT_TRUE(
+      tessaly::DensitySession::LoadInput(ws, folder.File("zero.txt").toStdString(), messages));
+  main->RefreshGrids();
+  WhenModal([&](QWidget*) { Windows().DensityOpts->RunButton->click(); });
+  main->DensityDependence1Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Zero or missing value in column!"});
+  EXPECT_FALSE(Windows().DensityDep->isVisible());
+}
+
+TEST_F(DensityWindowsTest, BatchModeIsRefused) {
+  QByteArray bytes;
+  {
+    QFile example(QString::fromStdString(kExample));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    bytes = example.readAll();
+  }
+  WriteFile(folder.File("a.txt"), bytes);
+  WriteFile(folder.File("b.txt"), bytes);
+  main->Batch1Click();
+  main->Memo1->setPlainText("a.txt\nb.txt");
+  WhenModal([&](QWidget*) {
+    Windows().DensityOpts->IterationsEdit->setText("5");
+    Windows().DensityOpts->RunButton->click();
+  });
+  main->DensityDependence1Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Batch processing error."});
+  EXPECT_TRUE(ws.AbortRequested);
+  EXPECT_FALSE(Windows().DensityDep->isVisible());
+}
+
+} // namespace
