@@ -56,7 +56,8 @@ bool lostData = false;
 
 const std::set<std::string> kInputFileOptions{"--data", "--map", "--in", "--file", "--range"};
 const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
-const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values"};
+const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",
+                                               "--fit-report"};
 
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {

@@ -85,8 +85,8 @@ int UsageError(const CLI::App& app, const std::string& error);
 
 // Options that name what a run reads and writes, by name, for every command: a file read
 // (--data, --map, --in, --file, --range), a folder whose ".txt" files are read (--species,
-// --batch) and the files written (--out, --json, --simulated-values). An output that is one
-// of the run's inputs (the same file after links) is refused before anything runs: "--out:
+// --batch) and the files written (--out, --json, --simulated-values, --fit-report). An output that
+// is one of the run's inputs (the same file after links) is refused before anything runs: "--out:
 // FILE is an input of this run", exit 2; so is an output named twice ("--json: FILE is also
 // written by --out"). Returns that message, or an empty text when the outputs are safe;
 // `app` is the program's App after parsing, and every subcommand level chosen is looked at.

@@ -1,9 +1,11 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
 #include "CliCommand.h"
 
+#include "core/density/DensityJson.h"
 #include "core/density/DensityRun.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/workspace/Workspace.h"
 
 #include <map>
@@ -43,6 +45,7 @@ struct DensityCommandLine {
   Workspace ws;
   DensitySession session;
   std::string data, out, fitReport;
+  MachineReadableOutputs machine;
   int x = 0; // 1-based data column; 0 when not given
 };
 
@@ -73,7 +76,10 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
     return kExitStopped;
   if (!line.fitReport.empty() && !WriteReport(JoinLinesCrLf(results.fitReport), line.fitReport))
     return kExitStopped;
-  return kExitOk;
+  const bool machine = WriteMachineReadable(
+      line.machine, [&] { return JsonText(DensityJson(settings, results, line.data)); },
+      [&] { return DensitySimulatedCsv(results); });
+  return machine ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareDensity(CLI::App& app) {
@@ -109,6 +115,7 @@ CommandRun DeclareDensity(CLI::App& app) {
   app.add_option("--fit-report", line->fitReport,
                  "also write the output window's text of the last fit")
       ->type_name("FILE");
+  AddMachineReadableOptions(app, line->machine);
   return [&app, line] { return RunDensity(app, *line); };
 }
 
