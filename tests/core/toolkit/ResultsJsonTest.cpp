@@ -1,7 +1,7 @@
 // The pieces of the machine-readable results: numbers that read back to the same double,
 // grid cells by kind, the CSV's rows, and the fits a statistics report keeps.
-#include "core/stats/OutputReport.h"
 #include "core/toolkit/ResultsJson.h"
+#include "core/stats/OutputReport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,12 @@ namespace tessaly {
 namespace {
 
 TEST(ResultsJson, NumbersReadBackToTheSameDouble) {
-  const double values[] = {0.1, 1.0 / 3.0, -2.5e-300, 123456789.123456789,
-                           std::nextafter(1.0, 2.0), std::numeric_limits<double>::max()};
+  const double values[] = {0.1,
+                           1.0 / 3.0,
+                           -2.5e-300,
+                           123456789.123456789,
+                           std::nextafter(1.0, 2.0),
+                           std::numeric_limits<double>::max()};
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (double value : values) {
     EXPECT_EQ(std::stod(RoundTripText(value)), value) << RoundTripText(value);
