@@ -4,7 +4,7 @@
 // the files, checks and reports around a run.
 #include "BareGenerator.h"
 
-#include "core/rangesim/BiogeographyEngine.h"
+#include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"

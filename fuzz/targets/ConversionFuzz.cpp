@@ -3,6 +3,7 @@
 // the input.
 #include "core/convert/GridConversions.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GridToTwoColumns(grids);
   GridToThreeColumns(grids);
   for (int r = 0; r < grids.InGrid.RowCount() && r < 64; ++r)
-    LeadingReal(grids.InGrid.Cell(0, r));
+    LeadingRealSaturating(grids.InGrid.Cell(0, r));
   return 0;
 }

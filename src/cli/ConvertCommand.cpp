@@ -1,7 +1,8 @@
-// tessaly-cli convert: the conversion utility's five conversions without its window.
+// tessaly-cli convert: the conversion utility's five conversions without its window: the
+// conversion session's LoadInput and Run, and the world-map splitter.
 #include "CliCommand.h"
 
-#include "core/convert/GridConversions.h"
+#include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
@@ -12,9 +13,12 @@
 namespace tessaly::cli {
 namespace {
 
-// The options of every mode; each mode declares the ones it reads.
+// The session the grid conversions' options fill, and the rest of the command line; each
+// mode declares the options it reads.
 struct ConvertCommandLine {
-  std::string in, map, out, rows = "7", cols = "5";
+  ConversionSession session;
+  bool worldMap = false;
+  std::string in, map, out;
   std::string dir = ".";
   bool dirGiven = false;
 };
@@ -60,42 +64,23 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   return allWritten ? kExitOk : kExitStopped;
 }
 
-int RunConvert(const std::string& mode, const ConvertCommandLine& line) {
+int RunConvert(ConvertCommandLine& line) {
   StderrMessages messages;
-  if (mode == "world-map")
+  if (line.worldMap)
     return RunWorldMap(line, messages);
-
-  ConversionGrids grids;
-  if (OpenInputMatrix(line.in, grids, messages) != ConversionReadResult::Read)
+  if (!LoadInput(line.session, line.in, line.map, messages))
     return kExitStopped;
-  if (!line.map.empty()) {
-    ClearMapFile(grids.MapGrid);
-    if (ReadMapFile(line.map, grids, messages) != ConversionReadResult::Read)
-      return kExitStopped;
-  }
-  const std::int32_t rows = ReadInteger(line.rows);
-  const std::int32_t cols = ReadInteger(line.cols);
-  bool converted = true;
-  if (mode == "two-to-grid")
-    converted = TwoColumnsToGrid(grids, rows, cols, messages);
-  else if (mode == "three-to-grid")
-    converted = ThreeColumnsToGrid(grids, rows, cols, messages);
-  else if (mode == "grid-to-two")
-    GridToTwoColumns(grids);
-  else
-    GridToThreeColumns(grids);
-  // Conversion 3 stops at a bad column or row number and keeps what it placed; that partial
-  // grid is not written as if it were the result.
-  if (!converted)
+  // A list conversion that stops at a bad column or row number keeps what it placed; that
+  // partial grid is not written as if it were the result.
+  if (!Run(line.session, messages))
     return kExitStopped;
-  return WriteReport(GridToText(grids.OutGrid), line.out) ? kExitOk : kExitStopped;
+  return WriteReport(GridToText(line.session.grids.OutGrid), line.out) ? kExitOk : kExitStopped;
 }
 
 // Each conversion is a subcommand of its own, declaring only the options it reads, so an
 // option that means nothing for it is refused rather than silently dropped.
 CommandRun DeclareConvert(CLI::App& app) {
   auto line = std::make_shared<ConvertCommandLine>();
-  auto mode = std::make_shared<std::string>();
   app.formatter(MakeFormatter("MODE"));
   app.require_subcommand(1);
   app.footer("Exit status: 0 converted, 1 stopped on a message, 2 usage error.");
@@ -103,24 +88,31 @@ CommandRun DeclareConvert(CLI::App& app) {
     const char* name;
     const char* description;
     bool toGrid, toList;
+    Conversion conversion;
   };
+  using enum Conversion;
   for (const Mode& m :
-       {Mode{"two-to-grid", "cell number and value -> grid", true, false},
-        Mode{"grid-to-two", "grid -> cell number and value", false, true},
-        Mode{"three-to-grid", "column, row and value -> grid", true, false},
-        Mode{"grid-to-three", "grid -> column, row and value", false, true},
-        Mode{"world-map", "world-map file -> one range file per species", false, false}}) {
+       {Mode{"two-to-grid", "cell number and value -> grid", true, false, TwoColumnsToGrid},
+        Mode{"grid-to-two", "grid -> cell number and value", false, true, GridToTwoColumns},
+        Mode{"three-to-grid", "column, row and value -> grid", true, false, ThreeColumnsToGrid},
+        Mode{"grid-to-three", "grid -> column, row and value", false, true, GridToThreeColumns},
+        Mode{"world-map", "world-map file -> one range file per species", false, false, {}}}) {
     CLI::App* sub = app.add_subcommand(m.name, m.description);
     sub->group("Modes");
-    sub->callback([mode, name = std::string(m.name)] { *mode = name; });
+    const bool worldMap = !m.toGrid && !m.toList;
+    sub->callback([line, m, worldMap] {
+      line->worldMap = worldMap;
+      line->session.settings.conversion = m.conversion;
+    });
     sub->add_option("--in", line->in,
                     m.toGrid || m.toList ? "the input matrix (blank-separated, first row titles)"
                                          : "the world-map file")
         ->type_name("FILE")
         ->required();
     if (m.toGrid) {
-      sub->add_option("--rows", line->rows, "rows of the output grid")->type_name("R");
-      sub->add_option("--cols", line->cols, "columns of the output grid")->type_name("C");
+      ConversionSettings& s = line->session.settings;
+      sub->add_option("--rows", s.rowsText, "rows of the output grid")->type_name("R");
+      sub->add_option("--cols", s.colsText, "columns of the output grid")->type_name("C");
     }
     if (m.toList)
       sub->add_option("--map", line->map,
@@ -137,7 +129,7 @@ CommandRun DeclareConvert(CLI::App& app) {
           ->each([line](const std::string&) { line->dirGiven = true; });
     }
   }
-  return [line, mode] { return RunConvert(*mode, *line); };
+  return [line] { return RunConvert(*line); };
 }
 
 } // namespace

@@ -46,7 +46,7 @@ std::vector<ListedCell> ListCells(const ConversionGrids& grids) {
     for (int c = 0; c < in.ColCount(); ++c) {
       ++number;
       const std::string& text = in.Cell(c, r);
-      const double x = LeadingReal(text);
+      const double x = LeadingRealSaturating(text);
       if (x > 0)
         cells.push_back({c, r, number, text});
       else if (x == 0 && grids.MapGrid.Cell(c, r) > kZero)
@@ -167,57 +167,6 @@ void GridToTwoColumns(ConversionGrids& grids) {
 
 void GridToThreeColumns(ConversionGrids& grids) {
   FillList(grids.OutGrid, {"column", "row", "value"}, ListCells(grids), true);
-}
-
-double LeadingReal(std::string_view text) {
-  const char separator = DecimalSeparator();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ')
-    ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  std::string plain;
-  int digits = 0;
-  while (i < n && text[i] >= '0' && text[i] <= '9') {
-    plain.push_back(text[i++]);
-    ++digits;
-  }
-  if (i < n && text[i] == separator) {
-    ++i;
-    plain.push_back('.');
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-      plain.push_back(text[i++]);
-      ++digits;
-    }
-  }
-  if (digits == 0)
-    return 0.0;
-  bool negativeExponent = false;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < n && (text[j] == '+' || text[j] == '-')) {
-      negativeExponent = text[j] == '-';
-      exponent.push_back(text[j++]);
-    }
-    const std::size_t firstDigit = j;
-    while (j < n && text[j] >= '0' && text[j] <= '9')
-      exponent.push_back(text[j++]);
-    if (j > firstDigit)
-      plain += exponent;
-    else
-      negativeExponent = false;
-  }
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range)
-    value = negativeExponent ? 0.0 : HUGE_VAL;
-  return negative ? -value : value;
 }
 
 } // namespace tessaly

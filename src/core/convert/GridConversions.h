@@ -64,8 +64,4 @@ bool ThreeColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t 
 void GridToTwoColumns(ConversionGrids& grids);
 void GridToThreeColumns(ConversionGrids& grids);
 
-// The number at the start of a cell text: blanks, a sign, digits with the decimal separator
-// and an exponent; whatever follows is ignored and a text without digits reads as 0.
-double LeadingReal(std::string_view text);
-
 } // namespace tessaly

@@ -1,4 +1,10 @@
-#include "core/rangesim/BiogeographyEngine.h"
+// The biogeography engine, one concept per header: the validation of the observed data, the
+// domain, the range selection, the growth of a layer and the deviation index.
+#include "core/rangesim/DeviationIndex.h"
+#include "core/rangesim/ObservedValidation.h"
+#include "core/rangesim/RangeGrowth.h"
+#include "core/rangesim/RangeSelection.h"
+#include "core/rangesim/SimulationDomain.h"
 
 #include "core/rangesim/MapText.h"
 #include "core/rangesim/RangeModelDraws.h"

@@ -1,8 +1,14 @@
 #include "core/rangesim/BiogeographyRun.h"
 
 #include "core/rangesim/BiogeographySession.h"
+#include "core/rangesim/DeviationIndex.h"
 #include "core/rangesim/MapText.h"
+#include "core/rangesim/ObservedValidation.h"
+#include "core/rangesim/RangeSelection.h"
+#include "core/rangesim/SimulationDomain.h"
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/Progress.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/SimulationWriters.h"
 
@@ -36,12 +42,12 @@ std::string BiogeographyRun::TimeOfDay() const {
 bool BiogeographyRun::Init() {
   const StringGrid& main = ws_.MainGrid;
   const long long cells = static_cast<long long>(main.RowCount()) * main.ColCount();
-  if (cells > 241101 || cells < 4) {
+  if (cells > kCellLimit || cells < 4) {
     messages_.Show("4 < Cell limit < 241101, e.g. 301x801.");
     return false;
   }
   const std::int32_t iterations = ReadInteger(settings_.IterationsText);
-  if (iterations <= 0 || iterations > 50000) {
+  if (iterations <= 0 || iterations > kMaxIterations) {
     messages_.Show(iterations <= 0 ? "Iterations must be > 0." : "Iterations must be < 50000.");
     ws_.AbortRequested = true;
     return false;
@@ -106,8 +112,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
   model_.Resize(cols, rows);
   const std::int32_t replications = results_.Replications;
   const std::int32_t iterations = results_.Iterations;
-  const std::string matrixText =
-      std::to_string(rows - 1) + " rows; " + std::to_string(cols - 1) + " columns; ";
+  const std::string matrixText = MatrixSizeText(main);
   const std::string fileName = FileNamePart(ws_.CurrentFileName);
 
   control_.StartProgress("Biogeography", replications, matrixText);
@@ -150,8 +155,11 @@ BiogeographyOutcome BiogeographyRun::Run() {
   std::vector<double>& indices = results_.SimulatedIndices;
   results_.SimulatedIndicesByIteration = indices;
   results_.Expected = expected_;
-  MeanVarianceOfReals(iterations, indices, results_.Variance, results_.Mean);
-  results_.Tails = TailProbabilities(indices, iterations, results_.ObservedIndex);
+  const StatisticSummary index = Summarize(indices, iterations, results_.ObservedIndex);
+  results_.Mean = index.mean;
+  results_.Variance = index.variance;
+  results_.Tails = index.tails;
+  results_.Ses = index.ses;
   QuickSortReals(indices, 0, iterations - 1);
   const std::string marker =
       results_.Histo.Build(iterations - 1, indices.data(), results_.ObservedIndex);
@@ -279,7 +287,6 @@ void BiogeographyRun::StatsToStrings() {
   r.VarianceText = FormatF(r.Variance);
   r.PLowerText = FormatF(r.Tails.pLower);
   r.PUpperText = FormatF(r.Tails.pUpper);
-  r.Ses = StandardizedEffectSize(r.ObservedIndex, r.Mean, r.Variance);
   r.SesText = FormatF(r.Ses);
 }
 

@@ -5,8 +5,8 @@
 // summary report and the batch summary row. Callers start it through Run of
 // BiogeographySession.h; this is the engine behind it.
 #include "core/rangesim/BiogeographyData.h"
-#include "core/rangesim/BiogeographyEngine.h"
 #include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"

@@ -2,6 +2,7 @@
 // The text format of area maps and species range maps: 8-bit text read byte by byte into a
 // string grid, cells separated by a blank or a comma, every line ended by CR LF. The map
 // has no title row or column: every grid cell is a map cell.
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
 
@@ -20,7 +21,8 @@ enum class MapReadStatus {
 
 // Far above any map a run accepts (241101 cells), low enough that a wrong or damaged file
 // cannot exhaust memory while it is read into a grid.
-constexpr long long kMaxMapCells = 4LL * 241101;
+constexpr long long kMaxMapCells = 4LL * kCellLimit;
+constexpr unsigned long long kMaxMapFileBytes = 256ULL << 20;
 
 // Reads a map file into `grid`, which starts as 1 x 1 and grows as the text demands.
 MapReadStatus ReadMapFile(const std::filesystem::path& path, StringGrid& grid);

@@ -1,6 +1,8 @@
 #include "core/regression/RegressionRun.h"
 
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/Progress.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "core/toolkit/Statistics.h"
 
@@ -10,8 +12,6 @@
 namespace tessaly {
 
 namespace {
-
-constexpr std::int32_t kMaxIterations = 50000;
 
 const StatisticWords kSlopeWords{"slope", "slopes"};
 const StatisticWords kInterceptWords{"y-intercept", "y-intercepts"};
@@ -45,11 +45,6 @@ void Summarize(std::vector<double>& values, std::int32_t iterations, double obse
   QuickSortReals(values, 0, iterations - 1);
   statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
   statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
-}
-
-std::string MatrixSizeText(const StringGrid& grid) {
-  return std::to_string(grid.RowCount() - 1) + " rows; " + std::to_string(grid.ColCount() - 1) +
-         " columns; ";
 }
 
 } // namespace
@@ -93,52 +88,14 @@ bool LoadInput(RegressionSession& session, const std::filesystem::path& dataFile
   return true;
 }
 
-double ReadCellReal(std::string_view text) {
-  // Find the longest prefix shaped like a number, then let the strict reader convert it.
-  const char separator = DecimalSeparator();
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9')
-      ++i;
-    return i - start;
-  };
-  while (i < n && text[i] == ' ')
-    ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  std::size_t mantissa = digits();
-  if (i < n && text[i] == separator) {
-    ++i;
-    const std::size_t fraction = digits();
-    if (fraction == 0 && mantissa > 0)
-      --i; // "12." keeps "12"
-    mantissa += fraction;
-  }
-  if (mantissa == 0)
-    return 0.0;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    const std::size_t mark = i++;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-      ++i;
-    if (digits() == 0)
-      i = mark; // "3e" or "3e+" keeps "3"
-  }
-  double value = 0;
-  if (!TextToReal(text.substr(0, i), value, separator))
-    return 0.0; // out of range
-  return value;
-}
-
 void InitMatrices(const StringGrid& mainGrid, int xColumn, int yColumn, std::vector<double>& x,
                   std::vector<double>& y, std::vector<double>& sortedX) {
   const int n = std::max(0, mainGrid.RowCount() - 1);
   x.assign(static_cast<std::size_t>(n), 0.0);
   y.assign(static_cast<std::size_t>(n), 0.0);
   for (int k = 0; k < n; ++k) {
-    x[static_cast<std::size_t>(k)] = ReadCellReal(mainGrid.Cell(xColumn, k + 1));
-    y[static_cast<std::size_t>(k)] = ReadCellReal(mainGrid.Cell(yColumn, k + 1));
+    x[static_cast<std::size_t>(k)] = LeadingRealZeroIfOutOfRange(mainGrid.Cell(xColumn, k + 1));
+    y[static_cast<std::size_t>(k)] = LeadingRealZeroIfOutOfRange(mainGrid.Cell(yColumn, k + 1));
   }
   sortedX = x;
   QuickSortReals(sortedX, 0, n - 1);

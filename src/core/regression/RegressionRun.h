@@ -23,10 +23,6 @@ namespace tessaly {
 // when the grid has fewer than two columns.
 std::vector<std::string> ColumnTitles(const StringGrid& mainGrid);
 
-// A data cell read as a real number: the longest leading number is used, so "12.5kg" reads
-// as 12.5 and a cell that does not start with a number reads as 0.
-double ReadCellReal(std::string_view text);
-
 // The X and Y columns of the main grid's data rows, and an ascending copy of X.
 void InitMatrices(const StringGrid& mainGrid, int xColumn, int yColumn, std::vector<double>& x,
                   std::vector<double>& y, std::vector<double>& sortedX);

@@ -2,7 +2,7 @@
 // The spatial pattern engine: the check of the observed range before a run, the area maps
 // every cell of the map is admitted to, and the growth of one simulated range per species
 // of the table into a layer of the shared range model, by the three dispersal algorithms.
-#include "core/rangesim/BiogeographyEngine.h"
+#include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/Messages.h"

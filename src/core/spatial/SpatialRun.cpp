@@ -1,6 +1,7 @@
 #include "core/spatial/SpatialRun.h"
 
 #include "core/spatial/SpatialEngine.h"
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "core/toolkit/Statistics.h"
@@ -43,12 +44,12 @@ bool SpatialRun::Init(SpatialResults& r) {
   const StringGrid& main = ws_.MainGrid;
   const SpatialSettings& settings = session_.Settings;
   const long long cells = static_cast<long long>(main.RowCount()) * main.ColCount();
-  if (cells > 241101 || cells < 4) {
+  if (cells > kCellLimit || cells < 4) {
     messages_.Show("4 < Cell limit < 241101, e.g. 301x801.");
     return false;
   }
   const std::int32_t iterations = ReadInteger(settings.IterationsText);
-  if (iterations <= 0 || iterations > 50000) {
+  if (iterations <= 0 || iterations > kMaxIterations) {
     messages_.Show(iterations <= 0 ? "Iterations must be > 0." : "Iterations must be < 50000.");
     ws_.AbortRequested = true;
     return false;

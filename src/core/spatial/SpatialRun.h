@@ -3,7 +3,7 @@
 // size grown at random and measured by the chosen spatial statistic, the statistics blocks
 // of the index (and of the spread or the clump count), every text of the results window,
 // the summary report and the batch summary row.
-#include "core/rangesim/BiogeographyEngine.h"
+#include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/spatial/SpatialStatistics.h"

@@ -14,6 +14,19 @@ namespace {
 
 std::atomic<char> gSeparator{'.'};
 
+// The index past the leading blanks and an optional sign; `negative` tells which sign.
+std::size_t PastBlanksAndSign(std::string_view text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  return i;
+}
+
 // Decimal digits of |value|: value = 0.d0 d1 d2 ... x 10^(exponent + 1), i.e. d0 stands at
 // the power `exponent`. glibc prints the binary value's exact expansion correctly rounded,
 // and 40 digits are far more than any decision below needs.
@@ -101,15 +114,9 @@ char SystemDecimalSeparator() {
 }
 
 std::int32_t ReadInteger(std::string_view text) {
-  std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ')
-    ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = PastBlanksAndSign(text, negative);
   unsigned base = 10;
   if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
     base = 16;
@@ -307,6 +314,89 @@ std::string FormatGeneral(double value) {
       if (c == '.')
         c = sep;
   return out;
+}
+
+double LeadingRealSaturating(std::string_view text) {
+  const char separator = DecimalSeparator();
+  const std::size_t n = text.size();
+  bool negative = false;
+  std::size_t i = PastBlanksAndSign(text, negative);
+  std::string plain;
+  int digits = 0;
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    plain.push_back(text[i++]);
+    ++digits;
+  }
+  if (i < n && text[i] == separator) {
+    ++i;
+    plain.push_back('.');
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      plain.push_back(text[i++]);
+      ++digits;
+    }
+  }
+  if (digits == 0)
+    return 0.0;
+  bool negativeExponent = false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      negativeExponent = text[j] == '-';
+      exponent.push_back(text[j++]);
+    }
+    const std::size_t firstDigit = j;
+    while (j < n && text[j] >= '0' && text[j] <= '9')
+      exponent.push_back(text[j++]);
+    if (j > firstDigit)
+      plain += exponent;
+    else
+      negativeExponent = false;
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range)
+    value = negativeExponent ? 0.0 : HUGE_VAL;
+  return negative ? -value : value;
+}
+
+double LeadingRealZeroIfOutOfRange(std::string_view text) {
+  // Find the longest prefix shaped like a number, then let the strict reader convert it.
+  const char separator = DecimalSeparator();
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i - start;
+  };
+  while (i < n && text[i] == ' ')
+    ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  std::size_t mantissa = digits();
+  if (i < n && text[i] == separator) {
+    ++i;
+    const std::size_t fraction = digits();
+    if (fraction == 0 && mantissa > 0)
+      --i; // "12." keeps "12"
+    mantissa += fraction;
+  }
+  if (mantissa == 0)
+    return 0.0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    const std::size_t mark = i++;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+      ++i;
+    if (digits() == 0)
+      i = mark; // "3e" or "3e+" keeps "3"
+  }
+  double value = 0;
+  if (!TextToReal(text.substr(0, i), value, separator))
+    return 0.0; // out of range
+  return value;
 }
 
 } // namespace tessaly

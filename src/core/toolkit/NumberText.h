@@ -27,6 +27,15 @@ std::int32_t ReadInteger(std::string_view text);
 bool TextToReal(std::string_view text, double& value);
 bool TextToReal(std::string_view text, double& value, char separator);
 
+// The number at the start of a cell text, whatever follows ignored: blanks, a sign, digits
+// with the decimal separator and an exponent ("12.5kg" reads as 12.5, "3e" as 3); a text
+// without digits reads as 0. The two readers differ only beyond the range of a double:
+// - LeadingRealSaturating (the conversion utility's cells): a value too large reads as
+//   plus or minus infinity, one too small as 0;
+// - LeadingRealZeroIfOutOfRange (the regression's data cells): such a value reads as 0.
+double LeadingRealSaturating(std::string_view text);
+double LeadingRealZeroIfOutOfRange(std::string_view text);
+
 // Report number format F: rounded once, half away from zero, at the coarser of the 7th
 // significant digit and the 5th decimal, written with exactly 5 decimals; 1e7 and above in
 // scientific form ("1.234568E+7"); "NAN", "INF", "-INF" for values faulty data produce.

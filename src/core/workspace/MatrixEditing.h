@@ -1,6 +1,7 @@
 #pragma once
 // The matrix editing commands on a string grid: resizing with titled new rows and columns,
 // transposing, moving a row or column, and taking the grid back from its plain-text form.
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/StringGrid.h"
@@ -12,7 +13,7 @@
 namespace tessaly {
 
 // Largest number of data cells a resized matrix may hold (for example 301 x 801).
-constexpr long long kMaxMatrixCells = 241101;
+constexpr long long kMaxMatrixCells = kCellLimit;
 
 // The four counts of the resize dialog: data rows and columns, titles not counted.
 struct ResizeCounts {

@@ -31,8 +31,6 @@ namespace tessaly::gui {
 
 namespace {
 
-std::int32_t ReadField(const QLineEdit* edit) { return ReadInteger(ToLocal(edit->text())); }
-
 QString AskOpen(QWidget* parent, const char* title) {
   FileDialogRequest request;
   request.title = QString::fromLatin1(title);
@@ -56,7 +54,8 @@ QLineEdit* AddField(QFormLayout* form, const char* label, const char* start, boo
 
 } // namespace
 
-TWendleForm::TWendleForm(QWidget* parent) : QDialog(parent) {
+TWendleForm::TWendleForm(tessaly::ConversionSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), grids_(session.grids) {
   setWindowTitle(QStringLiteral("Wendle... 'Tessaly file conversion tools'"));
   resize(565, 638);
 
@@ -203,26 +202,26 @@ void TWendleForm::reject() {
   QDialog::reject();
 }
 
-void TWendleForm::TwoColumnsToGridClick() {
+void TWendleForm::RunConversion(tessaly::Conversion conversion) {
+  tessaly::ConversionSettings& s = session_.settings;
+  s.conversion = conversion;
+  s.rowsText = ToLocal(RowNumber->text());
+  s.colsText = ToLocal(ColumnNumber->text());
   BoxMessages messages(this);
-  TwoColumnsToGrid(grids_, ReadField(RowNumber), ReadField(ColumnNumber), messages);
+  tessaly::Run(session_, messages);
   RefreshGrids();
 }
+
+void TWendleForm::TwoColumnsToGridClick() { RunConversion(tessaly::Conversion::TwoColumnsToGrid); }
 
 void TWendleForm::ThreeColumnsToGridClick() {
-  BoxMessages messages(this);
-  ThreeColumnsToGrid(grids_, ReadField(RowNumber), ReadField(ColumnNumber), messages);
-  RefreshGrids();
+  RunConversion(tessaly::Conversion::ThreeColumnsToGrid);
 }
 
-void TWendleForm::GridToTwoColumnsClick() {
-  GridToTwoColumns(grids_);
-  outModel_->Refresh();
-}
+void TWendleForm::GridToTwoColumnsClick() { RunConversion(tessaly::Conversion::GridToTwoColumns); }
 
 void TWendleForm::GridToThreeColumnsClick() {
-  GridToThreeColumns(grids_);
-  outModel_->Refresh();
+  RunConversion(tessaly::Conversion::GridToThreeColumns);
 }
 
 void TWendleForm::WorldMapClick() {

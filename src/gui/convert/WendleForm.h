@@ -2,7 +2,7 @@
 // The conversion utility's window: grids of its own for the input, the output and an
 // optional map, the five conversions in its menu, and the world-map splitter. Created once
 // and reused, so its grids keep their content from one opening to the next.
-#include "core/convert/GridConversions.h"
+#include "core/convert/ConversionSession.h"
 
 #include <QDialog>
 
@@ -20,13 +20,15 @@ class TWendleAbout;
 class TWendleForm : public QDialog {
   Q_OBJECT
 public:
-  explicit TWendleForm(QWidget* parent = nullptr);
+  // The window edits and converts the program's conversion session.
+  explicit TWendleForm(tessaly::ConversionSession& session, QWidget* parent = nullptr);
 
   // The About box the "&About" command shows; one is made on first use when none was given.
   TWendleAbout* About() const { return about_; }
   void SetAbout(TWendleAbout* about) { about_ = about; }
 
   ConversionGrids& Grids() { return grids_; }
+  tessaly::ConversionSession& Session() { return session_; }
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* RowNumber = nullptr;
@@ -64,7 +66,11 @@ private:
   void RefreshGrids();
   void ShowInputCounts();
 
-  ConversionGrids grids_;
+  // The conversion with the grid counts as the fields show them now.
+  void RunConversion(tessaly::Conversion conversion);
+
+  tessaly::ConversionSession& session_;
+  ConversionGrids& grids_;
   StringGridModel* inModel_ = nullptr;
   StringGridModel* outModel_ = nullptr;
   StringGridModel* mapModel_ = nullptr;

@@ -109,7 +109,7 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
   w.SpatialPattern = new TSpatialPattern(ws);
   w.SpatialPatternOpts = new TSpatialPatternOpts(ws);
-  w.WendleForm = new TWendleForm;
+  w.WendleForm = new TWendleForm(sessions.conversion);
   w.WendleAbout = new TWendleAbout;
   w.TessalyAbout = new TTessalyAbout;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every window of the program, created once at start-up in a fixed order and reached through
 // one program-wide reference until exit. Windows are hidden when not in use and reused.
+#include "core/convert/ConversionSession.h"
 #include "core/density/DensityRun.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/regression/RegressionRun.h"
@@ -50,6 +51,7 @@ struct AnalysisSessions {
   tessaly::RegressionSession regression;
   // The density analysis's settings and fits, shared by its dialog and its results window.
   tessaly::DensitySession density;
+  tessaly::ConversionSession conversion;
 };
 
 // What the main window needs of an analysis's options dialog (TBiogeographyOpts,

@@ -1,6 +1,7 @@
 #include "core/convert/GridConversions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST(GridConversions, GridToThreeColumnsAndBackGivesTheOriginal) {
   std::filesystem::remove(path);
 }
 
-TEST(LeadingReal, ReadsTheNumberAtTheStart) {
+TEST(LeadingRealSaturating, ReadsTheNumberAtTheStart) {
   struct Case {
     const char* text;
     double value;
@@ -200,7 +201,7 @@ TEST(LeadingReal, ReadsTheNumberAtTheStart) {
   for (const Case& c : {Case{"12", 12}, Case{" -3x", -3}, Case{"2.5e2z", 250}, Case{"4e", 4},
                         Case{"abc", 0}, Case{"", 0}, Case{"-", 0}, Case{".5", 0.5},
                         Case{"1e999", HUGE_VAL}, Case{"1e-999", 0}, Case{"+7", 7}}) {
-    EXPECT_EQ(LeadingReal(c.text), c.value) << c.text;
+    EXPECT_EQ(LeadingRealSaturating(c.text), c.value) << c.text;
   }
 }
 

@@ -1,4 +1,8 @@
-#include "core/rangesim/BiogeographyEngine.h"
+#include "core/rangesim/DeviationIndex.h"
+#include "core/rangesim/ObservedValidation.h"
+#include "core/rangesim/RangeGrowth.h"
+#include "core/rangesim/RangeSelection.h"
+#include "core/rangesim/SimulationDomain.h"
 
 #include "RangeSimTestSupport.h"
 

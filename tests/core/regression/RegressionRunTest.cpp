@@ -100,13 +100,13 @@ RegressionOutcome RunOnce(Runner& run, Workspace& ws, const RegressionSettings& 
   return run.Run(ws, s, control, messages);
 }
 
-TEST(RegressionCells, ReadCellRealKeepsTheLeadingNumber) {
+TEST(RegressionCells, LeadingRealZeroIfOutOfRangeKeepsTheLeadingNumber) {
   const std::pair<const char*, double> cases[] = {
       {"12.5", 12.5}, {"12.5kg", 12.5}, {" -3", -3}, {"+4", 4},   {"1e3x", 1000},
       {"3e", 3},      {"3e+", 3},       {"12.", 12}, {".5", 0.5}, {"abc", 0},
       {"", 0},        {"-", 0},         {".", 0},    {"1e999", 0}};
   for (const auto& [text, expected] : cases)
-    EXPECT_DOUBLE_EQ(ReadCellReal(text), expected) << text;
+    EXPECT_DOUBLE_EQ(LeadingRealZeroIfOutOfRange(text), expected) << text;
 }
 
 TEST(RegressionCells, ColumnTitlesListEveryDataColumnRepeatsIncluded) {

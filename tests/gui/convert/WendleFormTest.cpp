@@ -68,7 +68,8 @@ protected:
   }
   QTemporaryDir dir_;
   wendle_test::WendleDialogsDouble dialogs_;
-  TWendleForm form_;
+  tessaly::ConversionSession session_;
+  TWendleForm form_{session_};
 };
 
 TEST_F(WendleFormTest, StartsWithItsCaptionTabsAndPreferences) {

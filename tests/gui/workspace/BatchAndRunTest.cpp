@@ -69,8 +69,10 @@ private:
   tessaly::Workspace& ws_;
 };
 
-// The simulation loop of every analysis: `iterations` steps, each busy for `stepTime`.
-bool Simulate(tessaly::RunControl& control, int iterations, std::chrono::microseconds stepTime) {
+// The simulation loop of every analysis: `iterations` steps, each busy for `stepTime`;
+// `done` counts the steps completed.
+bool Simulate(tessaly::RunControl& control, int iterations, std::chrono::microseconds stepTime,
+              int* done = nullptr) {
   control.StartProgress("Biogeography", iterations, "5 rows; 5 columns; ");
   for (int i = 0; i < iterations; ++i) {
     if (control.PollStep()) {
@@ -81,6 +83,8 @@ bool Simulate(tessaly::RunControl& control, int iterations, std::chrono::microse
     while (std::chrono::steady_clock::now() < until)
       control.Poll();
     control.Advance();
+    if (done)
+      ++*done;
   }
   control.CloseProgress();
   return true;
@@ -241,26 +245,27 @@ TEST_F(AnalysisTest, AFailedBatchSummaryStopsTheBatchAfterThatFile) {
   EXPECT_TRUE(ws.AbortRequested);
 }
 
-TEST_F(AnalysisTest, AbortFromTheProgressWindowStopsTheRunWithinAStep) {
+TEST_F(AnalysisTest, AbortFromTheProgressWindowIsSeenAtTheNextStep) {
   TProgress* progress = Windows().Progress;
-  std::chrono::steady_clock::time_point clicked, stopped;
+  int done = 0, doneWhenClicked = -1;
   bool visibleDuringRun = false;
   analysis.simulate = [&](tessaly::RunControl& control) {
     QTimer::singleShot(150, [&] {
       visibleDuringRun = progress->isVisible();
-      clicked = std::chrono::steady_clock::now();
+      doneWhenClicked = done;
       progress->InterruptButton->click();
     });
-    const bool completed = Simulate(control, 1000000, std::chrono::microseconds(200));
-    stopped = std::chrono::steady_clock::now();
-    return completed;
+    return Simulate(control, 1000000, std::chrono::microseconds(200), &done);
   };
   main->Analyze1Click();
   EXPECT_TRUE(visibleDuringRun);
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_FALSE(progress->isVisible());
   EXPECT_EQ(beeps, 3);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(stopped - clicked).count(), 100);
+  // The click lands during a poll; at most the step under way finishes before the run stops
+  // at the next step's poll.
+  ASSERT_GE(doneWhenClicked, 0);
+  EXPECT_LE(done, doneWhenClicked + 1);
   EXPECT_EQ(ws.BatchGrid.RowCount(), 1);
   EXPECT_TRUE(main->isVisible());
 }
