@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   tessaly::IgnoreFileSizeLimitSignal();
   tessaly::gui::GuardedApplication app(argc, argv);
   QApplication::setApplicationName("Tessaly");
+  // Where the recent-files list is kept between runs.
+  QApplication::setOrganizationName("Tessaly");
   // Number texts follow the user's regional setting, as reports and grids show them.
   tessaly::SetDecimalSeparator(tessaly::SystemDecimalSeparator());
   tessaly::Workspace workspace;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -21,7 +22,17 @@ namespace tessaly::gui::testing {
 
 class ScriptedDialogs : public UserDialogs {
 public:
-  enum class Kind { Message, Error, Confirm, YesNo, OpenFile, OpenFiles, SaveFile, Directory };
+  enum class Kind {
+    Message,
+    Error,
+    Confirm,
+    YesNo,
+    OpenFile,
+    OpenFiles,
+    SaveFile,
+    Directory,
+    AskText
+  };
   struct Shown {
     Kind kind;
     QString text; // the message text, or the dialog title
@@ -39,6 +50,7 @@ public:
   std::deque<QStringList> openFilesAnswers;
   std::deque<QString> saveAnswers;
   std::deque<QString> directoryAnswers;
+  std::deque<QString> textAnswers; // a null QString, or none left: cancelled
 
   std::vector<Shown> shown;
   std::vector<FileDialogRequest> fileRequests;
@@ -82,6 +94,15 @@ public:
   QString ChooseDirectory(QWidget*, const QString& title, const QString&) override {
     shown.push_back({Kind::Directory, title});
     return Take(directoryAnswers, QString());
+  }
+
+  std::optional<QString> AskText(QWidget*, const QString& title, const QString&,
+                                 const QString&) override {
+    shown.push_back({Kind::AskText, title});
+    const QString answer = Take(textAnswers, QString());
+    if (answer.isNull())
+      return std::nullopt;
+    return answer;
   }
 
 private:

@@ -98,6 +98,9 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
     AreaMapPath = FullPath(path.string());
   }
   MainGridUpdate(ws);
+  // The main grid now holds this map: name it, so that a report names what was analysed
+  // and Save can never write the map over the data file that was open before.
+  ws.CurrentFileName = LoadedMapPath;
   FillEmptyRichness(ws.MainGrid);
   return result;
 }

@@ -76,7 +76,8 @@ public:
   // "load &Area map" after the file was chosen: a missing file shows "Error opening file."
   // and changes nothing; a grid of fewer than 2 rows or columns shows "Row and Column counts
   // incorrect." (the grid as read is still used); otherwise AreaMapPath becomes the full
-  // path. Then the main grid is updated and empty richness cells get "0".
+  // path. Then the main grid is updated, the workspace's CurrentFileName becomes the map's
+  // full path, and empty richness cells get "0".
   AreaMapLoad LoadAreaMap(const std::filesystem::path& path, Workspace& ws, Messages& messages);
 
   // "create &Species richness map" once `folder` was chosen: sizes SpeciesRichness to the

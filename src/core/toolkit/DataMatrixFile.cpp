@@ -13,6 +13,25 @@
 
 namespace tessaly {
 
+namespace {
+
+// A line ends with CR LF, a CR alone (old Mac files) or a LF alone (Linux files); the
+// length of the ending that starts at `i`, or 0.
+std::size_t LineEndLength(std::string_view bytes, std::size_t i) {
+  if (bytes[i] == '\n')
+    return 1;
+  if (bytes[i] != '\r')
+    return 0;
+  return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+}
+
+// Spreadsheets export tab-separated text, so a tab separates fields as a blank does.
+bool SeparatesFields(char c, const GridReadOptions& options) {
+  return c == ' ' || c == '\t' || (c == ',' && options.commaSeparates);
+}
+
+} // namespace
+
 GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options) {
   GridTextSize size;
   bool firstLine = true;
@@ -21,11 +40,11 @@ GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& opti
     const char c = bytes[i];
     if (c == 26)
       break;
-    if (c == '\r') {
-      ++i; // the line feed of the ending
+    if (const std::size_t ending = LineEndLength(bytes, i)) {
+      i += ending - 1;
       ++size.rows;
       firstLine = false;
-    } else if (firstLine && (c == ' ' || (c == ',' && options.commaSeparates))) {
+    } else if (firstLine && SeparatesFields(c, options)) {
       ++size.cols;
     }
   }
@@ -38,7 +57,7 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
   // The first line's columns are made at once: growing the grid one separator at a time
   // would copy the line again for every field.
   if (options.resize) {
-    std::size_t end = bytes.find_first_of(std::string_view("\r\x1a", 2));
+    std::size_t end = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
     const std::string_view firstLine = bytes.substr(0, end);
     const long long cols = MeasureGridText(firstLine, options).cols;
     grid = StringGrid(static_cast<int>(std::min<long long>(cols, INT32_MAX)), 1);
@@ -55,16 +74,16 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
     const char c = bytes[i];
     if (c == 26)
       break;
-    if (c == '\r') {
+    if (const std::size_t ending = LineEndLength(bytes, i)) {
       store();
-      ++i; // the next character, the line feed of the ending, is dropped unread
+      i += ending - 1;
       if (options.resize)
         grid.SetRowCount(grid.RowCount() + 1);
       col = 0;
       ++row;
       result.sawLineEnd = true;
       ++result.lineEnds;
-    } else if (c == ' ' || (c == ',' && options.commaSeparates)) {
+    } else if (SeparatesFields(c, options)) {
       store();
       ++col;
     } else {

@@ -1,7 +1,9 @@
 #pragma once
 // The data-matrix text format: one line per grid row ended by CR LF, fields separated by one
-// blank (a comma is also accepted when reading), row 0 the column titles, column 0 the row
-// titles. One character-level reader serves every caller through its options.
+// blank, row 0 the column titles, column 0 the row titles. Reading also takes the files of
+// other systems and of spreadsheets: a line may end in CR LF, CR or LF, and a comma or a tab
+// separates fields as a blank does. One character-level reader serves every caller through
+// its options.
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/StringGrid.h"
@@ -15,7 +17,8 @@
 namespace tessaly {
 
 struct GridReadOptions {
-  // A comma separates fields as a blank does (the conversion utility reads blanks only).
+  // A comma separates fields as a blank does (the conversion utility reads blanks and tabs
+  // only).
   bool commaSeparates = true;
   // Grow the grid as the text demands (columns from the first line, one row per line end).
   // When false the grid keeps its size: cells beyond it are dropped, cells the text does
@@ -24,8 +27,8 @@ struct GridReadOptions {
 };
 
 struct GridReadResult {
-  bool sawLineEnd = false; // the first-line-done mark: at least one carriage return was read
-  int lineEnds = 0;        // carriage returns read
+  bool sawLineEnd = false; // the first-line-done mark: at least one line ending was read
+  int lineEnds = 0;        // line endings read (CR LF, CR or LF)
 };
 
 // Reads `bytes` into `grid`. With resize the grid starts as 1 x 1 and empty and ends with one

@@ -25,13 +25,16 @@ OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messag
     messages.Show(ReadFailureMessage(status, error));
     return status == FileReadStatus::Missing ? OpenResult::Missing : OpenResult::ReadError;
   }
-  ReadGridText(bytes, ws.MainGrid);
-  if (ws.MainGrid.RowCount() < 2 || ws.MainGrid.ColCount() < 2) {
+  // Read aside: a file refused for its counts must not cost the user the grid they have.
+  StringGrid read;
+  ReadGridText(bytes, read);
+  if (read.RowCount() < 2 || read.ColCount() < 2) {
     messages.Show("Row and Column counts incorrect.");
     return OpenResult::BadCounts;
   }
-  ws.MainGrid.FixedRows = 1;
-  ws.MainGrid.FixedCols = 1;
+  read.FixedRows = 1;
+  read.FixedCols = 1;
+  ws.MainGrid = std::move(read);
   return OpenResult::Opened;
 }
 

@@ -39,12 +39,11 @@ void MakeNewMatrix(StringGrid& grid);
 
 enum class OpenResult { Opened, Missing, BadCounts, ReadError };
 
-// Open: reads the file into the main grid. Missing leaves the grid unchanged and shows
-// "Error opening file."; fewer than 2 rows or columns shows "Row and Column counts
-// incorrect." and leaves the grid as read (the caller makes a new matrix). ReadError shows
-// the system's error text and keeps what was read; a file that would give more than
-// kMaxGridCells cells is a ReadError with TooLargeMessage(), one of more than kMaxFileBytes
-// bytes a ReadError with FileTooLargeMessage(); the grid is then unchanged.
+// Open: reads the file into the main grid. Only a file that opens changes the grid: Missing
+// shows "Error opening file."; fewer than 2 rows or columns shows "Row and Column counts
+// incorrect."; ReadError shows the system's error text, TooLargeMessage() for a file that
+// would give more than kMaxGridCells cells, or FileTooLargeMessage() for one of more than
+// kMaxFileBytes bytes. Each leaves the grid as it was.
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages);
 
 // The batch loader: loads CurrentFileName into the main grid. A missing file shows the

@@ -80,6 +80,8 @@ void TBiogeographyOpts::BuildTopBar(QWidget* bar) {
     button->setAutoDefault(false);
     row->addWidget(button);
   }
+  // Enter runs from any field of any tab.
+  RunButton->setDefault(true);
   row->addStretch();
   connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
   connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
@@ -95,7 +97,7 @@ QWidget* TBiogeographyOpts::BuildGeneralPage() {
   auto* form = new QFormLayout(page);
   FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
   FileEdit->setReadOnly(true);
-  IterationsEdit = MaskedEdit("   10", "Iterations must be >0 and < 30,000");
+  IterationsEdit = MaskedEdit("   10", "Iterations: 1 to 50000");
   RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
   RandomSeedEdit->setMaximumWidth(
       RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
@@ -141,6 +143,24 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
                                        QStringLiteral("76%-100%")},
                                       0, page);
   RangeQuantileGroup->hide();
+  SimulationGroup->SetItemToolTips(
+      {QStringLiteral(
+           "Each range starts in a cell drawn with equal chance among the usable cells."),
+       QStringLiteral("Each range starts in a cell drawn with a chance proportional to its "
+                      "area map value.")});
+  ColonizationGroup->SetItemToolTips(
+      {QStringLiteral("A range grows into any usable neighbouring cell with equal chance."),
+       QStringLiteral("A range grows into a cell with a chance proportional to its area map "
+                      "value.")});
+  DispersalGroup->SetItemToolTips(
+      {QStringLiteral("Colonists land anywhere on the map, not only next to the range."),
+       QStringLiteral("Colonists settle in a free cell next to the range (4 or 8 neighbours)."),
+       QStringLiteral("Colonists walk from the range in steps of Poisson-distributed length.")});
+  MapLimitsGroup->SetItemToolTips(
+      {QStringLiteral("Ranges may use every cell of the map with an area value above 0."),
+       QStringLiteral("Ranges may use only cells where at least one species occurs."),
+       QStringLiteral("Ranges may use only the rectangle that holds every occupied cell."),
+       QStringLiteral("Admits no cells in this version: the maps keep what they held.")});
 
   PoissonBox = new QGroupBox(QStringLiteral("&Poisson input value"), page);
   PoissonEdit = new QLineEdit(QStringLiteral("1.0"), PoissonBox);

@@ -250,12 +250,12 @@ void TRegressionShell::Run(tessaly::RunControl& control) {
     return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
   };
   const tessaly::RegressionOutcome outcome = tessaly::Run(
-      session_, control, messages, results_, [&] { SetTimeLine(1, "Start time = " + now()); });
+      session_, control, messages, results_, [&] { SetTimeLine(0, "Start time = " + now()); });
   if (outcome != tessaly::RegressionOutcome::Completed &&
       outcome != tessaly::RegressionOutcome::CompletedInBatch)
     return;
   ShowResults(results_);
-  SetTimeLine(0, "Stop time = " + now());
+  SetTimeLine(1, "Stop time = " + now());
   PageControl1->setCurrentWidget(InputSheet);
   if (outcome == tessaly::RegressionOutcome::Completed)
     ShowResultsModally();

@@ -40,8 +40,12 @@ TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* p
   HelpButton = new QPushButton("&Help", this);
   Button2 = new QPushButton("reset &Defaults", this);
   auto* top = new QHBoxLayout;
-  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2})
+  // Enter runs from any field of any tab; a button that had the focus never takes it over.
+  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2}) {
+    button->setAutoDefault(false);
     top->addWidget(button);
+  }
+  RunButton->setDefault(true);
   top->addStretch();
 
   PageControl1 = new QTabWidget(this);

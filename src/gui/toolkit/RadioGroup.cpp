@@ -22,6 +22,12 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int ite
   connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
 }
 
+void RadioGroup::SetItemToolTips(const QStringList& tips) {
+  for (int i = 0; i < tips.size(); ++i)
+    if (QAbstractButton* button = buttons_->button(i))
+      button->setToolTip(tips[i]);
+}
+
 int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {

@@ -20,6 +20,8 @@ public:
   void SetItemIndex(int index);
   int Count() const;
   QString ItemText(int index) const;
+  // One tooltip per item, in item order, saying what the choice does.
+  void SetItemToolTips(const QStringList& tips);
 
 signals:
   // The item chosen, by the user or by SetItemIndex.

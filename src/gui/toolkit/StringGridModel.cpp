@@ -39,8 +39,14 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!grid_ || !index.isValid() || role != Qt::EditRole)
     return false;
-  grid_->SetCell(index.column(), index.row(), ToLocal(value.toString()));
+  std::string text = ToLocal(value.toString());
+  const std::string& old = grid_->Cell(index.column(), index.row());
+  if (text == old)
+    return true; // nothing changed: no edit to undo, nothing to save
+  const QString oldText = FromLocal(old);
+  grid_->SetCell(index.column(), index.row(), std::move(text));
   emit dataChanged(index, index);
+  emit CellEdited(index.column(), index.row(), oldText);
   return true;
 }
 

@@ -19,6 +19,7 @@ public:
   void Refresh();
 
   void SetEditable(bool editable) { editable_ = editable; }
+  bool Editable() const { return editable_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,6 +28,10 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
+
+signals:
+  // A cell was typed over with a different text; `oldText` is what it held before.
+  void CellEdited(int col, int row, const QString& oldText);
 
 private:
   tessaly::StringGrid* grid_;

@@ -2,12 +2,17 @@
 #include "gui/toolkit/LocalText.h"
 
 #include "core/workspace/MatrixEditing.h"
+#include "gui/toolkit/UserDialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 
 #include <algorithm>
+#include <climits>
 
 namespace tessaly::gui {
 
@@ -50,7 +55,173 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
           });
   connect(verticalHeader(), &QHeaderView::geometriesChanged, this, &StringGridView::PlaceCorner);
   connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, &StringGridView::PlaceCorner);
+
+  auto command = [this](const QString& text, const QList<QKeySequence>& keys, auto slot) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+    return action;
+  };
+  UndoAction = command("&Undo", {QKeySequence("Ctrl+Z")}, &StringGridView::UndoLastEdit);
+  CopyAction = command("&Copy", {QKeySequence("Ctrl+Ins")}, &StringGridView::CopySelection);
+  PasteAction = command("&Paste", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")},
+                        &StringGridView::PasteAtCurrent);
+  RenameColumnTitleAction = command("Rename column &title...", {}, [this] {
+    RenameTitle(Qt::Horizontal, currentIndex().column());
+  });
+  RenameRowTitleAction = command("Rename &row title...", {},
+                                 [this] { RenameTitle(Qt::Vertical, currentIndex().row()); });
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& at) { ShowHeaderMenu(header->orientation(), at); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this, header](int section) { RenameTitle(header->orientation(), section); });
+  }
+  connect(model_, &StringGridModel::CellEdited, this,
+          [this](int col, int row, const QString& oldText) {
+            tessaly::GridUndo undo;
+            undo.colsBefore = undo.colsAfter = model_->columnCount();
+            undo.rowsBefore = undo.rowsAfter = model_->rowCount();
+            undo.cells.push_back({col, row, oldText.toLocal8Bit().toStdString()});
+            Remember(std::move(undo));
+            emit Edited(tr("Edited a cell"));
+          });
   ApplyFixed();
+  UpdateCommands();
+}
+
+void StringGridView::UpdateCommands() {
+  const bool editable = model_->Editable() && Grid();
+  UndoAction->setEnabled(editable && !undo_.Empty());
+  PasteAction->setEnabled(editable);
+  RenameColumnTitleAction->setEnabled(editable);
+  RenameRowTitleAction->setEnabled(editable);
+}
+
+void StringGridView::Remember(tessaly::GridUndo undo) {
+  undo_ = std::move(undo);
+  UpdateCommands();
+}
+
+void StringGridView::ForgetUndo() { Remember({}); }
+
+QString CellCount(int rows, int cols) {
+  return QStringLiteral("%1 %2 \u00d7 %3 %4")
+      .arg(rows)
+      .arg(rows == 1 ? "row" : "rows")
+      .arg(cols)
+      .arg(cols == 1 ? "column" : "columns");
+}
+
+void StringGridView::CopySelection() {
+  const tessaly::StringGrid* grid = Grid();
+  if (!grid)
+    return;
+  CommitEdits();
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    left = std::min(left, range.left());
+    top = std::min(top, range.top());
+    right = std::max(right, range.right());
+    bottom = std::max(bottom, range.bottom());
+  }
+  if (right < 0) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+      return;
+    left = right = current.column();
+    top = bottom = current.row();
+  }
+  QApplication::clipboard()->setText(
+      QString::fromLocal8Bit(tessaly::RangeToTabText(*grid, left, top, right, bottom).c_str()));
+  emit Edited(tr("Copied ") + CellCount(bottom - top + 1, right - left + 1));
+}
+
+void StringGridView::PasteAtCurrent() {
+  tessaly::StringGrid* grid = Grid();
+  if (!grid || !model_->Editable())
+    return;
+  CommitEdits();
+  const auto cells =
+      tessaly::TabTextToCells(QApplication::clipboard()->text().toLocal8Bit().toStdString());
+  if (cells.empty())
+    return;
+  int col = grid->FixedCols;
+  int row = grid->FixedRows;
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  const QModelIndex current = currentIndex();
+  if (!selected.isEmpty()) {
+    col = INT_MAX;
+    row = INT_MAX;
+    for (const QModelIndex& index : selected) {
+      col = std::min(col, index.column());
+      row = std::min(row, index.row());
+    }
+  } else if (current.isValid()) {
+    col = current.column();
+    row = current.row();
+  }
+  std::size_t widest = 0;
+  for (const auto& line : cells)
+    widest = std::max(widest, line.size());
+  Remember(tessaly::PasteCells(*grid, col, row, cells));
+  Refresh();
+  setCurrentIndex(model_->index(row, col));
+  emit Edited(tr("Pasted ") + CellCount(static_cast<int>(cells.size()), static_cast<int>(widest)));
+}
+
+void StringGridView::UndoLastEdit() {
+  tessaly::StringGrid* grid = Grid();
+  if (!grid || undo_.Empty())
+    return;
+  CommitEdits();
+  const bool undone = tessaly::UndoGridEdit(*grid, undo_);
+  ForgetUndo();
+  if (!undone)
+    return;
+  Refresh();
+  emit Edited(tr("Undid the last edit"));
+}
+
+void StringGridView::RenameTitle(Qt::Orientation orientation, int section) {
+  tessaly::StringGrid* grid = Grid();
+  if (!grid || !model_->Editable() || section < 0)
+    return;
+  CommitEdits();
+  const bool column = orientation == Qt::Horizontal;
+  const int col = column ? section : 0;
+  const int row = column ? 0 : section;
+  if (col >= grid->ColCount() || row >= grid->RowCount())
+    return;
+  const std::optional<QString> typed = Dialogs().AskText(
+      this, column ? tr("Rename column title") : tr("Rename row title"),
+      column ? tr("Title of column %1:").arg(section) : tr("Title of row %1:").arg(section),
+      QString::fromLocal8Bit(grid->Cell(col, row).c_str()));
+  if (!typed)
+    return;
+  std::string text = typed->toLocal8Bit().toStdString();
+  if (text == grid->Cell(col, row))
+    return;
+  Remember(tessaly::EditCell(*grid, col, row, std::move(text)));
+  Refresh();
+  emit Edited(column ? tr("Renamed a column title") : tr("Renamed a row title"));
+}
+
+void StringGridView::ShowHeaderMenu(Qt::Orientation orientation, const QPoint& at) {
+  QHeaderView* header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+  const int section = header->logicalIndexAt(at);
+  if (section < 0)
+    return;
+  QMenu menu(this);
+  QAction* rename = menu.addAction(orientation == Qt::Horizontal ? tr("Rename column &title...")
+                                                                 : tr("Rename &row title..."));
+  rename->setEnabled(model_->Editable());
+  if (menu.exec(header->viewport()->mapToGlobal(at)) == rename)
+    RenameTitle(orientation, section);
 }
 
 void StringGridView::SetGrid(tessaly::StringGrid* grid) {
@@ -117,7 +288,9 @@ void StringGridView::MoveSection(Qt::Orientation orientation, int oldVisual, int
     tessaly::MoveGridColumn(*grid, oldVisual, newVisual);
   else
     tessaly::MoveGridRow(*grid, oldVisual, newVisual);
+  ForgetUndo(); // the cells an earlier edit wrote are elsewhere now
   Refresh();
+  emit Edited(orientation == Qt::Horizontal ? tr("Moved a column") : tr("Moved a row"));
 }
 
 } // namespace tessaly::gui

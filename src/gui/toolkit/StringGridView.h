@@ -3,13 +3,18 @@
 // FixedRows / FixedCols) is shown in the view's header, so it stays put while the cells
 // scroll and, like any fixed cell, is not edited in place. Dragging a header moves the row
 // or column in the grid itself, so what is saved is what is seen.
+#include "core/workspace/GridClipboard.h"
 #include "gui/toolkit/StringGridModel.h"
 
 #include <QTableView>
 
+class QAction;
 class QLabel;
 
 namespace tessaly::gui {
+
+// "3 rows × 2 columns", for status lines.
+QString CellCount(int rows, int cols);
 
 // Shows fixed title cells as header texts and keeps them out of in-place editing.
 class TitledGridModel : public StringGridModel {
@@ -34,6 +39,28 @@ public:
   // Takes a cell that is being typed into the grid now (before a command reads the grid).
   void CommitEdits();
 
+  // The grid's own commands, on its context menu and as shortcuts while it has the focus.
+  // Copy is Ctrl+Ins because the main window's Ctrl+C locks the column titles.
+  QAction* CopyAction;              // the selected range as tab-separated text
+  QAction* PasteAction;             // tab-separated text (from a spreadsheet) at the current cell
+  QAction* UndoAction;              // takes back the last cell edit, paste or title rename
+  QAction* RenameColumnTitleAction; // the title of the current column, locked or not
+  QAction* RenameRowTitleAction;
+
+  void CopySelection();
+  void PasteAtCurrent();
+  void UndoLastEdit();
+  // Asks for a new title of a column (Qt::Horizontal) or row and writes it into the title
+  // cell; works while the titles are fixed, where they cannot be typed over in place.
+  void RenameTitle(Qt::Orientation orientation, int section);
+  // Forgets the last edit: to be called when the grid is replaced or restructured.
+  void ForgetUndo();
+
+signals:
+  // The user changed the grid here (typing, paste, undo, rename, moving a row or column);
+  // `what` says what was done, for a status line.
+  void Edited(const QString& what);
+
 protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -41,11 +68,15 @@ private:
   void ApplyFixed();
   void PlaceCorner();
   void MoveSection(Qt::Orientation orientation, int oldVisual, int newVisual);
+  void Remember(tessaly::GridUndo undo);
+  void UpdateCommands();
+  void ShowHeaderMenu(Qt::Orientation orientation, const QPoint& at);
 
   TitledGridModel* model_;
   QLabel* corner_;
   int hiddenRows_ = 0; // the leading rows and columns now hidden as fixed titles
   int hiddenCols_ = 0;
+  tessaly::GridUndo undo_;
 };
 
 } // namespace tessaly::gui

@@ -1,8 +1,16 @@
 #include "gui/toolkit/UserDialogs.h"
 #include "gui/toolkit/LocalText.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tessaly::gui {
 
@@ -57,7 +65,72 @@ private:
 QtDialogs gQtDialogs;
 UserDialogs* gDialogs = nullptr;
 
+// Centres each dialog and modal window as it is shown. Qt centres a dialog over its parent
+// already, but most windows of the program are made once without a parent and would open
+// wherever the window system puts them.
+class DialogCentring : public QObject {
+public:
+  explicit DialogCentring(QWidget* mainWindow) : QObject(qApp), main_(mainWindow) {}
+
+  void SetMainWindow(QWidget* mainWindow) { main_ = mainWindow; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow() &&
+          (qobject_cast<QDialog*>(widget) || widget->windowModality() != Qt::NonModal))
+        Centre(widget);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  void Centre(QWidget* window) const {
+    QWidget* anchor = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    for (QWidget* candidate : {anchor, QApplication::activeWindow(), main_.data()}) {
+      if (candidate && candidate != window && candidate->isVisible()) {
+        anchor = candidate;
+        break;
+      }
+      anchor = nullptr;
+    }
+    QRect area;
+    if (QScreen* screen = anchor ? anchor->screen() : window->screen())
+      area = screen->availableGeometry();
+    const QPoint centre = anchor ? anchor->frameGeometry().center() : area.center();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(centre);
+    if (area.isValid()) {
+      frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width())));
+      frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height())));
+    }
+    window->move(frame.topLeft());
+  }
+
+  QPointer<QWidget> main_;
+};
+
 } // namespace
+
+std::optional<QString> UserDialogs::AskText(QWidget* parent, const QString& title,
+                                            const QString& label, const QString& text) {
+  bool ok = false;
+  const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+  if (!ok)
+    return std::nullopt;
+  return typed;
+}
+
+void CentreDialogsOverParents(QWidget* mainWindow) {
+  static QPointer<DialogCentring> centring;
+  if (centring) {
+    centring->SetMainWindow(mainWindow);
+    return;
+  }
+  centring = new DialogCentring(mainWindow);
+  qApp->installEventFilter(centring);
+}
 
 UserDialogs& Dialogs() { return gDialogs ? *gDialogs : gQtDialogs; }
 

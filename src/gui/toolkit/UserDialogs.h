@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace tessaly::gui {
@@ -33,12 +35,20 @@ public:
   virtual QStringList OpenFiles(QWidget* parent, const FileDialogRequest& request) = 0;
   virtual QString SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
   virtual QString ChooseDirectory(QWidget* parent, const QString& title, const QString& start) = 0;
+  // A one-line text to type, starting from `text`; nothing when cancelled.
+  virtual std::optional<QString> AskText(QWidget* parent, const QString& title,
+                                         const QString& label, const QString& text);
 };
 
 // The dialogs in force: the real Qt ones unless a test installed its own.
 UserDialogs& Dialogs();
 // Installs `dialogs` (not owned); nullptr restores the real ones.
 void SetDialogs(UserDialogs* dialogs);
+
+// Dialogs and modal windows open centred over the window they belong to (their parent, else
+// the active window, else `mainWindow`), kept on the screen. Installed once, for the whole
+// application.
+void CentreDialogsOverParents(QWidget* mainWindow);
 
 // Turns a filter written as "Text files(*.txt)|*.txt|All files(*.*)|*.*" into Qt's form.
 QString QtFilter(const QString& filter);

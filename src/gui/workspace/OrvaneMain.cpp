@@ -21,12 +21,19 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -38,25 +45,47 @@ namespace tessaly::gui {
 namespace {
 
 const char* const kTempFileName = "ORVANE_TEMP.$$$";
+const char* const kHelpPage = "MainFrame.htm";
+const char* const kRecentFilesKey = "RecentFiles";
+constexpr int kRecentFileCount = 8;
 
 std::string CurrentDirectory() {
   std::error_code ec;
   return std::filesystem::current_path(ec).string();
 }
 
-bool MakeCurrent(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::current_path(folder, ec);
-  return !ec;
+// Opens a page with the desktop's browser. xdg-open is asked directly because it reports
+// through its exit status whether a browser could be started, where the desktop service
+// only tells whether xdg-open itself started. A browser that keeps xdg-open waiting counts
+// as started.
+bool OpenWithDesktop(const QString& path) {
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty())
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  auto* process = new QProcess(qApp);
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->start(opener, {path});
+  if (!process->waitForStarted(3000)) {
+    process->deleteLater();
+    return false;
+  }
+  if (!process->waitForFinished(3000))
+    return true; // still running: the browser is up
+  return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+
+// The matrix proper: titles not counted.
+QString SizeText(const tessaly::StringGrid& grid) {
+  return CellCount(std::max(0, grid.RowCount() - 1), std::max(0, grid.ColCount() - 1));
 }
 
 } // namespace
 
 TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
   resize(800, 560);
-  OpenDocument = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  };
+  OpenDocument = OpenWithDesktop;
+  ExecutableFolder = QCoreApplication::applicationDirPath();
+  CentreDialogsOverParents(this);
 
   MainGrid = new StringGridView(&ws_.MainGrid, this);
   MainGrid->horizontalHeader()->setDefaultSectionSize(92);
@@ -92,14 +121,15 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   File1 = menuBar()->addMenu("&File");
   New1 = AddCommand(File1, "&New", "Ctrl+N", [this] { New1Click(); });
   Open1 = AddCommand(File1, "&Open", "Ctrl+O", [this] { Open1Click(); });
+  RecentFiles1 = File1->addMenu("Recent files");
   Close1 = AddCommand(File1, "&Close", "", [this] { Close1Click(); });
   Save1 = AddCommand(File1, "&Save", "Ctrl+S", [this] { Save1Click(); });
   SaveAs1 = AddCommand(File1, "Save &As", "", [this] { SaveAs1Click(); });
   AboutFile1 = AddCommand(File1, "Abou&t file", "", [this] { AboutFile1Click(); });
-  // The batch items stay out of the menu but their shortcuts work: they belong to the window.
-  N1 = new QAction(this);
-  N1->setSeparator(true);
-  Batch1 = AddCommand(nullptr, "&Batch ... on/off", "Ctrl+B", [this] { Batch1Click(); });
+  // Batch mode is a ticked item, so that it can be seen and left; Change Directory joins the
+  // menu only in batch mode, its shortcut working as an action of the window meanwhile.
+  N1 = File1->addSeparator();
+  Batch1 = AddCommand(File1, "&Batch ... on/off", "Ctrl+B", [this] { Batch1Click(); });
   Batch1->setCheckable(true);
   ChangeDirectory1 =
       AddCommand(nullptr, "Change &Directory", "Ctrl+D", [this] { ChangeDirectory1Click(); });
@@ -161,10 +191,24 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
 
+  StatusAction = new QLabel(this);
+  StatusFile = new QLabel(this);
+  StatusSize = new QLabel(this);
+  statusBar()->addWidget(StatusAction, 1);
+  statusBar()->addPermanentWidget(StatusFile);
+  statusBar()->addPermanentWidget(StatusSize);
+  connect(MainGrid, &StringGridView::Edited, this, [this](const QString& what) {
+    SetModified(true);
+    ShowAction(what);
+  });
+  connect(MainGrid->Model(), &QAbstractItemModel::modelReset, this, [this] { UpdateStatus(); });
+  RebuildRecentFilesMenu();
+
   // The create step.
   ws_.CurrentFileName = "Untitled.txt";
   SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
-  New1Click();
+  MakeNewMatrix();
+  ShowAction("Ready");
   ws_.HomeDirectory = CurrentDirectory();
   ws_.BatchIndex = 0;
   ws_.BatchMode = false;
@@ -194,7 +238,43 @@ void TOrvane::Guarded(const std::function<void()>& command) {
   }
 }
 
-void TOrvane::SetCaption(const std::string& caption) { setWindowTitle(FromLocal(caption)); }
+void TOrvane::SetCaption(const std::string& caption) {
+  caption_ = FromLocal(caption);
+  // Qt puts the modified mark where "[*]" stands, and shows nothing there otherwise.
+  setWindowTitle("[*]" + caption_);
+  UpdateStatus();
+}
+
+void TOrvane::SetModified(bool modified) {
+  modified_ = modified;
+  setWindowModified(modified);
+  UpdateStatus();
+}
+
+void TOrvane::ShowAction(const QString& what) { StatusAction->setText(what); }
+
+void TOrvane::UpdateStatus() {
+  if (!StatusFile)
+    return;
+  StatusFile->setText(FromLocal(ws_.CurrentFileName) + (modified_ ? " (modified)" : ""));
+  StatusSize->setText(ws_.BatchMode ? QString() : SizeText(ws_.MainGrid));
+}
+
+bool TOrvane::AskToSaveChanges() {
+  MainGrid->CommitEdits();
+  if (!modified_)
+    return true;
+  const QString name = FromLocal(tessaly::FileNamePart(ws_.CurrentFileName));
+  switch (Dialogs().YesNo(this, "Save changes to " + name + "?", true)) {
+  case 1:
+    Save1Click();
+    return !modified_; // a cancelled or failed save keeps the changes and the window
+  case 0:
+    return true;
+  default:
+    return false;
+  }
+}
 
 void TOrvane::RefreshGrids() {
   MainGrid->Refresh();
@@ -203,45 +283,77 @@ void TOrvane::RefreshGrids() {
 
 // ---- File menu --------------------------------------------------------------------------
 
-void TOrvane::New1Click() {
+void TOrvane::MakeNewMatrix() {
   MainGrid->CommitEdits();
   tessaly::NewWorkspaceMatrix(ws_);
+  MainGrid->ForgetUndo();
+  SetModified(false);
   SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
   LockRowColumn();
   MainGrid->Refresh();
 }
 
+void TOrvane::New1Click() {
+  if (!AskToSaveChanges())
+    return;
+  MakeNewMatrix();
+  ShowAction("New matrix");
+}
+
 void TOrvane::Close1Click() {
-  MainGrid->CommitEdits();
+  if (!AskToSaveChanges())
+    return;
   tessaly::CloseWorkspaceMatrix(ws_);
+  MainGrid->ForgetUndo();
+  SetModified(false);
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
   LockRowColumn();
   MainGrid->Refresh();
+  ShowAction("Closed");
 }
 
 void TOrvane::Open1Click() {
-  MainGrid->CommitEdits();
+  if (!AskToSaveChanges())
+    return;
   const QString path = Dialogs().OpenFile(
       this, {"Select an ASCII file to open.", kTextFileFilter, QString(), QString()});
   if (path.isEmpty())
     return;
+  OpenDataFile(path);
+}
+
+void TOrvane::OpenDataFile(const QString& path) {
   FollowChosenFile(path);
-  ws_.CurrentFileName = ToLocal(path);
   BoxMessages messages(this);
-  switch (tessaly::OpenDataFile(ws_, ws_.CurrentFileName, messages)) {
-  case tessaly::OpenResult::Opened:
-    ws_.CurrentFileName = tessaly::FullPath(ws_.CurrentFileName);
+  // A file that cannot be used leaves the grid and its name as they were, so that a later
+  // Save cannot write the old grid under the new name.
+  const std::string fileName = ToLocal(path);
+  if (tessaly::OpenDataFile(ws_, fileName, messages) == tessaly::OpenResult::Opened) {
+    ws_.CurrentFileName = tessaly::FullPath(fileName);
+    MainGrid->ForgetUndo();
+    SetModified(false);
     SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
     LockRowColumn();
-    break;
-  case tessaly::OpenResult::BadCounts:
-    New1Click();
-    break;
-  case tessaly::OpenResult::Missing:
-  case tessaly::OpenResult::ReadError:
-    break;
+    RememberRecentFile(FromLocal(ws_.CurrentFileName));
+    ShowAction("Opened " + FromLocal(tessaly::FileNamePart(ws_.CurrentFileName)));
   }
   MainGrid->Refresh();
+  UpdateStatus();
+}
+
+bool TOrvane::SaveTo(const std::string& fileName) {
+  bool saved = false;
+  try {
+    BoxMessages messages(this);
+    saved = tessaly::SaveGridToFile(ws_.MainGrid, fileName, messages);
+  } catch (const std::exception&) {
+    Dialogs().Message(this, "Error saving file.");
+  }
+  if (saved) {
+    SetModified(false);
+    ShowAction("Saved " + FromLocal(tessaly::FileNamePart(fileName)));
+  }
+  return saved;
 }
 
 void TOrvane::Save1Click() {
@@ -250,12 +362,7 @@ void TOrvane::Save1Click() {
     SaveAs1Click();
     return;
   }
-  try {
-    BoxMessages messages(this);
-    tessaly::SaveGridToFile(ws_.MainGrid, ws_.CurrentFileName, messages);
-  } catch (const std::exception&) {
-    Dialogs().Message(this, "Error saving file.");
-  }
+  SaveTo(ws_.CurrentFileName);
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
 }
 
@@ -264,16 +371,56 @@ void TOrvane::SaveAs1Click() {
   const QString path =
       Dialogs().SaveFile(this, {"Select a file name.", kTextFileFilter, "data.txt", QString()});
   if (!path.isEmpty()) {
-    try {
-      FollowChosenFile(path);
-      ws_.CurrentFileName = ToLocal(path);
-      BoxMessages messages(this);
-      tessaly::SaveGridToFile(ws_.MainGrid, ws_.CurrentFileName, messages);
-    } catch (const std::exception&) {
-      Dialogs().Message(this, "Error saving file.");
-    }
+    FollowChosenFile(path);
+    ws_.CurrentFileName = ToLocal(path);
+    if (SaveTo(ws_.CurrentFileName))
+      RememberRecentFile(FromLocal(tessaly::FullPath(ws_.CurrentFileName)));
   }
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
+}
+
+QStringList TOrvane::RecentFiles() const {
+  return QSettings().value(kRecentFilesKey).toStringList();
+}
+
+void TOrvane::RememberRecentFile(const QString& path) {
+  QStringList files = RecentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > kRecentFileCount)
+    files.removeLast();
+  QSettings().setValue(kRecentFilesKey, files);
+  RebuildRecentFilesMenu();
+}
+
+void TOrvane::RebuildRecentFilesMenu() {
+  // The list changes while one of its items is being handled: the old items go later.
+  for (QAction* old : RecentFiles1->actions()) {
+    RecentFiles1->removeAction(old);
+    old->deleteLater();
+  }
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = files[i];
+    QAction* item = RecentFiles1->addAction(QString("&%1 %2").arg(i + 1).arg(path));
+    connect(item, &QAction::triggered, this, [this, path] {
+      Guarded([this, path] {
+        if (!AskToSaveChanges())
+          return;
+        if (!QFileInfo(path).isFile()) {
+          // Gone since: say so and drop it from the list.
+          Dialogs().Message(this, "Error opening file.");
+          QStringList kept = RecentFiles();
+          kept.removeAll(path);
+          QSettings().setValue(kRecentFilesKey, kept);
+          RebuildRecentFilesMenu();
+          return;
+        }
+        OpenDataFile(path);
+      });
+    });
+  }
+  RecentFiles1->setEnabled(!files.isEmpty() && !ws_.BatchMode);
 }
 
 void TOrvane::AboutFile1Click() {
@@ -288,7 +435,7 @@ void TOrvane::AboutFile1Click() {
 void TOrvane::Exit1Click() { close(); }
 
 void TOrvane::closeEvent(QCloseEvent* event) {
-  if (Dialogs().Confirm(this, "Close Tessaly?"))
+  if (AskToSaveChanges() && Dialogs().Confirm(this, "Close Tessaly?"))
     event->accept();
   else
     event->ignore();
@@ -351,14 +498,24 @@ void TOrvane::ResizeMatrix1Click() {
   dialog->exec();
   const tessaly::ResizeCounts& c = dialog->Counts;
   BoxMessages messages(this);
+  const int cols = ws_.MainGrid.ColCount();
+  const int rows = ws_.MainGrid.RowCount();
   tessaly::RestructureGrid(ws_.MainGrid, c.oldCols, c.oldRows, c.newRows, c.newCols, messages,
                            tessaly::Rng());
+  if (ws_.MainGrid.ColCount() != cols || ws_.MainGrid.RowCount() != rows) {
+    MainGrid->ForgetUndo();
+    SetModified(true);
+    ShowAction("Resized to " + SizeText(ws_.MainGrid));
+  }
   MainGrid->Refresh();
 }
 
 void TOrvane::TransposeMatrix1Click() {
   MainGrid->CommitEdits();
   tessaly::TransformMatrix(ws_.MainGrid);
+  MainGrid->ForgetUndo();
+  SetModified(true);
+  ShowAction("Transposed");
   MainGrid->Refresh();
 }
 
@@ -385,24 +542,35 @@ void TOrvane::EditMatrixAsText1Click() {
     copied = tessaly::TextToGrid(tessaly::TextLines(ToLocal(editor->Text())), ws_.MainGrid);
   } catch (const std::exception&) {
   }
-  if (!copied)
+  if (!copied) {
     Dialogs().Message(this, "Error writing grid.");
+  } else {
+    MainGrid->ForgetUndo();
+    SetModified(true);
+    ShowAction("Edited as text");
+  }
   MainGrid->Refresh();
 }
 
 // ---- Batch ------------------------------------------------------------------------------
 
 void TOrvane::Batch1Click() {
-  const QList<QAction*> fileItems{New1, Open1, Close1, Save1, SaveAs1, AboutFile1};
+  const QList<QAction*> fileItems{New1,    Open1,     RecentFiles1->menuAction(), Close1, Save1,
+                                  SaveAs1, AboutFile1};
   if (!ws_.BatchMode) {
+    // Each file of a batch is loaded into the grid in turn: unsaved changes would be lost.
+    if (!AskToSaveChanges()) {
+      Batch1->setChecked(false);
+      return;
+    }
     ws_.BatchMode = true;
     Batch1->setChecked(true);
     ws_.WorkDirectory = CurrentDirectory();
     SetCaption(tessaly::BatchOnCaption(ws_.WorkDirectory));
     BatchGroupBox->show();
     Memo1->show();
-    File1->insertAction(Exit1, N1);
-    File1->insertAction(Exit1, ChangeDirectory1);
+    File1->insertAction(File1->actions().value(File1->actions().indexOf(Batch1) + 1),
+                        ChangeDirectory1);
     MainGrid->hide();
     BatchSummaryBox->show();
     tessaly::ClearBatchGrid(ws_);
@@ -426,14 +594,14 @@ void TOrvane::Batch1Click() {
   BatchGrid->Refresh();
   BatchGroupBox->hide();
   Memo1->hide();
-  File1->removeAction(N1);
   File1->removeAction(ChangeDirectory1);
   for (QAction* item : fileItems)
     item->setEnabled(true);
+  RecentFiles1->setEnabled(!RecentFiles().isEmpty());
   for (QAction* item : Edit1->actions())
     item->setEnabled(true);
   Edit1->menuAction()->setEnabled(true);
-  New1Click();
+  MakeNewMatrix();
 }
 
 void TOrvane::SetUpBatch() {
@@ -486,6 +654,7 @@ void TOrvane::LoadBatchFiles() {
       SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
       LockRowColumn();
     }
+    MainGrid->ForgetUndo();
     MainGrid->Refresh();
   }
 }
@@ -538,6 +707,30 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
   ws_.KeepRunning = false;
   if (!options)
     return;
+  // What the grid held, to tell afterwards whether the analysis changed it (the
+  // biogeography writes its area map into it).
+  const tessaly::StringGrid before = ws_.BatchMode ? tessaly::StringGrid() : ws_.MainGrid;
+  const std::string fileBefore = ws_.CurrentFileName;
+  struct MarkChanges {
+    TOrvane* window;
+    const tessaly::StringGrid& before;
+    const std::string& fileBefore;
+    ~MarkChanges() {
+      tessaly::Workspace& ws = window->ws_;
+      if (ws.BatchMode)
+        return;
+      const bool renamed = ws.CurrentFileName != fileBefore;
+      if (renamed || !(ws.MainGrid == before)) {
+        window->MainGrid->ForgetUndo();
+        window->SetModified(true);
+      }
+      if (renamed) {
+        window->SetCaption(tessaly::FileCaption(ws.CurrentFileName));
+        window->ShowAction("The grid now holds the area map " +
+                           FromLocal(tessaly::FileNamePart(ws.CurrentFileName)));
+      }
+    }
+  } markChanges{this, before, fileBefore};
   hide();
   options->ExecModal();
   show();
@@ -610,19 +803,58 @@ void TOrvane::About1Click() {
 
 // ---- Help -------------------------------------------------------------------------------
 
+QStringList TOrvane::HelpFolders() const {
+  QStringList folders;
+  if (!ExecutableFolder.isEmpty())
+    folders << ExecutableFolder;
+#ifdef TESSALY_DATA_DIR
+  folders << QStringLiteral(TESSALY_DATA_DIR);
+#endif
+  folders << FromLocal(ws_.HomeDirectory);
+  return folders;
+}
+
 void TOrvane::RunHelp() {
-  ws_.WorkDirectory = CurrentDirectory();
-  if (!MakeCurrent(ws_.HomeDirectory)) {
-    Dialogs().Message(this, "Unable to load Help. Directory error.");
+  // The page is looked for by full path, so neither the current directory nor the folder the
+  // program was started in matters. It is only ever opened as a document, never run.
+  QString page;
+  for (const QString& folder : HelpFolders()) {
+    const QFileInfo info(QDir(folder).absoluteFilePath(kHelpPage));
+    if (info.isFile()) {
+      page = info.absoluteFilePath();
+      break;
+    }
+  }
+  if (page.isEmpty()) {
+    Dialogs().Error(this, QString("Could not execute ") + kHelpPage);
     return;
   }
-  const QString page = "MainFrame.htm";
-  // Only the page beside the program is opened, as a local document, never run.
-  const QFileInfo info(QDir::current().absoluteFilePath(page));
-  if (!info.isFile() || !OpenDocument || !OpenDocument(info.absoluteFilePath()))
-    Dialogs().Error(this, "Could not execute " + page);
-  if (!MakeCurrent(ws_.WorkDirectory))
-    Dialogs().Message(this, "Unable to reset Home directory. Directory error.");
+  if (OpenDocument && OpenDocument(page))
+    return;
+  ShowHelpWindow(page);
+}
+
+void TOrvane::ShowHelpWindow(const QString& page) {
+  QFile file(page);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Dialogs().Error(this, QString("Could not execute ") + kHelpPage);
+    return;
+  }
+  if (!HelpWindow) {
+    HelpWindow = new QDialog(this);
+    HelpWindow->setWindowTitle("Tessaly help");
+    HelpWindow->resize(720, 600);
+    HelpBrowser = new QTextBrowser(HelpWindow);
+    HelpBrowser->setOpenExternalLinks(false);
+    auto* layout = new QVBoxLayout(HelpWindow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(HelpBrowser);
+  }
+  file.close();
+  HelpBrowser->setSource(QUrl::fromLocalFile(page));
+  HelpWindow->show();
+  HelpWindow->raise();
+  HelpWindow->activateWindow();
 }
 
 } // namespace tessaly::gui

@@ -11,9 +11,12 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QTextBrowser;
 
 namespace tessaly::gui {
 
@@ -36,14 +39,15 @@ public:
   QMenu* File1;
   QMenu* Edit1;
   QMenu* MoreAnalyses1;
+  QMenu* RecentFiles1; // the last eight files opened or saved, newest first
   QAction* New1;
   QAction* Open1;
   QAction* Close1;
   QAction* Save1;
   QAction* SaveAs1;
   QAction* AboutFile1;
-  QAction* N1; // the separator before the batch items (hidden)
-  QAction* Batch1;
+  QAction* N1;     // the separator before the batch items
+  QAction* Batch1; // checkable: the tick shows batch mode and leaves it
   QAction* ChangeDirectory1;
   QAction* Exit1;
   QAction* LockRowTitles1;
@@ -64,8 +68,39 @@ public:
   QAction* SystemOptions1;
   QAction* DensityDependence1;
 
-  // Opens a local document with the desktop's handler; tests replace it.
+  // The status bar: the current file, the matrix size, and the last thing done.
+  QLabel* StatusAction;
+  QLabel* StatusFile;
+  QLabel* StatusSize;
+
+  // The help page shown inside the program when no browser can be started.
+  QDialog* HelpWindow = nullptr;
+  QTextBrowser* HelpBrowser = nullptr;
+
+  // Opens a local document with the desktop's handler; false when none could be started.
+  // Tests replace it.
   std::function<bool(const QString& path)> OpenDocument;
+  // The program's own folder, the first place the help page is looked for; tests replace it.
+  QString ExecutableFolder;
+
+  // The caption as the program words it; the window title adds the modified mark to it.
+  QString Caption() const { return caption_; }
+  // The grid holds changes that are not saved.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified);
+  // Tells the last thing done in the status bar.
+  void ShowAction(const QString& what);
+  // When the grid is modified, asks "Save changes to NAME?": Yes saves (and goes on only if
+  // the save succeeded), No goes on without saving, Cancel stops. True: go on.
+  bool AskToSaveChanges();
+  // The folders searched for the help page, in order: beside the program, the installed
+  // data folder, the start-up folder.
+  QStringList HelpFolders() const;
+  // Opens a data file as Open does after its dialog (the recent-files menu uses it).
+  void OpenDataFile(const QString& path);
+  QStringList RecentFiles() const;
+  // Fills the recent-files menu from the stored list.
+  void RebuildRecentFilesMenu();
 
   // File menu.
   void New1Click();
@@ -118,6 +153,12 @@ private:
   // titles refuses.
   void ToggleFixedTitles(QAction* item, int& fixed, int count, const char* refusal, bool ticked);
   void SetCaption(const std::string& caption);
+  void UpdateStatus();
+  // New without the save question (start-up and leaving batch mode).
+  void MakeNewMatrix();
+  bool SaveTo(const std::string& fileName);
+  void RememberRecentFile(const QString& path);
+  void ShowHelpWindow(const QString& page);
   void TakeBatchListFromMemo();
   void ShowBatchList();
   // What a single run (outside batch mode) leaves on screen besides its results.
@@ -133,6 +174,8 @@ private:
   void ReleaseCommands(const CommandStates& states);
 
   tessaly::Workspace& ws_;
+  QString caption_;
+  bool modified_ = false;
 };
 
 } // namespace tessaly::gui

@@ -37,7 +37,7 @@ TEST(MapText, GridShapeFromLineBreaksAndSeparators) {
       {"1 2 3\r\n4 5 6", 3, 1, {"1", "2", "3"}}, // no final line break: the line is lost
       {"1,,2\r\n", 3, 1, {"1", "", "2"}},
       {"1 2 \r\n", 3, 1, {"1", "2", ""}},
-      {"1\t2\r\n", 1, 1, {"1\t2"}},
+      {"1\t2\n", 2, 1, {"1", "2"}}, // spreadsheet text from Linux
   };
   ScratchFolder folder;
   for (const auto& c : cases) {
@@ -67,6 +67,7 @@ TEST(BiogeographyData, LoadAreaMapCopiesPositiveCellsToMainGrid) {
   EXPECT_EQ(data.LoadAreaMap(map, ws, messages), BiogeographyData::AreaMapLoad::Loaded);
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(data.AreaMapPath, map.string());
+  EXPECT_EQ(ws.CurrentFileName, map.string()); // the main grid holds the map: it names it
   EXPECT_EQ(ws.MainGrid.Row(0), (std::vector<std::string>{"0", "0", "2.5"}));
   EXPECT_EQ(ws.MainGrid.Row(1), (std::vector<std::string>{"0", "7", "0"}));
   EXPECT_EQ(data.MapGrid.Cell(1, 0), "abc"); // the map keeps what the file says
@@ -76,6 +77,7 @@ TEST(BiogeographyData, LoadAreaMapCopiesPositiveCellsToMainGrid) {
   EXPECT_EQ(data.LoadAreaMap(folder.Path() / "none.txt", ws, messages),
             BiogeographyData::AreaMapLoad::Missing);
   EXPECT_EQ(ws.MainGrid.ColCount(), 3);
+  EXPECT_EQ(ws.CurrentFileName, map.string());
   EXPECT_EQ(data.LoadAreaMap(folder.Write("one.txt", MapText({"1 2 3"})), ws, messages),
             BiogeographyData::AreaMapLoad::BadCounts);
   EXPECT_EQ(messages.texts,

@@ -51,8 +51,8 @@ TEST(ReadGridText, CountsColumnsFromFirstLineAndRowsFromLineEnds) {
       {"a  b\r\n", 3, 1},          // two blanks: an empty middle title
       {"a b \r\n1 2\r\n", 3, 2},   // a blank at the end adds an empty last column
       {"a b\r\n1 2\r\n3 4", 2, 2}, // text after the last line ending is dropped
-      {"a b\n1 2\n", 3, 0},        // line feeds alone end no line: every blank is on line one
-      {"a\tb\r\n1\t2\r\n", 1, 2},  // tabs stay inside the field
+      {"a b\n1 2\n", 2, 2},        // a line feed alone ends a line (Linux files)
+      {"a\tb\r\n1\t2\r\n", 2, 2},  // a tab separates fields (spreadsheet exports)
       {"", 1, 0},
       {"a b\r\n1 2\r\n\x1a"
        "3 4\r\n",
@@ -67,7 +67,42 @@ TEST(ReadGridText, CountsColumnsFromFirstLineAndRowsFromLineEnds) {
   EXPECT_EQ(g.Cell(1, 0), "");
   EXPECT_EQ(g.Cell(2, 1), "3"); // fields beyond the first line's columns are not kept
   EXPECT_EQ(g.Cell(1, 2), "");  // a short line leaves its cells empty
-  EXPECT_EQ(Read("a\tb\r\n").Cell(0, 0), "a\tb");
+}
+
+// Files of other systems and of spreadsheets read exactly as their CR LF, blank-separated
+// twins: every cell, the empty ones included, and the same first-line-done mark.
+TEST(ReadGridText, OtherLineEndsAndTabsReadAsTheirCrLfTwins) {
+  const std::string twin = "t a  b\r\nr1 1 2 3\r\nr2 4\r\n\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"LF only", "t a  b\nr1 1 2 3\nr2 4\n\n"},
+      {"CR only", "t a  b\rr1 1 2 3\rr2 4\r\r"},
+      {"mixed", "t a  b\nr1 1 2 3\r\nr2 4\r\r"},
+      {"tabs", "t\ta\t\tb\r\nr1\t1\t2\t3\r\nr2\t4\r\n\r\n"},
+      {"tabs and LF", "t\ta \tb\nr1\t1 2\t3\nr2\t4\n\n"},
+  };
+  StringGrid expected;
+  const GridReadResult expectedResult = ReadGridText(twin, expected);
+  ASSERT_EQ(expected.ColCount(), 4);
+  ASSERT_EQ(expected.RowCount(), 4);
+  for (const auto& c : cases) {
+    StringGrid grid;
+    const GridReadResult result = ReadGridText(c.text, grid);
+    EXPECT_EQ(grid, expected) << c.name;
+    EXPECT_EQ(result.lineEnds, expectedResult.lineEnds) << c.name;
+    EXPECT_EQ(MeasureGridText(c.text).Cells(), MeasureGridText(twin).Cells()) << c.name;
+  }
+  // A carriage return drops only a line feed after it: the first character of the next
+  // line is kept.
+  EXPECT_EQ(Read("ab cd\rxy z\r").Cell(0, 1), "xy");
+  // Fixed-size reading (species files) follows the same rules.
+  StringGrid fixed(2, 2);
+  GridReadOptions keep;
+  keep.resize = false;
+  EXPECT_TRUE(ReadGridText("1\t2\n3\t4\n", fixed, keep).sawLineEnd);
+  EXPECT_EQ(fixed.Row(1), (std::vector<std::string>{"3", "4"}));
 }
 
 TEST(ReadGridText, FixedSizeReadingKeepsGridAndDropsOverflow) {

@@ -30,8 +30,8 @@ TEST(MeasureGridText, CountsAsTheReaderReads) {
     const char* text;
     long long cols, rows;
   } cases[] = {
-      {"a b,c\r\n1 2 3\r\n", 3, 2}, {"a  b \r\n", 4, 1},     {"a b\n1 2\n", 3, 0},
-      {"a b\r\r\nx", 2, 1},         {"a b\x1a c\r\n", 2, 0}, {"", 1, 0},
+      {"a b,c\r\n1 2 3\r\n", 3, 2}, {"a  b \r\n", 4, 1},     {"a b\n1 2\n", 2, 2},
+      {"a b\r\r\nx", 2, 2},         {"a b\x1a c\r\n", 2, 0}, {"", 1, 0},
   };
   for (const Case& c : cases) {
     const GridTextSize size = MeasureGridText(c.text);
@@ -78,5 +78,40 @@ TEST(OpenDataFile, ALongFirstLineReadsInOnePass) {
   EXPECT_EQ(OpenDataFile(ws, path, messages), OpenResult::Opened);
   EXPECT_EQ(ws.MainGrid.ColCount(), 200001);
   EXPECT_EQ(ws.MainGrid.Cell(200000, 1), "1");
+  std::filesystem::remove(path);
+}
+
+TEST(OpenDataFile, OnlyAFileThatOpensChangesTheGrid) {
+  const struct {
+    const char* name;
+    const char* bytes; // nullptr: no such file
+    OpenResult result;
+    const char* message;
+  } cases[] = {
+      {"missing.txt", nullptr, OpenResult::Missing, "Error opening file."},
+      {"oneline.txt", "a b c\r\n", OpenResult::BadCounts, "Row and Column counts incorrect."},
+      {"empty.txt", "", OpenResult::BadCounts, "Row and Column counts incorrect."},
+      {"noend.txt", "a b c", OpenResult::BadCounts, "Row and Column counts incorrect."},
+  };
+  for (const auto& c : cases) {
+    const auto path = c.bytes ? WriteTemp(c.name, c.bytes)
+                              : std::filesystem::temp_directory_path() / "tessaly_no_such.txt";
+    Workspace ws;
+    MakeNewMatrix(ws.MainGrid);
+    ws.MainGrid.SetCell(2, 3, "typed");
+    const StringGrid before = ws.MainGrid;
+    CollectedMessages messages;
+    EXPECT_EQ(OpenDataFile(ws, path, messages), c.result) << c.name;
+    EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(ws.MainGrid, before) << c.name;
+    if (c.bytes)
+      std::filesystem::remove(path);
+  }
+  // A Linux file opens.
+  const auto path = WriteTemp("linux.txt", "t a b\nr 1 2\n");
+  Workspace ws;
+  CollectedMessages messages;
+  EXPECT_EQ(OpenDataFile(ws, path, messages), OpenResult::Opened);
+  EXPECT_EQ(ws.MainGrid.Row(1), (std::vector<std::string>{"r", "1", "2"}));
   std::filesystem::remove(path);
 }

@@ -36,7 +36,7 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
   EXPECT_EQ(options.FileEdit->text(), "Untitled.txt");
   EXPECT_TRUE(options.FileEdit->isReadOnly());
   EXPECT_EQ(options.IterationsEdit->text(), "   10");
-  EXPECT_EQ(options.IterationsEdit->toolTip(), "Iterations must be >0 and < 30,000");
+  EXPECT_EQ(options.IterationsEdit->toolTip(), "Iterations: 1 to 50000");
   EXPECT_EQ(options.RandomSeedEdit->text(), "0");
   EXPECT_EQ(options.RandomSeedEdit->toolTip(),
             "0 = system clock. Enter a positive integer to set a random seed. ");

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,22 @@ TEST_F(RegressionGui, DialogListsTheColumnTitlesAndRemembersThePicks) {
   EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+TEST_F(RegressionGui, EnterInTheSeedFieldRunsAndEscapeCancels) {
+  TRegressionOpts opts(session);
+  // Even after another button had the focus, Enter means Run.
+  QTimer::singleShot(0, &opts, [&] {
+    opts.CancelButton->setFocus();
+    opts.RandomSeedEdit->setFocus();
+    opts.RandomSeedEdit->setText("1234");
+    QTest::keyClick(opts.RandomSeedEdit, Qt::Key_Return);
+  });
+  EXPECT_EQ(opts.exec(), QDialog::Accepted);
+  EXPECT_TRUE(ws.RunRequested);
+  EXPECT_EQ(opts.RandomSeedEdit->text(), "1234");
+  QTimer::singleShot(0, &opts, [&] { QTest::keyClick(opts.IterationsEdit, Qt::Key_Escape); });
+  EXPECT_EQ(opts.exec(), QDialog::Rejected);
+}
+
 TEST_F(RegressionGui, DialogRefusesAMatrixWithOneDataColumn) {
   SetGrid({{"plot", "area"}, {"p1", "4"}});
   TRegressionOpts opts(session);
@@ -189,8 +206,8 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   EXPECT_EQ(shell.PageControl1->currentWidget(), shell.InputSheet);
   const QStringList times = shell.TimeMemo->toPlainText().split('\n');
   ASSERT_EQ(times.size(), 2);
-  EXPECT_TRUE(times[0].startsWith("Stop time = "));
-  EXPECT_TRUE(times[1].startsWith("Start time = "));
+  EXPECT_TRUE(times[0].startsWith("Start time = "));
+  EXPECT_TRUE(times[1].startsWith("Stop time = "));
 
   // The same run in core gives the report the window shows.
   const RegressionResults& r = shell.Results();

@@ -42,7 +42,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, key, modifiers);
   }
-  QString Caption() const { return main->windowTitle(); }
+  QString Caption() const { return main->Caption(); }
   std::string Cell(int col, int row) const { return ws.MainGrid.Cell(col, row); }
 
   ScratchFolder folder;

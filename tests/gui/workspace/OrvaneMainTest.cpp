@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <filesystem>
@@ -114,8 +115,9 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
 }
 
 TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
-  EXPECT_EQ(MenuTexts(main->File1), (QStringList{"&New", "&Open", "&Close", "&Save", "Save &As",
-                                                 "Abou&t file", "-", "E&xit"}));
+  EXPECT_EQ(MenuTexts(main->File1),
+            (QStringList{"&New", "&Open", "Recent files", "&Close", "&Save", "Save &As",
+                         "Abou&t file", "-", "&Batch ... on/off", "-", "E&xit"}));
   EXPECT_EQ(MenuTexts(main->Edit1),
             (QStringList{"lock &Row titles", "lock &Column titles", "-", "Resize &matrix",
                          "&Transpose matrix", "-", "&Edit matrix as text"}));
@@ -149,13 +151,70 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
   EXPECT_EQ(main->EditMatrixAsText1->statusTip(), "Notepad-style editor for current data set.");
 }
 
-TEST_F(MainWindowTest, HiddenBatchItemsKeepWorkingShortcuts) {
+TEST_F(MainWindowTest, BatchModeIsATickedMenuItemAndItsShortcut) {
   Press(Qt::Key_B);
   EXPECT_TRUE(ws.BatchMode);
-  EXPECT_TRUE(main->File1->actions().contains(main->ChangeDirectory1));
+  EXPECT_TRUE(main->Batch1->isChecked());
+  EXPECT_EQ(
+      MenuTexts(main->File1),
+      (QStringList{"&New", "&Open", "Recent files", "&Close", "&Save", "Save &As", "Abou&t file",
+                   "-", "&Batch ... on/off", "Change &Directory", "-", "E&xit"}));
+  EXPECT_FALSE(main->RecentFiles1->menuAction()->isEnabled());
+  // Left from the menu, where the tick shows it.
+  main->Batch1->trigger();
+  EXPECT_FALSE(ws.BatchMode);
+  EXPECT_FALSE(main->Batch1->isChecked());
+  EXPECT_FALSE(main->File1->actions().contains(main->ChangeDirectory1));
+  main->Batch1->trigger();
+  EXPECT_TRUE(ws.BatchMode);
   Press(Qt::Key_B);
   EXPECT_FALSE(ws.BatchMode);
-  EXPECT_FALSE(main->File1->actions().contains(main->ChangeDirectory1));
+  EXPECT_TRUE(main->MainGrid->isVisible());
+}
+
+TEST_F(MainWindowTest, RecentFilesListTheLastEightAndSurviveARestart) {
+  QSettings().remove("RecentFiles");
+  main->RebuildRecentFilesMenu();
+  EXPECT_FALSE(main->RecentFiles1->isEnabled());
+  for (int i = 1; i <= 10; ++i) {
+    const QString name = folder.File(QString("m%1.txt").arg(i));
+    WriteFile(name, "c a\r\nr 1\r\n");
+    dialogs.openAnswers.push_back(name);
+    main->Open1Click();
+  }
+  // Reopening one moves it to the top without a second entry.
+  dialogs.openAnswers.push_back(folder.File("m5.txt"));
+  main->Open1Click();
+  const QStringList expected{folder.File("m5.txt"), folder.File("m10.txt"), folder.File("m9.txt"),
+                             folder.File("m8.txt"), folder.File("m7.txt"),  folder.File("m6.txt"),
+                             folder.File("m4.txt"), folder.File("m3.txt")};
+  EXPECT_EQ(main->RecentFiles(), expected);
+
+  // A restart of the program finds them in its menu; choosing one opens it.
+  DestroyAppWindows();
+  CreateAppWindows(ws, sessions);
+  main = Windows().Orvane;
+  main->show();
+  QStringList items;
+  for (QAction* item : main->RecentFiles1->actions())
+    items << item->text();
+  ASSERT_EQ(items.size(), 8);
+  EXPECT_EQ(items[0], "&1 " + folder.File("m5.txt"));
+  main->RecentFiles1->actions()[2]->trigger();
+  EXPECT_EQ(ws.CurrentFileName, folder.File("m9.txt").toStdString());
+  // A file gone since is told and dropped.
+  EXPECT_EQ(main->RecentFiles().front(), folder.File("m9.txt"));
+  QFile::remove(folder.File("m10.txt"));
+  dialogs.Clear();
+  QAction* gone = nullptr;
+  for (QAction* item : main->RecentFiles1->actions())
+    if (item->text().endsWith("/m10.txt"))
+      gone = item;
+  ASSERT_NE(gone, nullptr);
+  gone->trigger();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
+  EXPECT_FALSE(main->RecentFiles().contains(folder.File("m10.txt")));
+  QSettings().remove("RecentFiles");
 }
 
 TEST_F(MainWindowTest, NewAndCloseGiveTheZeroMatrixWithTheirCaptions) {
@@ -198,15 +257,15 @@ TEST_F(MainWindowTest, OpenReadsGoodFilesAndTellsEachFault) {
     bool newMatrix;      // the grid became the zero matrix
   } cases[] = {
       {"good.txt", "corner a b\r\nx 1 2\r\ny 3 4\r\n", nullptr, false},
+      {"linefeeds.txt", "corner a b\nx 1 2\ny 3 4\n", nullptr, false},
+      {"tabs.txt", "corner\ta\tb\r\nx\t1\t2\r\ny\t3\t4\r\n", nullptr, false},
       {"oneline.txt", "a b c\r\n", "Row and Column counts incorrect.", true},
-      {"linefeeds.txt", "a b\n1 2\n", "Row and Column counts incorrect.", true},
-      {"tabs.txt", "a\tb\r\n1\t2\r\n", "Row and Column counts incorrect.", true},
       {"empty.txt", "", "Row and Column counts incorrect.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     main->New1Click();
-    main->setWindowTitle("before");
+    const std::string nameBefore = ws.CurrentFileName;
     dialogs.Clear();
     WriteFile(folder.File(c.name), c.bytes);
     dialogs.openAnswers.push_back(folder.File(c.name));
@@ -224,18 +283,26 @@ TEST_F(MainWindowTest, OpenReadsGoodFilesAndTellsEachFault) {
       EXPECT_EQ(dialogs.Texts(), QStringList{c.message});
     }
     if (c.newMatrix) {
+      // A refused file leaves the grid and its name as they were.
       ExpectNewMatrix(ws.MainGrid);
-      EXPECT_EQ(ws.CurrentFileName, folder.File("Untitled.txt").toStdString());
+      EXPECT_EQ(ws.CurrentFileName, nameBefore);
     }
   }
-  // A missing file: the grid stays, the name is taken.
+  // A refused file keeps what the user typed.
+  main->New1Click();
   ws.MainGrid.SetCell(1, 1, "kept");
+  dialogs.Clear();
+  dialogs.openAnswers.push_back(folder.File("oneline.txt"));
+  main->Open1Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Row and Column counts incorrect."});
+  EXPECT_EQ(Cell(1, 1), "kept");
+  // A missing file: the grid and the name stay.
   dialogs.Clear();
   dialogs.openAnswers.push_back(folder.File("missing.txt"));
   main->Open1Click();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
   EXPECT_EQ(Cell(1, 1), "kept");
-  EXPECT_EQ(ws.CurrentFileName, folder.File("missing.txt").toStdString());
+  EXPECT_EQ(ws.CurrentFileName, folder.File("Untitled.txt").toStdString());
   // A read error tells the system's text (a file that exists but cannot be read).
   if (QFileInfo("/proc/self/mem").isFile()) {
     dialogs.Clear();
@@ -313,6 +380,7 @@ TEST_F(MainWindowTest, ResizeWithinAndBeyondTheCellLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows + std::string("x") + c.cols);
+    main->SetModified(false); // each case starts from a fresh matrix
     main->New1Click();
     dialogs.Clear();
     QString caption;
@@ -336,6 +404,7 @@ TEST_F(MainWindowTest, ResizeWithinAndBeyondTheCellLimit) {
     EXPECT_FALSE(QApplication::overrideCursor());
   }
   // Cancel leaves the grid alone.
+  main->SetModified(false);
   main->New1Click();
   WhenModal([](QWidget* modal) {
     auto* dialog = qobject_cast<TOrvaneRedoMatrix*>(modal);

@@ -5,60 +5,65 @@
 #include "gui/workspace/OrvaneAbout.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 
 #include <filesystem>
 
 using namespace tessaly::gui;
 using namespace tessaly::gui::testing;
 
-TEST_F(MainWindowTest, HelpOpensThePageOfTheStartUpFolderWhereverWeAre) {
+TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpFolder) {
   QStringList opened;
   main->OpenDocument = [&](const QString& path) {
     opened << path;
     return true;
   };
+  QDir(folder.Path()).mkdir("bin");
+  main->ExecutableFolder = folder.File("bin");
+  const QStringList folders = main->HelpFolders();
+  ASSERT_EQ(folders.size(), 3);
+  EXPECT_EQ(folders[0], folder.File("bin"));
+  EXPECT_TRUE(folders[1].endsWith("/share/tessaly")) << folders[1].toStdString();
+  EXPECT_EQ(folders[2], folder.Path());
+
+  // Only in the start-up folder, called from elsewhere: found there.
   WriteFile(folder.File("MainFrame.htm"), "<html></html>");
   QDir(folder.Path()).mkdir("elsewhere");
   QDir::setCurrent(folder.File("elsewhere"));
   Press(Qt::Key_F1, Qt::NoModifier);
   EXPECT_EQ(opened, QStringList{folder.File("MainFrame.htm")});
   EXPECT_EQ(QDir::currentPath(), folder.File("elsewhere"));
+  // Beside the program it comes first.
+  WriteFile(folder.File("bin/MainFrame.htm"), "<html></html>");
+  main->RunHelp();
+  EXPECT_EQ(opened.back(), folder.File("bin/MainFrame.htm"));
   EXPECT_TRUE(dialogs.Texts().isEmpty());
 
-  // The desktop cannot open it.
-  main->OpenDocument = [](const QString&) { return false; };
+  // Nowhere: a message, whatever the folders.
+  QFile::remove(folder.File("bin/MainFrame.htm"));
+  QFile::remove(folder.File("MainFrame.htm"));
   main->RunHelp();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Could not execute MainFrame.htm"});
   EXPECT_EQ(dialogs.shown.back().kind, ScriptedDialogs::Kind::Error);
 }
 
-TEST_F(MainWindowTest, HelpTellsEachFolderFault) {
-  main->OpenDocument = [](const QString&) { return true; };
-  // No page in the start-up folder.
+TEST_F(MainWindowTest, HelpWithoutABrowserOpensThePageInTheProgram) {
+  QDir(folder.Path()).mkdir("bin");
+  main->ExecutableFolder = folder.File("bin");
+  WriteFile(folder.File("bin/MainFrame.htm"),
+            "<html><body><h1>Tessaly help page</h1></body></html>");
+  main->OpenDocument = [](const QString&) { return false; };
   main->RunHelp();
-  EXPECT_EQ(dialogs.Texts(), QStringList{"Could not execute MainFrame.htm"});
-
-  // The start-up folder is gone.
-  dialogs.Clear();
-  ws.HomeDirectory = folder.File("gone").toStdString();
-  main->RunHelp();
-  EXPECT_EQ(dialogs.Texts(), QStringList{"Unable to load Help. Directory error."});
-
-  // The folder we came from vanished while the page was being opened.
-  dialogs.Clear();
-  ws.HomeDirectory = folder.Path().toStdString();
-  WriteFile(folder.File("MainFrame.htm"), "<html></html>");
-  QDir(folder.Path()).mkdir("work");
-  QDir::setCurrent(folder.File("work"));
-  main->OpenDocument = [&](const QString&) {
-    return QDir(folder.File("work")).removeRecursively();
-  };
-  main->RunHelp();
-  EXPECT_EQ(dialogs.Texts(), QStringList{"Unable to reset Home directory. Directory error."});
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
+  ASSERT_NE(main->HelpWindow, nullptr);
+  EXPECT_TRUE(main->HelpWindow->isVisible());
+  EXPECT_TRUE(main->HelpBrowser->toPlainText().contains("Tessaly help page"));
+  main->HelpWindow->close();
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsVersionNameLabelAndPicture) {

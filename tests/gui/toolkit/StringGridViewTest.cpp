@@ -1,0 +1,108 @@
+// The grid's own commands: copy and paste of ranges as tab-separated text, undo of the last
+// edit, and renaming a title while the titles are fixed.
+#include "../ScriptedDialogs.h"
+
+#include "gui/toolkit/StringGridView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+
+#include <gtest/gtest.h>
+
+using namespace tessaly::gui;
+using namespace tessaly::gui::testing;
+
+namespace {
+
+tessaly::StringGrid Numbered(int cols, int rows) {
+  tessaly::StringGrid grid(cols, rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      grid.SetCell(c, r, std::to_string(c) + std::to_string(r));
+  grid.FixedRows = 1;
+  grid.FixedCols = 1;
+  return grid;
+}
+
+class GridViewTest : public ::testing::Test {
+protected:
+  void Select(int left, int top, int right, int bottom) {
+    QItemSelectionModel* selection = view.selectionModel();
+    selection->select(
+        QItemSelection(view.Model()->index(top, left), view.Model()->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(view.Model()->index(top, left), QItemSelectionModel::NoUpdate);
+  }
+
+  ScriptedDialogs dialogs;
+  tessaly::StringGrid grid = Numbered(5, 5);
+  StringGridView view{&grid};
+  QStringList edits;
+  QMetaObject::Connection watch = QObject::connect(&view, &StringGridView::Edited,
+                                                   [this](const QString& what) { edits << what; });
+};
+
+} // namespace
+
+TEST_F(GridViewTest, CopyAndPasteA3By2RangeAsTabSeparatedText) {
+  Select(1, 2, 3, 3); // columns 1..3, rows 2..3
+  view.CopyAction->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "12\t22\t32\n13\t23\t33\n");
+  EXPECT_EQ(edits.back(), QString::fromUtf8("Copied 2 rows \u00d7 3 columns"));
+
+  // A spreadsheet's text (CR LF rows) pasted at the current cell, growing the grid.
+  QGuiApplication::clipboard()->setText("a\tb\tc\r\nd\te\tf\r\n");
+  view.clearSelection();
+  view.setCurrentIndex(view.Model()->index(4, 3));
+  const tessaly::StringGrid before = grid;
+  view.PasteAction->trigger();
+  EXPECT_EQ(grid.ColCount(), 6);
+  EXPECT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(grid.Row(4), (std::vector<std::string>{"04", "14", "24", "a", "b", "c"}));
+  EXPECT_EQ(grid.Row(5), (std::vector<std::string>{"", "", "", "d", "e", "f"}));
+  EXPECT_EQ(view.Model()->rowCount(), 6);
+  EXPECT_EQ(edits.back(), QString::fromUtf8("Pasted 2 rows \u00d7 3 columns"));
+
+  // Undo takes the whole paste back, size included.
+  ASSERT_TRUE(view.UndoAction->isEnabled());
+  view.UndoAction->trigger();
+  EXPECT_EQ(grid, before);
+  EXPECT_FALSE(view.UndoAction->isEnabled());
+}
+
+TEST_F(GridViewTest, UndoTakesBackTheLastCellEdit) {
+  EXPECT_FALSE(view.UndoAction->isEnabled());
+  view.Model()->setData(view.Model()->index(2, 2), "first");
+  view.Model()->setData(view.Model()->index(3, 3), "second");
+  EXPECT_EQ(edits, (QStringList{"Edited a cell", "Edited a cell"}));
+  view.UndoAction->trigger();
+  EXPECT_EQ(grid.Cell(3, 3), "33");
+  EXPECT_EQ(grid.Cell(2, 2), "first"); // only the last edit
+  // A grid restructured since is left alone.
+  view.Model()->setData(view.Model()->index(1, 1), "x");
+  grid.SetColCount(3);
+  view.UndoAction->trigger();
+  EXPECT_EQ(grid.Cell(1, 1), "x");
+}
+
+TEST_F(GridViewTest, TitlesAreRenamedWhileFixed) {
+  EXPECT_FALSE(view.Model()->flags(view.Model()->index(0, 2)) & Qt::ItemIsEditable);
+  dialogs.textAnswers = {"plot B", QString(), "sp. 3"};
+  view.RenameTitle(Qt::Horizontal, 2);
+  EXPECT_EQ(grid.Cell(2, 0), "plot B");
+  EXPECT_EQ(view.Model()->headerData(2, Qt::Horizontal).toString(), "plot B");
+  view.RenameTitle(Qt::Horizontal, 3); // cancelled
+  EXPECT_EQ(grid.Cell(3, 0), "30");
+  view.setCurrentIndex(view.Model()->index(3, 1));
+  view.RenameRowTitleAction->trigger();
+  EXPECT_EQ(grid.Cell(0, 3), "sp. 3");
+  EXPECT_EQ(edits, (QStringList{"Renamed a column title", "Renamed a row title"}));
+  view.UndoAction->trigger();
+  EXPECT_EQ(grid.Cell(0, 3), "03");
+  // A read-only grid offers none of it.
+  view.Model()->SetEditable(false);
+  view.RenameTitle(Qt::Horizontal, 1);
+  EXPECT_EQ(grid.Cell(1, 0), "10");
+}

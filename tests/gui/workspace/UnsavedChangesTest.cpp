@@ -1,0 +1,188 @@
+// The main window never loses the user's data: the modified mark, the save question on every
+// path that replaces or closes the grid, and an analysis that writes its map into the grid.
+#include "MainWindowFixture.h"
+
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/rangesim/BiogeographyMain.h"
+#include "gui/rangesim/BiogeographyOptions.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+using namespace tessaly::gui;
+using namespace tessaly::gui::testing;
+
+namespace {
+
+const QByteArray kData = "corner a b\r\nx 1 2\r\ny 3 4\r\n";
+
+class UnsavedChangesTest : public MainWindowTest {
+protected:
+  // Opens data.txt and types 9 into its first value, as the user would.
+  void OpenAndEdit() {
+    main->SetModified(false);
+    dialogs.openAnswers.clear();
+    dialogs.confirmAnswers.clear();
+    dialogs.yesNoAnswers.clear();
+    WriteFile(folder.File("data.txt"), kData);
+    WriteFile(folder.File("other.txt"), "c p\r\nr 5\r\n");
+    dialogs.openAnswers.push_back(folder.File("data.txt"));
+    main->Open1Click();
+    ASSERT_FALSE(main->Modified());
+    ASSERT_FALSE(main->isWindowModified());
+    StringGridModel* model = main->MainGrid->Model();
+    ASSERT_TRUE(model->setData(model->index(1, 1), "9"));
+    ASSERT_TRUE(main->Modified());
+    dialogs.Clear();
+  }
+};
+
+} // namespace
+
+TEST_F(UnsavedChangesTest, EveryEditMarksTheGridAndSavingClearsTheMark) {
+  OpenAndEdit();
+  EXPECT_TRUE(main->isWindowModified());
+  EXPECT_EQ(main->windowTitle(), "[*]Tessaly : " + folder.File("data.txt"));
+  EXPECT_EQ(main->StatusAction->text(), "Edited a cell");
+  EXPECT_TRUE(main->StatusFile->text().contains("modified"));
+  main->Save1Click();
+  EXPECT_FALSE(main->Modified());
+  EXPECT_EQ(main->StatusAction->text(), "Saved data.txt");
+  EXPECT_EQ(main->StatusSize->text(), QString::fromUtf8("2 rows \u00d7 2 columns"));
+  EXPECT_EQ(ReadFile(folder.File("data.txt")), "corner a b\r\nx 9 2\r\ny 3 4\r\n");
+
+  // The same text again is no change; every command that changes the grid marks it.
+  StringGridModel* model = main->MainGrid->Model();
+  model->setData(model->index(1, 1), "9");
+  EXPECT_FALSE(main->Modified());
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"transpose", [&] { main->TransposeMatrix1Click(); }},
+      {"move a column", [&] { main->MainGrid->horizontalHeader()->moveSection(1, 2); }},
+  };
+  for (const auto& [name, command] : commands) {
+    main->Save1Click();
+    ASSERT_FALSE(main->Modified()) << name;
+    command();
+    EXPECT_TRUE(main->Modified()) << name;
+  }
+}
+
+TEST_F(UnsavedChangesTest, NewOpenCloseAndExitAskBeforeTheChangesGo) {
+  enum Path { New, Open, Close, Exit };
+  const struct {
+    Path path;
+    int answer; // 1 Yes, 0 No, -1 Cancel
+  } cases[] = {{New, 1},   {New, 0},   {New, -1},   {Open, 1}, {Open, 0}, {Open, -1},
+               {Close, 1}, {Close, 0}, {Close, -1}, {Exit, 1}, {Exit, 0}, {Exit, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "path " << c.path << " answer " << c.answer);
+    main->show();
+    OpenAndEdit();
+    dialogs.yesNoAnswers.push_back(c.answer);
+    dialogs.openAnswers.push_back(folder.File("other.txt"));
+    dialogs.confirmAnswers.push_back(true);
+    switch (c.path) {
+    case New:
+      main->New1Click();
+      break;
+    case Open:
+      main->Open1Click();
+      break;
+    case Close:
+      main->Close1Click();
+      break;
+    case Exit:
+      main->Exit1Click();
+      break;
+    }
+    ASSERT_FALSE(dialogs.Texts().isEmpty());
+    EXPECT_EQ(dialogs.Texts()[0], "Save changes to data.txt?");
+    const QByteArray onDisk = ReadFile(folder.File("data.txt"));
+    if (c.answer == 1)
+      EXPECT_EQ(onDisk, "corner a b\r\nx 9 2\r\ny 3 4\r\n");
+    else
+      EXPECT_EQ(onDisk, kData);
+    if (c.answer == -1) {
+      // Cancel: nothing else is asked and the changes stay on screen.
+      EXPECT_EQ(dialogs.Texts().size(), 1);
+      EXPECT_TRUE(main->isVisible());
+      EXPECT_EQ(Cell(1, 1), "9");
+      EXPECT_TRUE(main->Modified());
+      EXPECT_TRUE(dialogs.fileRequests.empty());
+      continue;
+    }
+    if (c.path != Exit || c.answer == 1) {
+      EXPECT_FALSE(main->Modified());
+    }
+    if (c.path == Exit) {
+      EXPECT_EQ(dialogs.Texts().back(), "Close Tessaly?");
+      EXPECT_FALSE(main->isVisible());
+    } else if (c.path == Open) {
+      EXPECT_EQ(Cell(1, 1), "5");
+    } else {
+      EXPECT_EQ(Cell(1, 1), "0");
+    }
+  }
+}
+
+TEST_F(UnsavedChangesTest, ASaveThatDoesNotHappenKeepsTheGrid) {
+  // An untitled grid: Yes asks for a name; cancelling that keeps everything.
+  StringGridModel* model = main->MainGrid->Model();
+  model->setData(model->index(1, 1), "typed");
+  dialogs.yesNoAnswers.push_back(1);
+  main->New1Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Save changes to Untitled.txt?"});
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(Cell(1, 1), "typed");
+  EXPECT_TRUE(main->Modified());
+  // Batch mode loads files into the grid: it asks too.
+  dialogs.yesNoAnswers.push_back(-1);
+  main->Batch1->trigger();
+  EXPECT_FALSE(ws.BatchMode);
+  EXPECT_FALSE(main->Batch1->isChecked());
+  EXPECT_EQ(Cell(1, 1), "typed");
+}
+
+TEST_F(UnsavedChangesTest, AnalyzeWithADataFileOpenNamesTheMapAndLeavesTheFileAlone) {
+  const QString hand = QString(TESSALY_SOURCE_DIR) + "/tests/core/rangesim/fixtures/hand";
+  WriteFile(folder.File("data.txt"), kData);
+  dialogs.openAnswers.push_back(folder.File("data.txt"));
+  main->Open1Click();
+  ASSERT_EQ(Caption(), "Tessaly : " + folder.File("data.txt"));
+
+  TBiogeographyOpts* options = Windows().BiogeographyOpts;
+  TBiogeography* results = Windows().Biogeography;
+  options->ChooseSpeciesFolder = [&] { return hand + "/species"; };
+  dialogs.openAnswers.push_back(hand + "/areamap.txt");
+  std::vector<std::string> report;
+  WhenModal([&](QWidget*) {
+    options->Button2->click();
+    options->SpeciesButton->click();
+    options->IterationsEdit->setText("3");
+    options->RandomSeedEdit->setText("1");
+    options->ExpectedReplications->setText("2");
+    WhenModal([&](QWidget*) {
+      report = results->Results().SummaryLines;
+      results->close();
+    });
+    options->RunButton->click();
+  });
+  main->Analyze1Click();
+
+  const std::string map = QDir::cleanPath(hand + "/areamap.txt").toStdString();
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "Input file = " + map);
+  EXPECT_EQ(ws.CurrentFileName, map);
+  EXPECT_EQ(Caption(), "Tessaly : " + QString::fromStdString(map));
+  EXPECT_TRUE(main->Modified());
+  EXPECT_EQ(ReadFile(folder.File("data.txt")), kData);
+  // Closing now asks about the map, not the data file.
+  dialogs.Clear();
+  dialogs.yesNoAnswers.push_back(-1);
+  main->Close1Click();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Save changes to areamap.txt?"});
+}
