@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -51,6 +53,12 @@ public:
   std::deque<QString> saveAnswers;
   std::deque<QString> directoryAnswers;
   std::deque<QString> textAnswers; // a null QString, or none left: cancelled
+  // Answers of every open, save and folder dialog in the order they are asked, for tests that
+  // script a sequence of files without caring which kind of dialog asks; used when the
+  // dialog's own queue above is empty. An empty text cancels.
+  std::deque<QString> fileAnswers;
+  // What Confirm answers when confirmAnswers is empty.
+  bool unscriptedConfirm = true;
 
   std::vector<Shown> shown;
   std::vector<FileDialogRequest> fileRequests;
@@ -64,6 +72,9 @@ public:
         texts << s.text;
     return texts;
   }
+  // The texts of message and error boxes only, and of the questions only, in order.
+  QStringList Messages() const { return TextsOf({Kind::Message, Kind::Error}); }
+  QStringList Questions() const { return TextsOf({Kind::Confirm, Kind::YesNo}); }
   void Clear() {
     shown.clear();
     fileRequests.clear();
@@ -73,7 +84,7 @@ public:
   void Error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
   bool Confirm(QWidget*, const QString& text) override {
     shown.push_back({Kind::Confirm, text});
-    return Take(confirmAnswers, true);
+    return Take(confirmAnswers, unscriptedConfirm);
   }
   int YesNo(QWidget*, const QString& text, bool) override {
     shown.push_back({Kind::YesNo, text});
@@ -81,19 +92,24 @@ public:
   }
   QString OpenFile(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::OpenFile, request);
-    return Take(openAnswers, QString());
+    return openAnswers.empty() ? Take(fileAnswers, QString()) : Take(openAnswers, QString());
   }
   QStringList OpenFiles(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::OpenFiles, request);
+    if (openFilesAnswers.empty()) {
+      const QString file = Take(fileAnswers, QString());
+      return file.isEmpty() ? QStringList() : QStringList{file};
+    }
     return Take(openFilesAnswers, QStringList());
   }
   QString SaveFile(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::SaveFile, request);
-    return Take(saveAnswers, QString());
+    return saveAnswers.empty() ? Take(fileAnswers, QString()) : Take(saveAnswers, QString());
   }
   QString ChooseDirectory(QWidget*, const QString& title, const QString&) override {
     shown.push_back({Kind::Directory, title});
-    return Take(directoryAnswers, QString());
+    return directoryAnswers.empty() ? Take(fileAnswers, QString())
+                                    : Take(directoryAnswers, QString());
   }
 
   std::optional<QString> AskText(QWidget*, const QString& title, const QString&,
@@ -106,6 +122,13 @@ public:
   }
 
 private:
+  QStringList TextsOf(std::initializer_list<Kind> kinds) const {
+    QStringList texts;
+    for (const Shown& s : shown)
+      if (std::find(kinds.begin(), kinds.end(), s.kind) != kinds.end())
+        texts << s.text;
+    return texts;
+  }
   template <typename T> static T Take(std::deque<T>& queue, T fallback) {
     if (queue.empty())
       return fallback;

@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/ReportBlocks.h"
 
 #include <charconv>
 
@@ -11,24 +12,6 @@ namespace {
 
 // The largest matrix the package handles (the stepwise dialog's limit of 200 variables).
 constexpr int kMaxOrder = 200;
-
-std::vector<std::string> SplitFileLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty())
-    lines.push_back(std::move(line));
-  return lines;
-}
 
 bool ReadCount(const std::string& text, int& value) {
   const std::string t = [&] {

@@ -2,38 +2,17 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/ReportBlocks.h"
 
 #include <vector>
 
 namespace tessaly {
 
-namespace {
-
-std::vector<std::string> FileLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : bytes) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty())
-    lines.push_back(line);
-  return lines;
-}
-
-} // namespace
-
 bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options) {
   std::string bytes;
   if (ReadFileBytes(path, bytes) != FileReadStatus::Ok)
     return false;
-  const std::vector<std::string> lines = FileLines(bytes);
+  const std::vector<std::string> lines = SplitFileLines(bytes);
   const std::size_t n = lines.size();
   if (n > 0)
     options.flag = ReadInteger(lines[0]);

@@ -33,6 +33,24 @@ std::vector<std::string> StatisticLines(const StatisticWords& w, const Statistic
   };
 }
 
+std::vector<std::string> SplitFileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : bytes) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty())
+    lines.push_back(std::move(line));
+  return lines;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;

@@ -42,6 +42,10 @@ std::vector<std::string> HistogramBlock(const Histogram& histogram, int bodyLine
 // Splits a text into its lines the way a memo shows it: a final line break adds no line.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// Splits a file's bytes into lines ended by LF or CR LF (a CR elsewhere stays in its line);
+// a last line without its line end still counts.
+std::vector<std::string> SplitFileLines(const std::string& bytes);
+
 // Joins lines, each ended by CR LF: the bytes a memo's save writes.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 

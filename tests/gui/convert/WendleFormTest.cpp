@@ -1,6 +1,6 @@
 #include "gui/convert/WendleForm.h"
+#include "../ScriptedDialogs.h"
 #include "gui/convert/WendleAbout.h"
-#include "gui/convert/WendleDialogsDouble.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +59,8 @@ QByteArray ReadAll(const QString& path) {
 
 class WendleFormTest : public ::testing::Test {
 protected:
+  // A question nobody scripted is answered No.
+  WendleFormTest() { dialogs_.unscriptedConfirm = false; }
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = dir_.filePath(name);
     QFile file(path);
@@ -67,7 +69,7 @@ protected:
     return path;
   }
   QTemporaryDir dir_;
-  wendle_test::WendleDialogsDouble dialogs_;
+  testing::ScriptedDialogs dialogs_;
   tessaly::ConversionSession session_;
   TWendleForm form_{session_};
 };
@@ -90,11 +92,11 @@ TEST_F(WendleFormTest, StartsWithItsCaptionTabsAndPreferences) {
 
 TEST_F(WendleFormTest, OpenInputConvertEachWayAndSave) {
   const QString input = Write("cells.txt", "cell value\r\n1 a\r\n5 b\r\n6 c\r\n35 d\r\n");
-  dialogs_.files = {input};
+  dialogs_.fileAnswers = {input};
   Trigger(form_, "&File", "&Open input matrix");
-  ASSERT_EQ(dialogs_.requests.size(), 1u);
-  EXPECT_EQ(dialogs_.requests[0].title, "Select an ASCII file to open.");
-  EXPECT_EQ(dialogs_.requests[0].proposedName, "");
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs_.fileRequests[0].title, "Select an ASCII file to open.");
+  EXPECT_EQ(dialogs_.fileRequests[0].proposedName, "");
   EXPECT_EQ(form_.windowTitle(), "Wendle : " + input);
   EXPECT_EQ(form_.RowCountInputGrid->text(), "5");
   EXPECT_EQ(form_.ColumnCountInputGrid->text(), "2");
@@ -107,7 +109,7 @@ TEST_F(WendleFormTest, OpenInputConvertEachWayAndSave) {
   EXPECT_EQ(grid[6], (QStringList{"0", "0", "0", "0", "d"}));
 
   // The preferences set the size of the grid conversions produce.
-  dialogs_.files = {Write("three.txt", "c r v\r\n1 2 a\r\n3 1 b\r\n")};
+  dialogs_.fileAnswers = {Write("three.txt", "c r v\r\n1 2 a\r\n3 1 b\r\n")};
   form_.OpenInputMatrixClick();
   form_.RowNumber->setText("2");
   form_.ColumnNumber->setText("3");
@@ -122,13 +124,13 @@ TEST_F(WendleFormTest, OpenInputConvertEachWayAndSave) {
   EXPECT_EQ(Shown(form_.OutGrid).value(0), (QStringList{"column", "row", "value"}));
 
   const QString saved = dir_.filePath("out.txt");
-  dialogs_.files = {saved};
+  dialogs_.fileAnswers = {saved};
   Trigger(form_, "&File", "&Save output matrix");
-  EXPECT_EQ(dialogs_.requests.back().title, "Select a file name.");
-  EXPECT_EQ(dialogs_.requests.back().proposedName, "converted.txt");
+  EXPECT_EQ(dialogs_.fileRequests.back().title, "Select a file name.");
+  EXPECT_EQ(dialogs_.fileRequests.back().proposedName, "converted.txt");
   EXPECT_EQ(form_.windowTitle(), "Wendle : " + saved);
   EXPECT_EQ(ReadAll(saved), "column row value\r\n1 2 1\r\n2 2 2\r\n1 3 3\r\n2 3 1\r\n");
-  EXPECT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join("|").toStdString();
+  EXPECT_TRUE(dialogs_.Messages().isEmpty()) << dialogs_.Messages().join("|").toStdString();
 
   // Cancelling the save writes nothing; the caption shows the proposed name.
   Trigger(form_, "&File", "&Save output matrix");
@@ -139,7 +141,7 @@ TEST_F(WendleFormTest, OpenInputConvertEachWayAndSave) {
 TEST_F(WendleFormTest, MessagesOfFailedOpensAndConversions) {
   const QString badCounts = Write("one.txt", "just-one-field\r\n");
   const QString bad = Write("bad.txt", "c r v\r\n0 1 x\r\n");
-  dialogs_.files = {dir_.filePath("none.txt"), badCounts, bad};
+  dialogs_.fileAnswers = {dir_.filePath("none.txt"), badCounts, bad};
   form_.OpenInputMatrixClick();
   EXPECT_EQ(form_.RowCountInputGrid->text(), "10"); // untouched by a missing file
   form_.OpenInputMatrixClick();
@@ -149,25 +151,25 @@ TEST_F(WendleFormTest, MessagesOfFailedOpensAndConversions) {
   form_.ThreeColumnsToGridClick();
   form_.RowNumber->setText("0");
   form_.TwoColumnsToGridClick();
-  EXPECT_EQ(dialogs_.messages,
+  EXPECT_EQ(dialogs_.Messages(),
             (QStringList{"Error opening file.", "Row and Column counts incorrect.",
                          "Col and row error!", "Col and row error!"}));
 
   const QString blocked = dir_.filePath("folder.txt");
   QDir().mkpath(blocked);
-  dialogs_.files = {blocked};
-  dialogs_.messages.clear();
+  dialogs_.fileAnswers = {blocked};
+  dialogs_.Clear();
   form_.SaveOutputMatrixClick();
-  EXPECT_EQ(dialogs_.messages, (QStringList{"Error writing file."}));
+  EXPECT_EQ(dialogs_.Messages(), (QStringList{"Error writing file."}));
 }
 
 TEST_F(WendleFormTest, OpenAndClearMap) {
   const QString input = Write("grid.txt", "0 5\r\n3 0\r\n");
   const QString map = Write("map.txt", "1 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n");
-  dialogs_.files = {input, map};
+  dialogs_.fileAnswers = {input, map};
   form_.OpenInputMatrixClick();
   Trigger(form_, "&File", "Open &map file");
-  EXPECT_EQ(dialogs_.requests.back().title, "Select an ASCII map file to open.");
+  EXPECT_EQ(dialogs_.fileRequests.back().title, "Select an ASCII map file to open.");
   EXPECT_EQ(Shown(form_.MapGrid), (Rows{{"1", "0"}, {"0", "0"}}));
   form_.GridToTwoColumnsClick();
   EXPECT_EQ(Shown(form_.OutGrid), (Rows{{"cell", "value"}, {"1", "0"}, {"2", "5"}, {"3", "3"}}));
@@ -178,7 +180,7 @@ TEST_F(WendleFormTest, OpenAndClearMap) {
   EXPECT_EQ(Shown(form_.OutGrid), (Rows{{"cell", "value"}, {"2", "5"}, {"3", "3"}}));
 
   // Opening a map clears the old one first, even when the dialog is then cancelled.
-  dialogs_.files = {map};
+  dialogs_.fileAnswers = {map};
   form_.OpenMapFileClick();
   form_.OpenMapFileClick();
   EXPECT_EQ(Shown(form_.MapGrid), (Rows{{"0", "0"}, {"0", "0"}}));
@@ -187,37 +189,36 @@ TEST_F(WendleFormTest, OpenAndClearMap) {
 TEST_F(WendleFormTest, WorldMapWritesSpeciesFilesBesideIt) {
   const QString world =
       Write("world.txt", "Alpha\r\nheader\r\n010\r\n111\r\n\r\n../Beta\r\nheader\r\n001\r\n");
-  dialogs_.files = {world};
+  dialogs_.fileAnswers = {world};
   Trigger(form_, "&Convert", "&5 World Map file -> Orvane files");
   EXPECT_EQ(ReadAll(dir_.filePath("Alpha.txt")), "0 1 0\r\n1 1 1\r\n");
   EXPECT_EQ(ReadAll(dir_.filePath("Beta.txt")), "0 0 1\r\n");
   EXPECT_EQ(form_.windowTitle(), "Wendle... Beta.txt");
   EXPECT_EQ(form_.Memo1->toPlainText(), "0 0 1");
-  EXPECT_TRUE(dialogs_.messages.isEmpty());
+  EXPECT_TRUE(dialogs_.Messages().isEmpty());
 
-  dialogs_.files = {dir_.filePath("missing.txt")};
+  dialogs_.fileAnswers = {dir_.filePath("missing.txt")};
   form_.WorldMapClick();
-  EXPECT_EQ(dialogs_.messages, (QStringList{"Error opening file."}));
+  EXPECT_EQ(dialogs_.Messages(), (QStringList{"Error opening file."}));
 }
 
 TEST_F(WendleFormTest, ClosingAsksAndGridsStayForTheNextOpening) {
   form_.Grids().InGrid.SetCell(1, 1, "kept");
   form_.show();
-  dialogs_.confirms = {false};
+  dialogs_.confirmAnswers = {false};
   Trigger(form_, "&File", "&Exit");
   EXPECT_TRUE(form_.isVisible());
-  dialogs_.confirms = {false};
+  dialogs_.confirmAnswers = {false};
   form_.close();
   EXPECT_TRUE(form_.isVisible());
-  dialogs_.confirms = {true};
+  dialogs_.confirmAnswers = {true};
   form_.close();
   EXPECT_FALSE(form_.isVisible());
-  EXPECT_EQ(dialogs_.confirmTexts,
-            (QStringList{"Close Wendle?", "Close Wendle?", "Close Wendle?"}));
+  EXPECT_EQ(dialogs_.Questions(), (QStringList{"Close Wendle?", "Close Wendle?", "Close Wendle?"}));
 
   form_.show();
   EXPECT_EQ(Shown(form_.InGrid).value(1).value(1), "kept");
-  dialogs_.confirms = {true};
+  dialogs_.confirmAnswers = {true};
   form_.ExitClick();
   EXPECT_FALSE(form_.isVisible());
 }
@@ -238,7 +239,7 @@ TEST_F(WendleFormTest, AboutBoxShowsItsTexts) {
   Trigger(form_, "&Help", "&About");
   EXPECT_TRUE(shown);
   Trigger(form_, "&Help", "Help &Topics"); // does nothing, and must not fail
-  EXPECT_TRUE(dialogs_.messages.isEmpty());
+  EXPECT_TRUE(dialogs_.Messages().isEmpty());
 }
 
 } // namespace
