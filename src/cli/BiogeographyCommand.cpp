@@ -5,8 +5,11 @@
 #include "ParallelBatch.h"
 #include "PicturesOption.h"
 
+#include "core/rangesim/BiogeographyJson.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ResultsJson.h"
+#include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
@@ -37,6 +40,7 @@ struct BiogeographyCommandLine {
   BiogeographySession session{ws};
   std::string map, species, out, png;
   BatchOptions batch;
+  MachineReadableOutputs machine;
   bool stats = false;
 };
 
@@ -52,6 +56,8 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
   if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
     return UsageError(command, error);
+  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
 
@@ -79,7 +85,11 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
       return kExitStopped;
     const bool reported = WriteReport(SummaryBytes(results), line.out);
     const bool pictured = WritePictures(line.png, results);
-    return reported && pictured ? kExitOk : kExitStopped;
+    const bool machine = WriteMachineReadable(
+        line.machine,
+        [&] { return JsonText(BiogeographyJson(session, results, line.map, line.species)); },
+        [&] { return BiogeographySimulatedCsv(results); });
+    return reported && pictured && machine ? kExitOk : kExitStopped;
   }
 
   BeginBatchRun(ws, batchFolder);
@@ -127,6 +137,7 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
   AddPicturesOption(app, line->png);
+  AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,
                   "analyse every .txt map of DIR with the same species data;\nwrites "
                   "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt");

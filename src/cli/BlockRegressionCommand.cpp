@@ -9,6 +9,7 @@ struct BlockRegressionLine {
   std::string data, show;
   std::vector<std::string> blocks;
   CLI::Option* showOption = nullptr;
+  MachineReadableOutputs machine;
 };
 
 int RunBlockRegression(const CLI::App& command, BlockRegressionLine& line) {
@@ -18,7 +19,7 @@ int RunBlockRegression(const CLI::App& command, BlockRegressionLine& line) {
   std::string error;
   if (!ReadShow(line.showOption, line.show, s.boxes, error))
     return UsageError(command, error);
-  return RunReportCommand(line.session, line.data, RunBlockEntry);
+  return RunReportCommand(line.session, line.data, RunBlockEntry, line.machine, BlockEntryJson);
 }
 
 CommandRun DeclareBlockRegression(CLI::App& app) {
@@ -49,6 +50,7 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
       ->type_name("P")
       ->default_str(".05");
   line->showOption = AddShowOption(app, line->show);
+  AddMachineReadableOptions(app, line->machine, false);
   return [&app, line] { return RunBlockRegression(app, *line); };
 }
 

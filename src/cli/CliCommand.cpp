@@ -56,7 +56,8 @@ bool lostData = false;
 
 const std::set<std::string> kInputFileOptions{"--data", "--map", "--in", "--file", "--range"};
 const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
-const std::set<std::string> kOutputFileOptions{"--out"};
+const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",
+                                               "--fit-report"};
 
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
@@ -107,6 +108,17 @@ std::string OutputThatIsInput(const CLI::App& app) {
   for (const auto& [name, value] : outputs)
     if (IsInputOfRun(value, inputs))
       return name + ": " + value + " is an input of this run";
+  // Two outputs on one file would leave only the last one written (devices such as
+  // /dev/null take both).
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+      std::error_code ec;
+      const fs::file_type type = fs::status(outputs[j].second, ec).type();
+      if (type == fs::file_type::not_found || type == fs::file_type::regular)
+        if (IsInputOfRun(outputs[j].second, {fs::path(outputs[i].second)}))
+          return outputs[j].first + ": " + outputs[j].second + " is also written by " +
+                 outputs[i].first;
+    }
   return {};
 }
 
@@ -215,6 +227,37 @@ bool WriteReport(const std::string& bytes, const std::string& outPath) {
     return false;
   }
   return true;
+}
+
+void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
+                               bool simulatedValues) {
+  app.add_option("--json", outputs.json,
+                 "also write the run's inputs, statistics and grids as JSON\nto FILE")
+      ->type_name("FILE");
+  if (simulatedValues)
+    app.add_option("--simulated-values", outputs.simulatedValues,
+                   "also write each iteration's simulated statistics to FILE\n(CSV, a header "
+                   "row of names, one row per iteration)")
+        ->type_name("FILE");
+}
+
+int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,
+                                 bool batch) {
+  if (!batch || !outputs.Requested())
+    return -1;
+  return UsageError(app, std::string(outputs.json.empty() ? "--simulated-values" : "--json") +
+                             " describes one run and cannot be used with --batch");
+}
+
+bool WriteMachineReadable(const MachineReadableOutputs& outputs,
+                          const std::function<std::string()>& json,
+                          const std::function<std::string()>& simulatedValues) {
+  bool written = true;
+  if (!outputs.json.empty())
+    written = WriteReport(json(), outputs.json) && written;
+  if (!outputs.simulatedValues.empty() && simulatedValues)
+    written = WriteReport(simulatedValues(), outputs.simulatedValues) && written;
+  return written;
 }
 
 bool WriteBatchReport(const std::string& bytes, const std::string& outPath, bool stopped) {

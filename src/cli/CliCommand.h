@@ -85,10 +85,11 @@ int UsageError(const CLI::App& app, const std::string& error);
 
 // Options that name what a run reads and writes, by name, for every command: a file read
 // (--data, --map, --in, --file, --range), a folder whose ".txt" files are read (--species,
-// --batch) and a file written (--out). An output that is one of the run's inputs (the same
-// file after links) is refused before anything runs: "--out: FILE is an input of this run",
-// exit 2. Returns that message, or an empty text when the outputs are safe; `app` is the
-// program's App after parsing, and every subcommand level chosen is looked at.
+// --batch) and the files written (--out, --json, --simulated-values, --fit-report). An output that
+// is one of the run's inputs (the same file after links) is refused before anything runs: "--out:
+// FILE is an input of this run", exit 2; so is an output named twice ("--json: FILE is also
+// written by --out"). Returns that message, or an empty text when the outputs are safe;
+// `app` is the program's App after parsing, and every subcommand level chosen is looked at.
 std::string OutputThatIsInput(const CLI::App& app);
 
 // The command line parsed: the chosen command's run, or (when `run` is empty) the exit
@@ -109,6 +110,26 @@ int FinalStatus(int commandStatus);
 // the program's output rule (WriteFileAtomically). Returns false, with "Error writing file."
 // or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
+
+// The machine-readable results of one run: --json FILE (the run's inputs, statistics and
+// grids) and --simulated-values FILE (one CSV row per iteration). Both are outputs like
+// --out: checked against the run's inputs and written by WriteReport's rule.
+struct MachineReadableOutputs {
+  std::string json, simulatedValues;
+  bool Requested() const { return !json.empty() || !simulatedValues.empty(); }
+};
+// Declares --json and, where the analysis has simulated values, --simulated-values.
+void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
+                               bool simulatedValues = true);
+// A batch writes one report per file; one document per run does not fit it, so these
+// options are refused there: the usage error's status, or -1 when nothing is refused.
+int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,
+                                 bool batch);
+// Writes what was asked for, the texts made only then. False (the message printed) when a
+// file could not be written.
+bool WriteMachineReadable(const MachineReadableOutputs& outputs,
+                          const std::function<std::string()>& json,
+                          const std::function<std::string()>& simulatedValues = {});
 
 // The batch summary at the end of a batch: written like a report when every file was
 // analysed; when the batch stopped (Abort, Ctrl+C, a file that stops it) an --out file is

@@ -2,9 +2,11 @@
 #include "CliCommand.h"
 #include "PicturesOption.h"
 
+#include "core/density/DensityJson.h"
 #include "core/density/DensityRun.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/workspace/Workspace.h"
 
 #include <map>
@@ -58,6 +60,7 @@ struct DensityCommandLine {
   Workspace ws;
   DensitySession session;
   std::string data, out, fitReport, png;
+  MachineReadableOutputs machine;
   int x = 0; // 1-based data column; 0 when not given
 };
 
@@ -90,7 +93,11 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
     return kExitStopped;
   if (!line.fitReport.empty() && !WriteReport(JoinLinesCrLf(results.fitReport), line.fitReport))
     return kExitStopped;
-  return WritePictures(line.png, results) ? kExitOk : kExitStopped;
+  const bool pictured = WritePictures(line.png, results);
+  const bool machine = WriteMachineReadable(
+      line.machine, [&] { return JsonText(DensityJson(settings, results, line.data)); },
+      [&] { return DensitySimulatedCsv(results); });
+  return pictured && machine ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareDensity(CLI::App& app) {
@@ -127,6 +134,7 @@ CommandRun DeclareDensity(CLI::App& app) {
                  "also write the output window's text of the last fit")
       ->type_name("FILE");
   AddPicturesOption(app, line->png);
+  AddMachineReadableOptions(app, line->machine);
   return [&app, line] { return RunDensity(app, *line); };
 }
 

@@ -3,9 +3,11 @@
 #include "ParallelBatch.h"
 #include "PicturesOption.h"
 
+#include "core/regression/RegressionJson.h"
 #include "core/regression/RegressionRun.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
@@ -35,6 +37,7 @@ struct RegressionCommandLine {
   RegressionSession session{ws};
   std::string data, out, png;
   BatchOptions batch;
+  MachineReadableOutputs machine;
   int x = 1, y = 2; // 1-based data columns
 };
 
@@ -62,6 +65,10 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   if (const std::string error = PicturesOptionError(line.png, !line.batch.folder.empty());
       !error.empty())
     return UsageError(command, error);
+  if (const int refused =
+          RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
+      refused >= 0)
+    return refused;
   StderrMessages messages;
   RegressionSession& session = line.session;
   if (!LoadInput(session, line.data, messages))
@@ -83,7 +90,10 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
     return kExitStopped;
   const bool reported = WriteReport(JoinLinesCrLf(results.summary), line.out);
   const bool pictured = WritePictures(line.png, results);
-  return reported && pictured ? kExitOk : kExitStopped;
+  const bool machine = WriteMachineReadable(
+      line.machine, [&] { return JsonText(RegressionJson(session, results, line.data)); },
+      [&] { return RegressionSimulatedCsv(results); });
+  return reported && pictured && machine ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareRegression(CLI::App& app) {
@@ -112,6 +122,7 @@ CommandRun DeclareRegression(CLI::App& app) {
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
   AddPicturesOption(app, line->png);
+  AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,
                   "run on every .txt file of DIR in name order: writes\nSummary<file name> per "
                   "file and BatchSummary.txt in the current\ndirectory and prints "

@@ -7,9 +7,12 @@
 #include "ParallelBatch.h"
 #include "PicturesOption.h"
 
+#include "core/spatial/SpatialJson.h"
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ResultsJson.h"
+#include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
 #include <filesystem>
@@ -39,6 +42,7 @@ struct SpatialCommandLine {
   SpatialSession session{ws};
   std::string map, range, out, png;
   BatchOptions batch;
+  MachineReadableOutputs machine;
   bool stats = false;
 };
 
@@ -51,6 +55,8 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
     return UsageError(command, "--batch: no such folder '" + batchFolder.string() + "'");
   if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
     return UsageError(command, error);
+  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
   if (!batch && line.range.empty())
@@ -80,7 +86,10 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
       return kExitStopped;
     const bool reported = WriteReport(SummaryBytes(results), line.out);
     const bool pictured = WritePictures(line.png, results);
-    return reported && pictured ? kExitOk : kExitStopped;
+    const bool machine = WriteMachineReadable(
+        line.machine, [&] { return JsonText(SpatialJson(session, results, line.map, line.range)); },
+        [&] { return SpatialSimulatedCsv(results); });
+    return reported && pictured && machine ? kExitOk : kExitStopped;
   }
 
   // Every range file of the folder on the one area map.
@@ -133,6 +142,7 @@ CommandRun DeclareSpatial(CLI::App& app) {
   app.add_option("--out", line->out, "write the report to FILE instead of standard output")
       ->type_name("FILE");
   AddPicturesOption(app, line->png);
+  AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,
                   "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
                   "and BatchSummary.txt here\nand prints BatchSummary.txt");

@@ -3,8 +3,10 @@
 // printing the output window's text.
 #include "CliCommand.h"
 
+#include "core/stats/StatsJson.h"
 #include "core/stats/StatsSession.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/ResultsJson.h"
 
 #include <sstream>
 #include <string>
@@ -50,9 +52,11 @@ inline int PrintWindow(const std::vector<std::string>& lines) {
 }
 
 // Loads the data file into the session and runs a report procedure on it: the window's text
-// when it completed; nothing on standard output when a message ended it.
-template <typename Procedure>
-int RunReportCommand(StatsSession& session, const std::string& dataFile, Procedure procedure) {
+// when it completed, and the fits as JSON to --json (made by `toJson`); nothing when a
+// message ended it.
+template <typename Procedure, typename ToJson>
+int RunReportCommand(StatsSession& session, const std::string& dataFile, Procedure procedure,
+                     const MachineReadableOutputs& machine, ToJson toJson) {
   StderrMessages messages;
   if (!session.LoadInput(dataFile, messages))
     return kExitStopped;
@@ -61,7 +65,10 @@ int RunReportCommand(StatsSession& session, const std::string& dataFile, Procedu
   const StatsReportResults results = procedure(session, control, messages);
   if (!results.completed)
     return kExitStopped;
-  return PrintWindow(results.lines);
+  const bool printed = PrintWindow(results.lines) == kExitOk;
+  const bool written =
+      WriteMachineReadable(machine, [&] { return JsonText(toJson(session, results, dataFile)); });
+  return printed && written ? kExitOk : kExitStopped;
 }
 
 } // namespace tessaly::cli

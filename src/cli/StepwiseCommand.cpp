@@ -8,6 +8,7 @@ struct StepwiseLine {
   StatsSession session;
   std::string data, vars, show;
   CLI::Option* showOption = nullptr;
+  MachineReadableOutputs machine;
 };
 
 int RunStepwiseCommand(const CLI::App& command, StepwiseLine& line) {
@@ -16,7 +17,7 @@ int RunStepwiseCommand(const CLI::App& command, StepwiseLine& line) {
   std::string error;
   if (!ReadShow(line.showOption, line.show, s.boxes, error))
     return UsageError(command, error);
-  return RunReportCommand(line.session, line.data, RunStepwise);
+  return RunReportCommand(line.session, line.data, RunStepwise, line.machine, StepwiseJson);
 }
 
 CommandRun DeclareStepwise(CLI::App& app) {
@@ -47,6 +48,7 @@ CommandRun DeclareStepwise(CLI::App& app) {
       ->type_name("P")
       ->default_str(".10");
   line->showOption = AddShowOption(app, line->show);
+  AddMachineReadableOptions(app, line->machine, false);
   return [&app, line] { return RunStepwiseCommand(app, *line); };
 }
 

@@ -146,6 +146,8 @@ BiogeographyOutcome BiogeographyRun::Run() {
   }
 
   std::vector<double>& indices = results_.SimulatedIndices;
+  results_.SimulatedIndicesByIteration = indices;
+  results_.Expected = expected_;
   const StatisticSummary index = Summarize(indices, iterations, results_.ObservedIndex);
   results_.Mean = index.mean;
   results_.Variance = index.variance;
@@ -415,13 +417,7 @@ void BiogeographyRun::SummaryDisplay() {
   }
   lines.insert(lines.end(), {kRule, "", "INDEX"});
 
-  StatisticSummary summary;
-  summary.observed = r.ObservedIndex;
-  summary.mean = r.Mean;
-  summary.variance = r.Variance;
-  summary.tails = r.Tails;
-  summary.ses = r.Ses;
-  const auto statistics = StatisticLines({"index", "indices"}, summary);
+  const auto statistics = StatisticLines({"index", "indices"}, IndexSummary(r));
   lines.insert(lines.end(), statistics.begin(), statistics.begin() + 5);
   lines.push_back("");
   lines.insert(lines.end(), statistics.begin() + 5, statistics.end());
@@ -447,6 +443,16 @@ void BiogeographyRun::SummaryDisplay() {
   lines.insert(lines.end(), {kRule, "", "INPUT MAP:", ""});
   AppendGridRows(lines, main);
   results_.SummaryLines = std::move(lines);
+}
+
+StatisticSummary IndexSummary(const BiogeographyResults& r) {
+  StatisticSummary summary;
+  summary.observed = r.ObservedIndex;
+  summary.mean = r.Mean;
+  summary.variance = r.Variance;
+  summary.tails = r.Tails;
+  summary.ses = r.Ses;
+  return summary;
 }
 
 std::string SummaryBytes(const BiogeographyResults& results) {

@@ -10,6 +10,7 @@
 #include "core/rangesim/RangeModel.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
+#include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/Statistics.h"
 #include "core/toolkit/StringGrid.h"
@@ -40,6 +41,8 @@ struct BiogeographyResults {
   std::int32_t SeedUsed = 0;     // the generator state after seeding
   double ObservedIndex = 0;
   std::vector<double> SimulatedIndices; // N values, ascending after the statistics
+  // The same N values in the order they were simulated (entry i: iteration i + 1).
+  std::vector<double> SimulatedIndicesByIteration;
   double Mean = 0;
   double Variance = 0;
   TailCounts Tails; // pLower, pUpper and the three counts
@@ -65,6 +68,8 @@ struct BiogeographyResults {
   StringGrid SimulationSpeciesGrid;
   // "Expected matrix": each cell in the report format F.
   StringGrid ExpectedGrid;
+  // The expected matrix at full precision, [x][y] as the grids.
+  Real_Matrix Expected;
 
   // The deviation statistic: seven lines of index, mean, variance and tails; the marker
   // text (its line breaks + observed index + ".................>"); the histogram's lows,
@@ -152,6 +157,9 @@ private:
   std::vector<std::int32_t> rangeSizes_;
   Real_Matrix expected_;
 };
+
+// The deviation index's statistics block: observed, mean, variance, tail counts, SES.
+StatisticSummary IndexSummary(const BiogeographyResults& results);
 
 // The bytes the "Su&mmary" save writes: every line followed by CR LF.
 std::string SummaryBytes(const BiogeographyResults& results);

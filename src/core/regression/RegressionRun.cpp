@@ -252,6 +252,9 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
       SaveTwoColumnsToFile(session.outputFolder, i + 1, n, x, y, xLabel, yLabel, messages);
   }
 
+  next.simulatedSlopes = slopes;
+  next.simulatedIntercepts = intercepts;
+  next.simulatedRs = rs;
   Summarize(slopes, iterations, observedSlope, next.slope);
   Summarize(intercepts, iterations, observedIntercept, next.intercept);
   Summarize(rs, iterations, observedR, next.r);

@@ -75,6 +75,8 @@ struct RegressionResults {
   std::int32_t iterations = 0;
   std::int32_t seed = 0;
   RegressionStatistic slope, intercept, r;
+  // The simulated values in the order they were simulated (entry i: shuffle i + 1).
+  std::vector<double> simulatedSlopes, simulatedIntercepts, simulatedRs;
   RegressionStatisticTexts slopeTexts, interceptTexts, rTexts;
   RegressionChart observedChart;    // observed pairs, observed line
   RegressionChart simulatedChart;   // last shuffled pairs, line of the mean simulated slope

@@ -142,6 +142,11 @@ SpatialOutcome SpatialRun::Run() {
   if (!Simulate(r))
     return finish(SpatialOutcome::Aborted);
 
+  // The blocks sort their values; the order of the iterations is kept beside them.
+  r.IndexByIteration = r.IndexValues;
+  r.SpreadByIteration = r.SpreadValues;
+  r.ClumpCountsByIteration = r.ClumpCounts;
+  r.Expected = expected_;
   r.StatisticTabCaption = "Spatial statistic";
   StatisticsBlock(r.Index, r.IndexValues, r.Observed.index, kIndexWords, kObservedIndex);
   const SpatialStatistic statistic = settings.Statistic;

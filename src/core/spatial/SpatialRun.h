@@ -56,11 +56,15 @@ struct SpatialResults {
   // Per iteration: the index, spread and clump count of the range grown in it; sorted
   // ascending by the statistics of their block.
   std::vector<double> IndexValues, SpreadValues, ClumpCounts;
+  // The same values in the order they were simulated (entry i: iteration i + 1).
+  std::vector<double> IndexByIteration, SpreadByIteration, ClumpCountsByIteration;
   SpatialBlock Index, Spread, Clumps;
 
   // "Area": the main grid. "Observed": the session's range grid. "Simulated": the last
   // simulated range (counts). "Expected matrix": the mean of the simulated ranges in F.
   StringGrid InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid;
+  // The expected matrix at full precision, [x][y] as the grids.
+  Real_Matrix Expected;
 
   // Which blocks the run has beyond the index, and the index block's caption ("Clump size"
   // for the clumps).

@@ -154,6 +154,7 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
     IntDyneVec positions(std::size_t(g), 0);
     for (int i = 0; i < k; ++i)
       positions[std::size_t(i)] = i + 1;
+    out.SetFitHeading("Trial block " + std::to_string(r));
     const RegressionFit fit = RegressionReport(package, n, g, k, positions, matrix, work, names,
                                                means, variances, 1.0, true, false, false, messages);
     p.LastTrialFit = fit;
@@ -255,6 +256,7 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
           for (int i = 0; i < k; ++i)
             positions[std::size_t(i)] = i + 1;
           DblDyneMat work;
+          out.SetFitHeading("Predictions");
           const RegressionFit fit = RegressionReport(
               package, last.caseCount, g, k, positions, last.correlations, work, last.names,
               last.means, last.variances, 1.0, true, false, false, messages);

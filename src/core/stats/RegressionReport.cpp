@@ -64,7 +64,17 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
   const double prob = FProbability(F, k, dfe, messages);
   fit.fStatistic = F;
   fit.probability = prob;
+  FitRecord record;
   if (print) {
+    record.cases = caseCount;
+    record.r = std::sqrt(r2);
+    record.rSquared = r2;
+    record.adjustedRSquared = 1.0 - (1.0 - r2) * (N - 1.0) / dfe;
+    record.f = F;
+    record.probability = prob;
+    record.df1 = k;
+    record.df2 = dfe;
+    record.stdErrorEstimate = see;
     out.Add(StatsPrintf("%8s%10s%10s%12s%5s%5s", {"R", "R2", "F", "Prob.>F", "DF1", "DF2"}));
     out.Add(StatsPrintf("%8.3f%10.3f%10.3f%10.3f%5.0f%5.0f",
                         {std::sqrt(r2), r2, F, prob, double(k), dfe}));
@@ -98,6 +108,7 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
     fit.standardErrors.push_back(se);
     const bool exceeds = p > removalThreshold;
     if (print) {
+      record.coefficients.push_back({indepNames[j], fit.betas[j], b, se, t, p, vif, tol});
       std::string line = StatsPrintf("%10s%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f%10.3f",
                                      {indepNames[j], fit.betas[j], b, se, t, p, vif, tol});
       if (exceeds)
@@ -111,8 +122,11 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
     out.Add("");
   fit.constant = means[y] - sumBX;
   package.LastFit.constant = fit.constant;
-  if (print)
+  if (print) {
     out.Add(StatsPrintf("Constant = %10.3f", {fit.constant}));
+    record.constant = fit.constant;
+    out.AddFit(std::move(record));
+  }
   if (remove && !toRemove.empty()) {
     for (int position : toRemove)
       for (int j = 0; j < k; ++j)

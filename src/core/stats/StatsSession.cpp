@@ -31,6 +31,7 @@ StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Mes
   results.completed =
       RunBlockEntryProcedure(session.package, procedure, s.matrixSavePath, messages);
   results.lines = session.package.Output.Lines();
+  results.fits = session.package.Output.Fits();
   return results;
 }
 
@@ -40,6 +41,7 @@ StatsReportResults RunStepwise(StatsSession& session, RunControl& control, Messa
     return results;
   results.completed = RunStepwiseProcedure(session.package, session.stepwise, messages);
   results.lines = session.package.Output.Lines();
+  results.fits = session.package.Output.Fits();
   return results;
 }
 

@@ -38,6 +38,7 @@ public:
 struct StatsReportResults {
   bool completed = false;
   std::vector<std::string> lines;
+  std::vector<FitRecord> fits; // the fits the text prints, in its order, unrounded
 };
 
 StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Messages& messages);

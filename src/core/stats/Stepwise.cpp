@@ -155,6 +155,7 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     DblDyneMat work;
     out.Add("");
     out.Add(StepHeading(1));
+    out.SetFitHeading("Step 1");
     RegressionFit fit =
         RegressionReport(package, n, p, k, entered, d.correlations, work, d.names, d.means,
                          d.variances, probOut, true, true, false, messages);
@@ -202,6 +203,7 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
         ++k;
         out.Add("");
         out.Add(StepHeading(step));
+        out.SetFitHeading("Step " + std::to_string(step));
         fit = RegressionReport(package, n, p, k, entered, d.correlations, work, d.names, d.means,
                                d.variances, probOut, true, true, false, messages);
         r2Step = fit.rSquared;
@@ -213,6 +215,7 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     }
     out.Add("");
     out.Add("-------------FINAL STEP-----------");
+    out.SetFitHeading("Final step");
     fit = RegressionReport(package, n, p, k, entered, d.correlations, work, d.names, d.means,
                            d.variances, probOut, true, false, false, messages);
     if (settings.matrixInput) {

@@ -1,0 +1,24 @@
+#pragma once
+// The density-dependence run as machine-readable results: the JSON document of --json and
+// the simulated values of --simulated-values.
+#include "core/density/DensityRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace tessaly {
+
+// The statistics' names in the document and the CSV header, in DensityStatisticId order.
+const std::array<std::string, kDensityStatisticCount>& DensityJsonNames();
+
+// Inputs (the data file as an absolute path, the column and its title, both models, the seed
+// used, iterations), the seven statistics blocks (SES with the growth parameter and the
+// y-intercept, which the report prints with one) and the input and last simulated grids.
+nlohmann::ordered_json DensityJson(const DensitySettings& settings, const DensityResults& results,
+                                   const std::string& dataPath);
+
+// One column per statistic, one row per iteration in the order simulated.
+std::string DensitySimulatedCsv(const DensityResults& results);
+
+} // namespace tessaly

@@ -1,0 +1,83 @@
+#include "core/rangesim/BiogeographyJson.h"
+
+#include "core/toolkit/ResultsJson.h"
+
+namespace tessaly {
+
+namespace {
+
+const char* RuleWord(PlacementRule rule) {
+  switch (rule) {
+  case Equiprobable:
+    return "equiprobable";
+  case Proportional:
+    return "proportional";
+  default:
+    return "reciprocal";
+  }
+}
+
+const char* DispersalWord(Dispersal dispersal) {
+  switch (dispersal) {
+  case Dispersal::PropaguleRain:
+    return "rain";
+  case Dispersal::Contiguous:
+    return "contiguous";
+  default:
+    return "stepping";
+  }
+}
+
+const char* DomainWord(MapDomain domain) {
+  static const char* const kWords[] = {"full", "occupied", "latitude", "longitude"};
+  const auto at = static_cast<int>(domain);
+  return at >= 0 && at < 4 ? kWords[at] : "full";
+}
+
+const char* QuantileWord(RangeQuantile quantile) {
+  static const char* const kWords[] = {"full",  "upper-50", "lower-50", "1-25",
+                                       "26-50", "51-75",    "76-100"};
+  const auto at = static_cast<int>(quantile);
+  return at >= 0 && at < 7 ? kWords[at] : "full";
+}
+
+} // namespace
+
+nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
+                                        const BiogeographyResults& r, const std::string& mapPath,
+                                        const std::string& speciesFolder) {
+  const BiogeographySettings& s = session.settings;
+  nlohmann::ordered_json document = ResultsDocument(
+      "biogeography",
+      {{"map", AbsolutePathText(mapPath)},
+       {"species", AbsolutePathText(speciesFolder)},
+       {"speciesFiles", session.data.FileList},
+       {"iterations", r.Iterations},
+       {"replications", r.Replications},
+       {"seedText", s.RandomSeedText},
+       {"seed", r.SeedUsed},
+       {"options",
+        {{"seeding", RuleWord(s.Seeding)},
+         {"colonization", RuleWord(s.Colonization)},
+         {"dispersal", DispersalWord(s.DispersalAlgorithm)},
+         {"pattern", s.Contiguous == ContiguousPattern::Queen ? "queen" : "rook"},
+         {"edges", s.SteppingStone == SteppingStoneEdges::Paratrooper ? "paratrooper" : "lost"},
+         {"poisson", s.PoissonText},
+         {"domain", DomainWord(s.Domain)},
+         {"quantile", QuantileWord(s.Quantile)},
+         {"saveSimulated", s.SaveMatrices}}}});
+  document["statistics"] = {{"index", StatisticJson(IndexSummary(r), r.Histo)}};
+  document["regression"] = {
+      {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};
+  document["maps"] = {{"area", GridJson(r.InputGrid)},
+                      {"observedRichness", GridJson(r.SpeciesRichnessGrid)},
+                      {"expected", MapJson(r.Expected)},
+                      {"lastSimulatedRichness", GridJson(r.SimulationGrid)}};
+  return document;
+}
+
+std::string BiogeographySimulatedCsv(const BiogeographyResults& results) {
+  return SimulatedValuesCsv({{"index", &results.SimulatedIndicesByIteration}}, results.Iterations);
+}
+
+} // namespace tessaly

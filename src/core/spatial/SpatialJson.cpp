@@ -1,0 +1,65 @@
+#include "core/spatial/SpatialJson.h"
+
+#include "core/toolkit/ResultsJson.h"
+
+namespace tessaly {
+
+namespace {
+
+const char* Word(const char* const* words, int count, int item) {
+  return item >= 0 && item < count ? words[item] : words[0];
+}
+
+const char* const kRules[] = {"equiprobable", "proportional", "reciprocal"};
+const char* const kDispersals[] = {"rain", "contiguous", "stepping"};
+const char* const kPatterns[] = {"rook", "queen"};
+const char* const kEdges[] = {"lost", "paratrooper"};
+const char* const kStatistics[] = {"nearest-neighbor", "edge",       "clumps",
+                                   "variances",        "free-edges", "fractal"};
+
+} // namespace
+
+nlohmann::ordered_json SpatialJson(const SpatialSession& session, const SpatialResults& r,
+                                   const std::string& mapPath, const std::string& rangePath) {
+  const SpatialSettings& s = session.settings;
+  nlohmann::ordered_json document =
+      ResultsDocument("spatial", {{"map", AbsolutePathText(mapPath)},
+                                  {"range", AbsolutePathText(rangePath)},
+                                  {"iterations", r.Iterations},
+                                  {"seedText", s.RandomSeedText},
+                                  {"seed", r.SeedUsed},
+                                  {"options",
+                                   {{"statistic", Word(kStatistics, 6, int(s.Statistic))},
+                                    {"clumping", Word(kPatterns, 2, int(s.Clumping))},
+                                    {"seeding", Word(kRules, 3, int(s.Seeding))},
+                                    {"colonization", Word(kRules, 3, int(s.Colonization))},
+                                    {"dispersal", Word(kDispersals, 3, int(s.DispersalAlgorithm))},
+                                    {"pattern", Word(kPatterns, 2, int(s.Contiguous))},
+                                    {"edges", Word(kEdges, 2, int(s.SteppingStone))},
+                                    {"poisson", s.PoissonText},
+                                    {"saveSimulated", s.SaveMatrices}}}});
+  nlohmann::ordered_json statistics = {
+      {"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
+  if (r.VarianceTabVisible)
+    statistics["variance"] = StatisticJson(r.Spread.summary, r.Spread.histogram);
+  if (r.ClumpNumberTabVisible)
+    statistics["clumpNumber"] = StatisticJson(r.Clumps.summary, r.Clumps.histogram);
+  document["statistics"] = std::move(statistics);
+  document["speciesLimits"] = GridJson(session.SpeciesRangeInfoGrid);
+  document["maps"] = {{"area", GridJson(r.InputGrid)},
+                      {"observedRange", GridJson(r.SpeciesRichnessGrid)},
+                      {"expected", MapJson(r.Expected)},
+                      {"lastSimulatedRange", GridJson(r.SimulationGrid)}};
+  return document;
+}
+
+std::string SpatialSimulatedCsv(const SpatialResults& r) {
+  std::vector<SimulatedColumn> columns{{"index", &r.IndexByIteration}};
+  if (r.VarianceTabVisible)
+    columns.push_back({"variance", &r.SpreadByIteration});
+  if (r.ClumpNumberTabVisible)
+    columns.push_back({"clumpNumber", &r.ClumpCountsByIteration});
+  return SimulatedValuesCsv(columns, r.Iterations);
+}
+
+} // namespace tessaly

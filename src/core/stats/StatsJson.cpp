@@ -1,0 +1,80 @@
+#include "core/stats/StatsJson.h"
+
+#include "core/toolkit/ResultsJson.h"
+
+namespace tessaly {
+
+namespace {
+
+nlohmann::ordered_json ShowJson(const ReportBoxes& boxes) {
+  nlohmann::ordered_json show = nlohmann::ordered_json::array();
+  const std::pair<bool, const char*> items[] = {
+      {boxes.crossProducts, "cp"}, {boxes.covariances, "cov"}, {boxes.correlations, "corr"},
+      {boxes.means, "means"},      {boxes.variances, "var"},   {boxes.standardDeviations, "sd"}};
+  for (const auto& [ticked, word] : items)
+    if (ticked)
+      show.push_back(word);
+  return show;
+}
+
+nlohmann::ordered_json WithFits(nlohmann::ordered_json document,
+                                const StatsReportResults& results) {
+  nlohmann::ordered_json fits = nlohmann::ordered_json::array();
+  for (const FitRecord& fit : results.fits)
+    fits.push_back(FitJson(fit));
+  document["fits"] = std::move(fits);
+  return document;
+}
+
+} // namespace
+
+nlohmann::ordered_json FitJson(const FitRecord& fit) {
+  nlohmann::ordered_json coefficients = nlohmann::ordered_json::array();
+  for (const FitCoefficient& c : fit.coefficients)
+    coefficients.push_back({{"variable", c.variable},
+                            {"B", c.b},
+                            {"beta", c.beta},
+                            {"standardError", c.standardError},
+                            {"t", c.t},
+                            {"p", c.p},
+                            {"VIF", c.vif},
+                            {"tolerance", c.tolerance}});
+  return {{"heading", fit.heading},
+          {"cases", fit.cases},
+          {"R", fit.r},
+          {"RSquared", fit.rSquared},
+          {"adjustedRSquared", fit.adjustedRSquared},
+          {"F", fit.f},
+          {"probabilityF", fit.probability},
+          {"df1", fit.df1},
+          {"df2", fit.df2},
+          {"stdErrorOfEstimate", fit.stdErrorEstimate},
+          {"constant", fit.constant},
+          {"coefficients", std::move(coefficients)}};
+}
+
+nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
+                                      const StatsReportResults& results,
+                                      const std::string& dataPath) {
+  const BlockEntrySettings& s = session.blockEntry;
+  return WithFits(ResultsDocument("block-regression", {{"data", AbsolutePathText(dataPath)},
+                                                       {"dependent", s.dependent},
+                                                       {"blocks", s.blocks},
+                                                       {"inProbText", s.inProb},
+                                                       {"show", ShowJson(s.boxes)}}),
+                  results);
+}
+
+nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsReportResults& results,
+                                    const std::string& dataPath) {
+  const StepwiseSettings& s = session.stepwise;
+  return WithFits(ResultsDocument("stepwise", {{"data", AbsolutePathText(dataPath)},
+                                               {"dependent", s.dependent},
+                                               {"variables", s.variables},
+                                               {"inProbText", s.inProb},
+                                               {"outProbText", s.probOut},
+                                               {"show", ShowJson(s.boxes)}}),
+                  results);
+}
+
+} // namespace tessaly

@@ -1,0 +1,162 @@
+#include "core/toolkit/ResultsJson.h"
+
+#include "core/toolkit/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+namespace tessaly {
+
+nlohmann::ordered_json HistogramJson(const Histogram& histogram) {
+  nlohmann::ordered_json bins = nlohmann::ordered_json::array();
+  const auto& bounds = histogram.Bounds();
+  const auto& counts = histogram.Counts();
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    bins.push_back({{"lower", bounds[i]}, {"upper", bounds[i + 1]}, {"count", counts[i]}});
+  return bins;
+}
+
+nlohmann::ordered_json StatisticJson(const StatisticSummary& s, const Histogram& histogram,
+                                     bool withSes) {
+  nlohmann::ordered_json block = {
+      {"observed", s.observed},
+      {"mean", s.mean},
+      {"variance", s.variance},
+      {"observedLess", s.tails.observedLess},
+      {"observedEqual", s.tails.observedEqual},
+      {"observedGreater", s.tails.observedGreater},
+      {"pLower", s.tails.pLower},
+      {"pUpper", s.tails.pUpper},
+  };
+  if (withSes)
+    block["ses"] = s.ses;
+  block["histogram"] = HistogramJson(histogram);
+  return block;
+}
+
+nlohmann::ordered_json ResultsDocument(const std::string& analysis, nlohmann::ordered_json inputs) {
+  return {{"format", kResultsJsonFormat}, {"analysis", analysis}, {"inputs", std::move(inputs)}};
+}
+
+nlohmann::ordered_json GridJson(const StringGrid& grid) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    nlohmann::ordered_json row = nlohmann::ordered_json::array();
+    for (int c = 0; c < grid.ColCount(); ++c) {
+      const std::string& text = grid.Cell(c, r);
+      double value = 0;
+      if (text.empty())
+        row.push_back(nullptr);
+      else if (!TextToReal(text, value))
+        row.push_back(text);
+      else if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
+        row.push_back(static_cast<std::int64_t>(value)); // counts read as whole numbers
+      else
+        row.push_back(value);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+nlohmann::ordered_json MapJson(const Real_Matrix& map) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (int y = 0; y < map.YCount(); ++y) {
+    nlohmann::ordered_json row = nlohmann::ordered_json::array();
+    for (int x = 0; x < map.XCount(); ++x)
+      row.push_back(map(x, y));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string AbsolutePathText(const std::string& path) {
+  if (path.empty())
+    return path;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+namespace {
+
+// Texts of the user's files need not be UTF-8: bytes that are not are replaced rather than
+// failing the whole document.
+std::string Compact(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool IsFlat(const nlohmann::ordered_json& array) {
+  for (const auto& item : array)
+    if (item.is_structured())
+      return false;
+  return true;
+}
+
+// Objects and arrays of arrays one member a line; an array of plain values (a grid row, a
+// list of names) and a small object of plain values (a histogram bin) on one line, so a map
+// reads as rows and a histogram as bins.
+void Indented(const nlohmann::ordered_json& value, int depth, std::string& text) {
+  const std::string inner(static_cast<std::size_t>(2 * (depth + 1)), ' ');
+  const std::string outer(static_cast<std::size_t>(2 * depth), ' ');
+  if (value.is_object() && value.size() <= 3 && IsFlat(value)) {
+    text += Compact(value);
+  } else if (value.is_object() && !value.empty()) {
+    text += "{\n";
+    std::size_t left = value.size();
+    for (const auto& [key, member] : value.items()) {
+      text += inner + Compact(key) + ": ";
+      Indented(member, depth + 1, text);
+      text += --left ? ",\n" : "\n";
+    }
+    text += outer + "}";
+  } else if (value.is_array() && !value.empty() && !IsFlat(value)) {
+    text += "[\n";
+    std::size_t left = value.size();
+    for (const auto& item : value) {
+      text += inner;
+      Indented(item, depth + 1, text);
+      text += --left ? ",\n" : "\n";
+    }
+    text += outer + "]";
+  } else {
+    text += Compact(value);
+  }
+}
+
+} // namespace
+
+std::string JsonText(const nlohmann::ordered_json& document) {
+  std::string text;
+  Indented(document, 0, text);
+  return text + "\n";
+}
+
+std::string RoundTripText(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
+std::string SimulatedValuesCsv(const std::vector<SimulatedColumn>& columns,
+                               std::int32_t iterations) {
+  std::string csv;
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    csv += (c ? "," : "") + columns[c].name;
+  csv += '\n';
+  for (std::int32_t i = 0; i < iterations; ++i) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const std::vector<double>& values = *columns[c].values;
+      const auto at = static_cast<std::size_t>(i);
+      if (c)
+        csv += ',';
+      if (at < values.size())
+        csv += RoundTripText(values[at]);
+    }
+    csv += '\n';
+  }
+  return csv;
+}
+
+} // namespace tessaly

@@ -1,0 +1,62 @@
+#pragma once
+// Machine-readable results: a run's statistics blocks, grids and settings as JSON documents
+// (nlohmann-json) and its simulated values as CSV, every number at full precision (written so
+// that reading it back gives the same double). The analyses build their documents from these
+// pieces; the command line writes them for --json and --simulated-values.
+#include "core/toolkit/Histogram.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/StringGrid.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+// Version of the documents' layout; a script can check it before reading.
+inline constexpr int kResultsJsonFormat = 1;
+
+// One statistics block: observed, mean, variance, the three counts, both tail probabilities,
+// SES (only where the report prints one) and the 12 histogram bins with their bounds.
+nlohmann::ordered_json StatisticJson(const StatisticSummary& summary, const Histogram& histogram,
+                                     bool withSes = true);
+
+// The start of every document: {"format", "analysis", "inputs"}, `inputs` holding the
+// given fields; the analysis adds its statistics, grids and further figures.
+nlohmann::ordered_json ResultsDocument(const std::string& analysis, nlohmann::ordered_json inputs);
+
+// The 12 bins: {"lower", "upper", "count"}; the lowest bin takes everything below its upper
+// bound and the highest everything from its lower bound up, as in the report.
+nlohmann::ordered_json HistogramJson(const Histogram& histogram);
+
+// A grid as an array of rows, each an array of cells: a cell that reads as a number (under
+// the current decimal separator) is that number, an empty cell null, any other its text.
+nlohmann::ordered_json GridJson(const StringGrid& grid);
+
+// A map matrix ([x][y]) as an array of rows y, each an array over x, as the grid shows it.
+nlohmann::ordered_json MapJson(const Real_Matrix& map);
+
+// The file or folder as an absolute path (symbolic links kept as given).
+std::string AbsolutePathText(const std::string& path);
+
+// The document's text: indented, one value per line, ending with a line break.
+std::string JsonText(const nlohmann::ordered_json& document);
+
+// One column of the simulated-values file: the statistic's name and its value per iteration.
+struct SimulatedColumn {
+  std::string name;
+  const std::vector<double>* values = nullptr;
+};
+
+// The simulated-values CSV: a header row of the statistic names, then exactly `iterations`
+// rows (row i the values of iteration i + 1), values at full precision, lines ended by LF.
+std::string SimulatedValuesCsv(const std::vector<SimulatedColumn>& columns,
+                               std::int32_t iterations);
+
+// A number at full precision in the shortest text that reads back to the same double.
+std::string RoundTripText(double value);
+
+} // namespace tessaly
