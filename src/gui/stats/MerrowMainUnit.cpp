@@ -12,7 +12,8 @@
 
 namespace tessaly::gui {
 
-TMerrowMainFrm::TMerrowMainFrm(QWidget* parent) : QMainWindow(parent) {
+TMerrowMainFrm::TMerrowMainFrm(tessaly::StatsSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session) {
   setWindowTitle("Tessaly Statistics 1.00");
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);

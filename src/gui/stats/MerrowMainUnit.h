@@ -17,7 +17,9 @@ class StringGridModel;
 class TMerrowMainFrm : public QMainWindow {
   Q_OBJECT
 public:
-  explicit TMerrowMainFrm(QWidget* parent = nullptr);
+  // The package and the dialogs' settings live in `session`, owned beside the other
+  // analyses' sessions.
+  explicit TMerrowMainFrm(tessaly::StatsSession& session, QWidget* parent = nullptr);
 
   tessaly::StatsSession& Session() { return session_; }
   tessaly::StatsPackage& Package() { return session_.package; }
@@ -40,7 +42,7 @@ public:
   QAction* ReOpen[8];
 
 private:
-  tessaly::StatsSession session_;
+  tessaly::StatsSession& session_;
   StringGridModel* model_;
 };
 

@@ -169,7 +169,9 @@ bool TStepFwdFrm::OkClick() {
   if (s.boxes.saveMatrix)
     s.matrixSavePath = ToStd(
         Dialogs().SaveFile(this, {"Save Correlation Matrix", tessaly::kMatrixFileFilter, "", ""}));
-  BoxMessages messages(this);
+  // The run's messages (a variable without variability ends it) follow its report: the
+  // output window is read first, then the box says why the procedure stopped.
+  tessaly::CollectedMessages messages;
   bool abort = false;
   tessaly::RunControl control(abort);
   const tessaly::StatsReportResults results = tessaly::RunStepwise(session, control, messages);
@@ -180,6 +182,9 @@ bool TStepFwdFrm::OkClick() {
   }
   package_.RefreshGrid();
   output_.ShowReport(results.lines);
+  BoxMessages boxes(this);
+  for (const std::string& text : messages.texts)
+    boxes.Show(text);
   hide();
   return results.completed;
 }

@@ -96,7 +96,7 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.RegressionShell = new TRegressionShell(sessions.regression);
   // The statistics package: its windows share the package (TMerrowMainFrm) and report to
   // the output window, which exists before any of them can run.
-  w.MerrowMainFrm = new TMerrowMainFrm;
+  w.MerrowMainFrm = new TMerrowMainFrm(sessions.stats);
   w.OutputFrm = new TOutputFrm;
   w.StepFwdFrm = new TStepFwdFrm(*w.MerrowMainFrm, *w.OutputFrm);
   w.DensityDependenceOpts = new TDensityDependenceOpts(*w.MerrowMainFrm, *w.OutputFrm);

@@ -6,6 +6,7 @@
 #include "core/rangesim/BiogeographySession.h"
 #include "core/regression/RegressionRun.h"
 #include "core/spatial/SpatialSession.h"
+#include "core/stats/StatsSession.h"
 #include "core/workspace/Workspace.h"
 
 class QDialog;
@@ -55,6 +56,9 @@ struct AnalysisSessions {
   // The density analysis's settings and fits, shared by its dialog and its results window.
   tessaly::DensitySession density;
   tessaly::ConversionSession conversion;
+  // The statistics package: its scratch grid, dictionary and options, and the settings of its
+  // block-entry, stepwise and X-Y plot dialogs.
+  tessaly::StatsSession stats;
 };
 
 // What the main window needs of an analysis's options dialog (TBiogeographyOpts,

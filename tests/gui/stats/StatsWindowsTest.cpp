@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -222,6 +224,63 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   EXPECT_EQ(package.GridVariableCount, 11);
   EXPECT_EQ(package.DataGrid.Cell(5, 0), "Pred.z");
   EXPECT_EQ(package.DataGrid.Cell(7, 1), session.package.DataGrid.Cell(7, 1));
+}
+
+TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability) {
+  for (int row = 1; row < ws.MainGrid.RowCount(); ++row)
+    ws.MainGrid.SetCell(4, row, "7"); // rainfall: the same on every island
+  std::size_t boxesWhileTheReportShowed = 99;
+  std::vector<std::string> report;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TStepFwdFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->AllClick();
+    Select(dialog->ListBox1, {"richness"});
+    dialog->DepInClick();
+    WhenModal([&](QWidget* output) {
+      boxesWhileTheReportShowed = static_cast<std::size_t>(dialogs.Texts().size());
+      report = Windows().OutputFrm->Lines();
+      static_cast<QDialog*>(output)->accept();
+    });
+    dialog->OKButton->click();
+  });
+  StatisticsItem("&Forward stepwise regression...")->trigger();
+  EXPECT_EQ(boxesWhileTheReportShowed, 0u);
+  EXPECT_EQ(dialogs.Texts(),
+            QStringList{"ERROR! A selected variable has no variability-run aborted."});
+  bool zeroVarianceLine = false;
+  for (const std::string& line : report)
+    zeroVarianceLine = zeroVarianceLine || line.find("zero variance") != std::string::npos;
+  EXPECT_TRUE(zeroVarianceLine);
+}
+
+TEST_F(StatsWindows, DictionaryKeysMoveAlongARowAndDownArrowAddsAVariable) {
+  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
+  TDictionaryFrm& dictionary = *Windows().DictionaryFrm;
+  dictionary.Prepare();
+  QAbstractItemModel* model = dictionary.DictGrid->model();
+  const int rows = model->rowCount();
+  auto press = [&](Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(dictionary.DictGrid, &event);
+  };
+  // Enter moves to the next definition column and wraps from the last to the first.
+  dictionary.DictGrid->setCurrentIndex(model->index(2, 3));
+  press(Qt::Key_Return);
+  EXPECT_EQ(dictionary.DictGrid->currentIndex(), model->index(2, 4));
+  dictionary.DictGrid->setCurrentIndex(model->index(2, 7));
+  press(Qt::Key_Enter);
+  EXPECT_EQ(dictionary.DictGrid->currentIndex(), model->index(2, 1));
+  // Down on the last row appends a default variable and moves onto it; elsewhere it moves.
+  dictionary.DictGrid->setCurrentIndex(model->index(rows - 1, 2));
+  press(Qt::Key_Down);
+  EXPECT_EQ(model->rowCount(), rows + 1);
+  EXPECT_EQ(dictionary.DictGrid->currentIndex(), model->index(rows, 2));
+  EXPECT_EQ(package.Package().DictGrid.RowCount(), rows + 1);
+  dictionary.DictGrid->setCurrentIndex(model->index(1, 2));
+  press(Qt::Key_Down);
+  EXPECT_EQ(model->rowCount(), rows + 1);
 }
 
 TEST_F(StatsWindows, XYPlotFromTheMenuDrawsTheBlankWindow) {
