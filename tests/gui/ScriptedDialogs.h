@@ -53,12 +53,13 @@ public:
   std::deque<QString> saveAnswers;
   std::deque<QString> directoryAnswers;
   std::deque<QString> textAnswers; // a null QString, or none left: cancelled
-  // Answers of every open, save and folder dialog in the order they are asked, for tests that
-  // script a sequence of files without caring which kind of dialog asks; used when the
-  // dialog's own queue above is empty. An empty text cancels.
+  // Answers of every open and save dialog in the order they are asked, for tests that script
+  // a sequence of files without caring which kind of dialog asks; used when the dialog's own
+  // queue above is empty. An empty text cancels.
   std::deque<QString> fileAnswers;
-  // What Confirm answers when confirmAnswers is empty.
+  // What Confirm and YesNo answer when their queues are empty.
   bool unscriptedConfirm = true;
+  int unscriptedYesNo = 1;
 
   std::vector<Shown> shown;
   std::vector<FileDialogRequest> fileRequests;
@@ -75,6 +76,13 @@ public:
   // The texts of message and error boxes only, and of the questions only, in order.
   QStringList Messages() const { return TextsOf({Kind::Message, Kind::Error}); }
   QStringList Questions() const { return TextsOf({Kind::Confirm, Kind::YesNo}); }
+  // Forgets the boxes shown so far, keeping the file dialogs' requests.
+  void ClearTexts() {
+    std::erase_if(shown, [](const Shown& s) {
+      return s.kind == Kind::Message || s.kind == Kind::Error || s.kind == Kind::Confirm ||
+             s.kind == Kind::YesNo;
+    });
+  }
   void Clear() {
     shown.clear();
     fileRequests.clear();
@@ -88,7 +96,7 @@ public:
   }
   int YesNo(QWidget*, const QString& text, bool) override {
     shown.push_back({Kind::YesNo, text});
-    return Take(yesNoAnswers, 1);
+    return Take(yesNoAnswers, unscriptedYesNo);
   }
   QString OpenFile(QWidget*, const FileDialogRequest& request) override {
     Record(Kind::OpenFile, request);
@@ -108,8 +116,7 @@ public:
   }
   QString ChooseDirectory(QWidget*, const QString& title, const QString&) override {
     shown.push_back({Kind::Directory, title});
-    return directoryAnswers.empty() ? Take(fileAnswers, QString())
-                                    : Take(directoryAnswers, QString());
+    return Take(directoryAnswers, QString());
   }
 
   std::optional<QString> AskText(QWidget*, const QString& title, const QString&,

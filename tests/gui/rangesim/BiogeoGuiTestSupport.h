@@ -5,7 +5,7 @@
 #include "core/rangesim/RangeSimTestSupport.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/Workspace.h"
-#include "gui/rangesim/BiogeoDialogsDouble.h"
+#include "gui/ScriptedDialogs.h"
 #include "gui/rangesim/BiogeographyMain.h"
 #include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/toolkit/MapGridView.h"
@@ -21,6 +21,15 @@
 #include <vector>
 
 namespace tessaly::gui::biogeo_test {
+
+// The scripted dialogs as these windows' tests use them: a question nobody scripted is
+// answered No (Confirm) or Cancel (YesNo).
+struct BiogeoDialogs : ::tessaly::gui::testing::ScriptedDialogs {
+  BiogeoDialogs() {
+    unscriptedConfirm = false;
+    unscriptedYesNo = -1;
+  }
+};
 
 inline const std::filesystem::path kHand =
     std::filesystem::path(TESSALY_SOURCE_DIR) / "tests/core/rangesim/fixtures/hand";
@@ -87,9 +96,9 @@ protected:
   // map from the species folder.
   void Prepare(const std::filesystem::path& map, const std::filesystem::path& species) {
     options.FormShow();
-    dialogs.files.push_back(Q(map));
+    dialogs.fileAnswers.push_back(Q(map));
     options.Button2->click();
-    dialogs.folders.push_back(Q(species));
+    dialogs.directoryAnswers.push_back(Q(species));
     options.SpeciesButton->click();
   }
   void PressRun() {
@@ -103,7 +112,7 @@ protected:
 
   QString startDir_ = QDir::currentPath();
   tessaly::test::ScratchFolder scratch;
-  BiogeoDialogsDouble dialogs;
+  BiogeoDialogs dialogs;
   Workspace ws;
   BiogeographySession session{ws};
   TBiogeographyOpts options{session};

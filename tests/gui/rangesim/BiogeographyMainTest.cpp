@@ -37,7 +37,7 @@ protected:
   // Answers the next save dialog with `name` in the scratch folder.
   std::filesystem::path SaveAs(const std::string& name) {
     const auto path = scratch.Path() / name;
-    dialogs.files.push_back(Q(path));
+    dialogs.fileAnswers.push_back(Q(path));
     return path;
   }
 };
@@ -57,7 +57,7 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
 
   ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
   EXPECT_EQ(results.shows, 1);
-  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 
   // The report saved from the summary page is the one worked out by hand, byte for byte.
   EXPECT_EQ(ReadAll(summary), ReadAll(kHand / "report.txt"));
@@ -65,14 +65,14 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
   EXPECT_EQ(ReadAll(richness), GridToText(results.Results().SpeciesRichnessGrid));
   EXPECT_EQ(ReadAll(richness), "2 1\r\n0 0\r\n");
   EXPECT_EQ(ReadAll(expected), GridToText(results.Results().ExpectedGrid));
-  ASSERT_EQ(dialogs.requests.size(), 4u); // the area map while preparing, three saves
+  ASSERT_EQ(dialogs.fileRequests.size(), 4u); // the area map while preparing, three saves
   const char* const names[] = {"summary.txt", "species richness.txt", "expected matrix.txt"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(dialogs.requests[1 + i].title, "Select a file name.");
-    EXPECT_EQ(dialogs.requests[1 + i].proposedName, names[i]);
-    EXPECT_EQ(dialogs.requests[1 + i].filter, "Text files(*.txt)|*.txt|All files(*.*)|*.*");
+    EXPECT_EQ(dialogs.fileRequests[1 + i].title, "Select a file name.");
+    EXPECT_EQ(dialogs.fileRequests[1 + i].proposedName, names[i]);
+    EXPECT_EQ(dialogs.fileRequests[1 + i].filter, "Text files(*.txt)|*.txt|All files(*.*)|*.*");
     // Beside the analysed map, never in the species folder the richness map was read from.
-    EXPECT_EQ(dialogs.requests[1 + i].directory, Q(kHand));
+    EXPECT_EQ(dialogs.fileRequests[1 + i].directory, Q(kHand));
   }
 
   EXPECT_EQ(results.windowTitle(), "Biogeography Results");
@@ -134,8 +134,8 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
 
 TEST_F(BiogeographyMainTest, AnalyzeThroughTheModalDialogKeepsItsDataForTheNextTime) {
   // As Analyze does it: the dialog modal, the user working in it, then the run.
-  dialogs.files.push_back(Q(kHand / "areamap.txt"));
-  dialogs.folders.push_back(Q(kHand / "species"));
+  dialogs.fileAnswers.push_back(Q(kHand / "areamap.txt"));
+  dialogs.directoryAnswers.push_back(Q(kHand / "species"));
   QTimer::singleShot(0, &options, [&] {
     options.Button2->click();
     options.SpeciesButton->click();
@@ -198,9 +198,9 @@ TEST_F(BiogeographyMainTest, SummarySaveKeepsTheUsersNotesAndNeverHalfWrites) {
 
   // A cancelled save writes nothing; a save into a missing folder is told.
   results.Summary1Click();
-  dialogs.files.push_back(Q(scratch.Path() / "no such folder" / "summary.txt"));
+  dialogs.fileAnswers.push_back(Q(scratch.Path() / "no such folder" / "summary.txt"));
   results.Summary1Click();
-  EXPECT_EQ(dialogs.messages, QStringList{"Error writing file."});
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error writing file."});
 }
 
 TEST_F(BiogeographyMainTest, CompletedRunShowsTheWindowModallyUntilClosed) {
@@ -238,14 +238,14 @@ TEST_F(BiogeographyMainTest, RefusedRunsShowTheirMessageAndNoResults) {
   Prepare(kHand / "areamap.txt", kHand / "species");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    dialogs.messages.clear();
+    dialogs.ClearTexts();
     ws.AbortRequested = false;
     Type(options.IterationsEdit, c.iterations);
     Type(options.ExpectedReplications, c.replications);
     PressRun();
     Run();
     EXPECT_EQ(results.LastOutcome(), BiogeographyOutcome::NotStarted);
-    EXPECT_EQ(dialogs.messages, QStringList{c.message});
+    EXPECT_EQ(dialogs.Texts(), QStringList{c.message});
     EXPECT_TRUE(ws.AbortRequested);
     EXPECT_EQ(results.shows, 0);
   }
@@ -259,7 +259,7 @@ TEST_F(BiogeographyMainTest, ValidationFailureShowsTheDebugPage) {
   PressRun();
   Run();
   EXPECT_EQ(results.LastOutcome(), BiogeographyOutcome::NotStarted);
-  EXPECT_EQ(dialogs.messages, QStringList{"Error: cell[1,0] ; Area < 1; Range > 1"});
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error: cell[1,0] ; Area < 1; Range > 1"});
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_EQ(results.shows, 0);
   EXPECT_TRUE(TabTexts(options.PageControl1, true).contains("Debug info"));
@@ -286,7 +286,7 @@ TEST_F(BiogeographyMainTest, AbortInEitherPhaseRestoresTheOptionsGrids) {
     EXPECT_EQ(Shown(options.SpeciesRichnessGrid), richness);
     EXPECT_EQ(options.Memo1->toPlainText(), files);
   }
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
 
   // The next run after an abort completes.
   ws.AbortRequested = false;
@@ -332,7 +332,7 @@ TEST_F(BiogeographyMainTest, BatchRunsEveryMapAndWritesTheBatchFiles) {
 
   EXPECT_EQ(results.shows, 0);
   EXPECT_TRUE(loopMessages.texts.empty());
-  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
   EXPECT_EQ(ws.BatchGrid.RowCount(), 4);
   for (int i = 0; i < 3; ++i) {
     const auto report = scratch.Path() / ("Summary" + std::string(maps[i][0]));
@@ -362,24 +362,23 @@ TEST_F(BiogeographyMainTest, SavingOverTheAnalysedMapOrASpeciesFileAsksFirst) {
   ASSERT_EQ(results.LastOutcome(), BiogeographyOutcome::ShowResults);
   const auto species = scratch.Path() / "species" / options.Data().FileList.front();
   const std::string speciesBytes = ReadAll(species);
-  dialogs.messages.clear();
+  dialogs.ClearTexts();
   // The question is declined: nothing is written.
-  dialogs.files.push_back(Q(map));
+  dialogs.fileAnswers.push_back(Q(map));
   results.Summary1Click();
-  dialogs.files.push_back(Q(species));
+  dialogs.fileAnswers.push_back(Q(species));
   results.Expectedmatrix1Click();
-  dialogs.files.push_back(Q(map));
+  dialogs.fileAnswers.push_back(Q(map));
   options.SaveMapClick();
-  EXPECT_EQ(dialogs.messages,
-            (QStringList{Q(map) + " is an input of this analysis. Replace it?",
-                         Q(species) + " is an input of this analysis. Replace it?",
-                         Q(map) + " is an input of this analysis. Replace it?"}));
+  EXPECT_EQ(dialogs.Texts(), (QStringList{Q(map) + " is an input of this analysis. Replace it?",
+                                          Q(species) + " is an input of this analysis. Replace it?",
+                                          Q(map) + " is an input of this analysis. Replace it?"}));
   EXPECT_EQ(ReadAll(map), mapBytes);
   EXPECT_EQ(ReadAll(species), speciesBytes);
   // Any other file is saved without a question.
-  dialogs.files.push_back(Q(scratch.Path() / "summary.txt"));
+  dialogs.fileAnswers.push_back(Q(scratch.Path() / "summary.txt"));
   results.Summary1Click();
-  EXPECT_EQ(dialogs.messages.size(), 3);
+  EXPECT_EQ(dialogs.Texts().size(), 3);
   EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "summary.txt"));
 }
 

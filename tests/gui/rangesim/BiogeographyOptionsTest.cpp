@@ -202,13 +202,13 @@ TEST_F(BiogeographyOptionsTest, ShowCopiesTheMainGridAndTheFileName) {
 TEST_F(BiogeographyOptionsTest, LoadAreaMapReplacesTheMainGrid) {
   options.FormShow();
   const auto map = scratch.Write("map.txt", tessaly::test::MapText({"1 -5 abc", "2.5 0 3"}));
-  dialogs.files.push_back(Q(map));
+  dialogs.fileAnswers.push_back(Q(map));
   options.Button2->click();
 
-  ASSERT_EQ(dialogs.requests.size(), 1u);
-  EXPECT_EQ(dialogs.requests[0].title, "Select an ASCII file to open.");
-  EXPECT_EQ(dialogs.requests[0].proposedName, "");
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, "Select an ASCII file to open.");
+  EXPECT_EQ(dialogs.fileRequests[0].proposedName, "");
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
   EXPECT_EQ(options.windowTitle(), "Orvane : " + Q(map));
   EXPECT_EQ(Shown(options.MapGrid), (Grid{{"1", "-5", "abc"}, {"2.5", "0", "3"}}));
   EXPECT_EQ(ws.MainGrid.Row(0), (std::vector<std::string>{"1", "0", "0"}));
@@ -224,16 +224,16 @@ TEST_F(BiogeographyOptionsTest, LoadAreaMapFailures) {
   options.Button2->click(); // cancelled
   EXPECT_EQ(ws.MainGrid, before);
 
-  dialogs.files.push_back(Q(scratch.Path() / "none.txt"));
+  dialogs.fileAnswers.push_back(Q(scratch.Path() / "none.txt"));
   options.Button2->click();
-  EXPECT_EQ(dialogs.messages, QStringList{"Error opening file."});
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
   EXPECT_EQ(ws.MainGrid, before);
 
   // One line: refused, but the grid as read still becomes the main grid.
-  dialogs.messages.clear();
-  dialogs.files.push_back(Q(scratch.Write("line.txt", "4 5 6\r\n")));
+  dialogs.ClearTexts();
+  dialogs.fileAnswers.push_back(Q(scratch.Write("line.txt", "4 5 6\r\n")));
   options.Button2->click();
-  EXPECT_EQ(dialogs.messages, QStringList{"Row and Column counts incorrect."});
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Row and Column counts incorrect."});
   EXPECT_EQ(options.windowTitle(), "Biogeography Options");
   EXPECT_EQ(ws.MainGrid.RowCount(), 1);
   EXPECT_EQ(ws.MainGrid.Row(0), (std::vector<std::string>{"4", "5", "6"}));
@@ -241,7 +241,7 @@ TEST_F(BiogeographyOptionsTest, LoadAreaMapFailures) {
 
 TEST_F(BiogeographyOptionsTest, SpeciesButtonBuildsTheListFromTheChosenFolder) {
   Prepare(kHand / "areamap.txt", kHand / "species");
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
   EXPECT_EQ(options.Memo1->toPlainText(), "a.txt\nb.txt");
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}}));
   EXPECT_EQ(Shown(options.SpeciesRichnessGrid), (Grid{{"2", "1"}, {"0", "0"}}));
@@ -256,7 +256,7 @@ TEST_F(BiogeographyOptionsTest, SpeciesButtonBuildsTheListFromTheChosenFolder) {
 TEST_F(BiogeographyOptionsTest, StatusLineSaysWhatWasLoaded) {
   Prepare(kHand / "areamap.txt", kHand / "species");
   EXPECT_EQ(options.StatusLine->text(), "2 species");
-  dialogs.files.push_back(Q(kHand / "areamap.txt"));
+  dialogs.fileAnswers.push_back(Q(kHand / "areamap.txt"));
   options.Button2->click();
   EXPECT_EQ(options.StatusLine->text(), "2 × 2 map");
 }
@@ -276,24 +276,24 @@ TEST_F(BiogeographyOptionsTest, RichnessMapWarnsOnceAboutFilesThatAreNoRangeMaps
 
   // Cancelled: nothing is read, the current folder stays.
   Prepare(kHand / "areamap.txt", scratch.Path());
-  EXPECT_EQ(dialogs.messages, QStringList{QString::fromStdString(warning)});
+  EXPECT_EQ(dialogs.Texts(), QStringList{QString::fromStdString(warning)});
   EXPECT_EQ(options.Memo1->toPlainText(), "");
   EXPECT_EQ(std::filesystem::current_path(), kHand);
 
   // Confirmed: every ".txt" file is still read, as before.
-  dialogs.messages.clear();
-  dialogs.confirms.push_back(true);
-  dialogs.folders.push_back(Q(scratch.Path()));
+  dialogs.ClearTexts();
+  dialogs.confirmAnswers.push_back(true);
+  dialogs.directoryAnswers.push_back(Q(scratch.Path()));
   options.SpeciesButton->click();
-  EXPECT_EQ(dialogs.messages, QStringList{QString::fromStdString(warning)});
+  EXPECT_EQ(dialogs.Texts(), QStringList{QString::fromStdString(warning)});
   EXPECT_EQ(options.Memo1->toPlainText(), "a.txt\nb.txt\nnotes.txt\nsummary.txt\nwide.txt");
   EXPECT_EQ(options.StatusLine->text(), "5 species");
 
   // A folder of range maps only asks nothing.
-  dialogs.messages.clear();
-  dialogs.folders.push_back(Q(kHand / "species"));
+  dialogs.ClearTexts();
+  dialogs.directoryAnswers.push_back(Q(kHand / "species"));
   options.SpeciesButton->click();
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
 }
 
 TEST_F(BiogeographyOptionsTest, RunAndCancelSetTheRunRequest) {
@@ -346,32 +346,32 @@ TEST_F(BiogeographyOptionsTest, SaveCommandsWriteTheirGridsUnderTheirDefaultName
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.defaultName);
-    dialogs.requests.clear();
+    dialogs.fileRequests.clear();
     const auto path = scratch.Path() / ("out-" + std::string(c.defaultName));
-    dialogs.files.push_back(Q(path));
+    dialogs.fileAnswers.push_back(Q(path));
     (options.*c.command)();
-    ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].title, "Select a file name.");
-    EXPECT_EQ(dialogs.requests[0].proposedName, c.defaultName);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Select a file name.");
+    EXPECT_EQ(dialogs.fileRequests[0].proposedName, c.defaultName);
     EXPECT_EQ(ReadAll(path), c.bytes);
   }
   // A cancelled save writes nothing.
   options.SaveMapClick();
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
 }
 
 TEST_F(BiogeographyOptionsTest, OpenAndClearCommands) {
   Prepare(kHand / "areamap.txt", kHand / "species");
-  dialogs.files.push_back(Q(scratch.Write("rich.txt", "1 1\r\n1 0\r\n")));
+  dialogs.fileAnswers.push_back(Q(scratch.Write("rich.txt", "1 1\r\n1 0\r\n")));
   options.OpenRichnessClick();
   EXPECT_EQ(Shown(options.SpeciesRichnessGrid), (Grid{{"1", "1"}, {"1", "0"}}));
-  dialogs.files.push_back(Q(scratch.Write("range.txt", "x.txt 2\r\ny.txt 1\r\nz.txt 0\r\n")));
+  dialogs.fileAnswers.push_back(Q(scratch.Write("range.txt", "x.txt 2\r\ny.txt 1\r\nz.txt 0\r\n")));
   options.OpenRangeClick();
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid),
             (Grid{{"x.txt", "2"}, {"y.txt", "1"}, {"z.txt", "0"}}));
-  dialogs.files.push_back(Q(scratch.Path() / "gone.txt"));
+  dialogs.fileAnswers.push_back(Q(scratch.Path() / "gone.txt"));
   options.OpenRangeClick();
-  EXPECT_EQ(dialogs.messages, QStringList{"Error opening file."});
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid).size(), 3u);
 
   options.ClearRichnessClick();
@@ -407,7 +407,7 @@ TEST_F(BiogeographyOptionsTest, SpeciesCountDialogSizesTheSpeciesList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    dialogs.messages.clear();
+    dialogs.ClearTexts();
     QString shownCount;
     QTimer::singleShot(0, &count, [&] {
       shownCount = count.Edit1->text();
@@ -419,7 +419,7 @@ TEST_F(BiogeographyOptionsTest, SpeciesCountDialogSizesTheSpeciesList) {
     EXPECT_EQ(count.windowTitle(), "Edit species number");
     EXPECT_EQ(shownCount, QString::number(before - 1));
     EXPECT_EQ(options.Data().SpeciesRangeInfoGrid.RowCount(), c.rows);
-    EXPECT_EQ(dialogs.messages, c.messages);
+    EXPECT_EQ(dialogs.Texts(), c.messages);
   }
   const Grid rows = Shown(options.SpeciesRangeInfoGrid);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"a.txt", "1"}));
@@ -449,22 +449,22 @@ TEST_F(BiogeographyOptionsTest, SpeciesCountDialogSizesTheSpeciesList) {
 
 TEST_F(BiogeographyOptionsTest, WorldMapImportPutsValuesIntoNumberedCells) {
   Prepare(kHand / "areamap.txt", kHand / "species");
-  dialogs.files.push_back(Q(scratch.Write("world.txt", "1 9\r\n4 7.5\r\n04 6\r\n5 1\r\n")));
+  dialogs.fileAnswers.push_back(Q(scratch.Write("world.txt", "1 9\r\n4 7.5\r\n04 6\r\n5 1\r\n")));
   options.ImportWorldMapAreaClick();
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
   EXPECT_EQ(Shown(options.MapGrid), (Grid{{"9", "2"}, {"3", "7.5"}}));
   EXPECT_EQ(Shown(options.NumberedGrid), (Grid{{"1", "2"}, {"3", "4"}}));
 
-  dialogs.files.push_back(Q(scratch.Path() / "gone.txt"));
+  dialogs.fileAnswers.push_back(Q(scratch.Path() / "gone.txt"));
   options.LoadAreaMapClick();
-  EXPECT_EQ(dialogs.messages, QStringList{"Error opening file."});
+  EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
 }
 
 TEST_F(BiogeographyOptionsTest, CreateMapsKeepsTheExtraSpeciesRow) {
   options.FormShow();
-  dialogs.files.push_back(Q(kHand / "areamap.txt"));
+  dialogs.fileAnswers.push_back(Q(kHand / "areamap.txt"));
   options.Button2->click();
-  dialogs.folders.push_back(Q(kHand / "species"));
+  dialogs.directoryAnswers.push_back(Q(kHand / "species"));
   options.Createmaps1Click();
   EXPECT_EQ(Shown(options.SpeciesRangeInfoGrid), (Grid{{"a.txt", "1"}, {"b.txt", "2"}, {"", ""}}));
 }

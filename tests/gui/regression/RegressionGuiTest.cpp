@@ -1,5 +1,6 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/Workspace.h"
+#include "gui/ScriptedDialogs.h"
 #include "gui/regression/RegressionMain.h"
 #include "gui/regression/RegressionOptions.h"
 #include "gui/toolkit/NullDistributionChart.h"
@@ -34,27 +35,6 @@ namespace {
 std::filesystem::path TempPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
 }
-
-// Answers the program's boxes and file dialogs from a script and records the messages.
-class RegressionScriptedDialogs : public UserDialogs {
-public:
-  void Message(QWidget*, const QString& text) override { messages.append(text); }
-  void Error(QWidget*, const QString& text) override { messages.append(text); }
-  bool Confirm(QWidget*, const QString&) override { return true; }
-  int YesNo(QWidget*, const QString&, bool) override { return 1; }
-  QString OpenFile(QWidget*, const FileDialogRequest&) override { return {}; }
-  QStringList OpenFiles(QWidget*, const FileDialogRequest&) override { return {}; }
-  QString SaveFile(QWidget*, const FileDialogRequest& request) override {
-    saveRequests.append(request);
-    return savePath;
-  }
-  QString ChooseDirectory(QWidget*, const QString&, const QString&) override { return folder; }
-
-  QStringList messages;
-  QString folder; // the answer of folder dialogs
-  QList<FileDialogRequest> saveRequests;
-  QString savePath;
-};
 
 // The results window with its modal show counted instead of blocking.
 class TestShell : public TRegressionShell {
@@ -106,7 +86,7 @@ protected:
   Workspace ws;
   RegressionSession session{ws};
   QString iterations = "40";
-  RegressionScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
 };
 
 QStringList Items(const QComboBox* box) {
@@ -150,7 +130,7 @@ TEST_F(RegressionGui, DialogListsTheColumnTitlesAndRemembersThePicks) {
   EXPECT_EQ(Items(opts.XvariableCList), (QStringList{"cover", "cover"}));
   EXPECT_EQ(session.settings.xIndex, 0);
   EXPECT_EQ(session.settings.yIndex, 1);
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
 TEST_F(RegressionGui, EnterInTheSeedFieldRunsAndEscapeCancels) {
@@ -175,7 +155,7 @@ TEST_F(RegressionGui, DialogRefusesAMatrixWithOneDataColumn) {
   ws.RunRequested = true;
   EXPECT_EQ(opts.exec(), QDialog::Rejected);
   EXPECT_FALSE(ws.RunRequested);
-  EXPECT_EQ(dialogs.messages, QStringList{"At least two columns required."});
+  EXPECT_EQ(dialogs.Messages(), QStringList{"At least two columns required."});
   EXPECT_FALSE(opts.isVisible());
 }
 
@@ -205,7 +185,7 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   RunControl control(ws.AbortRequested);
   shell.Run(control);
   EXPECT_EQ(shell.modalShows, 1);
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
   EXPECT_EQ(shell.PageControl1->currentWidget(), shell.InputSheet);
   const QStringList times = shell.TimeMemo->toPlainText().split('\n');
   ASSERT_EQ(times.size(), 2);
@@ -252,25 +232,27 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   // The picture button writes the scatter charts and the null distributions.
   const auto pictures = TempPath("tessaly_regression_pictures");
   std::filesystem::create_directories(pictures);
-  dialogs.folder = QString::fromStdString(pictures.string());
+  dialogs.directoryAnswers = {QString::fromStdString(pictures.string())};
   shell.SavePngButton->click();
   for (const char* name : {"observed-scatter", "simulated-scatter", "slope-histogram",
                            "intercept-histogram", "r-histogram"})
     EXPECT_FALSE(
         QImage(QString::fromStdString((pictures / (std::string(name) + ".png")).string())).isNull())
         << name;
-  ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_TRUE(dialogs.messages[0].contains("slope-histogram.png"));
-  dialogs.messages.clear();
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.Messages()[0].contains("slope-histogram.png"));
+  dialogs.ClearTexts();
   std::filesystem::remove_all(pictures);
 
   // Save summary writes exactly the report's bytes, and later the user's edits.
   const auto path = TempPath("tessaly_regression_summary.txt");
-  dialogs.savePath = QString::fromStdString(path.string());
+  // Two saves to the same file: the report, then the user's edited text.
+  dialogs.saveAnswers = {QString::fromStdString(path.string()),
+                         QString::fromStdString(path.string())};
   shell.SaveSummaryButton->click();
-  ASSERT_EQ(dialogs.saveRequests.size(), 1);
-  EXPECT_EQ(dialogs.saveRequests[0].title, "Select a file name.");
-  EXPECT_EQ(dialogs.saveRequests[0].proposedName, "summary.txt");
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, "Select a file name.");
+  EXPECT_EQ(dialogs.fileRequests[0].proposedName, "summary.txt");
   std::string bytes;
   ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
   EXPECT_EQ(bytes, JoinLinesCrLf(expected.summary));
@@ -282,7 +264,7 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   std::filesystem::remove(path);
 
   // A cancelled save dialog writes nothing.
-  dialogs.savePath.clear();
+  ASSERT_TRUE(dialogs.saveAnswers.empty());
   shell.SaveSummaryButton->click();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -293,7 +275,7 @@ TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
   ASSERT_EQ(ExecRun(opts, 0, 0), QDialog::Accepted);
   RunControl control(ws.AbortRequested);
   shell.Run(control);
-  EXPECT_EQ(dialogs.messages,
+  EXPECT_EQ(dialogs.Messages(),
             (QStringList{"XVariable cannot equal YVariable.", "Initialization failed."}));
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_EQ(shell.modalShows, 0);
@@ -310,10 +292,10 @@ TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
   ws.AbortRequested = false;
   ws.BatchMode = true;
   ws.KeepRunning = true;
-  dialogs.messages.clear();
+  dialogs.ClearTexts();
   shell.Run(control);
   std::filesystem::current_path(previous);
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
   EXPECT_EQ(shell.modalShows, 0);
   std::string bytes;
   ASSERT_EQ(ReadFileBytes(folder / "Summaryplots.txt", bytes), FileReadStatus::Ok);
@@ -342,7 +324,7 @@ TEST_F(RegressionGui, SavedSummaryIsTheCommandLineReport) {
   const auto folder = TempPath("tessaly_regression_gui_cli");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  dialogs.savePath = QString::fromStdString((folder / "summary.txt").string());
+  dialogs.saveAnswers = {QString::fromStdString((folder / "summary.txt").string())};
   shell.SaveSummaryButton->click();
 
   QProcess process;
