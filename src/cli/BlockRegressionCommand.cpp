@@ -29,17 +29,8 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
              "the increase in R squared it brings has a probability below the entry\n"
              "probability. Prints the output window's report.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  app.add_option("--data", line->data,
-                 "the data matrix (row 0 the variable names, column 0 row "
-                 "labels)")
-      ->type_name("FILE")
-      ->required();
   BlockEntrySettings& s = line->session.blockEntry;
-  app.add_option("--dep", s.dependent,
-                 "the dependent variable (names match exactly; the last\ncolumn of that name "
-                 "is used)")
-      ->type_name("NAME")
-      ->required();
+  AddDataAndDependentOptions(app, line->data, s.dependent);
   app.add_option("--block", line->blocks,
                  "one block of independent variables; give --block once\nper block")
       ->type_name("A,B")

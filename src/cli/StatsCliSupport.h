@@ -25,6 +25,23 @@ inline std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
+// --data FILE: the data matrix every statistics-package command reads.
+inline void AddDataOption(CLI::App& app, std::string& data) {
+  app.add_option("--data", data, "the data matrix (row 0 the variable names, column 0 row labels)")
+      ->type_name("FILE")
+      ->required();
+}
+
+// --data FILE and --dep NAME of the regression commands.
+inline void AddDataAndDependentOptions(CLI::App& app, std::string& data, std::string& dependent) {
+  AddDataOption(app, data);
+  app.add_option("--dep", dependent,
+                 "the dependent variable (names match exactly; the last\ncolumn of that name "
+                 "is used)")
+      ->type_name("NAME")
+      ->required();
+}
+
 // --show: the matrices and vectors printed (given as "" it ticks no box).
 inline CLI::Option* AddShowOption(CLI::App& app, std::string& show) {
   return app

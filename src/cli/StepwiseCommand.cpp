@@ -27,17 +27,8 @@ CommandRun DeclareStepwise(CLI::App& app) {
              "probability allows; an entered variable whose probability exceeds the retention\n"
              "probability is removed. Prints the output window's report.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  app.add_option("--data", line->data,
-                 "the data matrix (row 0 the variable names, column 0 row "
-                 "labels)")
-      ->type_name("FILE")
-      ->required();
   StepwiseSettings& s = line->session.stepwise;
-  app.add_option("--dep", s.dependent,
-                 "the dependent variable (names match exactly; the last\ncolumn of that name "
-                 "is used)")
-      ->type_name("NAME")
-      ->required();
+  AddDataAndDependentOptions(app, line->data, s.dependent);
   app.add_option("--vars", line->vars, "the variables to be analyzed, in this order")
       ->type_name("A,B,C")
       ->required();

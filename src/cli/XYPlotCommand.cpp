@@ -68,11 +68,7 @@ CommandRun DeclareXYPlot(CLI::App& app) {
   app.footer("Plots variable Y against variable X with the least-squares line, the means and\n"
              "a confidence band of the predictions.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  app.add_option("--data", line->data,
-                 "the data matrix (row 0 the variable names, column 0 row "
-                 "labels)")
-      ->type_name("FILE")
-      ->required();
+  AddDataOption(app, line->data);
   XYPlotSettings& s = line->session.xyPlot;
   app.add_option("--x", s.xName, "the X variable (names match exactly; the last column wins)")
       ->type_name("NAME")
