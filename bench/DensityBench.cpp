@@ -30,7 +30,7 @@ tessaly::StringGrid Series(int rows) {
 void BM_DensityRun(benchmark::State& state) {
   tessaly::Workspace ws;
   ws.MainGrid = Series(50);
-  tessaly::DensitySession session;
+  tessaly::DensitySession session(ws);
   session.settings.iterationsText = std::to_string(state.range(2));
   session.settings.nullModel = tessaly::DensityNullModel(static_cast<int>(state.range(0)));
   session.settings.alternativeModel =
@@ -40,7 +40,7 @@ void BM_DensityRun(benchmark::State& state) {
   for (auto _ : state) {
     tessaly::DensityResults results;
     tessaly::RunControl control(ws.AbortRequested);
-    if (tessaly::Run(ws, session, control, messages, results) != tessaly::DensityOutcome::Completed)
+    if (tessaly::Run(session, control, messages, results) != tessaly::DensityOutcome::Completed)
       state.SkipWithError("run failed");
     benchmark::DoNotOptimize(results.summary.data());
   }

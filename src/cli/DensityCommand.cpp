@@ -58,7 +58,7 @@ bool WritePictures(const std::string& folder, const DensityResults& results) {
 // The session the options fill, and what the command line gives beyond the dialog.
 struct DensityCommandLine {
   Workspace ws;
-  DensitySession session;
+  DensitySession session{ws};
   std::string data, out, fitReport, png;
   MachineReadableOutputs machine;
   int x = 0; // 1-based data column; 0 when not given
@@ -69,8 +69,8 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   if (const std::string error = PicturesOptionError(line.png, false); !error.empty())
     return UsageError(command, error);
   StderrMessages messages;
-  Workspace& ws = line.ws;
-  if (!DensitySession::LoadInput(ws, line.data, messages))
+  Workspace& ws = line.session.workspace;
+  if (!LoadInput(line.session, line.data, messages))
     return kExitStopped;
   const int columns = ws.MainGrid.ColCount() - 1;
   if (line.x < 1 || line.x > columns)
@@ -83,11 +83,10 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   if (!WholeNumberText(settings.randomSeedText))
     return UsageError(command,
                       "--seed must be a whole number, not '" + settings.randomSeedText + "'");
-  settings.folder = ".";
 
   DensityResults results;
   RunControl control(ws.AbortRequested);
-  if (Run(ws, line.session, control, messages, results) != DensityOutcome::Completed)
+  if (Run(line.session, control, messages, results) != DensityOutcome::Completed)
     return kExitStopped;
   if (!WriteReport(JoinLinesCrLf(results.summary), line.out))
     return kExitStopped;

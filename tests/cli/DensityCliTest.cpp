@@ -37,9 +37,9 @@ protected:
   DensityResults CoreResults(int xIndex, int null, int alternative, std::int32_t iterations,
                              const std::string& seed) {
     Workspace ws;
-    DensitySession session;
+    DensitySession session{ws};
     CollectedMessages messages;
-    EXPECT_TRUE(DensitySession::LoadInput(ws, dir_ / "pairs.txt", messages));
+    EXPECT_TRUE(LoadInput(session, dir_ / "pairs.txt", messages));
     session.settings.iterationsText = std::to_string(iterations);
     session.settings.xIndex = xIndex;
     session.settings.nullModel = DensityNullModel(null);
@@ -47,7 +47,7 @@ protected:
     session.settings.randomSeedText = seed;
     DensityResults results;
     RunControl control(ws.AbortRequested);
-    EXPECT_EQ(tessaly::Run(ws, session, control, messages, results), DensityOutcome::Completed);
+    EXPECT_EQ(tessaly::Run(session, control, messages, results), DensityOutcome::Completed);
     return results;
   }
 

@@ -1,6 +1,7 @@
 #include "core/density/DensityRun.h"
 
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/Progress.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "core/toolkit/Statistics.h"
@@ -22,31 +23,12 @@ const std::array<StatisticWords, kDensityStatisticCount> kTabWords{{
     {"regression variance", "regression variances"},
 }};
 
-// StatisticLines order: observed, mean, variance, p(<=), p(>=), less, equal, greater, SES.
-enum Line { kObserved, kMean, kVariance, kPLower, kPUpper, kLess, kEqual, kGreater, kSes };
-
-const std::string kRule(46, '_');
-
-void Summarize(std::vector<double>& values, std::int32_t iterations, double observed,
-               DensityStatistic& statistic) {
-  statistic.summary = tessaly::Summarize(values, iterations, observed);
-  // The histogram needs the values sorted, so this comes after the counts.
-  QuickSortReals(values, 0, iterations - 1);
-  statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
-  statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
-}
-
 std::vector<std::string> GeneralTexts(const DblDyneVec& values) {
   std::vector<std::string> texts;
   texts.reserve(values.size());
   for (double value : values)
     texts.push_back(FormatGeneral(value));
   return texts;
-}
-
-std::string MatrixSizeText(const StringGrid& grid) {
-  return std::to_string(grid.RowCount() - 1) + " rows; " + std::to_string(grid.ColCount() - 1) +
-         " columns; ";
 }
 
 // The package's output is recorded only while the last iteration fits: nobody reads the
@@ -70,12 +52,7 @@ const std::array<std::string, kDensityStatisticCount>& DensityTabNames() {
 }
 
 std::vector<std::string> DensityTabLines(const DensityResults& results, DensityStatisticId id) {
-  const auto lines = StatisticLines(kTabWords[id], results.statistics[id].summary);
-  return {lines[kObserved], "", lines[kMean], lines[kVariance], "", lines[kPLower], lines[kPUpper]};
-}
-
-std::string ObservedMarkerText(const DensityStatistic& statistic) {
-  return statistic.marker + FormatF(statistic.summary.observed) + ".........>";
+  return StatisticTabLines(kTabWords[id], results.statistics[id].summary);
 }
 
 std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid) {
@@ -85,47 +62,33 @@ std::vector<std::string> DensitySummary(const DensityResults& results, const Str
       "",
       "Iterations = " + std::to_string(results.iterations),
       "Random seed = " + std::to_string(results.seed),
-      kRule,
+      kReportRule,
       "",
-      "GROWTH PARAMETER",
   };
-  const auto growth = StatisticLines({"growth parameter", "growth parameters"},
-                                     results.statistics[kGrowthRate].summary);
-  report.insert(report.end(), {growth[kObserved], growth[kMean], growth[kVariance], "",
-                               growth[kLess], growth[kEqual], growth[kGreater], growth[kSes],
-                               growth[kPLower], growth[kPUpper], ""});
-  const auto growthHistogram = HistogramBlock(results.statistics[kGrowthRate].histogram);
-  report.insert(report.end(), growthHistogram.begin(), growthHistogram.end());
-  report.insert(report.end(), {kRule, "", "Y-INTERCEPT"});
-  const auto intercept =
-      StatisticLines({"y-intercept", "y-intercepts"}, results.statistics[kIntercept].summary);
-  report.insert(report.end(), {intercept[kObserved], intercept[kMean], intercept[kVariance], "",
-                               intercept[kLess], intercept[kEqual], intercept[kGreater],
-                               intercept[kSes], intercept[kPLower], intercept[kPUpper], ""});
-  const auto interceptHistogram = HistogramBlock(results.statistics[kIntercept].histogram);
-  report.insert(report.end(), interceptHistogram.begin(), interceptHistogram.end());
-  report.insert(report.end(), {"INPUT MATRIX:", "", kRule, ""});
-  for (int row = 0; row < mainGrid.RowCount(); ++row) {
-    std::string line;
-    for (int col = 0; col < mainGrid.ColCount(); ++col)
-      line += mainGrid.Cell(col, row) + " ";
-    report.push_back(std::move(line));
-  }
+  AppendStatisticBlock(report, "GROWTH PARAMETER", {"growth parameter", "growth parameters"},
+                       results.statistics[kGrowthRate]);
+  report.insert(report.end(), {kReportRule, ""});
+  AppendStatisticBlock(report, "Y-INTERCEPT", {"y-intercept", "y-intercepts"},
+                       results.statistics[kIntercept]);
+  report.insert(report.end(), {"INPUT MATRIX:", "", kReportRule, ""});
+  AppendGridRows(report, mainGrid);
   return report;
 }
 
-DensitySession::DensitySession() : models_(package, procedure, Rng(), fitMessages_) {}
+DensitySession::DensitySession(Workspace& ws)
+    : workspace(ws), models_(package, procedure, Rng(), fitMessages_) {}
 
-bool DensitySession::LoadInput(Workspace& ws, const std::filesystem::path& dataFile,
-                               Messages& messages) {
+bool LoadInput(DensitySession& session, const std::filesystem::path& dataFile, Messages& messages) {
+  Workspace& ws = session.workspace;
   if (OpenDataFile(ws, dataFile, messages) != OpenResult::Opened)
     return false;
   ws.CurrentFileName = FullPath(dataFile.string());
   return true;
 }
 
-DensityOutcome Run(Workspace& ws, DensitySession& session, RunControl& control, Messages& messages,
+DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messages,
                    DensityResults& results, const std::function<void()>& onStarted) {
+  Workspace& ws = session.workspace;
   // The per-iteration arrays are sized by the count and the tail probabilities divide by it.
   const DensitySettings& settings = session.settings;
   const std::int32_t iterations = ReadInteger(settings.iterationsText);
@@ -193,7 +156,7 @@ DensityOutcome Run(Workspace& ws, DensitySession& session, RunControl& control, 
     control.Advance();
     // A folder that cannot be written says so once, not once per simulation.
     if (settings.saveSimulated)
-      SaveOneColumnToFile(settings.folder, i, m.N(), m.SimSeries, xTitle, once);
+      SaveOneColumnToFile(session.outputFolder, i, m.N(), m.SimSeries, xTitle, once);
   }
   next.simulatedLogs = GeneralTexts(m.SimSeries);
 
@@ -203,7 +166,8 @@ DensityOutcome Run(Workspace& ws, DensitySession& session, RunControl& control, 
       m.Model2Variance};
   next.simulatedValues = values;
   for (int s = 0; s < kDensityStatisticCount; ++s)
-    Summarize(values[std::size_t(s)], iterations, observed[s], next.statistics[std::size_t(s)]);
+    SummarizeWithHistogram(values[std::size_t(s)], iterations, observed[s],
+                           next.statistics[std::size_t(s)]);
 
   CopyTitlesAndColumn(grid, next.inputGrid, next.simulationGrid, xColumn);
   next.simulationGrid.SetRowCount(grid.RowCount());

@@ -39,8 +39,6 @@ struct DensitySettings {
   std::string iterationsText = "1000 ";
   std::string randomSeedText = "0";
   bool saveSimulated = false;
-  // Where the "Sim" files go (the current directory in the program).
-  std::filesystem::path folder = ".";
 };
 
 // The seven compared statistics, in the order of their tabs.
@@ -58,13 +56,7 @@ enum DensityStatisticId {
 // The tab captions, in DensityStatisticId order.
 const std::array<std::string, kDensityStatisticCount>& DensityTabNames();
 
-struct DensityStatistic {
-  StatisticSummary summary;
-  Histogram histogram;
-  std::string marker; // the observed-marker text: one line break per marker row
-  std::string ranges; // histogram ranges text
-  std::string counts; // histogram counts text
-};
+using DensityStatistic = SimulatedStatistic;
 
 struct DensityResults {
   std::string inputFile;
@@ -84,27 +76,25 @@ struct DensityResults {
 
 // The seven lines of a statistic's tab.
 std::vector<std::string> DensityTabLines(const DensityResults& results, DensityStatisticId id);
-// The text beside a histogram: the marker's line breaks, F(observed), ".........>".
-std::string ObservedMarkerText(const DensityStatistic& statistic);
 // The summary report; it ends with one line per row of the main grid.
 std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid);
 
-// The session of one analysis: the dialog's settings, the statistics package the fits go
-// through, the block-entry procedure that fits them, and the model fields that a run fills.
+// The session of one analysis: the dialog's settings, the workspace whose main grid holds the
+// observed series, the statistics package the fits go through, the block-entry procedure
+// that fits them, and the model fields that a run fills.
 class DensitySession {
 public:
-  DensitySession();
+  explicit DensitySession(Workspace& ws);
   DensitySession(const DensitySession&) = delete;
   DensitySession& operator=(const DensitySession&) = delete;
 
+  Workspace& workspace;
   DensitySettings settings;
+  // Where the "Sim" files go (the current directory in the program).
+  std::filesystem::path outputFolder = ".";
   StatsPackage package;
   BlockEntryProcedure procedure;
   DensityModels& Models() { return models_; }
-
-  // Opens the data file into the workspace's main grid as Open does; the current file name
-  // becomes the file's absolute path.
-  static bool LoadInput(Workspace& ws, const std::filesystem::path& dataFile, Messages& messages);
 
   // The regressions' messages, each shown once per run.
   OnceEachMessages& FitMessages() { return fitMessages_; }
@@ -113,6 +103,10 @@ private:
   OnceEachMessages fitMessages_;
   DensityModels models_;
 };
+
+// Opens the data file into the workspace's main grid as Open does; the current file name
+// becomes the file's absolute path. False, with the message shown, when it cannot be opened.
+bool LoadInput(DensitySession& session, const std::filesystem::path& dataFile, Messages& messages);
 
 enum class DensityOutcome {
   InitFailed,    // "Iterations must be > 0.": nothing ran, AbortRequested set
@@ -123,10 +117,10 @@ enum class DensityOutcome {
 };
 
 // One run on column settings.xIndex + 1 of the workspace's main grid, with
-// settings.iterationsText simulations. `control` must watch ws.AbortRequested. Each distinct regression message is
-// shown once per run. `onStarted` is told when the run is about to read the series (the
-// desktop stamps its start time there).
-DensityOutcome Run(Workspace& ws, DensitySession& session, RunControl& control, Messages& messages,
+// settings.iterationsText simulations. `control` must watch the workspace's AbortRequested.
+// Each distinct regression message is shown once per run. `onStarted` is told when the run is
+// about to read the series (the desktop stamps its start time there).
+DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messages,
                    DensityResults& results, const std::function<void()>& onStarted = {});
 
 } // namespace tessaly

@@ -17,36 +17,6 @@ const StatisticWords kSlopeWords{"slope", "slopes"};
 const StatisticWords kInterceptWords{"y-intercept", "y-intercepts"};
 const StatisticWords kRWords{"r", "r"};
 
-// StatisticLines order: observed, mean, variance, p(<=), p(>=), less, equal, greater, SES.
-enum Line { kObserved, kMean, kVariance, kPLower, kPUpper, kLess, kEqual, kGreater, kSes };
-
-std::vector<std::string> SevenLines(const StatisticWords& words, const StatisticSummary& s) {
-  const auto lines = StatisticLines(words, s);
-  return {lines[kObserved], "", lines[kMean], lines[kVariance], "", lines[kPLower], lines[kPUpper]};
-}
-
-void AppendBlock(std::vector<std::string>& report, const std::string& heading,
-                 const StatisticWords& words, const RegressionStatistic& statistic) {
-  const auto lines = StatisticLines(words, statistic.summary);
-  const std::string rule(46, '_');
-  report.insert(report.end(),
-                {heading, lines[kObserved], lines[kMean], lines[kVariance], "", lines[kLess],
-                 lines[kEqual], lines[kGreater], lines[kSes], lines[kPLower], lines[kPUpper], ""});
-  const auto histogram = HistogramBlock(statistic.histogram);
-  report.insert(report.end(), histogram.begin(), histogram.end());
-  report.insert(report.end(), {rule, ""});
-}
-
-// Step 7 of the run for one quantity: mean and variance, tail counts, then the sort the
-// histogram needs (the values are reordered, so they come last).
-void Summarize(std::vector<double>& values, std::int32_t iterations, double observed,
-               RegressionStatistic& statistic) {
-  statistic.summary = tessaly::Summarize(values, iterations, observed);
-  QuickSortReals(values, 0, iterations - 1);
-  statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
-  statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
-}
-
 } // namespace
 
 std::vector<std::string> ColumnTitles(const StringGrid& mainGrid) {
@@ -143,19 +113,15 @@ RegressionChart RegressionDisplay(const std::vector<double>& x, const std::vecto
 }
 
 std::vector<std::string> SlopeDisplay(const RegressionResults& results) {
-  return SevenLines(kSlopeWords, results.slope.summary);
+  return StatisticTabLines(kSlopeWords, results.slope.summary);
 }
 
 std::vector<std::string> InterceptDisplay(const RegressionResults& results) {
-  return SevenLines(kInterceptWords, results.intercept.summary);
+  return StatisticTabLines(kInterceptWords, results.intercept.summary);
 }
 
 std::vector<std::string> rDisplay(const RegressionResults& results) {
-  return SevenLines(kRWords, results.r.summary);
-}
-
-std::string ObservedMarkerText(const RegressionStatistic& statistic) {
-  return statistic.marker + FormatF(statistic.summary.observed) + ".........>";
+  return StatisticTabLines(kRWords, results.r.summary);
 }
 
 std::vector<std::string> SummaryDisplay(const RegressionResults& results,
@@ -166,20 +132,23 @@ std::vector<std::string> SummaryDisplay(const RegressionResults& results,
       "YVariable = " + results.yTitle,
       "Iterations = " + std::to_string(results.iterations),
       "Random seed = " + std::to_string(results.seed),
-      std::string(46, '_'),
+      kReportRule,
       "",
   };
-  AppendBlock(report, "Y-INTERCEPT", kInterceptWords, results.intercept);
-  AppendBlock(report, "SLOPE", {"slope", "slope"}, results.slope);
-  AppendBlock(report, "R", kRWords, results.r);
+  const struct {
+    const char* heading;
+    StatisticWords words;
+    const RegressionStatistic& statistic;
+  } blocks[] = {{"Y-INTERCEPT", kInterceptWords, results.intercept},
+                {"SLOPE", {"slope", "slope"}, results.slope},
+                {"R", kRWords, results.r}};
+  for (const auto& block : blocks) {
+    AppendStatisticBlock(report, block.heading, block.words, block.statistic);
+    report.insert(report.end(), {kReportRule, ""});
+  }
   report.push_back("INPUT MATRIX:");
   report.push_back("");
-  for (int row = 0; row < mainGrid.RowCount(); ++row) {
-    std::string line;
-    for (int col = 0; col < mainGrid.ColCount(); ++col)
-      line += mainGrid.Cell(col, row) + " ";
-    report.push_back(std::move(line));
-  }
+  AppendGridRows(report, mainGrid);
   report.push_back("");
   report.push_back("");
   return report;
@@ -255,9 +224,9 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   next.simulatedSlopes = slopes;
   next.simulatedIntercepts = intercepts;
   next.simulatedRs = rs;
-  Summarize(slopes, iterations, observedSlope, next.slope);
-  Summarize(intercepts, iterations, observedIntercept, next.intercept);
-  Summarize(rs, iterations, observedR, next.r);
+  SummarizeWithHistogram(slopes, iterations, observedSlope, next.slope);
+  SummarizeWithHistogram(intercepts, iterations, observedIntercept, next.intercept);
+  SummarizeWithHistogram(rs, iterations, observedR, next.r);
   next.slopeTexts = StatsToStrings(next.slope.summary);
   next.interceptTexts = StatsToStrings(next.intercept.summary);
   next.rTexts = StatsToStrings(next.r.summary);

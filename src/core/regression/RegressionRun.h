@@ -36,13 +36,7 @@ void Do_Regression(const std::vector<double>& x, const std::vector<double>& y, s
 void RandomizeLists(std::vector<double>& y, Random& rng);
 
 // The statistics block of one of the three quantities.
-struct RegressionStatistic {
-  StatisticSummary summary; // observed, mean, variance, tail counts, SES
-  Histogram histogram;
-  std::string marker; // the observed-marker text: one line break per marker row
-  std::string ranges; // histogram ranges text
-  std::string counts; // histogram counts text
-};
+using RegressionStatistic = SimulatedStatistic;
 
 // StatsToStrings: the figures of one statistics block as the windows show them.
 struct RegressionStatisticTexts {
@@ -89,9 +83,6 @@ struct RegressionResults {
 std::vector<std::string> SlopeDisplay(const RegressionResults& results);
 std::vector<std::string> InterceptDisplay(const RegressionResults& results);
 std::vector<std::string> rDisplay(const RegressionResults& results);
-
-// The text beside a histogram: the marker's line breaks, F(observed), ".........>".
-std::string ObservedMarkerText(const RegressionStatistic& statistic);
 
 // The complete summary report, ending with two empty lines after the input matrix.
 std::vector<std::string> SummaryDisplay(const RegressionResults& results,

@@ -33,6 +33,40 @@ std::vector<std::string> StatisticLines(const StatisticWords& w, const Statistic
   };
 }
 
+namespace {
+
+// StatisticLines order.
+enum Line { kObserved, kMean, kVariance, kPLower, kPUpper, kLess, kEqual, kGreater, kSes };
+
+} // namespace
+
+std::vector<std::string> StatisticTabLines(const StatisticWords& words, const StatisticSummary& s) {
+  const auto lines = StatisticLines(words, s);
+  return {lines[kObserved], "", lines[kMean], lines[kVariance], "", lines[kPLower], lines[kPUpper]};
+}
+
+void SummarizeWithHistogram(std::vector<double>& values, std::int32_t iterations, double observed,
+                            SimulatedStatistic& statistic) {
+  statistic.summary = Summarize(values, iterations, observed);
+  QuickSortReals(values, 0, iterations - 1);
+  statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
+  statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
+}
+
+std::string ObservedMarkerText(const SimulatedStatistic& statistic) {
+  return statistic.marker + FormatF(statistic.summary.observed) + ".........>";
+}
+
+void AppendStatisticBlock(std::vector<std::string>& report, const std::string& heading,
+                          const StatisticWords& words, const SimulatedStatistic& statistic) {
+  const auto lines = StatisticLines(words, statistic.summary);
+  report.insert(report.end(),
+                {heading, lines[kObserved], lines[kMean], lines[kVariance], "", lines[kLess],
+                 lines[kEqual], lines[kGreater], lines[kSes], lines[kPLower], lines[kPUpper], ""});
+  const auto histogram = HistogramBlock(statistic.histogram);
+  report.insert(report.end(), histogram.begin(), histogram.end());
+}
+
 std::vector<std::string> SplitFileLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string line;

@@ -34,6 +34,34 @@ StatisticSummary Summarize(const std::vector<double>& simulated, std::int32_t it
 // counts, SES.
 std::vector<std::string> StatisticLines(const StatisticWords& words, const StatisticSummary& s);
 
+// The seven lines of a statistic's tab: observed, a blank, mean, variance, a blank, p(<=)
+// and p(>=).
+std::vector<std::string> StatisticTabLines(const StatisticWords& words, const StatisticSummary& s);
+
+// One compared statistic of a run over a single data set: its summary and the histogram of
+// its simulated values, with the texts the results window shows beside it.
+struct SimulatedStatistic {
+  StatisticSummary summary; // observed, mean, variance, tail counts, SES
+  Histogram histogram;
+  std::string marker; // the observed-marker text: one line break per marker row
+  std::string ranges; // histogram ranges text
+  std::string counts; // histogram counts text
+};
+
+// Summarizes the first `iterations` values, then sorts them for the histogram (the values
+// are reordered, so the counts come first) and builds the histogram and its texts.
+void SummarizeWithHistogram(std::vector<double>& values, std::int32_t iterations, double observed,
+                            SimulatedStatistic& statistic);
+
+// The text beside a histogram: the marker's line breaks, F(observed), ".........>".
+std::string ObservedMarkerText(const SimulatedStatistic& statistic);
+
+// A summary report's block of one statistic: the heading, the statistic lines in the
+// report's order (observed, mean, variance, a blank, the counts, SES, p(<=), p(>=)), a blank
+// and the histogram block.
+void AppendStatisticBlock(std::vector<std::string>& report, const std::string& heading,
+                          const StatisticWords& words, const SimulatedStatistic& statistic);
+
 // "Simulation frequencies:", "Histogram          # Simulations" and `bodyLines` (13, or 14
 // where a report asks for it) lines: line j of the ranges text, two blanks, line j of the
 // counts text.

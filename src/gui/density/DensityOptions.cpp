@@ -1,6 +1,6 @@
 #include "gui/density/DensityOptions.h"
 
-#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/LocalText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,8 +21,6 @@ namespace tessaly::gui {
 
 namespace {
 
-const char* const kIterationsDefault = "1000 ";
-
 // A radio group of the given items, item 0 checked.
 QGroupBox* RadioGroup(const QString& title, const QStringList& items, QButtonGroup*& buttons,
                       QWidget* parent) {
@@ -40,25 +38,11 @@ QGroupBox* RadioGroup(const QString& title, const QStringList& items, QButtonGro
 
 } // namespace
 
-TDensityOpts::TDensityOpts(tessaly::Workspace& ws, tessaly::DensitySession& session,
-                           QWidget* parent)
-    : QDialog(parent, Qt::Tool), ws_(ws), session_(session) {
-  setWindowTitle("Orvane -- Density Dependence Options");
-
-  RunButton = new QPushButton("&Run", this);
-  CancelButton = new QPushButton("&Cancel", this);
-  HelpButton = new QPushButton("&Help", this);
-  Button2 = new QPushButton("reset &Defaults", this);
-  auto* top = new QHBoxLayout;
-  // Enter runs from any field of any tab; a button that had the focus never takes it over.
-  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2}) {
-    button->setAutoDefault(false);
-    top->addWidget(button);
-  }
-  RunButton->setDefault(true);
-  top->addStretch();
-
-  PageControl1 = new QTabWidget(this);
+TDensityOpts::TDensityOpts(tessaly::DensitySession& session, QWidget* parent)
+    : RandomizationOptionsDialog(session.workspace, "Orvane -- Density Dependence Options",
+                                 // The run only asks for more than 0; the field holds five digits.
+                                 "Iterations: 1 to 99999", parent),
+      session_(session) {
   auto* preferences = new QWidget;
   auto* prefLayout = new QVBoxLayout(preferences);
   XvariableCList = new QComboBox(preferences);
@@ -83,42 +67,7 @@ TDensityOpts::TDensityOpts(tessaly::Workspace& ws, tessaly::DensitySession& sess
   prefLayout->addLayout(groups);
   prefLayout->addStretch();
   PageControl1->addTab(preferences, "Preferences");
-
-  auto* general = new QWidget;
-  auto* genLayout = new QFormLayout(general);
-  FileEdit = new QLineEdit("Untitled.txt", general);
-  FileEdit->setReadOnly(true);
-  IterationsEdit = new QLineEdit(kIterationsDefault, general);
-  // At most five digits; blanks stand for empty places as in the other dialogs' fields.
-  IterationsEdit->setMaxLength(5);
-  IterationsEdit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9 ]{0,5}"), IterationsEdit));
-  // The run only asks for more than 0; the field holds five digits.
-  IterationsEdit->setToolTip("Iterations: 1 to 99999");
-  RandomSeedEdit = new QLineEdit("0", general);
-  RandomSeedEdit->setToolTip("0 = system clock. Enter a positive integer to set a random seed. ");
-  SaveMatrixCheckBox = new QCheckBox("&Save simulated matrices", general);
-  genLayout->addRow("Data file:", FileEdit);
-  genLayout->addRow("Number of iterations:", IterationsEdit);
-  genLayout->addRow("Random number seed:", RandomSeedEdit);
-  genLayout->addRow(SaveMatrixCheckBox);
-  PageControl1->addTab(general, "General");
-  PageControl1->setCurrentIndex(0);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(PageControl1);
-
-  connect(RunButton, &QPushButton::clicked, this, [this] {
-    ws_.RunRequested = true;
-    accept();
-  });
-  connect(CancelButton, &QPushButton::clicked, this, [this] {
-    ws_.RunRequested = false;
-    reject();
-  });
-  connect(HelpButton, &QPushButton::clicked, this, &TDensityOpts::HelpRequested);
-  connect(Button2, &QPushButton::clicked, this, &TDensityOpts::ResetDefaults);
+  AddGeneralPage();
 }
 
 void TDensityOpts::showEvent(QShowEvent* event) {
@@ -145,9 +94,7 @@ void TDensityOpts::ColumnTitlesToList() {
 }
 
 void TDensityOpts::ResetDefaults() {
-  RandomSeedEdit->setText("0");
-  SaveMatrixCheckBox->setChecked(false);
-  IterationsEdit->setText(kIterationsDefault);
+  RandomizationOptionsDialog::ResetDefaults();
   XvariableCList->setCurrentIndex(XvariableCList->count() > 0 ? 0 : -1);
   RunButton->setFocus();
 }
@@ -165,7 +112,6 @@ tessaly::DensitySettings TDensityOpts::Settings() const {
   s.iterationsText = ToLocal(IterationsText());
   s.randomSeedText = ToLocal(RandomSeedText());
   s.saveSimulated = SaveMatrixChecked();
-  s.folder = ToLocal(AnalysedFileFolder(ws_.CurrentFileName));
   return s;
 }
 

@@ -1,100 +1,24 @@
 #include "gui/regression/RegressionMain.h"
+
+#include "gui/regression/RegressionPictures.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
-
-#include "core/toolkit/DataMatrixFile.h"
-#include "core/toolkit/ReportBlocks.h"
-#include "gui/regression/RegressionOptions.h"
-#include "gui/regression/RegressionPictures.h"
-#include "gui/toolkit/StringGridModel.h"
+#include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QDir>
-#include <QFontDatabase>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QImage>
-#include <QLineSeries>
-#include <QLocale>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScatterSeries>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTime>
 #include <QVBoxLayout>
-#include <QValueAxis>
-
-#include <algorithm>
-#include <cmath>
 
 namespace tessaly::gui {
 
-namespace {
-
-QString Lines(const std::vector<std::string>& lines) {
-  QString text;
-  for (const auto& line : lines)
-    text += FromLocal(line) + '\n';
-  return text;
-}
-
-QPlainTextEdit* Memo(QWidget* parent, bool readOnly = true) {
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setReadOnly(readOnly);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  return memo;
-}
-
-QTableView* GridView(QWidget* parent, StringGridModel* model) {
-  auto* view = new QTableView(parent);
-  view->setModel(model);
-  view->verticalHeader()->hide();
-  view->horizontalHeader()->hide();
-  return view;
-}
-
-} // namespace
-
 TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
-  setWindowTitle("Orvane -- Regression Results");
-  resize(760, 560);
-
-  SaveSummaryButton = new QPushButton("&Save summary to file", this);
-  CloseButton = new QPushButton("&Close", this);
-  HelpButton = new QPushButton("&Help", this);
-  TimeMemo = Memo(this);
-  TimeMemo->setMaximumHeight(TimeMemo->fontMetrics().lineSpacing() * 3);
-  auto* top = new QHBoxLayout;
-  top->addWidget(SaveSummaryButton);
-  top->addWidget(CloseButton);
-  top->addWidget(HelpButton);
-  AddSavePictureButtons(
-      this, top, [this] { return RegressionPictures(results_); }, SavePngButton, SaveSvgButton);
-  top->addWidget(TimeMemo, 1);
-
-  PageControl1 = new QTabWidget(this);
-  inputModel_ = new StringGridModel(&inputGrid_, this);
-  inputModel_->SetEditable(false);
-  simulationModel_ = new StringGridModel(&simulationGrid_, this);
-  simulationModel_->SetEditable(false);
-
-  InputSheet = new QWidget;
-  InputGrid = GridView(InputSheet, inputModel_);
-  (new QVBoxLayout(InputSheet))->addWidget(InputGrid);
-  PageControl1->addTab(InputSheet, "Input matrix");
-
-  SimulationSheet = new QWidget;
-  SimulationGrid = GridView(SimulationSheet, simulationModel_);
-  (new QVBoxLayout(SimulationSheet))->addWidget(SimulationGrid);
-  PageControl1->addTab(SimulationSheet, "Simulation");
-
+    : RandomizationResultsWindow(
+          session.workspace, "Orvane -- Regression Results", 3, {},
+          [this] { return RegressionPictures(results_); }, parent),
+      session_(session) {
   ChartsSheet = new QWidget;
   Chart3 = new QChart;
   SetUpScatterChart(*Chart3, "Observed", Series5, Series6);
@@ -108,134 +32,60 @@ TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget*
   }
   PageControl1->addTab(ChartsSheet, "Charts");
 
-  InterceptSheet = StatisticSheet("Intercept", ObservedInterceptMemo, InterceptHistogramMemo,
-                                  InterceptHistogramMemo2, InterceptMemo, InterceptChart);
-  SlopeSheet = StatisticSheet("Slope", ObservedSlopeMemo, SlopeHistogramMemo, SlopeHistogramMemo2,
-                              SlopeMemo, SlopeChart);
-  RSheet = StatisticSheet("r", ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo, RChart);
-
-  SummarySheet = new QWidget;
-  Memo1 = Memo(SummarySheet, false);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setToolTip("You can annotate and edit this output.");
-  (new QVBoxLayout(SummarySheet))->addWidget(Memo1);
-  PageControl1->addTab(SummarySheet, "Summary");
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(PageControl1, 1);
-
-  connect(SaveSummaryButton, &QPushButton::clicked, this,
-          &TRegressionShell::SaveSummaryButtonClick);
-  connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
-  connect(HelpButton, &QPushButton::clicked, this, &TRegressionShell::HelpRequested);
+  interceptPage_ = StatisticSheet("Intercept", "Y-intercept", InterceptSheet, ObservedInterceptMemo,
+                                  InterceptHistogramMemo, InterceptHistogramMemo2, InterceptMemo,
+                                  InterceptChart);
+  slopePage_ = StatisticSheet("Slope", "Slope", SlopeSheet, ObservedSlopeMemo, SlopeHistogramMemo,
+                              SlopeHistogramMemo2, SlopeMemo, SlopeChart);
+  rPage_ = StatisticSheet("r", "r", RSheet, ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo,
+                          RChart);
+  AddSummarySheet();
 }
 
-QWidget* TRegressionShell::StatisticSheet(const QString& title, QPlainTextEdit*& observed,
-                                          QPlainTextEdit*& ranges, QPlainTextEdit*& counts,
-                                          QPlainTextEdit*& statistics,
-                                          NullDistributionChart*& chart) {
-  auto* sheet = new QWidget;
-  auto* observedBox = new QGroupBox("Observed mean", sheet);
-  observed = Memo(observedBox);
-  (new QVBoxLayout(observedBox))->addWidget(observed);
-  auto* histogramBox =
-      new QGroupBox("Histogram.....................................    # Simulations ", sheet);
-  ranges = Memo(histogramBox);
-  counts = Memo(histogramBox);
-  auto* histogramLayout = new QHBoxLayout(histogramBox);
-  histogramLayout->addWidget(ranges, 3);
-  histogramLayout->addWidget(counts, 1);
-  auto* row = new QHBoxLayout;
-  row->addWidget(observedBox, 1);
-  row->addWidget(histogramBox, 2);
-  statistics = Memo(sheet);
-  auto* numbers = new QVBoxLayout;
-  numbers->addLayout(row, 2);
-  numbers->addWidget(statistics, 1);
-  // The null distribution beside its numbers.
-  chart = new NullDistributionChart(title == "Intercept" ? "Y-intercept" : title, sheet);
-  auto* layout = new QHBoxLayout(sheet);
-  layout->addLayout(numbers, 1);
-  layout->addWidget(chart, 1);
-  PageControl1->addTab(sheet, title);
-  return sheet;
-}
-
-void TRegressionShell::SetTimeLine(int line, const QString& text) {
-  timeLines_[line] = text;
-  TimeMemo->setPlainText(timeLines_.join('\n'));
+StatisticPage TRegressionShell::StatisticSheet(const QString& title, const QString& chartTitle,
+                                               QWidget*& sheet, QPlainTextEdit*& observed,
+                                               QPlainTextEdit*& ranges, QPlainTextEdit*& counts,
+                                               QPlainTextEdit*& statistics,
+                                               NullDistributionChart*& chart) {
+  const StatisticPage page = AddStatisticPage(title, chartTitle, false);
+  sheet = page.sheet;
+  observed = page.observed;
+  ranges = page.ranges;
+  counts = page.counts;
+  statistics = page.lines;
+  chart = page.chart;
+  return page;
 }
 
 void TRegressionShell::Run(tessaly::RunControl& control) {
   session_.outputFolder = ToPath(AnalysedFileFolder(session_.workspace.CurrentFileName));
 
   BoxMessages messages(this);
-  const auto now = [] {
-    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
-  };
   const tessaly::RegressionOutcome outcome = tessaly::Run(
-      session_, control, messages, results_, [&] { SetTimeLine(0, "Start time = " + now()); });
+      session_, control, messages, results_, [&] { SetTimeLine(0, "Start time = " + Now()); });
   if (outcome != tessaly::RegressionOutcome::Completed &&
       outcome != tessaly::RegressionOutcome::CompletedInBatch)
     return;
   ShowResults(results_);
-  SetTimeLine(1, "Stop time = " + now());
+  SetTimeLine(1, "Stop time = " + Now());
   PageControl1->setCurrentWidget(InputSheet);
   if (outcome == tessaly::RegressionOutcome::Completed)
     ShowResultsModally();
 }
 
 void TRegressionShell::ShowResults(const tessaly::RegressionResults& r) {
-  inputGrid_ = r.inputGrid;
-  simulationGrid_ = r.simulationGrid;
-  inputModel_->Refresh();
-  simulationModel_->Refresh();
-
-  const struct {
-    const tessaly::RegressionStatistic& statistic;
-    std::vector<std::string> display;
-    QPlainTextEdit* observed;
-    QPlainTextEdit* ranges;
-    QPlainTextEdit* counts;
-    QPlainTextEdit* memo;
-  } pages[] = {
-      {r.slope, tessaly::SlopeDisplay(r), ObservedSlopeMemo, SlopeHistogramMemo,
-       SlopeHistogramMemo2, SlopeMemo},
-      {r.intercept, tessaly::InterceptDisplay(r), ObservedInterceptMemo, InterceptHistogramMemo,
-       InterceptHistogramMemo2, InterceptMemo},
-      {r.r, tessaly::rDisplay(r), ObservedRMemo, RHistogramMemo, RHistogramMemo2, RMemo},
-  };
+  ShowGrids(r.inputGrid, r.simulationGrid);
+  ShowStatistic(slopePage_, r.slope, tessaly::SlopeDisplay(r));
+  ShowStatistic(interceptPage_, r.intercept, tessaly::InterceptDisplay(r));
+  ShowStatistic(rPage_, r.r, tessaly::rDisplay(r));
   SlopeChart->SetData(RegressionDistribution(r.slope, "Slope", true));
   InterceptChart->SetData(RegressionDistribution(r.intercept, "Y-intercept", true));
   RChart->SetData(RegressionDistribution(r.r, "r", true));
-  for (const auto& page : pages) {
-    page.observed->setPlainText(FromLocal(tessaly::ObservedMarkerText(page.statistic)));
-    page.ranges->setPlainText(FromLocal(page.statistic.ranges));
-    page.counts->setPlainText(FromLocal(page.statistic.counts));
-    page.memo->setPlainText(Lines(page.display));
-  }
-  Memo1->setPlainText(Lines(r.summary));
+  ShowSummary(r.summary);
 
   const QString x = FromLocal(r.xTitle), y = FromLocal(r.yTitle);
   DrawScatterChart(*Chart3, Series5, Series6, r.observedChart, x, y);
   DrawScatterChart(*Chart4, Series7, Series8, r.simulatedChart, x, y);
-}
-
-void TRegressionShell::ShowResultsModally() { exec(); }
-
-void TRegressionShell::SaveSummaryButtonClick() {
-  FileDialogRequest request;
-  request.title = "Select a file name.";
-  request.filter = "Text files(*.txt)|*.txt|All files(*.*)|*.*";
-  request.proposedName = "summary.txt";
-  request.directory = AnalysedFileFolder(session_.workspace.CurrentFileName);
-  const QString path = Dialogs().SaveFile(this, request);
-  if (path.isEmpty())
-    return;
-  const auto lines = tessaly::SplitLines(ToLocal(Memo1->toPlainText()));
-  if (!tessaly::SaveLinesToFile(lines, ToLocal(path)))
-    Dialogs().Message(this, "Error writing file.");
 }
 
 } // namespace tessaly::gui

@@ -22,8 +22,6 @@ namespace tessaly::gui {
 
 namespace {
 
-const char* const kIterationsDefault = "1000 ";
-
 QComboBox* TitleBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(false);
@@ -34,23 +32,11 @@ QComboBox* TitleBox(QWidget* parent) {
 } // namespace
 
 TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Tool), session_(session), ws_(session.workspace) {
-  setWindowTitle("Orvane -- Regression Options");
-
-  RunButton = new QPushButton("&Run", this);
-  CancelButton = new QPushButton("&Cancel", this);
-  HelpButton = new QPushButton("&Help", this);
-  Button2 = new QPushButton("reset &Defaults", this);
-  auto* top = new QHBoxLayout;
-  // Enter runs from any field of any tab; a button that had the focus never takes it over.
-  for (QPushButton* button : {RunButton, CancelButton, HelpButton, Button2}) {
-    button->setAutoDefault(false);
-    top->addWidget(button);
-  }
-  RunButton->setDefault(true);
-  top->addStretch();
-
-  PageControl1 = new QTabWidget(this);
+    : RandomizationOptionsDialog(session.workspace, "Orvane -- Regression Options",
+                                 // The limit the run enforces.
+                                 QStringLiteral("Iterations: 1 to %1").arg(tessaly::kMaxIterations),
+                                 parent),
+      session_(session) {
   auto* preferences = new QWidget;
   auto* prefLayout = new QFormLayout(preferences);
   XvariableCList = TitleBox(preferences);
@@ -62,44 +48,10 @@ TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* p
   prefLayout->addRow(xLabel, XvariableCList);
   prefLayout->addRow(yLabel, YvariableCList);
   PageControl1->addTab(preferences, "Preferences");
-
-  auto* general = new QWidget;
-  auto* genLayout = new QFormLayout(general);
-  FileEdit = new QLineEdit("Untitled.txt", general);
-  FileEdit->setReadOnly(true);
-  IterationsEdit = new QLineEdit(kIterationsDefault, general);
-  // At most five digits; blanks stand for empty places as in the other dialogs' fields.
-  IterationsEdit->setMaxLength(5);
-  IterationsEdit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9 ]{0,5}"), IterationsEdit));
-  // The limit the run enforces.
-  IterationsEdit->setToolTip(QStringLiteral("Iterations: 1 to %1").arg(tessaly::kMaxIterations));
-  RandomSeedEdit = new QLineEdit("0", general);
-  RandomSeedEdit->setToolTip("0 = system clock. Enter a positive integer to set a random seed. ");
-  SaveMatrixCheckBox = new QCheckBox("&Save simulated matrices", general);
-  genLayout->addRow("Data file:", FileEdit);
-  genLayout->addRow("Number of iterations:", IterationsEdit);
-  genLayout->addRow("Random number seed:", RandomSeedEdit);
-  genLayout->addRow(SaveMatrixCheckBox);
-  PageControl1->addTab(general, "General");
-  PageControl1->setCurrentIndex(0);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(PageControl1);
-
-  connect(RunButton, &QPushButton::clicked, this, [this] {
-    session_.settings = ShownSettings();
-    ws_.RunRequested = true;
-    accept();
-  });
-  connect(CancelButton, &QPushButton::clicked, this, [this] {
-    ws_.RunRequested = false;
-    reject();
-  });
-  connect(HelpButton, &QPushButton::clicked, this, &TRegressionOpts::HelpRequested);
-  connect(Button2, &QPushButton::clicked, this, &TRegressionOpts::ResetDefaults);
+  AddGeneralPage();
 }
+
+void TRegressionOpts::BeforeRun() { session_.settings = ShownSettings(); }
 
 int TRegressionOpts::exec() {
   if (!FormShow())
@@ -160,9 +112,7 @@ bool TRegressionOpts::ColumnTitlesToList() {
 }
 
 void TRegressionOpts::ResetDefaults() {
-  RandomSeedEdit->setText("0");
-  SaveMatrixCheckBox->setChecked(false);
-  IterationsEdit->setText(kIterationsDefault);
+  RandomizationOptionsDialog::ResetDefaults();
   XvariableCList->setCurrentIndex(XvariableCList->count() > 0 ? 0 : -1);
   YvariableCList->setCurrentIndex(YvariableCList->count() > 1 ? 1 : -1);
   RunButton->setFocus();

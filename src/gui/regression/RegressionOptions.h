@@ -3,18 +3,13 @@
 // iteration count, the seed and whether every shuffled data set is saved. It edits the
 // session's settings: Run writes what the controls show into them.
 #include "core/regression/RegressionRun.h"
+#include "gui/toolkit/RandomizationOptionsDialog.h"
 
-#include <QDialog>
-
-class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace tessaly::gui {
 
-class TRegressionOpts : public QDialog {
+class TRegressionOpts : public RandomizationOptionsDialog {
   Q_OBJECT
 public:
   explicit TRegressionOpts(tessaly::RegressionSession& session, QWidget* parent = nullptr);
@@ -30,33 +25,20 @@ public:
   // fewer than two titles shows "At least two columns required." and returns false.
   bool ColumnTitlesToList();
   // "reset &Defaults".
-  void ResetDefaults();
+  void ResetDefaults() override;
 
-  QPushButton* RunButton;
-  QPushButton* CancelButton;
-  QPushButton* HelpButton;
-  QPushButton* Button2;
-  QTabWidget* PageControl1;
   QComboBox* XvariableCList;
   QComboBox* YvariableCList;
-  QLineEdit* FileEdit;
-  QLineEdit* IterationsEdit;
-  QLineEdit* RandomSeedEdit;
-  QCheckBox* SaveMatrixCheckBox;
-
-signals:
-  // The Help button: the main window opens its help page.
-  void HelpRequested();
 
 protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  void BeforeRun() override;
 
 private:
   bool FormShow();
 
   tessaly::RegressionSession& session_;
-  tessaly::Workspace& ws_;
   int rememberedX_ = 0;
   int rememberedY_ = 1;
   bool shown_ = false; // FormShow already ran for this opening

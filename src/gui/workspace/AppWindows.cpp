@@ -104,8 +104,8 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.BlankFrm = new TBlankFrm;
   w.PlotXYFrm = new TPlotXYFrm(*w.MerrowMainFrm, *w.OutputFrm, *w.BlankFrm);
   w.DictionaryFrm = new TDictionaryFrm(w.MerrowMainFrm->Package());
-  w.DensityOpts = new TDensityOpts(ws, sessions.density);
-  w.DensityDep = new TDensityDep(ws, sessions.density);
+  w.DensityOpts = new TDensityOpts(sessions.density);
+  w.DensityDep = new TDensityDep(sessions.density);
   w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
   w.SpatialPattern = new TSpatialPattern(sessions.spatial);
   w.SpatialPatternOpts = new TSpatialPatternOpts(sessions.spatial);

@@ -49,7 +49,7 @@ class TTessalyAbout;
 // the options dialogs edit them, the analysis windows run them.
 struct AnalysisSessions {
   explicit AnalysisSessions(tessaly::Workspace& ws)
-      : biogeography(ws), regression(ws), spatial(ws) {}
+      : biogeography(ws), regression(ws), spatial(ws), density(ws) {}
   tessaly::BiogeographySession biogeography;
   tessaly::RegressionSession regression;
   tessaly::SpatialSession spatial;

@@ -40,7 +40,7 @@ const std::vector<double> kCounts{50, 80, 65, 72, 60, 75, 68, 70, 64, 73};
 
 struct DensityFixture {
   Workspace ws;
-  DensitySession session;
+  DensitySession session{ws};
   CollectedMessages messages;
   DensityResults results;
 
@@ -56,7 +56,7 @@ struct DensityFixture {
   }
   DensityOutcome Run() {
     RunControl control(ws.AbortRequested);
-    return tessaly::Run(ws, session, control, messages, results);
+    return tessaly::Run(session, control, messages, results);
   }
 };
 
@@ -463,7 +463,7 @@ TEST(DensityRun, AbortStopsWithoutResults) {
         RequestAbort();
     }
   } control(f.ws.AbortRequested);
-  EXPECT_EQ(tessaly::Run(f.ws, f.session, control, f.messages, f.results), DensityOutcome::Aborted);
+  EXPECT_EQ(tessaly::Run(f.session, control, f.messages, f.results), DensityOutcome::Aborted);
   EXPECT_TRUE(f.results.summary.empty());
 }
 
@@ -520,7 +520,7 @@ TEST(DensityRun, SavesEachSimulatedSeries) {
   std::filesystem::create_directories(folder);
   DensityFixture f(SeriesGrid({Texts("N", kCounts)}), 3);
   f.session.settings.saveSimulated = true;
-  f.session.settings.folder = folder;
+  f.session.outputFolder = folder;
   ASSERT_EQ(f.Run(), DensityOutcome::Completed);
   for (int i = 1; i <= 3; ++i)
     EXPECT_TRUE(std::filesystem::exists(folder / ("Sim" + std::to_string(i) + ".txt")));
@@ -528,7 +528,7 @@ TEST(DensityRun, SavesEachSimulatedSeries) {
 
   DensityFixture g(SeriesGrid({Texts("N", kCounts)}), 3);
   g.session.settings.saveSimulated = true;
-  g.session.settings.folder = folder / "missing" / "deeper";
+  g.session.outputFolder = folder / "missing" / "deeper";
   ASSERT_EQ(g.Run(), DensityOutcome::Completed);
   EXPECT_EQ(g.messages.texts, std::vector<std::string>{"Error writing file."});
 }

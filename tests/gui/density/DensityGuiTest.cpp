@@ -34,7 +34,7 @@ class DensityWindowsTest : public MainWindowTest {
 protected:
   void LoadExample() {
     tessaly::CollectedMessages messages;
-    ASSERT_TRUE(tessaly::DensitySession::LoadInput(ws, kExample, messages));
+    ASSERT_TRUE(tessaly::LoadInput(sessions.density, kExample, messages));
     main->RefreshGrids();
   }
 };
@@ -155,9 +155,9 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
   // The saved summary is byte for byte the core's report for the same choices, which is what
   // tessaly-cli density prints.
   tessaly::Workspace headless;
-  tessaly::DensitySession session;
+  tessaly::DensitySession session(headless);
   tessaly::CollectedMessages messages;
-  ASSERT_TRUE(tessaly::DensitySession::LoadInput(headless, kExample, messages));
+  ASSERT_TRUE(tessaly::LoadInput(session, kExample, messages));
   headless.CurrentFileName = ws.CurrentFileName;
   session.settings.iterationsText = "60";
   session.settings.xIndex = 1;
@@ -166,8 +166,7 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
   session.settings.randomSeedText = "31";
   tessaly::DensityResults core;
   tessaly::RunControl control(headless.AbortRequested);
-  ASSERT_EQ(tessaly::Run(headless, session, control, messages, core),
-            tessaly::DensityOutcome::Completed);
+  ASSERT_EQ(tessaly::Run(session, control, messages, core), tessaly::DensityOutcome::Completed);
   EXPECT_EQ(ReadFile(saved).toStdString(), tessaly::JoinLinesCrLf(core.summary));
 }
 
@@ -175,7 +174,7 @@ TEST_F(DensityWindowsTest, ZeroInTheColumnStopsBeforeAnyResults) {
   WriteFile(folder.File("zero.txt"), "t N\r\na 5\r\nb 0\r\n");
   tessaly::CollectedMessages messages;
   ASSERT_TRUE(
-      tessaly::DensitySession::LoadInput(ws, folder.File("zero.txt").toStdString(), messages));
+      tessaly::LoadInput(sessions.density, folder.File("zero.txt").toStdString(), messages));
   main->RefreshGrids();
   WhenModal([&](QWidget*) { Windows().DensityOpts->RunButton->click(); });
   main->DensityDependence1Click();
