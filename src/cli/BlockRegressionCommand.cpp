@@ -4,22 +4,15 @@
 namespace tessaly::cli {
 namespace {
 
-struct BlockRegressionLine {
-  StatsSession session;
-  std::string data, show;
+struct BlockRegressionLine : ReportCommandLine {
   std::vector<std::string> blocks;
-  CLI::Option* showOption = nullptr;
-  MachineReadableOutputs machine;
 };
 
 int RunBlockRegression(const CLI::App& command, BlockRegressionLine& line) {
   BlockEntrySettings& s = line.session.blockEntry;
   for (const auto& block : line.blocks)
     s.blocks.push_back(SplitNames(block));
-  std::string error;
-  if (!ReadShow(line.showOption, line.show, s.boxes, error))
-    return UsageError(command, error);
-  return RunReportCommand(line.session, line.data, RunBlockEntry, line.machine, BlockEntryJson);
+  return RunReportCommand(command, line, s.boxes, RunBlockEntry, BlockEntryJson);
 }
 
 CommandRun DeclareBlockRegression(CLI::App& app) {
@@ -40,8 +33,7 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
   app.add_option("--in-prob", s.inProb, "minimum probability to enter a block")
       ->type_name("P")
       ->default_str(".05");
-  line->showOption = AddShowOption(app, line->show);
-  AddMachineReadableOptions(app, line->machine, false);
+  AddReportOutputOptions(app, *line);
   return [&app, line] { return RunBlockRegression(app, *line); };
 }
 

@@ -229,6 +229,16 @@ bool WriteReport(const std::string& bytes, const std::string& outPath) {
   return true;
 }
 
+void AddReportOutOption(CLI::App& app, std::string& out) {
+  app.add_option("--out", out, "write the report to FILE instead of standard output")
+      ->type_name("FILE");
+}
+
+void AddSaveSimulatedFlag(CLI::App& app, bool& save, const std::string& what) {
+  app.add_flag("--save-simulated", save,
+               "write every " + what + " as Sim1.txt, Sim2.txt, ...\nin the current directory");
+}
+
 void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
                                bool simulatedValues) {
   app.add_option("--json", outputs.json,

@@ -111,6 +111,12 @@ int FinalStatus(int commandStatus);
 // or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
 
+// --out FILE of an analysis: where its report goes instead of standard output.
+void AddReportOutOption(CLI::App& app, std::string& out);
+// --save-simulated: every simulated data set (`what`, e.g. "simulated series") as Sim1.txt,
+// Sim2.txt, ... in the current directory, as the options dialog's "&Save simulated matrices".
+void AddSaveSimulatedFlag(CLI::App& app, bool& save, const std::string& what);
+
 // The machine-readable results of one run: --json FILE (the run's inputs, statistics and
 // grids) and --simulated-values FILE (one CSV row per iteration). Both are outputs like
 // --out: checked against the run's inputs and written by WriteReport's rule.

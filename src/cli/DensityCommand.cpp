@@ -124,11 +124,8 @@ CommandRun DeclareDensity(CLI::App& app) {
                  "random seed, a whole number; 0 or less takes the clock")
       ->type_name("S")
       ->default_str("0");
-  app.add_flag("--save-simulated", s.saveSimulated,
-               "write every simulated series as Sim1.txt, Sim2.txt, ...\nin the current "
-               "directory");
-  app.add_option("--out", line->out, "write the report to FILE instead of standard output")
-      ->type_name("FILE");
+  AddSaveSimulatedFlag(app, s.saveSimulated, "simulated series");
+  AddReportOutOption(app, line->out);
   app.add_option("--fit-report", line->fitReport,
                  "also write the output window's text of the last fit")
       ->type_name("FILE");

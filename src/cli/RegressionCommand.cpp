@@ -116,11 +116,8 @@ CommandRun DeclareRegression(CLI::App& app) {
       ->type_name("N");
   app.add_option("--seed", s.randomSeedText, "random seed; 0 or less takes the clock")
       ->type_name("S");
-  app.add_flag("--save-simulated", s.saveSimulated,
-               "write every shuffled data set as Sim1.txt, Sim2.txt, ...\nin the current "
-               "directory");
-  app.add_option("--out", line->out, "write the report to FILE instead of standard output")
-      ->type_name("FILE");
+  AddSaveSimulatedFlag(app, s.saveSimulated, "shuffled data set");
+  AddReportOutOption(app, line->out);
   AddPicturesOption(app, line->png);
   AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,

@@ -68,23 +68,50 @@ inline int PrintWindow(const std::vector<std::string>& lines) {
   return WriteReport(JoinLinesCrLf(lines), "") ? kExitOk : kExitStopped;
 }
 
-// Loads the data file into the session and runs a report procedure on it: the window's text
-// when it completed, and the fits as JSON to --json (made by `toJson`); nothing when a
-// message ended it.
-template <typename Procedure, typename ToJson>
-int RunReportCommand(StatsSession& session, const std::string& dataFile, Procedure procedure,
-                     const MachineReadableOutputs& machine, ToJson toJson) {
-  StderrMessages messages;
-  if (!session.LoadInput(dataFile, messages))
-    return kExitStopped;
+// Loads the data file into the session and runs one of its procedures on it. The results
+// are not completed when the file could not be loaded or a message ended the procedure.
+template <typename Procedure>
+auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure procedure,
+                Messages& messages) {
   bool abort = false;
   RunControl control(abort);
-  const StatsReportResults results = procedure(session, control, messages);
+  decltype(procedure(session, control, messages)) results;
+  if (!session.LoadInput(dataFile, messages))
+    return results;
+  return procedure(session, control, messages);
+}
+
+// What the package's report commands (block-regression, stepwise) share beyond their own
+// dialog's settings: the data file, the printed matrices and the JSON document.
+struct ReportCommandLine {
+  StatsSession session;
+  std::string data, show;
+  CLI::Option* showOption = nullptr;
+  MachineReadableOutputs machine;
+};
+
+// --show and --json, declared after the command's own options.
+inline void AddReportOutputOptions(CLI::App& app, ReportCommandLine& line) {
+  line.showOption = AddShowOption(app, line.show);
+  AddMachineReadableOptions(app, line.machine, false);
+}
+
+// Reads --show into the procedure's `boxes`, loads the data file and runs the procedure:
+// the window's text when it completed, and the fits as JSON to --json (made by `toJson`);
+// nothing when a message ended it.
+template <typename Procedure, typename ToJson>
+int RunReportCommand(const CLI::App& command, ReportCommandLine& line, ReportBoxes& boxes,
+                     Procedure procedure, ToJson toJson) {
+  std::string error;
+  if (!ReadShow(line.showOption, line.show, boxes, error))
+    return UsageError(command, error);
+  StderrMessages messages;
+  const StatsReportResults results = LoadAndRun(line.session, line.data, procedure, messages);
   if (!results.completed)
     return kExitStopped;
   const bool printed = PrintWindow(results.lines) == kExitOk;
-  const bool written =
-      WriteMachineReadable(machine, [&] { return JsonText(toJson(session, results, dataFile)); });
+  const bool written = WriteMachineReadable(
+      line.machine, [&] { return JsonText(toJson(line.session, results, line.data)); });
   return printed && written ? kExitOk : kExitStopped;
 }
 

@@ -4,20 +4,14 @@
 namespace tessaly::cli {
 namespace {
 
-struct StepwiseLine {
-  StatsSession session;
-  std::string data, vars, show;
-  CLI::Option* showOption = nullptr;
-  MachineReadableOutputs machine;
+struct StepwiseLine : ReportCommandLine {
+  std::string vars;
 };
 
 int RunStepwiseCommand(const CLI::App& command, StepwiseLine& line) {
   StepwiseSettings& s = line.session.stepwise;
   s.variables = SplitNames(line.vars);
-  std::string error;
-  if (!ReadShow(line.showOption, line.show, s.boxes, error))
-    return UsageError(command, error);
-  return RunReportCommand(line.session, line.data, RunStepwise, line.machine, StepwiseJson);
+  return RunReportCommand(command, line, s.boxes, RunStepwise, StepwiseJson);
 }
 
 CommandRun DeclareStepwise(CLI::App& app) {
@@ -38,8 +32,7 @@ CommandRun DeclareStepwise(CLI::App& app) {
   app.add_option("--out-prob", s.probOut, "minimum probability to retain")
       ->type_name("P")
       ->default_str(".10");
-  line->showOption = AddShowOption(app, line->show);
-  AddMachineReadableOptions(app, line->machine, false);
+  AddReportOutputOptions(app, *line);
   return [&app, line] { return RunStepwiseCommand(app, *line); };
 }
 

@@ -40,11 +40,7 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
 #endif
   StatsSession& session = line.session;
   StderrMessages messages;
-  if (!session.LoadInput(line.data, messages))
-    return kExitStopped;
-  bool abort = false;
-  RunControl control(abort);
-  const XYPlotResults results = RunXYPlot(session, control, messages);
+  const XYPlotResults results = LoadAndRun(session, line.data, RunXYPlot, messages);
   if (!results.completed)
     return kExitStopped;
 #ifdef TESSALY_CLI_PNG

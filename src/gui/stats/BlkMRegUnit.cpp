@@ -116,11 +116,7 @@ TBlockEntryForm::TBlockEntryForm(TMerrowMainFrm& package, TOutputFrm& output,
   }
   layout->addWidget(Tabs);
 
-  connect(InBtn, &QPushButton::clicked, this, [this] { InClick(); });
-  connect(AllBtn, &QPushButton::clicked, this, [this] { AllClick(); });
-  connect(OutBtn, &QPushButton::clicked, this, [this] { OutClick(); });
-  connect(DepInBtn, &QPushButton::clicked, this, [this] { DepInClick(); });
-  connect(DepOutBtn, &QPushButton::clicked, this, [this] { DepOutClick(); });
+  ConnectVariableButtons(this);
   connect(NextBlkBtn, &QPushButton::clicked, this, [this] { NextBlockClick(); });
   connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetClick(); });
   connect(Button2, &QPushButton::clicked, this, [this] {
@@ -190,25 +186,9 @@ void TBlockEntryForm::OutClick() {
     OutBtn->setEnabled(false);
 }
 
-void TBlockEntryForm::DepInClick() {
-  const auto selected = VarList->selectedItems();
-  if (selected.isEmpty()) {
-    Dialogs().Message(this, "Error: incorrect variable.");
-    return;
-  }
-  DepVar->setText(selected.front()->text());
-  delete VarList->takeItem(VarList->row(selected.front()));
-  DepOutBtn->setEnabled(true);
-  DepInBtn->setEnabled(false);
-}
+void TBlockEntryForm::DepInClick() { TakeDependent(this, VarList, DepVar, DepInBtn, DepOutBtn); }
 
-void TBlockEntryForm::DepOutClick() {
-  if (!DepVar->text().isEmpty())
-    VarList->addItem(DepVar->text());
-  DepVar->clear();
-  DepInBtn->setEnabled(true);
-  DepOutBtn->setEnabled(false);
-}
+void TBlockEntryForm::DepOutClick() { ReturnDependent(DepVar, VarList, DepInBtn, DepOutBtn); }
 
 void TBlockEntryForm::NextBlockClick() {
   definedBlocks_.push_back(ListItems(BlockList));

@@ -113,9 +113,7 @@ void TPlotXYFrm::MoveIn(QLineEdit* edit, QPushButton* in, QPushButton* out) {
 }
 
 void TPlotXYFrm::MoveOut(QLineEdit* edit, QPushButton* in, QPushButton* out) {
-  if (!edit->text().isEmpty())
-    VarList->addItem(edit->text());
-  edit->clear();
+  ReturnVariable(edit, VarList);
   in->setVisible(true);
   out->setVisible(false);
 }

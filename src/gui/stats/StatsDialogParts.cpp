@@ -1,5 +1,7 @@
 #include "gui/stats/StatsDialogParts.h"
 
+#include "gui/toolkit/UserDialogs.h"
+
 #include <QVBoxLayout>
 
 namespace tessaly::gui {
@@ -36,6 +38,31 @@ int MoveSelected(QListWidget* from, QListWidget* to) {
 void MoveAll(QListWidget* from, QListWidget* to) {
   while (from->count() > 0)
     to->addItem(from->takeItem(0)->text());
+}
+
+void ReturnVariable(QLineEdit* box, QListWidget* to) {
+  if (!box->text().isEmpty())
+    to->addItem(box->text());
+  box->clear();
+}
+
+void TakeDependent(QWidget* dialog, QListWidget* from, QLineEdit* box, QPushButton* in,
+                   QPushButton* out) {
+  const auto selected = from->selectedItems();
+  if (selected.isEmpty()) {
+    Dialogs().Message(dialog, "Error: incorrect variable.");
+    return;
+  }
+  box->setText(selected.front()->text());
+  delete from->takeItem(from->row(selected.front()));
+  in->setEnabled(false);
+  out->setEnabled(true);
+}
+
+void ReturnDependent(QLineEdit* box, QListWidget* to, QPushButton* in, QPushButton* out) {
+  ReturnVariable(box, to);
+  in->setEnabled(true);
+  out->setEnabled(false);
 }
 
 ReportBoxGroup::ReportBoxGroup(QWidget* parent) : QGroupBox("Options:", parent) {

@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QString>
 
 namespace tessaly::gui {
@@ -16,6 +18,30 @@ void SetListItems(QListWidget* list, const StrDyneVec& items);
 int MoveSelected(QListWidget* from, QListWidget* to);
 // Moves every entry of `from` to the end of `to`.
 void MoveAll(QListWidget* from, QListWidget* to);
+// "<-" of a one-variable box: its variable, if any, goes back to the end of `to` and the
+// box is emptied.
+void ReturnVariable(QLineEdit* box, QListWidget* to);
+// The regression dialogs' dependent variable box and its "->" (`in`) and "<-" (`out`)
+// buttons. TakeDependent moves the first selected entry of `from` into the box, or shows
+// "Error: incorrect variable." over `dialog` when nothing is selected; ReturnDependent
+// puts it back at the end of `to`. Only the button that can act next stays enabled.
+void TakeDependent(QWidget* dialog, QListWidget* from, QLineEdit* box, QPushButton* in,
+                   QPushButton* out);
+void ReturnDependent(QLineEdit* box, QListWidget* to, QPushButton* in, QPushButton* out);
+
+// Connects a regression dialog's variable buttons to its handlers: "->" InClick, "ALL"
+// AllClick, "<-" OutClick, and the dependent's DepInClick and DepOutClick.
+template <typename Dialog> void ConnectVariableButtons(Dialog* dialog) {
+  const auto on = [dialog](QPushButton* button, void (Dialog::*handler)()) {
+    QObject::connect(button, &QPushButton::clicked, dialog,
+                     [dialog, handler] { (dialog->*handler)(); });
+  };
+  on(dialog->InBtn, &Dialog::InClick);
+  on(dialog->AllBtn, &Dialog::AllClick);
+  on(dialog->OutBtn, &Dialog::OutClick);
+  on(dialog->DepInBtn, &Dialog::DepInClick);
+  on(dialog->DepOutBtn, &Dialog::DepOutClick);
+}
 std::string ToStd(const QString& text);
 QString FromStd(const std::string& text);
 

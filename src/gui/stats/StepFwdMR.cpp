@@ -78,11 +78,7 @@ TStepFwdFrm::TStepFwdFrm(TMerrowMainFrm& package, TOutputFrm& output, QWidget* p
   OutBtn->setEnabled(false);
   DepOutBtn->setEnabled(false);
 
-  connect(InBtn, &QPushButton::clicked, this, [this] { InClick(); });
-  connect(AllBtn, &QPushButton::clicked, this, [this] { AllClick(); });
-  connect(OutBtn, &QPushButton::clicked, this, [this] { OutClick(); });
-  connect(DepInBtn, &QPushButton::clicked, this, [this] { DepInClick(); });
-  connect(DepOutBtn, &QPushButton::clicked, this, [this] { DepOutClick(); });
+  ConnectVariableButtons(this);
   connect(ResetButton, &QPushButton::clicked, this, [this] { ResetClick(); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(OKButton, &QPushButton::clicked, this, [this] { OkClick(); });
@@ -126,25 +122,9 @@ void TStepFwdFrm::OutClick() {
 }
 
 // The dependent comes from the variables to be analyzed.
-void TStepFwdFrm::DepInClick() {
-  const auto selected = ListBox1->selectedItems();
-  if (selected.isEmpty()) {
-    Dialogs().Message(this, "Error: incorrect variable.");
-    return;
-  }
-  DepVar->setText(selected.front()->text());
-  delete ListBox1->takeItem(ListBox1->row(selected.front()));
-  DepInBtn->setEnabled(false);
-  DepOutBtn->setEnabled(true);
-}
+void TStepFwdFrm::DepInClick() { TakeDependent(this, ListBox1, DepVar, DepInBtn, DepOutBtn); }
 
-void TStepFwdFrm::DepOutClick() {
-  if (!DepVar->text().isEmpty())
-    VarList->addItem(DepVar->text());
-  DepVar->clear();
-  DepInBtn->setEnabled(true);
-  DepOutBtn->setEnabled(false);
-}
+void TStepFwdFrm::DepOutClick() { ReturnDependent(DepVar, VarList, DepInBtn, DepOutBtn); }
 
 bool TStepFwdFrm::OkClick() {
   tessaly::StatsSession& session = package_.Session();

@@ -203,4 +203,28 @@ TEST_F(DensityWindowsTest, BatchModeIsRefused) {
   EXPECT_FALSE(Windows().DensityDep->isVisible());
 }
 
+// The "Sim" files go to the analysed file's folder, wherever the program was started.
+TEST_F(DensityWindowsTest, SavedSimulatedSeriesGoBesideTheDataFile) {
+  QFile example(QString::fromStdString(kExample));
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  WriteFile(folder.File("pairs.txt"), example.readAll());
+  tessaly::CollectedMessages messages;
+  ASSERT_TRUE(
+      tessaly::LoadInput(sessions.density, folder.File("pairs.txt").toStdString(), messages));
+  main->RefreshGrids();
+  WhenModal([&](QWidget*) {
+    TDensityOpts* options = Windows().DensityOpts;
+    options->IterationsEdit->setText("2");
+    options->RandomSeedEdit->setText("5");
+    options->SaveMatrixCheckBox->setChecked(true);
+    WhenModal([&](QWidget*) { Windows().DensityDep->CloseButton->click(); });
+    options->RunButton->click();
+  });
+  main->DensityDependence1Click();
+  EXPECT_EQ(Windows().DensityDep->Results().iterations, 2);
+  EXPECT_TRUE(QFile::exists(folder.File("Sim1.txt")));
+  EXPECT_TRUE(QFile::exists(folder.File("Sim2.txt")));
+  EXPECT_FALSE(QFile::exists(folder.File("Sim3.txt")));
+}
+
 } // namespace

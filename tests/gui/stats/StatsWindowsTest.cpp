@@ -193,6 +193,31 @@ TEST_F(StatsWindows, BlockEntryListMessages) {
   EXPECT_EQ(ListItems(dialog.BlockList), (StrDyneVec{"elevation", "rainfall"}));
 }
 
+// Both regression dialogs: the dependent's "<-" puts it back at the end of the available
+// list and only the button that can act next stays enabled.
+TEST_F(StatsWindows, DependentVariableGoesBackToTheAvailableList) {
+  Windows().MerrowMainFrm->LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
+  const auto check = [](auto& dialog, QListWidget* source) {
+    dialog.ResetClick();
+    if (source != dialog.VarList)
+      dialog.AllClick();
+    Select(source, {"richness"});
+    dialog.DepInClick();
+    EXPECT_EQ(dialog.DepVar->text(), "richness");
+    EXPECT_FALSE(dialog.DepInBtn->isEnabled());
+    EXPECT_TRUE(dialog.DepOutBtn->isEnabled());
+    dialog.DepOutClick();
+    EXPECT_TRUE(dialog.DepVar->text().isEmpty());
+    ASSERT_GT(dialog.VarList->count(), 0);
+    EXPECT_EQ(dialog.VarList->item(dialog.VarList->count() - 1)->text(), "richness");
+    EXPECT_TRUE(dialog.DepInBtn->isEnabled());
+    EXPECT_FALSE(dialog.DepOutBtn->isEnabled());
+  };
+  check(*Windows().BlkMRegFrm, Windows().BlkMRegFrm->VarList);
+  check(*Windows().StepFwdFrm, Windows().StepFwdFrm->ListBox1);
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+}
+
 TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   QAction* item = StatisticsItem("&Forward stepwise regression...");
   ASSERT_NE(item, nullptr);
