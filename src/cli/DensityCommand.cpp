@@ -18,15 +18,6 @@
 namespace tessaly::cli {
 namespace {
 
-const std::map<std::string, DensityNullModel> kNullWords{
-    {"random-walk", DensityNullModel::RandomWalk},
-    {"exponential", DensityNullModel::ExponentialGrowth},
-    {"no-lag", DensityNullModel::DependenceNoLag}};
-const std::map<std::string, DensityAlternativeModel> kAlternativeWords{
-    {"exponential", DensityAlternativeModel::ExponentialGrowth},
-    {"no-lag", DensityAlternativeModel::DependenceNoLag},
-    {"one-lag", DensityAlternativeModel::DependenceOneLag}};
-
 // A seed is typed as a whole number: the lenient reading would turn a mistyped "12a45"
 // into 12 and a published run could not be repeated from its command line.
 bool WholeNumberText(const std::string& text) {
@@ -115,8 +106,9 @@ CommandRun DeclareDensity(CLI::App& app) {
       ->type_name("K")
       ->required();
   DensitySettings& s = line->session.settings;
-  AddChoice(app, "--null", s.nullModel, kNullWords, "the null model");
-  AddChoice(app, "--alternative", s.alternativeModel, kAlternativeWords, "the alternative model");
+  AddChoice(app, "--null", s.nullModel, DensityNullModelWords(), "the null model");
+  AddChoice(app, "--alternative", s.alternativeModel, DensityAlternativeModelWords(),
+            "the alternative model");
   app.add_option("--iterations", s.iterationsText, "number of simulated series")
       ->type_name("N")
       ->default_str("1000");

@@ -6,29 +6,32 @@ namespace tessaly {
 
 namespace {
 
-const char* NullWord(DensityNullModel model) {
-  switch (model) {
-  case DensityNullModel::RandomWalk:
-    return "random-walk";
-  case DensityNullModel::ExponentialGrowth:
-    return "exponential";
-  default:
-    return "no-lag";
-  }
-}
-
-const char* AlternativeWord(DensityAlternativeModel model) {
-  switch (model) {
-  case DensityAlternativeModel::ExponentialGrowth:
-    return "exponential";
-  case DensityAlternativeModel::DependenceNoLag:
-    return "no-lag";
-  default:
-    return "one-lag";
-  }
+// The word of a model: the key its value stands under.
+template <typename Model>
+std::string ModelWord(const std::map<std::string, Model>& words, Model model) {
+  for (const auto& [word, item] : words)
+    if (item == model)
+      return word;
+  return {};
 }
 
 } // namespace
+
+const std::map<std::string, DensityNullModel>& DensityNullModelWords() {
+  static const std::map<std::string, DensityNullModel> words{
+      {"random-walk", DensityNullModel::RandomWalk},
+      {"exponential", DensityNullModel::ExponentialGrowth},
+      {"no-lag", DensityNullModel::DependenceNoLag}};
+  return words;
+}
+
+const std::map<std::string, DensityAlternativeModel>& DensityAlternativeModelWords() {
+  static const std::map<std::string, DensityAlternativeModel> words{
+      {"exponential", DensityAlternativeModel::ExponentialGrowth},
+      {"no-lag", DensityAlternativeModel::DependenceNoLag},
+      {"one-lag", DensityAlternativeModel::DependenceOneLag}};
+  return words;
+}
 
 const std::array<std::string, kDensityStatisticCount>& DensityJsonNames() {
   static const std::array<std::string, kDensityStatisticCount> names{
@@ -39,17 +42,17 @@ const std::array<std::string, kDensityStatisticCount>& DensityJsonNames() {
 
 nlohmann::ordered_json DensityJson(const DensitySettings& s, const DensityResults& r,
                                    const std::string& dataPath) {
-  nlohmann::ordered_json document =
-      ResultsDocument("density", {{"data", AbsolutePathText(dataPath)},
-                                  {"x", s.xIndex + 1},
-                                  {"xTitle", r.xTitle},
-                                  {"iterations", r.iterations},
-                                  {"seedText", s.randomSeedText},
-                                  {"seed", r.seed},
-                                  {"options",
-                                   {{"null", NullWord(s.nullModel)},
-                                    {"alternative", AlternativeWord(s.alternativeModel)},
-                                    {"saveSimulated", s.saveSimulated}}}});
+  nlohmann::ordered_json document = ResultsDocument(
+      "density", {{"data", AbsolutePathText(dataPath)},
+                  {"x", s.xIndex + 1},
+                  {"xTitle", r.xTitle},
+                  {"iterations", r.iterations},
+                  {"seedText", s.randomSeedText},
+                  {"seed", r.seed},
+                  {"options",
+                   {{"null", ModelWord(DensityNullModelWords(), s.nullModel)},
+                    {"alternative", ModelWord(DensityAlternativeModelWords(), s.alternativeModel)},
+                    {"saveSimulated", s.saveSimulated}}}});
   nlohmann::ordered_json statistics = nlohmann::ordered_json::object();
   for (int id = 0; id < kDensityStatisticCount; ++id) {
     const DensityStatistic& statistic = r.statistics[static_cast<std::size_t>(id)];

@@ -5,9 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 
 namespace tessaly {
+
+// The words naming the models in the document and on the command line.
+const std::map<std::string, DensityNullModel>& DensityNullModelWords();
+const std::map<std::string, DensityAlternativeModel>& DensityAlternativeModelWords();
 
 // The statistics' names in the document and the CSV header, in DensityStatisticId order.
 const std::array<std::string, kDensityStatisticCount>& DensityJsonNames();

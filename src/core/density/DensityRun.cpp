@@ -1,7 +1,6 @@
 #include "core/density/DensityRun.h"
 
 #include "core/toolkit/NumberText.h"
-#include "core/toolkit/Progress.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "core/toolkit/Statistics.h"
@@ -99,12 +98,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messa
   }
   const std::int32_t seed = Rng().SeedFromText(settings.randomSeedText);
   const StringGrid& grid = ws.MainGrid;
-  control.StartProgress("Density Dependence", iterations, MatrixSizeText(grid));
-  control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
-  control.PollStep();
-  ws.AbortRequested = false;
-  if (onStarted)
-    onStarted();
+  StartSimulations(ws, control, "Density Dependence", iterations, onStarted);
 
   DensityModels& m = session.Models();
   OnceEachMessages& once = session.FitMessages();

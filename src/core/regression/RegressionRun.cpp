@@ -2,7 +2,6 @@
 
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
-#include "core/toolkit/Progress.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "core/toolkit/Statistics.h"
 
@@ -186,12 +185,7 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   }
   const std::int32_t iterations = ReadInteger(settings.iterationsText);
   const StringGrid& grid = ws.MainGrid;
-  control.StartProgress("Regression", iterations, MatrixSizeText(grid));
-  control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
-  control.PollStep();
-  ws.AbortRequested = false;
-  if (onStarted)
-    onStarted();
+  StartSimulations(ws, control, "Regression", iterations, onStarted);
 
   RegressionResults next;
   const int xColumn = settings.xIndex + 1;

@@ -204,17 +204,25 @@ int Prepare(StatsPackage& package, const BlockEntryProcedure& p, double& minimum
   return dependent;
 }
 
-} // namespace
-
-bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messages,
-                  bool* abortRequested) {
-  p.BlockNumber = 1;
+// Sizes the block tables and takes the first block; false (message shown) when the grid
+// has no variables.
+bool StartFirstBlock(StatsPackage& package, BlockEntryProcedure& p, Messages& messages) {
   p.ResizeBlockTables(package);
   if (package.GridVariableCount <= 0) {
     messages.Show("At least one independent variable required.");
     return false;
   }
   p.NextBlock(package);
+  return true;
+}
+
+} // namespace
+
+bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messages,
+                  bool* abortRequested) {
+  p.BlockNumber = 1;
+  if (!StartFirstBlock(package, p, messages))
+    return false;
   double minimumProbability = 0.05;
   const int dependent = Prepare(package, p, minimumProbability, messages, abortRequested);
   if (dependent == 0)
@@ -230,12 +238,8 @@ bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messa
 
 bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
                             const std::filesystem::path& matrixPath, Messages& messages) {
-  p.ResizeBlockTables(package);
-  if (package.GridVariableCount <= 0) {
-    messages.Show("At least one independent variable required.");
+  if (!StartFirstBlock(package, p, messages))
     return false;
-  }
-  p.NextBlock(package);
   double minimumProbability = 0.05;
   const int dependent = Prepare(package, p, minimumProbability, messages, nullptr);
   bool ok = dependent != 0;

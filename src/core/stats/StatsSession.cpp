@@ -12,10 +12,23 @@ bool StatsSession::LoadInput(const std::filesystem::path& dataFile, Messages& me
   return true;
 }
 
-StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Messages& messages) {
+namespace {
+
+// A report procedure's results: whether it completed, the output window's lines and the
+// fits it printed.
+StatsReportResults ReportResults(const StatsPackage& package, bool completed) {
   StatsReportResults results;
+  results.completed = completed;
+  results.lines = package.Output.Lines();
+  results.fits = package.Output.Fits();
+  return results;
+}
+
+} // namespace
+
+StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Messages& messages) {
   if (control.PollStep())
-    return results;
+    return {};
   const BlockEntrySettings& s = session.blockEntry;
   BlockEntryProcedure procedure;
   procedure.Reset(session.package);
@@ -28,21 +41,16 @@ StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Mes
   }
   if (!s.blocks.empty())
     procedure.BlockList = s.blocks.back();
-  results.completed =
+  const bool completed =
       RunBlockEntryProcedure(session.package, procedure, s.matrixSavePath, messages);
-  results.lines = session.package.Output.Lines();
-  results.fits = session.package.Output.Fits();
-  return results;
+  return ReportResults(session.package, completed);
 }
 
 StatsReportResults RunStepwise(StatsSession& session, RunControl& control, Messages& messages) {
-  StatsReportResults results;
   if (control.PollStep())
-    return results;
-  results.completed = RunStepwiseProcedure(session.package, session.stepwise, messages);
-  results.lines = session.package.Output.Lines();
-  results.fits = session.package.Output.Fits();
-  return results;
+    return {};
+  const bool completed = RunStepwiseProcedure(session.package, session.stepwise, messages);
+  return ReportResults(session.package, completed);
 }
 
 XYPlotResults RunXYPlot(StatsSession& session, RunControl& control, Messages& messages) {

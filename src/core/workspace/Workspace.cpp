@@ -1,6 +1,7 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Progress.h"
 
 namespace tessaly {
 
@@ -131,6 +132,16 @@ bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>
       runAnalysis();
   }
   return false;
+}
+
+void StartSimulations(Workspace& ws, RunControl& control, const std::string& modelName,
+                      std::int32_t iterations, const std::function<void()>& onStarted) {
+  control.StartProgress(modelName, iterations, MatrixSizeText(ws.MainGrid));
+  control.SetCaption("Simulating..." + FileNamePart(ws.CurrentFileName));
+  control.PollStep();
+  ws.AbortRequested = false;
+  if (onStarted)
+    onStarted();
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -5,6 +5,7 @@
 // own settings live in its session, not here.
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Messages.h"
+#include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
@@ -76,6 +77,13 @@ void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder);
 // KeepRunning).
 bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
                   const std::function<void(bool loaded)>& onLoaded = {});
+
+// The start of the simulations of a run over the main grid: the progress display with the
+// model name, the iteration count and the matrix size, the caption "Simulating..." and the
+// file's name, one poll so the display shows, AbortRequested cleared, then `onStarted` (the
+// desktop stamps its start time there).
+void StartSimulations(Workspace& ws, RunControl& control, const std::string& modelName,
+                      std::int32_t iterations, const std::function<void()>& onStarted);
 
 // The file-name part of a path ("map1.txt" of "/data/map1.txt").
 std::string FileNamePart(const std::string& path);
