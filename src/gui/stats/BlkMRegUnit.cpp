@@ -157,21 +157,16 @@ void TBlockEntryForm::ResetClick() {
   SetDefaultBoxes();
 }
 
-void TBlockEntryForm::InClick() {
-  if (VarList->count() <= 1) {
-    Dialogs().Message(this, "Error: at least two variables required.");
-    return;
-  }
-  MoveSelected(VarList, BlockList);
-  OutBtn->setEnabled(true);
-}
+void TBlockEntryForm::InClick() { MoveIntoBlock(MoveSelected); }
 
-void TBlockEntryForm::AllClick() {
+void TBlockEntryForm::AllClick() { MoveIntoBlock(MoveAll); }
+
+void TBlockEntryForm::MoveIntoBlock(const std::function<void(QListWidget*, QListWidget*)>& move) {
   if (VarList->count() <= 1) {
     Dialogs().Message(this, "Error: at least two variables required.");
     return;
   }
-  MoveAll(VarList, BlockList);
+  move(VarList, BlockList);
   OutBtn->setEnabled(true);
 }
 

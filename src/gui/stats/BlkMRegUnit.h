@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -73,6 +75,11 @@ protected:
   TMerrowMainFrm& package_;
   TOutputFrm& output_;
   std::vector<StrDyneVec> definedBlocks_;
+
+private:
+  // "->" and "&All": `move` takes entries of the available list into the block, which
+  // needs at least two variables to be available.
+  void MoveIntoBlock(const std::function<void(QListWidget*, QListWidget*)>& move);
 };
 
 class TBlkMRegFrm : public TBlockEntryForm {

@@ -12,37 +12,36 @@
 
 namespace tessaly::gui {
 
+namespace {
+
+// A row of read-out fields, each after its label.
+QGridLayout* LabelledFields(std::initializer_list<std::pair<const char*, QLineEdit**>> fields) {
+  auto* row = new QGridLayout;
+  int column = 0;
+  for (const auto& [label, edit] : fields) {
+    *edit = new QLineEdit;
+    row->addWidget(new QLabel(label), 0, column++);
+    row->addWidget(*edit, 0, column++);
+  }
+  return row;
+}
+
+} // namespace
+
 TMerrowMainFrm::TMerrowMainFrm(tessaly::StatsSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session) {
   setWindowTitle("Tessaly Statistics 1.00");
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
-  auto* top = new QGridLayout;
-  FileNameEdit = new QLineEdit;
-  NoCasesEdit = new QLineEdit;
-  NoVarsEdit = new QLineEdit;
-  top->addWidget(new QLabel("Current File:"), 0, 0);
-  top->addWidget(FileNameEdit, 0, 1);
-  top->addWidget(new QLabel("NoCases"), 0, 2);
-  top->addWidget(NoCasesEdit, 0, 3);
-  top->addWidget(new QLabel("No. Variables:"), 0, 4);
-  top->addWidget(NoVarsEdit, 0, 5);
-  layout->addLayout(top);
+  layout->addLayout(LabelledFields({{"Current File:", &FileNameEdit},
+                                    {"NoCases", &NoCasesEdit},
+                                    {"No. Variables:", &NoVarsEdit}}));
   model_ = new StringGridModel(&session_.package.DataGrid, this);
   DataGrid = new QTableView;
   DataGrid->setModel(model_);
   layout->addWidget(DataGrid);
-  auto* bottom = new QGridLayout;
-  RowEdit = new QLineEdit;
-  ColEdit = new QLineEdit;
-  FilterEdit = new QLineEdit;
-  bottom->addWidget(new QLabel("Row:"), 0, 0);
-  bottom->addWidget(RowEdit, 0, 1);
-  bottom->addWidget(new QLabel("Col.:"), 0, 2);
-  bottom->addWidget(ColEdit, 0, 3);
-  bottom->addWidget(new QLabel("Filter Status:"), 0, 4);
-  bottom->addWidget(FilterEdit, 0, 5);
-  layout->addLayout(bottom);
+  layout->addLayout(
+      LabelledFields({{"Row:", &RowEdit}, {"Col.:", &ColEdit}, {"Filter Status:", &FilterEdit}}));
   setCentralWidget(central);
   QMenu* files = menuBar()->addMenu("Files");
   QMenu* reopen = files->addMenu("ReOpen");
