@@ -93,10 +93,7 @@ TBlockEntryForm::TBlockEntryForm(TMerrowMainFrm& package, TOutputFrm& output,
   InProb = new QLineEdit(".05");
   extraLayout->addWidget(InProb);
   Boxes = new ReportBoxGroup;
-  MatSaveChkBox = new QCheckBox("Save Correlation Matrix");
-  PredictChkBox = new QCheckBox("Predictions,residuals,C.I.'s to grid");
-  Boxes->layout()->addWidget(MatSaveChkBox);
-  Boxes->layout()->addWidget(PredictChkBox);
+  AddSaveAndPredictionBoxes(Boxes->layout(), MatSaveChkBox, PredictChkBox);
   extraLayout->addWidget(Boxes);
   auto* extraButtons = new QHBoxLayout;
   OKBtn = new QPushButton("OK");
@@ -143,9 +140,7 @@ void TBlockEntryForm::SetDefaultBoxes() {
 }
 
 void TBlockEntryForm::ReadBoxes(ReportBoxes& boxes) const {
-  Boxes->Read(boxes);
-  boxes.saveMatrix = MatSaveChkBox->isChecked();
-  boxes.predictions = PredictChkBox->isChecked();
+  ReadReportBoxes(Boxes, MatSaveChkBox, PredictChkBox, boxes);
 }
 
 void TBlockEntryForm::ResetClick() {

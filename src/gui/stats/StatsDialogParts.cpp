@@ -87,6 +87,20 @@ void ReportBoxGroup::Read(ReportBoxes& b) const {
   b.standardDeviations = SDChkBox->isChecked();
 }
 
+void AddSaveAndPredictionBoxes(QLayout* layout, QCheckBox*& save, QCheckBox*& predictions) {
+  save = new QCheckBox("Save Correlation Matrix");
+  predictions = new QCheckBox("Predictions,residuals,C.I.'s to grid");
+  layout->addWidget(save);
+  layout->addWidget(predictions);
+}
+
+void ReadReportBoxes(const ReportBoxGroup* group, const QCheckBox* save,
+                     const QCheckBox* predictions, ReportBoxes& boxes) {
+  group->Read(boxes);
+  boxes.saveMatrix = save->isChecked();
+  boxes.predictions = predictions->isChecked();
+}
+
 void ReportBoxGroup::Set(const ReportBoxes& b) {
   CPChkBox->setChecked(b.crossProducts);
   CovChkBox->setChecked(b.covariances);

@@ -61,4 +61,12 @@ public:
   void Set(const ReportBoxes& boxes);
 };
 
+// The regression dialogs' "Save Correlation Matrix" and "Predictions,residuals,C.I.'s to
+// grid" boxes, added to `layout` in that order.
+void AddSaveAndPredictionBoxes(QLayout* layout, QCheckBox*& save, QCheckBox*& predictions);
+// The six report boxes of `group` and the save and prediction boxes, as the procedure reads
+// them.
+void ReadReportBoxes(const ReportBoxGroup* group, const QCheckBox* save,
+                     const QCheckBox* predictions, ReportBoxes& boxes);
+
 } // namespace tessaly::gui

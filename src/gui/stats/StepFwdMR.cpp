@@ -61,10 +61,8 @@ TStepFwdFrm::TStepFwdFrm(TMerrowMainFrm& package, TOutputFrm& output, QWidget* p
   auto* second = new QGroupBox("Options:");
   auto* secondLayout = new QVBoxLayout(second);
   MatInChkBox = new QCheckBox("Get data from a matrix file (max.vars.=200)");
-  MatSaveChkBox = new QCheckBox("Save Correlation Matrix");
-  PredictChkBox = new QCheckBox("Predictions,residuals,C.I.'s to grid");
-  for (QCheckBox* box : {MatInChkBox, MatSaveChkBox, PredictChkBox})
-    secondLayout->addWidget(box);
+  secondLayout->addWidget(MatInChkBox);
+  AddSaveAndPredictionBoxes(secondLayout, MatSaveChkBox, PredictChkBox);
   options->addWidget(second);
   layout->addLayout(options);
   auto* buttons = new QHBoxLayout;
@@ -133,9 +131,7 @@ bool TStepFwdFrm::OkClick() {
   s.variables = ListItems(ListBox1);
   s.inProb = ToStd(InProb->text());
   s.probOut = ToStd(ProbOut->text());
-  Boxes->Read(s.boxes);
-  s.boxes.saveMatrix = MatSaveChkBox->isChecked();
-  s.boxes.predictions = PredictChkBox->isChecked();
+  ReadReportBoxes(Boxes, MatSaveChkBox, PredictChkBox, s.boxes);
   s.matrixInput = MatInChkBox->isChecked();
   s.matrixInputPath.clear();
   s.matrixSavePath.clear();
