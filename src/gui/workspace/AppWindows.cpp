@@ -1,6 +1,9 @@
 #include "gui/workspace/AppWindows.h"
 
 #include "core/density/DensityRun.h"
+#include "core/rangesim/BiogeographyWorker.h"
+#include "core/regression/RegressionWorker.h"
+#include "core/spatial/SpatialWorker.h"
 #include "core/workspace/Workspace.h"
 #include "gui/convert/WendleAbout.h"
 #include "gui/convert/WendleForm.h"
@@ -131,6 +134,18 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.DensityOptions = a.densityOptions.get();
   w.DensityRunner = a.densityRunner.get();
   w.ConvertDialog = w.WendleForm;
+  tessaly::BiogeographySession& biogeography = sessions.biogeography;
+  w.BiogeographyWorker = [&biogeography](const std::filesystem::path&) {
+    return tessaly::BiogeographyBatchWorker(biogeography);
+  };
+  tessaly::RegressionSession& regression = sessions.regression;
+  w.RegressionWorker = [&regression](const std::filesystem::path& scratch) {
+    return tessaly::RegressionBatchWorker(regression, scratch);
+  };
+  tessaly::SpatialSession& spatial = sessions.spatial;
+  w.SpatialWorker = [&spatial](const std::filesystem::path&) {
+    return tessaly::SpatialBatchWorker(spatial);
+  };
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);
   w.BiogeographyOpts->SetAddSpeciesDialog(w.AddSpeciesDialog);

@@ -7,7 +7,11 @@
 #include "core/regression/RegressionRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/stats/StatsSession.h"
+#include "core/workspace/BatchWorkers.h"
 #include "core/workspace/Workspace.h"
+
+#include <filesystem>
+#include <functional>
 
 class QDialog;
 
@@ -86,6 +90,11 @@ public:
   virtual void Run(tessaly::RunControl& control) = 0;
 };
 
+// The worker command line of an analysis's batch, from its session as the options dialog
+// left it; `scratch` is a folder for what the command line must read from a file.
+using BatchWorkerFactory =
+    std::function<tessaly::BatchWorkerCommand(const std::filesystem::path& scratch)>;
+
 // One pointer per window, in the order of creation. A null pointer is a window this build
 // does not have; every command that uses one does nothing when it is null.
 struct AppWindows {
@@ -127,6 +136,11 @@ struct AppWindows {
   AnalysisOptionsDialog* DensityOptions = nullptr;      // TDensityOpts
   AnalysisRunner* DensityRunner = nullptr;              // TDensityDep
   QDialog* ConvertDialog = nullptr;                     // TWendleForm
+
+  // The analyses whose batches can run in worker processes ("Parallel runs:").
+  BatchWorkerFactory BiogeographyWorker;
+  BatchWorkerFactory RegressionWorker;
+  BatchWorkerFactory SpatialWorker;
 };
 
 // The program-wide references.

@@ -1,0 +1,216 @@
+// "Parallel runs:" of batch mode: the files analysed by tessaly-cli workers leave exactly what
+// the sequential in-process batch leaves: the report files, "BatchSummary.txt", the summary
+// grid and the messages, in list order.
+#include "MainWindowFixture.h"
+
+#include "core/toolkit/DataMatrixFile.h"
+#include "gui/regression/RegressionOptions.h"
+#include "gui/spatial/SpatialPatternOptions.h"
+#include "gui/toolkit/ParallelProgress.h"
+#include "gui/toolkit/ProgressSims.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tessaly::gui;
+using namespace tessaly::gui::testing;
+
+namespace {
+
+const QString kSource = TESSALY_SOURCE_DIR;
+
+class ParallelBatchTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    main->WorkerProgram = TESSALY_CLI;
+    Windows().Progress->Beep = [] {};
+    main->ParallelProgress->Beep = [] {};
+    // The machine may have a single processor; the tests ask for two workers anyway.
+    main->ParallelRunsEdit->setMaximum(4);
+    ASSERT_TRUE(QDir().mkpath(folder.File("data")));
+  }
+  void TearDown() override {
+    // The other tests' batches run in this process.
+    if (Windows().Orvane)
+      Windows().Orvane->ParallelRunsEdit->setValue(1);
+    QSettings().remove("ParallelRuns");
+    MainWindowTest::TearDown();
+  }
+
+  // Data files made from the islands example: file k leaves out data row k, so rows differ.
+  QStringList MakeRegressionFiles(int count, int copies = 1) {
+    const QList<QByteArray> lines =
+        ReadFile(kSource + "/examples/regression/islands.txt").split('\n');
+    QStringList files;
+    for (int k = 1; k <= count; ++k) {
+      QByteArray bytes;
+      for (int copy = 0; copy < copies; ++copy)
+        for (int i = copy == 0 ? 0 : 1; i < lines.size(); ++i)
+          if (i != k && !lines[i].isEmpty())
+            bytes += lines[i] + "\n";
+      files << folder.File(QString("data/site%1.txt").arg(k));
+      WriteFile(files.back(), bytes);
+    }
+    return files;
+  }
+
+  void StartBatchWithRegressionColumns() {
+    std::string bytes;
+    tessaly::ReadFileBytes((kSource + "/examples/regression/islands.txt").toStdString(), bytes);
+    tessaly::ReadGridText(bytes, ws.MainGrid);
+    main->RefreshGrids();
+    main->Batch1Click();
+    ASSERT_TRUE(ws.BatchMode);
+  }
+
+  void RunRegression(const QString& iterations) {
+    TRegressionOpts* options = Windows().RegressionOpts;
+    WhenModal([=](QWidget* modal) {
+      ASSERT_EQ(modal, options);
+      options->IterationsEdit->setText(iterations);
+      options->RandomSeedEdit->setText("5");
+      options->RunButton->click();
+    });
+    main->regression1Click();
+  }
+
+  struct Outcome {
+    std::map<QString, QByteArray> files; // what the batch wrote in the current folder
+    std::vector<std::vector<std::string>> rows;
+    QStringList messages;
+    bool operator==(const Outcome&) const = default;
+  };
+  // Runs `command` with `runs` parallel runs and takes away what it left.
+  Outcome RunBatch(int runs, const std::function<void()>& command) {
+    main->ParallelRunsEdit->setValue(runs);
+    dialogs.ClearTexts();
+    command();
+    Outcome outcome;
+    outcome.messages = dialogs.Texts();
+    for (int r = 0; r < ws.BatchGrid.RowCount(); ++r)
+      outcome.rows.push_back(ws.BatchGrid.Row(r));
+    for (const QString& name : QDir(folder.Path()).entryList(QDir::Files)) {
+      outcome.files[name] = ReadFile(folder.File(name));
+      QFile::remove(folder.File(name));
+    }
+    return outcome;
+  }
+};
+
+TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
+  const QStringList files = MakeRegressionFiles(4);
+  WriteFile(folder.File("data/one line.txt"), "island area\n"); // counts refused
+  StartBatchWithRegressionColumns();
+  struct Case {
+    const char* name;
+    QStringList list;
+    int rows; // the summary rows the batch ends with, titles included
+  };
+  const Case cases[] = {
+      {"complete", files, 5},
+      {"ended by a file", {files[0], files[1], folder.File("data/one line.txt"), files[3]}, 3},
+      {"ended by a missing file", {files[2], folder.File("data/none.txt"), files[0]}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->Memo1->setPlainText(c.list.join('\n'));
+    const Outcome sequential = RunBatch(1, [&] { RunRegression("200"); });
+    ASSERT_EQ(sequential.rows.size(), static_cast<std::size_t>(c.rows));
+    const Outcome parallel = RunBatch(2, [&] { RunRegression("200"); });
+    EXPECT_EQ(parallel.files, sequential.files);
+    EXPECT_EQ(parallel.rows, sequential.rows);
+    EXPECT_EQ(parallel.messages, sequential.messages);
+    EXPECT_EQ(sequential.messages.isEmpty(), c.rows == 5)
+        << sequential.messages.join("|").toStdString();
+    EXPECT_EQ(sequential.files.count("BatchSummary.txt"), 1u);
+    EXPECT_FALSE(main->ParallelProgress->isVisible());
+    EXPECT_TRUE(main->Memo1->isEnabled());
+  }
+}
+
+TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
+  for (const char* name : {"Clumped.txt", "coastal.txt", "Scattered.txt"})
+    ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/ranges/" + name, folder.File(name)));
+  main->Batch1Click();
+  ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/areamap.txt", folder.File("data/map.dat")));
+  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+  // The map is loaded again for the second batch: the report names the file the main window
+  // held when Run was pressed, and the first batch left its last range file there.
+  const auto run = [&] {
+    dialogs.openAnswers.push_back(folder.File("data/map.dat"));
+    WhenModal([=](QWidget* modal) {
+      ASSERT_EQ(modal, options);
+      options->Button2->click();
+      options->IterationsEdit->setText("40");
+      options->RandomSeedEdit->setText("3");
+      options->SaveMatrixCheckBox->setChecked(true);
+      options->RunButton->click();
+    });
+    main->SpatialPattern1Click();
+  };
+  const QString list = main->Memo1->toPlainText();
+  const Outcome sequential = RunBatch(1, run);
+  ASSERT_EQ(sequential.rows.size(), 4u);
+  EXPECT_EQ(sequential.files.count("Sim40.txt"), 1u);
+  main->Memo1->setPlainText(list);
+  const Outcome parallel = RunBatch(2, run);
+  EXPECT_EQ(parallel, sequential);
+  EXPECT_TRUE(parallel.messages.isEmpty()) << parallel.messages.join("|").toStdString();
+}
+
+TEST_F(ParallelBatchTest, WithoutTessalyCliTheBatchSaysSoAndRunsOneFileAtATime) {
+  main->WorkerProgram = folder.File("no-such-dir/tessaly-cli");
+  const QStringList files = MakeRegressionFiles(3);
+  StartBatchWithRegressionColumns();
+  main->Memo1->setPlainText(files.join('\n'));
+  const Outcome outcome = RunBatch(2, [&] { RunRegression("50"); });
+  ASSERT_EQ(outcome.messages.size(), 1);
+  EXPECT_TRUE(outcome.messages[0].contains("tessaly-cli")) << outcome.messages[0].toStdString();
+  EXPECT_TRUE(outcome.messages[0].contains(main->WorkerProgram));
+  EXPECT_EQ(outcome.rows.size(), 4u);
+}
+
+TEST_F(ParallelBatchTest, AbortKillsTheWorkersAndEndsTheBatchAtOnce) {
+  const QStringList files = MakeRegressionFiles(4, 400); // long enough to be running
+  StartBatchWithRegressionColumns();
+  main->Memo1->setPlainText(files.join('\n'));
+  QStringList running;
+  QTimer::singleShot(800, [&] {
+    running = main->ParallelProgress->RunningLabel->text().split('\n');
+    main->ParallelProgress->InterruptButton->click();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  const Outcome outcome = RunBatch(2, [&] { RunRegression("50000"); });
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_EQ(running, (QStringList{"site1.txt", "site2.txt"}));
+  EXPECT_TRUE(ws.AbortRequested);
+  EXPECT_EQ(outcome.rows.size(), 1u); // the files running got no row
+  EXPECT_TRUE(outcome.files.empty());
+  EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join("|").toStdString();
+  EXPECT_FALSE(main->ParallelProgress->isVisible());
+  EXPECT_TRUE(main->Regression1->isEnabled());
+}
+
+TEST_F(ParallelBatchTest, TheNumberOfRunsIsKeptBetweenSessions) {
+  main->ParallelRunsEdit->setValue(2);
+  DestroyAppWindows();
+  CreateAppWindows(ws, sessions);
+  main = Windows().Orvane;
+  EXPECT_EQ(QSettings().value("ParallelRuns").toInt(), 2);
+  EXPECT_EQ(main->ParallelRunsEdit->value(), std::min(2, main->ParallelRunsEdit->maximum()));
+  EXPECT_EQ(main->ParallelRunsEdit->minimum(), 1);
+}
+
+} // namespace
