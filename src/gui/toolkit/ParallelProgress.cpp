@@ -1,4 +1,5 @@
 #include "gui/toolkit/ParallelProgress.h"
+#include "gui/toolkit/ProgressSims.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,11 +12,7 @@
 namespace tessaly::gui {
 
 TParallelProgress::TParallelProgress(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Orvane -- simulating...");
-  QFont bold = font();
-  bold.setBold(true);
-  bold.setPixelSize(13);
-  setFont(bold);
+  const ProgressWindowParts parts = SetUpProgressWindow(*this);
   setMinimumWidth(360);
   Beep = [] { QApplication::beep(); };
 
@@ -24,11 +21,9 @@ TParallelProgress::TParallelProgress(QWidget* parent) : QDialog(parent) {
   RunningLabel = new QLabel(this);
   RunningLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   RunningLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setTextVisible(false);
-  InterruptButton = new QPushButton("&Abort simulation", this);
-  SoundCheck = new QCheckBox("Beep", this);
-  SoundCheck->setChecked(true);
+  ProgressBar1 = parts.bar;
+  InterruptButton = parts.interrupt;
+  SoundCheck = parts.sound;
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("Model:", this), 0, 0);
@@ -64,9 +59,7 @@ void TParallelProgress::ShowState(int done, const QStringList& running) {
 }
 
 void TParallelProgress::closeEvent(QCloseEvent* event) {
-  if (isVisible() && SoundCheck->isChecked() && Beep)
-    for (int i = 0; i < 3; ++i)
-      Beep();
+  BeepOnClose(*this, *SoundCheck, Beep);
   QDialog::closeEvent(event);
 }
 

@@ -24,6 +24,8 @@
 #include "gui/stats/OutPutUnit.h"
 #include "gui/stats/PlotXYUnit.h"
 #include "gui/stats/StepFwdMR.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
 #include "gui/workspace/OrvaneAbout.h"
@@ -134,17 +136,24 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.DensityOptions = a.densityOptions.get();
   w.DensityRunner = a.densityRunner.get();
   w.ConvertDialog = w.WendleForm;
+  // Where each analysis window puts a batch file's outputs (its Run sets the session's
+  // output folder): the biogeography and the regression beside the analysed file (a batch
+  // names its files in full), the spatial pattern in the current folder.
+  const auto besideTheFile = [](const std::string& file) {
+    return ToPath(AnalysedFileFolder(file));
+  };
+  const auto currentFolder = [](const std::string&) { return std::filesystem::current_path(); };
   tessaly::BiogeographySession& biogeography = sessions.biogeography;
-  w.BiogeographyWorker = [&biogeography](const std::filesystem::path&) {
-    return tessaly::BiogeographyBatchWorker(biogeography);
+  w.BiogeographyWorker = [&biogeography, besideTheFile](const std::filesystem::path&) {
+    return BatchWorker{tessaly::BiogeographyBatchWorker(biogeography), besideTheFile};
   };
   tessaly::RegressionSession& regression = sessions.regression;
-  w.RegressionWorker = [&regression](const std::filesystem::path& scratch) {
-    return tessaly::RegressionBatchWorker(regression, scratch);
+  w.RegressionWorker = [&regression, besideTheFile](const std::filesystem::path& scratch) {
+    return BatchWorker{tessaly::RegressionBatchWorker(regression, scratch), besideTheFile};
   };
   tessaly::SpatialSession& spatial = sessions.spatial;
-  w.SpatialWorker = [&spatial](const std::filesystem::path&) {
-    return tessaly::SpatialBatchWorker(spatial);
+  w.SpatialWorker = [&spatial, currentFolder](const std::filesystem::path&) {
+    return BatchWorker{tessaly::SpatialBatchWorker(spatial), currentFolder};
   };
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);

@@ -90,10 +90,15 @@ public:
   virtual void Run(tessaly::RunControl& control) = 0;
 };
 
-// The worker command line of an analysis's batch, from its session as the options dialog
-// left it; `scratch` is a folder for what the command line must read from a file.
-using BatchWorkerFactory =
-    std::function<tessaly::BatchWorkerCommand(const std::filesystem::path& scratch)>;
+// How a batch file of an analysis is analysed apart: the worker's command line, made from the
+// session as the options dialog left it, and the folder the analysis writes the file's
+// outputs into (its own folder, or the current one).
+struct BatchWorker {
+  tessaly::BatchWorkerCommand command;
+  std::function<std::filesystem::path(const std::string& file)> outputFolder;
+};
+// `scratch` is a folder for what the command line must read from a file.
+using BatchWorkerFactory = std::function<BatchWorker(const std::filesystem::path& scratch)>;
 
 // One pointer per window, in the order of creation. A null pointer is a window this build
 // does not have; every command that uses one does nothing when it is null.

@@ -732,9 +732,10 @@ bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString
     return false;
   }
   QTemporaryDir scratch(QDir::temp().filePath("tessaly-input-XXXXXX"));
-  const tessaly::BatchWorkerCommand command =
-      scratch.isValid() ? worker(ToPath(scratch.path()))
-                        : tessaly::BatchWorkerCommand{{}, "its scratch folder cannot be made"};
+  const BatchWorker made = scratch.isValid()
+                               ? worker(ToPath(scratch.path()))
+                               : BatchWorker{{{}, "its scratch folder cannot be made"}, {}};
+  const tessaly::BatchWorkerCommand& command = made.command;
   if (!command.refusal.empty()) {
     Dialogs().Message(this,
                       "The files are analysed one at a time: " + FromLocal(command.refusal) + ".");
@@ -745,6 +746,7 @@ bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString
   setup.arguments = command.arguments;
   setup.runs = ParallelRunsEdit->value();
   setup.modelName = modelName;
+  setup.outputFolder = made.outputFolder;
   BoxMessages messages(this);
   RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] { BatchGrid->Refresh(); });
   return true;

@@ -68,7 +68,6 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
   std::size_t next = 0, taken = 0;
   int running = 0;
   bool stopped = false;
-  const fs::path outputFolder = fs::current_path();
 
   auto runningNames = [&] {
     QStringList names;
@@ -98,8 +97,8 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
       }
       std::string errors;
       tessaly::ReadFileBytes(task.err, errors);
-      const bool goesOn =
-          tessaly::TakeBatchWorkerTurn(ws, errors, task.dir, task.out, outputFolder, messages);
+      const bool goesOn = tessaly::TakeBatchWorkerTurn(ws, errors, task.dir, task.out,
+                                                       setup.outputFolder(task.file), messages);
       ++taken;
       if (onTurn)
         onTurn();

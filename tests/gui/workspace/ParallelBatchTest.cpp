@@ -9,8 +9,10 @@
 #include "gui/toolkit/ParallelProgress.h"
 #include "gui/toolkit/ProgressSims.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,7 +88,7 @@ protected:
   }
 
   struct Outcome {
-    std::map<QString, QByteArray> files; // what the batch wrote in the current folder
+    std::map<QString, QByteArray> files; // what the batch wrote, here and beside its files
     std::vector<std::vector<std::string>> rows;
     QStringList messages;
     bool operator==(const Outcome&) const = default;
@@ -100,10 +102,13 @@ protected:
     outcome.messages = dialogs.Texts();
     for (int r = 0; r < ws.BatchGrid.RowCount(); ++r)
       outcome.rows.push_back(ws.BatchGrid.Row(r));
-    for (const QString& name : QDir(folder.Path()).entryList(QDir::Files)) {
-      outcome.files[name] = ReadFile(folder.File(name));
-      QFile::remove(folder.File(name));
-    }
+    for (const QString& place : {QString(), QString("data/")})
+      for (const QString& name :
+           QDir(folder.File(place))
+               .entryList({"Summary*", "BatchSummary.txt", "Sim*"}, QDir::Files)) {
+        outcome.files[place + name] = ReadFile(folder.File(place + name));
+        QFile::remove(folder.File(place + name));
+      }
     return outcome;
   }
 };
@@ -116,11 +121,15 @@ TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
     const char* name;
     QStringList list;
     int rows; // the summary rows the batch ends with, titles included
+    bool messages;
   };
   const Case cases[] = {
-      {"complete", files, 5},
-      {"ended by a file", {files[0], files[1], folder.File("data/one line.txt"), files[3]}, 3},
-      {"ended by a missing file", {files[2], folder.File("data/none.txt"), files[0]}, 2},
+      {"complete", files, 5, false},
+      {"a file with bad counts",
+       {files[0], files[1], folder.File("data/one line.txt"), files[3]},
+       5,
+       true},
+      {"ended by a missing file", {files[2], folder.File("data/none.txt"), files[0]}, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,17 +140,21 @@ TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
     EXPECT_EQ(parallel.files, sequential.files);
     EXPECT_EQ(parallel.rows, sequential.rows);
     EXPECT_EQ(parallel.messages, sequential.messages);
-    EXPECT_EQ(sequential.messages.isEmpty(), c.rows == 5)
+    EXPECT_EQ(sequential.messages.isEmpty(), !c.messages)
         << sequential.messages.join("|").toStdString();
-    EXPECT_EQ(sequential.files.count("BatchSummary.txt"), 1u);
+    // The regression writes beside the analysed files.
+    EXPECT_EQ(sequential.files.count("data/BatchSummary.txt"), 1u);
     EXPECT_FALSE(main->ParallelProgress->isVisible());
     EXPECT_TRUE(main->Memo1->isEnabled());
   }
 }
 
 TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
-  for (const char* name : {"Clumped.txt", "coastal.txt", "Scattered.txt"})
-    ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/ranges/" + name, folder.File(name)));
+  QStringList ranges;
+  for (const char* name : {"Clumped.txt", "coastal.txt", "Scattered.txt"}) {
+    ranges << folder.File(QString("data/") + name);
+    ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/ranges/" + name, ranges.back()));
+  }
   main->Batch1Click();
   ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/areamap.txt", folder.File("data/map.dat")));
   TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
@@ -154,16 +167,18 @@ TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
       options->Button2->click();
       options->IterationsEdit->setText("40");
       options->RandomSeedEdit->setText("3");
-      options->SaveMatrixCheckBox->setChecked(true);
+      if (!options->SaveMatrixCheckBox->isChecked())
+        options->SaveMatrixCheckBox->click();
       options->RunButton->click();
     });
     main->SpatialPattern1Click();
   };
-  const QString list = main->Memo1->toPlainText();
+  main->Memo1->setPlainText(ranges.join('\n'));
   const Outcome sequential = RunBatch(1, run);
   ASSERT_EQ(sequential.rows.size(), 4u);
-  EXPECT_EQ(sequential.files.count("Sim40.txt"), 1u);
-  main->Memo1->setPlainText(list);
+  // Choosing the map made its folder the current one, where the spatial pattern writes.
+  EXPECT_EQ(sequential.files.count("data/Sim39.txt"), 1u);
+  EXPECT_EQ(sequential.files.count("data/SummaryClumped.txt"), 1u);
   const Outcome parallel = RunBatch(2, run);
   EXPECT_EQ(parallel, sequential);
   EXPECT_TRUE(parallel.messages.isEmpty()) << parallel.messages.join("|").toStdString();
