@@ -748,7 +748,10 @@ bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString
   setup.modelName = modelName;
   setup.outputFolder = made.outputFolder;
   BoxMessages messages(this);
-  RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] { BatchGrid->Refresh(); });
+  RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] {
+    SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
+    BatchGrid->Refresh();
+  });
   return true;
 }
 

@@ -145,7 +145,11 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
                          --running;
                          if (stopped)
                            return; // killed: its turn never comes
-                         if (status == QProcess::NormalExit && exitCode == kUsageExit) {
+                         if (status == QProcess::CrashExit) {
+                           t->failed = true;
+                           t->failure = "tessaly-cli ended abnormally while analysing " +
+                                        FromLocal(t->file) + ".";
+                         } else if (exitCode == kUsageExit) {
                            std::string errors;
                            tessaly::ReadFileBytes(t->err, errors);
                            t->failed = true;

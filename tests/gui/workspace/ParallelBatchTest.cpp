@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/regression/RegressionOptions.h"
 #include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/toolkit/ParallelProgress.h"
@@ -182,6 +183,65 @@ TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
   const Outcome parallel = RunBatch(2, run);
   EXPECT_EQ(parallel, sequential);
   EXPECT_TRUE(parallel.messages.isEmpty()) << parallel.messages.join("|").toStdString();
+}
+
+TEST_F(ParallelBatchTest, BiogeographyWorkersLeaveWhatTheSequentialBatchLeaves) {
+  const QString example = kSource + "/examples/biogeography";
+  // The species ranges fit this map only: the batch analyses copies of it.
+  QStringList maps;
+  for (int k = 1; k <= 3; ++k) {
+    maps << folder.File(QString("data/map%1.txt").arg(k));
+    ASSERT_TRUE(QFile::copy(example + "/areamap.txt", maps.back()));
+  }
+  main->Batch1Click();
+  TBiogeographyOpts* options = Windows().BiogeographyOpts;
+  options->ChooseSpeciesFolder = [&] { return example + "/species"; };
+  const auto run = [&] {
+    dialogs.openAnswers.push_back(example + "/areamap.txt");
+    WhenModal([=](QWidget* modal) {
+      ASSERT_EQ(modal, options);
+      options->Button2->click();
+      options->SpeciesButton->click();
+      options->IterationsEdit->setText("4");
+      options->RandomSeedEdit->setText("11");
+      options->ExpectedReplications->setText("3");
+      options->RunButton->click();
+    });
+    main->Analyze1Click();
+  };
+  main->Memo1->setPlainText(maps.join('\n'));
+  const Outcome sequential = RunBatch(1, run);
+  ASSERT_EQ(sequential.rows.size(), 4u);
+  EXPECT_EQ(sequential.files.count("data/Summarymap2.txt"), 1u);
+  const Outcome parallel = RunBatch(2, run);
+  EXPECT_EQ(parallel, sequential);
+  EXPECT_TRUE(parallel.messages.isEmpty()) << parallel.messages.join("|").toStdString();
+}
+
+TEST_F(ParallelBatchTest, AWorkerThatFailsSaysSoAndEndsTheBatch) {
+  const QStringList files = MakeRegressionFiles(3);
+  StartBatchWithRegressionColumns();
+  main->Memo1->setPlainText(files.join('\n'));
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"#!/bin/sh\nkill -SEGV $$\n", "tessaly-cli ended abnormally while analysing "},
+      {"#!/bin/sh\necho 'tessaly-cli: error: --nonsense' >&2\necho usage >&2\nexit 2\n",
+       "tessaly-cli refused the batch: tessaly-cli: error: --nonsense"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    main->WorkerProgram = folder.File("fake-cli");
+    WriteFile(main->WorkerProgram, c.script);
+    QFile::setPermissions(main->WorkerProgram, QFile::ReadOwner | QFile::ExeOwner);
+    const Outcome outcome = RunBatch(2, [&] { RunRegression("50"); });
+    ASSERT_EQ(outcome.messages.size(), 1);
+    EXPECT_TRUE(outcome.messages[0].startsWith(c.message)) << outcome.messages[0].toStdString();
+    EXPECT_EQ(outcome.rows.size(), 1u);
+    QFile::remove(main->WorkerProgram);
+  }
 }
 
 TEST_F(ParallelBatchTest, WithoutTessalyCliTheBatchSaysSoAndRunsOneFileAtATime) {
