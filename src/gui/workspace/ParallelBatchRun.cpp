@@ -68,6 +68,12 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
   std::size_t next = 0, taken = 0;
   int running = 0;
   bool stopped = false;
+  bool over = false;    // the loop was told to end (perhaps before it ran)
+  bool turning = false; // a turn is being taken; its message boxes let other workers end
+  auto end = [&] {
+    over = true;
+    loop.quit();
+  };
 
   auto runningNames = [&] {
     QStringList names;
@@ -85,6 +91,11 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
   };
   std::function<void()> startMore;
   auto takeTurns = [&] {
+    // A worker that ends while a turn shows its messages waits for that turn to finish: the
+    // turns are taken one at a time, in list order.
+    if (turning)
+      return;
+    turning = true;
     while (!stopped && taken < count && tasks[taken].done) {
       Task& task = tasks[taken];
       ws.CurrentFileName = task.file;
@@ -107,13 +118,14 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
         ws.KeepRunning = false;
       }
     }
+    turning = false;
     if (stopped) {
       killAll();
-      loop.quit();
+      end();
       return;
     }
     if (taken == count) {
-      loop.quit();
+      end();
       return;
     }
     startMore();
@@ -179,12 +191,12 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
         aborted = stopped = true;
         ws.AbortRequested = true;
         killAll();
-        loop.quit();
+        end();
       });
   progress.Start(setup.modelName, static_cast<int>(count), setup.runs);
   startMore();
   progress.ShowState(0, runningNames());
-  if (!stopped || running > 0)
+  if (!over)
     loop.exec();
   QObject::disconnect(abort);
   killAll();

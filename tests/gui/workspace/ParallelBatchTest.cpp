@@ -244,6 +244,40 @@ TEST_F(ParallelBatchTest, AWorkerThatFailsSaysSoAndEndsTheBatch) {
   }
 }
 
+// A message box lets events through while it is up, as a modal box does.
+class SlowBoxes : public ScriptedDialogs {
+public:
+  void Message(QWidget* parent, const QString& text) override {
+    QTest::qWait(400);
+    ScriptedDialogs::Message(parent, text);
+  }
+};
+
+TEST_F(ParallelBatchTest, WorkersEndingWhileAMessageIsUpWaitForTheirTurn) {
+  const QStringList files = MakeRegressionFiles(4);
+  WriteFile(folder.File("data/one line.txt"), "island area\n");
+  StartBatchWithRegressionColumns();
+  const QString list = (QStringList{folder.File("data/one line.txt")} + files).join('\n');
+  Outcome outcomes[2];
+  {
+    SlowBoxes boxes;
+    for (int runs : {1, 2}) {
+      main->Memo1->setPlainText(list);
+      main->ParallelRunsEdit->setValue(runs);
+      RunRegression("200");
+      Outcome& outcome = outcomes[runs - 1];
+      outcome.messages = boxes.Texts();
+      boxes.ClearTexts();
+      for (int r = 0; r < ws.BatchGrid.RowCount(); ++r)
+        outcome.rows.push_back(ws.BatchGrid.Row(r));
+    }
+  }
+  SetDialogs(&dialogs);
+  EXPECT_EQ(outcomes[0].rows.size(), 6u);
+  EXPECT_FALSE(outcomes[0].messages.isEmpty());
+  EXPECT_EQ(outcomes[1], outcomes[0]);
+}
+
 TEST_F(ParallelBatchTest, WithoutTessalyCliTheBatchSaysSoAndRunsOneFileAtATime) {
   main->WorkerProgram = folder.File("no-such-dir/tessaly-cli");
   const QStringList files = MakeRegressionFiles(3);
