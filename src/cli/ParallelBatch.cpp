@@ -106,7 +106,13 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
          "a batch over the files named in FILE, one path a line, up to\nthe first empty line "
          "(relative ones in the current directory),\nin place of --batch's folder")
       ->type_name("FILE")
-      ->check(CLI::ExistingFile)
+      ->check(
+          [](const std::string& file) {
+            std::string bytes;
+            return ReadFileBytes(file, bytes) == FileReadStatus::Ok ? std::string()
+                                                                    : "cannot read " + file;
+          },
+          "")
       ->excludes(folder);
   app.add_option("--jobs", batch.jobs,
                  "with --batch: analyse N files at a time in separate processes (0: one\n"
@@ -122,8 +128,8 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
 
 namespace {
 
-// The --batch-list file's lines up to the first empty one; none when it cannot be read (the
-// batch then has nothing to run, and says so through the first task's missing file).
+// The --batch-list file's lines up to the first empty one (the option refused a file it
+// cannot read).
 std::vector<std::string> ListedFiles(const std::string& listFile) {
   std::string bytes;
   if (ReadFileBytes(listFile, bytes) != FileReadStatus::Ok)

@@ -200,9 +200,11 @@ TEST_F(ParallelBatch, AListedBatchTakesFilesOfAnyFolderInListOrder) {
   std::vector<std::string> both = listed;
   both.insert(both.end(), {"--batch", (dir_ / "data").string()});
   EXPECT_EQ(RunCli(both, dir_ / "listed").status, 2);
-  std::vector<std::string> missing = common;
-  missing.insert(missing.end(), {"--batch-list", "nothing.txt"});
-  EXPECT_EQ(RunCli(missing, dir_ / "listed").status, 2);
+  for (const char* unreadable : {"nothing.txt", "other"}) {
+    std::vector<std::string> refused = common;
+    refused.insert(refused.end(), {"--batch-list", unreadable});
+    EXPECT_EQ(RunCli(refused, dir_ / "listed").status, 2) << unreadable;
+  }
 }
 
 } // namespace
