@@ -278,6 +278,31 @@ TEST_F(ParallelBatchTest, WorkersEndingWhileAMessageIsUpWaitForTheirTurn) {
   EXPECT_EQ(outcomes[1], outcomes[0]);
 }
 
+TEST_F(ParallelBatchTest, InputTheWorkersCannotBeGivenIsAnalysedOneFileAtATime) {
+  const QString range = folder.File("data/Clumped.txt");
+  ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/ranges/Clumped.txt", range));
+  ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/areamap.txt", folder.File("data/map.dat")));
+  main->Batch1Click();
+  main->Memo1->setPlainText(range);
+  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+  dialogs.openAnswers.push_back(folder.File("data/map.dat"));
+  const Outcome outcome = RunBatch(2, [&] {
+    WhenModal([=, this](QWidget* modal) {
+      ASSERT_EQ(modal, options);
+      options->Button2->click();
+      options->IterationsEdit->setText("10");
+      sessions.spatial.MapGrid.SetCell(4, 4, "77"); // an edit on the map page
+      options->RunButton->click();
+    });
+    main->SpatialPattern1Click();
+  });
+  ASSERT_EQ(outcome.messages.size(), 1);
+  EXPECT_EQ(outcome.messages[0], "The files are analysed one at a time: the area map differs "
+                                 "from its file " +
+                                     folder.File("data/map.dat") + ".");
+  EXPECT_EQ(outcome.rows.size(), 2u);
+}
+
 TEST_F(ParallelBatchTest, WithoutTessalyCliTheBatchSaysSoAndRunsOneFileAtATime) {
   main->WorkerProgram = folder.File("no-such-dir/tessaly-cli");
   const QStringList files = MakeRegressionFiles(3);
