@@ -108,8 +108,10 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
       }
       std::string errors;
       tessaly::ReadFileBytes(task.err, errors);
-      const bool goesOn = tessaly::TakeBatchWorkerTurn(ws, errors, task.dir, task.out,
-                                                       setup.outputFolder(task.file), messages);
+      const fs::path outputs =
+          setup.outputFolder ? setup.outputFolder(task.file) : fs::current_path();
+      const bool goesOn =
+          tessaly::TakeBatchWorkerTurn(ws, errors, task.dir, task.out, outputs, messages);
       ++taken;
       if (onTurn)
         onTurn();

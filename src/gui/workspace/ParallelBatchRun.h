@@ -22,7 +22,8 @@ struct ParallelBatchSetup {
   std::vector<std::string> arguments; // the analysis and its options (BatchWorkerCommand)
   int runs = 2;                       // workers at a time
   QString modelName;                  // the progress window's model line
-  // Where the analysis writes a file's outputs (Summary, "Sim" and "BatchSummary.txt").
+  // Where the analysis writes a file's outputs (Summary, "Sim" and "BatchSummary.txt"); the
+  // current folder when empty.
   std::function<std::filesystem::path(const std::string& file)> outputFolder;
 };
 
