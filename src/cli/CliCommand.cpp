@@ -54,7 +54,8 @@ const char* const kFooter =
 
 bool lostData = false;
 
-const std::set<std::string> kInputFileOptions{"--data", "--map", "--in", "--file", "--range"};
+const std::set<std::string> kInputFileOptions{"--data", "--map",   "--in",
+                                              "--file", "--range", "--batch-list"};
 const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
 const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",
                                                "--fit-report"};

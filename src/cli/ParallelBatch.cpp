@@ -4,7 +4,9 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/BatchMerge.h"
+#include "core/workspace/MatrixEditing.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -93,7 +95,25 @@ int RowCount(const std::string& summary) {
 void SetProgramArguments(int argc, char** argv) { ProgramArguments().assign(argv, argv + argc); }
 
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp) {
-  app.add_option("--batch", batch.folder, batchHelp)->type_name("DIR");
+  CLI::Option* folder = app.add_option("--batch", batch.folder, batchHelp)->type_name("DIR");
+  // Every command tells a batch by its folder; a listed batch runs from the current one.
+  app.add_option_function<std::string>(
+         "--batch-list",
+         [&batch](const std::string& file) {
+           batch.list = file;
+           batch.folder = ".";
+         },
+         "a batch over the files named in FILE, one path a line, up to\nthe first empty line "
+         "(relative ones in the current directory),\nin place of --batch's folder")
+      ->type_name("FILE")
+      ->check(
+          [](const std::string& file) {
+            std::string bytes;
+            return ReadFileBytes(file, bytes) == FileReadStatus::Ok ? std::string()
+                                                                    : "cannot read " + file;
+          },
+          "")
+      ->excludes(folder);
   app.add_option("--jobs", batch.jobs,
                  "with --batch: analyse N files at a time in separate processes (0: one\n"
                  "per processor); the outputs are those of the sequential batch (default 1)")
@@ -106,10 +126,29 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
       ->check(CLI::PositiveNumber);
 }
 
+namespace {
+
+// The --batch-list file's lines up to the first empty one (the option refused a file it
+// cannot read).
+std::vector<std::string> ListedFiles(const std::string& listFile) {
+  std::string bytes;
+  if (ReadFileBytes(listFile, bytes) != FileReadStatus::Ok)
+    return {};
+  std::vector<std::string> files = TextLines(bytes);
+  const auto empty = std::find(files.begin(), files.end(), std::string());
+  files.erase(empty, files.end());
+  return files;
+}
+
+} // namespace
+
 std::vector<std::string> BatchFiles(const BatchOptions& batch) {
   std::vector<std::string> files;
-  for (const std::string& name : ListTxtFiles(batch.folder))
-    files.push_back((std::filesystem::path(batch.folder) / name).string());
+  if (!batch.list.empty())
+    files = ListedFiles(batch.list);
+  else
+    for (const std::string& name : ListTxtFiles(batch.folder))
+      files.push_back((std::filesystem::path(batch.folder) / name).string());
   if (batch.task > 0) {
     if (static_cast<std::size_t>(batch.task) > files.size())
       return {};
@@ -119,6 +158,8 @@ std::vector<std::string> BatchFiles(const BatchOptions& batch) {
 }
 
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch) {
+  if (!batch.list.empty())
+    batchList = ListedFiles(batch.list);
   if (batch.task == 0)
     return true;
   if (static_cast<std::size_t>(batch.task) > batchList.size()) {

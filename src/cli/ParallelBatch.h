@@ -14,19 +14,25 @@ namespace tessaly::cli {
 
 struct BatchOptions {
   std::string folder; // --batch DIR; empty when no batch was asked for
-  int jobs = 1;       // --jobs N; 0 means one per processor
-  int task = 0;       // --batch-task K (1-based); 0 means every file
+  // --batch-list FILE: the files to analyse, one path a line (relative ones in the current
+  // directory), up to the first empty line; the batch then runs from the current directory
+  // (`folder` is "."). The desktop's file list may name files of several folders.
+  std::string list;
+  int jobs = 1; // --jobs N; 0 means one per processor
+  int task = 0; // --batch-task K (1-based); 0 means every file
 };
 
-// Declares --batch (with the command's own help text), --jobs and --batch-task.
+// Declares --batch (with the command's own help text), --batch-list, --jobs and --batch-task.
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
 
-// The files the batch analyses, as paths in the folder: every ".txt" file in case-insensitive
-// name order, or only the task's one (none when K is beyond the list).
+// The files the batch analyses: the lines of the --batch-list file, or as paths in the folder
+// every ".txt" file in case-insensitive name order; only the task's one (none when K is beyond
+// the list).
 std::vector<std::string> BatchFiles(const BatchOptions& batch);
 
-// Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); false
-// (nothing kept) when the task number is beyond the list.
+// Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); with
+// --batch-list the list file's lines take the folder's place first. False (nothing kept) when
+// the task number is beyond the list.
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch);
 
 // True when this process should hand the batch to worker processes.

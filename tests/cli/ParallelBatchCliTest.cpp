@@ -1,6 +1,7 @@
 // Batches spread over worker processes (--jobs, --batch-task) against the sequential batch.
 #include "cli/CliRunner.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/MatrixEditing.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,14 @@ struct AnalysisCase {
 TEST_F(ParallelBatch, WorkersWriteExactlyTheSequentialBatchesFiles) {
   const std::string source = TESSALY_SOURCE_DIR;
   const AnalysisCase cases[] = {
-      {"regression", "examples/regression/islands.txt", 1,
+      {"regression",
+       "examples/regression/islands.txt",
+       1,
        {"regression", "--data", "", "--seed", "42", "--iterations", "300"}},
       // The species ranges fit this map only, so every batch file is the map itself.
-      {"biogeography", "examples/biogeography/areamap.txt", 1000,
+      {"biogeography",
+       "examples/biogeography/areamap.txt",
+       1000,
        {"biogeography", "--map", source + "/examples/biogeography/areamap.txt", "--species",
         source + "/examples/biogeography/species", "--seed", "7", "--iterations", "20",
         "--replications", "5"}},
@@ -132,9 +137,10 @@ TEST_F(ParallelBatch, AStoppingFileEndsTheBatchWhereTheSequentialOneEnds) {
     fs::create_directories(dir_ / folder);
     std::ofstream(dir_ / folder / "out.txt") << "kept";
   }
-  std::vector<std::string> args = {"regression", "--data", (dir_ / "data" / "site1.txt").string(),
-                                   "--seed", "3", "--iterations", "100", "--batch",
-                                   (dir_ / "data").string(), "--out", "out.txt"};
+  std::vector<std::string> args = {"regression", "--data",  (dir_ / "data" / "site1.txt").string(),
+                                   "--seed",     "3",       "--iterations",
+                                   "100",        "--batch", (dir_ / "data").string(),
+                                   "--out",      "out.txt"};
   const Outcome sequential = RunIn("sequential", args);
   args.insert(args.end(), {"--jobs", "2"});
   const Outcome parallel = RunIn("parallel", args);
@@ -153,6 +159,52 @@ TEST_F(ParallelBatch, AStoppingFileEndsTheBatchWhereTheSequentialOneEnds) {
                                   dir_);
   EXPECT_EQ(beyond.status, 2);
   EXPECT_NE(beyond.err.find("--batch-task: no such file in the batch"), std::string::npos);
+}
+
+TEST_F(ParallelBatch, AListedBatchTakesFilesOfAnyFolderInListOrder) {
+  MakeBatch("examples/regression/islands.txt", 1);
+  fs::create_directories(dir_ / "listed" / "other");
+  fs::rename(dir_ / "data" / "site2.txt", dir_ / "listed" / "other" / "site2.txt");
+  // Relative names are taken in the current directory; an empty line ends the list.
+  std::ofstream(dir_ / "listed" / "files.txt")
+      << (dir_ / "data" / "site5.txt").string() << "\nother/site2.txt\r\n"
+      << (dir_ / "data" / "site1.txt").string() << "\n\n"
+      << (dir_ / "data" / "site3.txt").string() << "\n";
+  const std::vector<std::string> common = {
+      "regression",   "--data", (dir_ / "data" / "site1.txt").string(), "--seed", "9",
+      "--iterations", "60"};
+  std::vector<std::string> listed = common;
+  listed.insert(listed.end(), {"--batch-list", "files.txt", "--out", "out.txt"});
+  const CliResult sequential = RunCli(listed, dir_ / "listed");
+  ASSERT_EQ(sequential.status, 0) << sequential.err;
+  const auto files = FolderContents(dir_ / "listed");
+  EXPECT_EQ(files.count("Summarysite3.txt"), 0u);
+  std::vector<std::string> rows;
+  for (const std::string& line : TextLines(files.at("BatchSummary.txt")))
+    rows.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(rows, (std::vector<std::string>{"FileName", "site5.txt", "site2.txt", "site1.txt"}));
+
+  // Each file's report is the one a folder batch writes for it.
+  std::vector<std::string> folderBatch = common;
+  folderBatch.insert(folderBatch.end(), {"--batch", (dir_ / "data").string()});
+  const Outcome byFolder = RunIn("byfolder", folderBatch);
+  EXPECT_EQ(files.at("Summarysite5.txt"), byFolder.files.at("Summarysite5.txt"));
+
+  // Workers over the list write the same files.
+  fs::remove_all(dir_ / "listed" / "Summarysite5.txt");
+  listed.insert(listed.end(), {"--jobs", "2"});
+  const CliResult parallel = RunCli(listed, dir_ / "listed");
+  EXPECT_EQ(parallel.status, 0) << parallel.err;
+  EXPECT_EQ(FolderContents(dir_ / "listed"), files);
+
+  std::vector<std::string> both = listed;
+  both.insert(both.end(), {"--batch", (dir_ / "data").string()});
+  EXPECT_EQ(RunCli(both, dir_ / "listed").status, 2);
+  for (const char* unreadable : {"nothing.txt", "other"}) {
+    std::vector<std::string> refused = common;
+    refused.insert(refused.end(), {"--batch-list", unreadable});
+    EXPECT_EQ(RunCli(refused, dir_ / "listed").status, 2) << unreadable;
+  }
 }
 
 } // namespace

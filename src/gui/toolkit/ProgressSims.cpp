@@ -11,24 +11,40 @@
 
 namespace tessaly::gui {
 
-TProgress::TProgress(bool& abortRequested, QWidget* parent)
-    : QDialog(parent), abortRequested_(&abortRequested) {
-  setWindowTitle("Orvane -- simulating...");
-  QFont bold = font();
+ProgressWindowParts SetUpProgressWindow(QDialog& window) {
+  window.setWindowTitle("Orvane -- simulating...");
+  QFont bold = window.font();
   bold.setBold(true);
   bold.setPixelSize(13);
-  setFont(bold);
+  window.setFont(bold);
+  ProgressWindowParts parts{new QProgressBar(&window),
+                            new QPushButton("&Abort simulation", &window),
+                            new QCheckBox("Beep", &window)};
+  parts.bar->setTextVisible(false);
+  parts.sound->setChecked(true);
+  return parts;
+}
+
+void BeepOnClose(const QDialog& window, const QCheckBox& sound, const std::function<void()>& beep) {
+  // Closing a window that is not up (the main window closes it whenever it is shown) is
+  // silent; only a visible progress window beeps.
+  if (window.isVisible() && sound.isChecked() && beep)
+    for (int i = 0; i < 3; ++i)
+      beep();
+}
+
+TProgress::TProgress(bool& abortRequested, QWidget* parent)
+    : QDialog(parent), abortRequested_(&abortRequested) {
+  const ProgressWindowParts parts = SetUpProgressWindow(*this);
   setFixedSize(301, 169);
   Beep = [] { QApplication::beep(); };
 
   ModelLabel = new QLabel(this);
   MatrixLabel = new QLabel(this);
   IterationsLabel = new QLabel("1000", this);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setTextVisible(false);
-  InterruptButton = new QPushButton("&Abort simulation", this);
-  SoundCheck = new QCheckBox("Beep", this);
-  SoundCheck->setChecked(true);
+  ProgressBar1 = parts.bar;
+  InterruptButton = parts.interrupt;
+  SoundCheck = parts.sound;
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("Model:", this), 0, 0);
@@ -50,11 +66,7 @@ void TProgress::InterruptButtonClick() {
 }
 
 void TProgress::closeEvent(QCloseEvent* event) {
-  // Closing a window that is not up (the main window closes it whenever it is shown) is
-  // silent; only a visible progress window beeps.
-  if (isVisible() && SoundCheck->isChecked() && Beep)
-    for (int i = 0; i < 3; ++i)
-      Beep();
+  BeepOnClose(*this, *SoundCheck, Beep);
   QDialog::closeEvent(event);
 }
 

@@ -15,6 +15,17 @@ class QPushButton;
 
 namespace tessaly::gui {
 
+// What every progress window has (this one and the parallel batch's): the caption, the bold
+// 13-pixel font, the bar, the Abort button and the ticked "Beep" box.
+struct ProgressWindowParts {
+  QProgressBar* bar;
+  QPushButton* interrupt;
+  QCheckBox* sound;
+};
+ProgressWindowParts SetUpProgressWindow(QDialog& window);
+// Closing a visible window with "Beep" ticked sounds the beep three times.
+void BeepOnClose(const QDialog& window, const QCheckBox& sound, const std::function<void()>& beep);
+
 class TProgress : public QDialog {
   Q_OBJECT
 public:

@@ -1,6 +1,9 @@
 #include "gui/workspace/AppWindows.h"
 
 #include "core/density/DensityRun.h"
+#include "core/rangesim/BiogeographyWorker.h"
+#include "core/regression/RegressionWorker.h"
+#include "core/spatial/SpatialWorker.h"
 #include "core/workspace/Workspace.h"
 #include "gui/convert/WendleAbout.h"
 #include "gui/convert/WendleForm.h"
@@ -21,6 +24,8 @@
 #include "gui/stats/OutPutUnit.h"
 #include "gui/stats/PlotXYUnit.h"
 #include "gui/stats/StepFwdMR.h"
+#include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
 #include "gui/workspace/OrvaneAbout.h"
@@ -131,6 +136,25 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   w.DensityOptions = a.densityOptions.get();
   w.DensityRunner = a.densityRunner.get();
   w.ConvertDialog = w.WendleForm;
+  // Where each analysis window puts a batch file's outputs (its Run sets the session's
+  // output folder): the biogeography and the regression beside the analysed file (a batch
+  // names its files in full), the spatial pattern in the current folder.
+  const auto besideTheFile = [](const std::string& file) {
+    return ToPath(AnalysedFileFolder(file));
+  };
+  const auto currentFolder = [](const std::string&) { return std::filesystem::current_path(); };
+  tessaly::BiogeographySession& biogeography = sessions.biogeography;
+  w.BiogeographyWorker = [&biogeography, besideTheFile](const std::filesystem::path&) {
+    return BatchWorker{tessaly::BiogeographyBatchWorker(biogeography), besideTheFile};
+  };
+  tessaly::RegressionSession& regression = sessions.regression;
+  w.RegressionWorker = [&regression, besideTheFile](const std::filesystem::path& scratch) {
+    return BatchWorker{tessaly::RegressionBatchWorker(regression, scratch), besideTheFile};
+  };
+  tessaly::SpatialSession& spatial = sessions.spatial;
+  w.SpatialWorker = [&spatial, currentFolder](const std::filesystem::path&) {
+    return BatchWorker{tessaly::SpatialBatchWorker(spatial), currentFolder};
+  };
 
   w.Biogeography->SetOptions(w.BiogeographyOpts);
   w.BiogeographyOpts->SetAddSpeciesDialog(w.AddSpeciesDialog);

@@ -7,7 +7,11 @@
 #include "core/regression/RegressionRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/stats/StatsSession.h"
+#include "core/workspace/BatchWorkers.h"
 #include "core/workspace/Workspace.h"
+
+#include <filesystem>
+#include <functional>
 
 class QDialog;
 
@@ -86,6 +90,16 @@ public:
   virtual void Run(tessaly::RunControl& control) = 0;
 };
 
+// How a batch file of an analysis is analysed apart: the worker's command line, made from the
+// session as the options dialog left it, and the folder the analysis writes the file's
+// outputs into (its own folder, or the current one).
+struct BatchWorker {
+  tessaly::BatchWorkerCommand command;
+  std::function<std::filesystem::path(const std::string& file)> outputFolder;
+};
+// `scratch` is a folder for what the command line must read from a file.
+using BatchWorkerFactory = std::function<BatchWorker(const std::filesystem::path& scratch)>;
+
 // One pointer per window, in the order of creation. A null pointer is a window this build
 // does not have; every command that uses one does nothing when it is null.
 struct AppWindows {
@@ -127,6 +141,11 @@ struct AppWindows {
   AnalysisOptionsDialog* DensityOptions = nullptr;      // TDensityOpts
   AnalysisRunner* DensityRunner = nullptr;              // TDensityDep
   QDialog* ConvertDialog = nullptr;                     // TWendleForm
+
+  // The analyses whose batches can run in worker processes ("Parallel runs:").
+  BatchWorkerFactory BiogeographyWorker;
+  BatchWorkerFactory RegressionWorker;
+  BatchWorkerFactory SpatialWorker;
 };
 
 // The program-wide references.

@@ -8,6 +8,7 @@
 #include "core/workspace/WorkspaceCommands.h"
 #include "gui/stats/StatsMenu.h"
 #include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/ParallelProgress.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/toolkit/StringGridView.h"
 #include "gui/toolkit/UserDialogs.h"
@@ -15,6 +16,7 @@
 #include "gui/workspace/OrvaneAbout.h"
 #include "gui/workspace/OrvaneAdvancedEditor.h"
 #include "gui/workspace/OrvaneRestructureMatrix.h"
+#include "gui/workspace/ParallelBatchRun.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,9 +33,12 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -47,6 +52,7 @@ namespace {
 const char* const kTempFileName = "ORVANE_TEMP.$$$";
 const char* const kHelpPage = "MainFrame.htm";
 const char* const kRecentFilesKey = "RecentFiles";
+const char* const kParallelRunsKey = "ParallelRuns";
 constexpr int kRecentFileCount = 8;
 
 std::string CurrentDirectory() {
@@ -98,6 +104,22 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* listLayout = new QVBoxLayout(BatchGroupBox);
   listLayout->addWidget(Memo1);
+  ParallelRunsEdit = new QSpinBox(BatchGroupBox);
+  ParallelRunsEdit->setRange(1, std::max(1, QThread::idealThreadCount()));
+  ParallelRunsEdit->setValue(QSettings().value(kParallelRunsKey, 1).toInt());
+  ParallelRunsEdit->setToolTip("Files analysed at a time, each by a separate process. 1 analyses "
+                               "them one after another.");
+  connect(ParallelRunsEdit, &QSpinBox::valueChanged, this,
+          [](int runs) { QSettings().setValue(kParallelRunsKey, runs); });
+  auto* runsLabel = new QLabel("Parallel runs:", BatchGroupBox);
+  runsLabel->setBuddy(ParallelRunsEdit);
+  auto* runsLayout = new QHBoxLayout;
+  runsLayout->addWidget(runsLabel);
+  runsLayout->addWidget(ParallelRunsEdit);
+  runsLayout->addStretch(1);
+  listLayout->addLayout(runsLayout);
+  ParallelProgress = new TParallelProgress(this);
+  WorkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath("tessaly-cli");
 
   BatchSummaryBox = new QGroupBox("Batch Summary...", this);
   BatchGrid = new StringGridView(&ws_.BatchGrid, BatchSummaryBox);
@@ -682,8 +704,10 @@ TOrvane::CommandStates TOrvane::HoldCommands() {
   }
   states.emplace_back(MainGrid, MainGrid->isEnabled());
   states.emplace_back(Memo1, Memo1->isEnabled());
+  states.emplace_back(ParallelRunsEdit, ParallelRunsEdit->isEnabled());
   MainGrid->setEnabled(false);
   Memo1->setEnabled(false);
+  ParallelRunsEdit->setEnabled(false);
   return states;
 }
 
@@ -698,8 +722,42 @@ void TOrvane::ReleaseCommands(const CommandStates& states) {
   }
 }
 
+bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName) {
+  const QFileInfo program(WorkerProgram);
+  if (!program.isFile() || !program.isExecutable()) {
+    Dialogs().Message(this, "Parallel runs need tessaly-cli beside the program, and there is "
+                            "none at " +
+                                QDir::toNativeSeparators(WorkerProgram) +
+                                ". The files are analysed one at a time.");
+    return false;
+  }
+  QTemporaryDir scratch(QDir::temp().filePath("tessaly-input-XXXXXX"));
+  const BatchWorker made = scratch.isValid()
+                               ? worker(ToPath(scratch.path()))
+                               : BatchWorker{{{}, "its scratch folder cannot be made"}, {}};
+  const tessaly::BatchWorkerCommand& command = made.command;
+  if (!command.refusal.empty()) {
+    Dialogs().Message(this,
+                      "The files are analysed one at a time: " + FromLocal(command.refusal) + ".");
+    return false;
+  }
+  ParallelBatchSetup setup;
+  setup.program = program.absoluteFilePath();
+  setup.arguments = command.arguments;
+  setup.runs = ParallelRunsEdit->value();
+  setup.modelName = modelName;
+  setup.outputFolder = made.outputFolder;
+  BoxMessages messages(this);
+  RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] {
+    SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
+    BatchGrid->Refresh();
+  });
+  return true;
+}
+
 void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
-                                 AfterSingleRun after) {
+                                 AfterSingleRun after, const BatchWorkerFactory& worker,
+                                 const QString& modelName) {
   MainGrid->CommitEdits();
   tessaly::ClearBatchGrid(ws_);
   BatchGrid->Refresh();
@@ -754,6 +812,12 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
     return;
   }
   TakeBatchListFromMemo();
+  if (ws_.KeepRunning && worker && ParallelRunsEdit->value() > 1 &&
+      RunBatchInParallel(worker, modelName)) {
+    RefreshGrids();
+    show();
+    return;
+  }
   BoxMessages messages(this);
   tessaly::RunBatchLoop(
       ws_, messages, [&] { RunOnce(runner); },
@@ -770,22 +834,26 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
 
 void TOrvane::Analyze1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::Nothing);
+  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::Nothing,
+                     w.BiogeographyWorker, "Biogeography");
 }
 
 void TOrvane::N8Biogeography1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::ShowOptionsAgain);
+  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::ShowOptionsAgain,
+                     w.BiogeographyWorker, "Biogeography");
 }
 
 void TOrvane::SpatialPattern1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.SpatialOptions, w.SpatialRunner, AfterSingleRun::Nothing);
+  RunAnalysisCommand(w.SpatialOptions, w.SpatialRunner, AfterSingleRun::Nothing, w.SpatialWorker,
+                     "Spatial pattern");
 }
 
 void TOrvane::regression1Click() {
   AppWindows& w = Windows();
-  RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, AfterSingleRun::Nothing);
+  RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, AfterSingleRun::Nothing,
+                     w.RegressionWorker, "Regression");
 }
 
 void TOrvane::DensityDependence1Click() {

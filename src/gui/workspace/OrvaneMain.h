@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the current data matrix in an editable grid, the file it came from, the
 // menu of file, editing, batch and analysis commands, and the run state analyses share.
+#include "core/workspace/BatchWorkers.h"
 #include "core/workspace/Workspace.h"
 #include "gui/workspace/AppWindows.h"
 
@@ -17,11 +18,13 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSpinBox;
 class QTextBrowser;
 
 namespace tessaly::gui {
 
 class StringGridView;
+class TParallelProgress;
 
 class TOrvane : public QMainWindow {
   Q_OBJECT
@@ -34,6 +37,14 @@ public:
   StringGridView* MainGrid;
   QGroupBox* BatchGroupBox;
   QPlainTextEdit* Memo1;
+  // "Parallel runs:": how many files of a batch are analysed at a time, each by a worker
+  // process (1: one after another in this process). Kept between sessions.
+  QSpinBox* ParallelRunsEdit;
+  // The progress window of a batch analysed in parallel.
+  TParallelProgress* ParallelProgress;
+  // The command-line program the workers run: tessaly-cli beside this program; tests
+  // point it at the one built.
+  QString WorkerProgram;
   QGroupBox* BatchSummaryBox;
   StringGridView* BatchGrid;
 
@@ -164,9 +175,15 @@ private:
   void ShowBatchList();
   // What a single run (outside batch mode) leaves on screen besides its results.
   enum class AfterSingleRun { Nothing, ShowOptionsAgain };
-  // The options dialog, then one run or the batch loop over the file list.
+  // The options dialog, then one run or the batch loop over the file list; `worker` (for the
+  // analyses whose batches can be analysed apart) makes the batch's worker command line.
   void RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
-                          AfterSingleRun after);
+                          AfterSingleRun after, const BatchWorkerFactory& worker = {},
+                          const QString& modelName = {});
+  // The batch by ParallelRunsEdit's number of workers. False, with the reason shown, when
+  // it cannot be run so (no tessaly-cli, input the workers cannot be given): the caller then
+  // runs the files one at a time.
+  bool RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName);
   void RunOnce(AnalysisRunner* runner);
   // Disables every command (and the grid and file list) while a run goes on; the states
   // before are given back afterwards. Guarded pointers: an action may be deleted during the

@@ -1,0 +1,28 @@
+#include "core/rangesim/GrowthArguments.h"
+
+namespace tessaly {
+
+namespace {
+
+std::string Word(const char* const* words, int count, int item) {
+  return item >= 0 && item < count ? words[item] : words[0];
+}
+
+} // namespace
+
+std::vector<std::string> GrowthArguments(PlacementRule seeding, PlacementRule colonization,
+                                         Dispersal dispersal, ContiguousPattern pattern,
+                                         SteppingStoneEdges edges, const std::string& poissonText) {
+  static const char* const rules[] = {"equiprobable", "proportional", "reciprocal"};
+  static const char* const dispersals[] = {"rain", "contiguous", "stepping"};
+  static const char* const patterns[] = {"rook", "queen"};
+  static const char* const edgeWords[] = {"lost", "paratrooper"};
+  return {"--seeding=" + Word(rules, 3, seeding),
+          "--colonization=" + Word(rules, 3, colonization),
+          "--dispersal=" + Word(dispersals, 3, static_cast<int>(dispersal)),
+          "--pattern=" + Word(patterns, 2, static_cast<int>(pattern)),
+          "--edges=" + Word(edgeWords, 2, static_cast<int>(edges)),
+          "--poisson=" + poissonText};
+}
+
+} // namespace tessaly

@@ -1,0 +1,39 @@
+#include "core/spatial/SpatialWorker.h"
+
+#include "core/rangesim/GrowthArguments.h"
+
+namespace tessaly {
+
+std::vector<std::string> SpatialArguments(const SpatialSettings& s, const std::string& mapFile) {
+  static const char* const statistics[] = {"nearest-neighbor", "edge",       "clumps",
+                                           "variances",        "free-edges", "fractal"};
+  const int statistic = static_cast<int>(s.Statistic);
+  std::vector<std::string> args{"spatial", "--map=" + mapFile, "--iterations=" + s.IterationsText,
+                                "--seed=" + s.RandomSeedText};
+  const std::vector<std::string> growth =
+      GrowthArguments(s.Seeding, s.Colonization, s.DispersalAlgorithm, s.Contiguous,
+                      s.SteppingStone, s.PoissonText);
+  args.insert(args.end(), growth.begin(), growth.end());
+  args.push_back(std::string("--statistic=") +
+                 statistics[statistic >= 0 && statistic < 6 ? statistic : 0]);
+  args.push_back(s.Clumping == ClumpingPattern::Rook ? "--clumping=rook" : "--clumping=queen");
+  if (s.SaveMatrices)
+    args.push_back("--save-simulated");
+  return args;
+}
+
+BatchWorkerCommand SpatialBatchWorker(const SpatialSession& session) {
+  BatchWorkerCommand command;
+  Workspace ws;
+  SpatialSession readBack(ws);
+  SilentMessages silent;
+  if (session.AreaFileName.empty() || !LoadInput(readBack, session.AreaFileName, "", silent) ||
+      !(readBack.MapGrid == session.MapGrid) || readBack.AreaFileName != session.AreaFileName) {
+    command.refusal = "the area map differs from its file " + session.AreaFileName;
+    return command;
+  }
+  command.arguments = SpatialArguments(session.settings, session.AreaFileName);
+  return command;
+}
+
+} // namespace tessaly
