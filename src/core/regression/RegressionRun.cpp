@@ -242,19 +242,11 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   next.simulatedChart = RegressionDisplay(x, y, sortedX, next.slope.summary.mean);
   results = std::move(next);
 
-  BuildBatchSummaryFirstRow(ws);
-  BuildBatchSummaryFile(ws, ws.CurrentFileName, results.slopeTexts.ses, results.slopeTexts.pLower,
-                        results.slopeTexts.pUpper);
-  if (ws.BatchMode && ws.KeepRunning) {
-    if (!SaveBatchSummary(ws, results.summary, messages, session.outputFolder)) {
-      control.CloseProgress();
-      messages.Show("Batch processing error.");
-      ws.AbortRequested = true;
-    }
-    return RegressionOutcome::CompletedInBatch;
-  }
-  control.CloseProgress();
-  return RegressionOutcome::Completed;
+  const RunEnding ending =
+      EndCompletedRun(ws, results.summary, results.slopeTexts.ses, results.slopeTexts.pLower,
+                      results.slopeTexts.pUpper, messages, control, session.outputFolder);
+  return ending == RunEnding::ShowResults ? RegressionOutcome::Completed
+                                          : RegressionOutcome::CompletedInBatch;
 }
 
 } // namespace tessaly

@@ -99,6 +99,25 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
   return true;
 }
 
+RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
+                          const std::string& ses, const std::string& lowerTail,
+                          const std::string& upperTail, Messages& messages, RunControl& control,
+                          const std::filesystem::path& folder) {
+  BuildBatchSummaryFirstRow(ws);
+  BuildBatchSummaryFile(ws, ws.CurrentFileName, ses, lowerTail, upperTail);
+  if (ws.BatchMode && ws.KeepRunning) {
+    if (!SaveBatchSummary(ws, reportLines, messages, folder)) {
+      control.CloseProgress();
+      messages.Show("Batch processing error.");
+      ws.AbortRequested = true;
+      return RunEnding::BatchSaveFailed;
+    }
+    return RunEnding::BatchSaved;
+  }
+  control.CloseProgress();
+  return RunEnding::ShowResults;
+}
+
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
   ws.BatchList = ListTxtFiles(folder);
   ws.WorkDirectory = folder.string();

@@ -63,6 +63,20 @@ void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std
 // summary...Aborting." and returns false.
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
                       Messages& messages, const std::filesystem::path& folder = ".");
+// How a completed run over the main grid ends.
+enum class RunEnding {
+  ShowResults,     // outside batch mode: the progress display is closed for the results
+  BatchSaved,      // in batch mode: the report and the batch summary are written
+  BatchSaveFailed, // in batch mode, but they could not be written ("Batch processing error."
+                   // shown, AbortRequested set)
+};
+// The end every completed analysis shares: its row of the batch summary grid (the SES and
+// the tails of its main statistic, under the first row), then in batch mode the report and
+// the batch summary saved into `folder`, otherwise the progress display closed.
+RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
+                          const std::string& ses, const std::string& lowerTail,
+                          const std::string& upperTail, Messages& messages, RunControl& control,
+                          const std::filesystem::path& folder);
 // Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order.
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
 // A batch run over every "*.txt" file of `folder` (listed by path, so the current directory
