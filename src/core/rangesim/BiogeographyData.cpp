@@ -11,16 +11,6 @@ namespace tessaly {
 
 namespace {
 
-void SizeLike(StringGrid& grid, const StringGrid& like) {
-  grid.Resize(like.ColCount(), like.RowCount());
-}
-
-// Adds without the undefined behaviour of a signed overflow: absurd counts wrap as 32-bit
-// arithmetic does.
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 // The cell number text of the world-map import: 1 ... count, written without leading zeros.
 int CellNumber(const std::string& text, long long count) {
   if (text.empty() || text.size() > 10 || text[0] == '0')

@@ -6,6 +6,7 @@
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,5 +48,16 @@ bool IsPlainFileName(const std::string& name);
 // the species folder would otherwise be counted as one more species.
 std::vector<std::string> UnlikelySpeciesFiles(const std::filesystem::path& folder, int cols,
                                               int rows);
+
+// Sizes `grid` as `like`: a range map and its scratch grids take the area map's size.
+inline void SizeLike(StringGrid& grid, const StringGrid& like) {
+  grid.Resize(like.ColCount(), like.RowCount());
+}
+
+// Adds as 32-bit arithmetic does, so absurd counts of range cells wrap instead of the
+// undefined behaviour of a signed overflow.
+inline std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
 
 } // namespace tessaly

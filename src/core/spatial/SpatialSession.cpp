@@ -9,19 +9,6 @@
 
 namespace tessaly {
 
-namespace {
-
-void SizeLike(StringGrid& grid, const StringGrid& like) {
-  grid.Resize(like.ColCount(), like.RowCount());
-}
-
-// Adds as 32-bit arithmetic does, so absurd values wrap instead of overflowing.
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-} // namespace
-
 void SpatialSession::TakeMainGrid() {
   const StringGrid& main = workspace.MainGrid;
   SizeLike(TemporarySpeciesGrid, main);
