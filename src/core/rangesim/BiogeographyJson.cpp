@@ -66,7 +66,7 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
          {"domain", DomainWord(s.Domain)},
          {"quantile", QuantileWord(s.Quantile)},
          {"saveSimulated", s.SaveMatrices}}}});
-  document["statistics"] = {{"index", StatisticJson(IndexSummary(r), r.Histo)}};
+  document["statistics"] = {{"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
   document["regression"] = {
       {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};
   document["maps"] = {{"area", GridJson(r.InputGrid)},

@@ -12,13 +12,13 @@
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/SimulationWriters.h"
 
-#include <chrono>
-
 namespace tessaly {
 
 namespace {
 
 const char* const kRule = "______________________________________________";
+const StatisticWords kIndexWords{"index", "indices"};
+const char* const kObservedIndex = "Observed index = ";
 
 } // namespace
 
@@ -34,17 +34,11 @@ std::string BiogeographyRun::TimeOfDay() const {
 
 bool BiogeographyRun::Init() {
   const StringGrid& main = ws_.MainGrid;
-  const long long cells = static_cast<long long>(main.RowCount()) * main.ColCount();
-  if (cells > kCellLimit || cells < 4) {
-    messages_.Show("4 < Cell limit < 241101, e.g. 301x801.");
+  if (!CheckMapCells(main, messages_))
     return false;
-  }
-  const std::int32_t iterations = ReadInteger(settings_.IterationsText);
-  if (iterations <= 0 || iterations > kMaxIterations) {
-    messages_.Show(iterations <= 0 ? "Iterations must be > 0." : "Iterations must be < 50000.");
-    ws_.AbortRequested = true;
+  std::int32_t iterations = 0;
+  if (!ReadIterations(settings_.IterationsText, messages_, ws_.AbortRequested, iterations))
     return false;
-  }
   // Without a replication the expected matrix would be all zeros and the regression empty.
   replications_ = ReadInteger(settings_.ReplicationsText);
   if (replications_ < 1) {
@@ -52,17 +46,8 @@ bool BiogeographyRun::Init() {
     ws_.AbortRequested = true;
     return false;
   }
-  // The step length is read only by the stepping-stone walk; a text that is no number
-  // refuses the run here instead of stopping it in the middle.
-  if (settings_.DispersalAlgorithm == Dispersal::SteppingStone) {
-    double lambda = 0;
-    if (!TextToReal(settings_.PoissonText, lambda)) {
-      messages_.Show("'" + settings_.PoissonText + "' is not a valid floating point value");
-      ws_.AbortRequested = true;
-      return false;
-    }
-    rules_.lambda = lambda;
-  }
+  if (!ReadPoissonMean(settings_, messages_, ws_.AbortRequested, lambda_))
+    return false;
   if (!ValidateObserved(main, data_, messages_, ws_.AbortRequested))
     return false;
 
@@ -71,8 +56,8 @@ bool BiogeographyRun::Init() {
   results_.TypedSeed = ReadInteger(settings_.RandomSeedText);
   results_.SeedUsed = Rng().SeedFromText(settings_.RandomSeedText);
 
-  results_.Mean = 0;
-  results_.Variance = 0;
+  results_.Index.summary.mean = 0;
+  results_.Index.summary.variance = 0;
   for (StringGrid* grid :
        {&results_.InputGrid, &results_.SpeciesRichnessGrid, &results_.SimulationGrid,
         &results_.SimulationSpeciesGrid, &results_.ObservedSpeciesGrid, &results_.ExpectedGrid})
@@ -81,20 +66,14 @@ bool BiogeographyRun::Init() {
 }
 
 BiogeographyOutcome BiogeographyRun::Run() {
-  const auto started = std::chrono::steady_clock::now();
-  const std::uint64_t drawsBefore = model_.Draws();
+  const GrowthRunMeter meter(model_);
   auto finish = [&](BiogeographyOutcome outcome) {
-    BiogeographyRunStats& stats = results_.Stats;
-    stats.draws = model_.Draws() - drawsBefore;
-    stats.candidateAttempts = counters_.candidateAttempts;
-    stats.layerRetries = counters_.layerRetries;
-    stats.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    meter.Fill(results_.Stats, counters_);
     return outcome;
   };
 
-  results_.Tails.pLower = 0;
-  results_.Tails.pUpper = 0;
+  results_.Index.summary.tails.pLower = 0;
+  results_.Index.summary.tails.pUpper = 0;
   SetLine(results_.TimeLines, 0, "Start time = " + TimeOfDay());
   if (!Init())
     return finish(BiogeographyOutcome::NotStarted);
@@ -124,10 +103,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
   model_.PrepareSeeding(settings_.Seeding, messages_, ws_.AbortRequested);
   model_.PrepareColonization(settings_.Colonization, messages_, ws_.AbortRequested);
   model_.WeightedColonization = UsesWeightedColonization(settings_);
-  rules_.seeding = settings_.Seeding;
-  rules_.colonization = settings_.Colonization;
-  rules_.contiguousPattern = static_cast<int>(settings_.Contiguous);
-  rules_.steppingEdges = static_cast<int>(settings_.SteppingStone);
+  rules_ = RulesOf(settings_, lambda_);
 
   if (!ReplicationPhase(replications)) {
     RestoreObservedGrids(data_);
@@ -148,32 +124,13 @@ BiogeographyOutcome BiogeographyRun::Run() {
   std::vector<double>& indices = results_.SimulatedIndices;
   results_.SimulatedIndicesByIteration = indices;
   results_.Expected = expected_;
-  const StatisticSummary index = Summarize(indices, iterations, results_.ObservedIndex);
-  results_.Mean = index.mean;
-  results_.Variance = index.variance;
-  results_.Tails = index.tails;
-  results_.Ses = index.ses;
-  QuickSortReals(indices, 0, iterations - 1);
-  const std::string marker =
-      results_.Histo.Build(iterations - 1, indices.data(), results_.ObservedIndex);
-  std::string ranges, counts;
-  results_.Histo.ToStrings(ranges, counts);
-  std::string lows, highs, columnCounts;
-  results_.Histo.ToColumns(lows, highs, columnCounts);
-
-  StatsToStrings();
+  FillStatisticBlock(results_.Index, indices, results_.ObservedIndex, kIndexWords, kObservedIndex);
+  results_.IterationsText = std::to_string(results_.Iterations);
   InputGridDisplay();
   SpeciesRichnessGridDisplay();
   SimulationDisplay();
   ExpectedDisplay();
   OccupiedDisplay(results_.SimulationSpeciesGrid);
-
-  results_.ObservedMarker = marker + results_.ObservedIndexText + ".................>";
-  results_.HistogramLows = lows;
-  results_.HistogramHighs = highs;
-  results_.HistogramRanges = ranges;
-  results_.HistogramCounts = columnCounts;
-  MeanDisplay();
 
   Regression();
   RegressionDisplay();
@@ -183,52 +140,15 @@ BiogeographyOutcome BiogeographyRun::Run() {
 
   SetLine(results_.TimeLines, 1, "Stop time = " + TimeOfDay());
 
-  BuildBatchSummaryFirstRow(ws_);
-  BuildBatchSummaryFile(ws_, ws_.CurrentFileName, results_.SesText, results_.PLowerText,
-                        results_.PUpperText);
-  if (ws_.BatchMode && ws_.KeepRunning) {
-    if (!SaveBatchSummary(ws_, results_.SummaryLines, messages_, outputFolder_)) {
-      control_.CloseProgress();
-      messages_.Show("Batch processing error.");
-      ws_.AbortRequested = true;
-      return finish(BiogeographyOutcome::BatchSaveFailed);
-    }
-    return finish(BiogeographyOutcome::BatchSaved);
-  }
-  control_.CloseProgress();
-  return finish(BiogeographyOutcome::ShowResults);
-}
-
-Growth BiogeographyRun::GrowLayer() {
-  switch (settings_.DispersalAlgorithm) {
-  case Dispersal::PropaguleRain:
-    return GrowPropaguleRain(model_, rangeSizes_, rules_, control_);
-  case Dispersal::Contiguous:
-    return GrowContiguous(model_, rangeSizes_, rules_, control_, counters_);
-  case Dispersal::SteppingStone:
-    return GrowSteppingStone(model_, rangeSizes_, rules_, control_);
-  }
-  return Growth::Done;
+  const StatisticBlock& index = results_.Index;
+  return finish(
+      OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, index.sesText, index.pLowerText,
+                                index.pUpperText, messages_, control_, outputFolder_)));
 }
 
 bool BiogeographyRun::GrowNextLayer() {
-  for (;;) {
-    if (control_.PollStep() || ws_.AbortRequested) {
-      control_.CloseProgress();
-      return false;
-    }
-    model_.ClearLayer();
-    const Growth growth = GrowLayer();
-    // A layer cut short by an abort is never scored or saved.
-    if (growth == Growth::Aborted || ws_.AbortRequested) {
-      control_.CloseProgress();
-      return false;
-    }
-    if (growth == Growth::Done)
-      return true;
-    // A contiguous layer that ran out of attempts is grown again with the next numbers.
-    ++counters_.layerRetries;
-  }
+  return tessaly::GrowNextLayer(model_, rangeSizes_, settings_.DispersalAlgorithm, rules_, control_,
+                                counters_, ws_.AbortRequested);
 }
 
 bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
@@ -269,20 +189,6 @@ bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
   return true;
 }
 
-void BiogeographyRun::StatsToStrings() {
-  BiogeographyResults& r = results_;
-  r.IterationsText = std::to_string(r.Iterations);
-  r.ObservedLessText = std::to_string(r.Tails.observedLess);
-  r.ObservedEqualText = std::to_string(r.Tails.observedEqual);
-  r.ObservedGreaterText = std::to_string(r.Tails.observedGreater);
-  r.ObservedIndexText = FormatF(r.ObservedIndex);
-  r.MeanText = FormatF(r.Mean);
-  r.VarianceText = FormatF(r.Variance);
-  r.PLowerText = FormatF(r.Tails.pLower);
-  r.PUpperText = FormatF(r.Tails.pUpper);
-  r.SesText = FormatF(r.Ses);
-}
-
 void BiogeographyRun::InputGridDisplay() {
   const StringGrid& main = ws_.MainGrid;
   for (int r = 0; r < main.RowCount(); ++r)
@@ -313,18 +219,6 @@ void BiogeographyRun::OccupiedDisplay(StringGrid& grid) {
   for (int x = 0; x < model_.Cols(); ++x)
     for (int y = 0; y < model_.Rows(); ++y)
       grid.SetCell(x, y, std::to_string(model_.Occupied(x, y)));
-}
-
-void BiogeographyRun::MeanDisplay() {
-  results_.DeviationLines = {
-      "Observed index = " + results_.ObservedIndexText,
-      "",
-      "Mean of simulated indices = " + results_.MeanText,
-      "Variance of simulated indices = " + results_.VarianceText,
-      "",
-      "p(observed <= expected) = " + results_.PLowerText,
-      "p(observed >= expected) = " + results_.PUpperText,
-  };
 }
 
 void BiogeographyRun::Regression() {
@@ -363,25 +257,7 @@ void BiogeographyRun::SummaryDisplay() {
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + r.IterationsText);
   lines.push_back("Random seed = " + std::to_string(r.SeedUsed));
-  switch (settings_.DispersalAlgorithm) {
-  case Dispersal::PropaguleRain:
-    lines.insert(lines.end(), {"Dispersal = propagule rain.", "", ""});
-    break;
-  case Dispersal::Contiguous:
-    lines.push_back("Dispersal = contiguous dispersal.");
-    lines.push_back(settings_.Contiguous == ContiguousPattern::Queen
-                        ? "Contiguous Pattern = 8 cells."
-                        : "Contiguous Pattern = 4 cells.");
-    lines.push_back("");
-    break;
-  default:
-    lines.push_back("Dispersal = stepping stone model.");
-    lines.push_back(settings_.SteppingStone == SteppingStoneEdges::Paratrooper
-                        ? "Stepping Stone Pattern = paratrooper model."
-                        : "Stepping Stone Pattern = lost colonists.");
-    lines.push_back("Poisson Input Value = " + settings_.PoissonText);
-    break;
-  }
+  AppendDispersalLines(lines, settings_, {"contiguous dispersal.", "stepping stone model."});
   static const char* const kDomains[] = {"Map Limits = full map; ", "Map Limits = occupied cells; ",
                                          "Map Limits = latitude; ", "Map Limits = longitude; "};
   static const char* const kQuantiles[] = {
@@ -393,17 +269,7 @@ void BiogeographyRun::SummaryDisplay() {
   const int quantile = static_cast<int>(settings_.Quantile);
   lines.push_back(std::string(domain >= 0 && domain <= 3 ? kDomains[domain] : "") +
                   (quantile >= 0 && quantile <= 6 ? kQuantiles[quantile] : ""));
-  switch (settings_.Seeding) {
-  case Equiprobable:
-    lines.push_back("Seeding = first cell equiprobable.");
-    break;
-  case Proportional:
-    lines.push_back("Seeding = first cell proportional to area map values.");
-    break;
-  default:
-    lines.push_back("Seeding = first cell proportional to reciprocal area map values.");
-    break;
-  }
+  lines.push_back(SeedingLine(settings_.Seeding));
   switch (settings_.Colonization) {
   case Equiprobable:
     lines.push_back("Colonization = Equiprobable.");
@@ -416,14 +282,7 @@ void BiogeographyRun::SummaryDisplay() {
     break;
   }
   lines.insert(lines.end(), {kRule, "", "INDEX"});
-
-  const auto statistics = StatisticLines({"index", "indices"}, IndexSummary(r));
-  lines.insert(lines.end(), statistics.begin(), statistics.begin() + 5);
-  lines.push_back("");
-  lines.insert(lines.end(), statistics.begin() + 5, statistics.end());
-  lines.push_back("");
-  const auto histogram = HistogramBlock(r.Histo, 14);
-  lines.insert(lines.end(), histogram.begin(), histogram.end());
+  AppendBlockReport(lines, r.Index, kIndexWords, kObservedIndex);
   lines.insert(lines.end(), {kRule, "", "REGRESSION"});
   lines.insert(lines.end(), r.RegressionLines.begin(), r.RegressionLines.end());
   lines.push_back("");
@@ -443,16 +302,6 @@ void BiogeographyRun::SummaryDisplay() {
   lines.insert(lines.end(), {kRule, "", "INPUT MAP:", ""});
   AppendGridRows(lines, main);
   results_.SummaryLines = std::move(lines);
-}
-
-StatisticSummary IndexSummary(const BiogeographyResults& r) {
-  StatisticSummary summary;
-  summary.observed = r.ObservedIndex;
-  summary.mean = r.Mean;
-  summary.variance = r.Variance;
-  summary.tails = r.Tails;
-  summary.ses = r.Ses;
-  return summary;
 }
 
 std::string SummaryBytes(const BiogeographyResults& results) {

@@ -6,13 +6,12 @@
 // BiogeographySession.h; this is the engine behind it.
 #include "core/rangesim/BiogeographyData.h"
 #include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/GrowthRun.h"
 #include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
-#include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
-#include "core/toolkit/Statistics.h"
 #include "core/toolkit/StringGrid.h"
 #include "core/workspace/Workspace.h"
 
@@ -25,12 +24,7 @@
 namespace tessaly {
 
 // Figures of one run for --stats and the benchmarks.
-struct BiogeographyRunStats {
-  std::uint64_t draws = 0;             // random numbers consumed
-  std::uint64_t candidateAttempts = 0; // contiguous candidates drawn
-  std::uint64_t layerRetries = 0;      // contiguous layers grown again
-  double seconds = 0;                  // elapsed time of Run
-};
+using BiogeographyRunStats = GrowthRunStats;
 
 // The results of the analysis as plain data. The results window keeps them from one run to
 // the next, and a run that stops early leaves what it had already written.
@@ -43,18 +37,15 @@ struct BiogeographyResults {
   std::vector<double> SimulatedIndices; // N values, ascending after the statistics
   // The same N values in the order they were simulated (entry i: iteration i + 1).
   std::vector<double> SimulatedIndicesByIteration;
-  double Mean = 0;
-  double Variance = 0;
-  TailCounts Tails; // pLower, pUpper and the three counts
-  double Ses = 0;
+  // The deviation index's statistics block: observed, mean, variance, tails, SES, histogram
+  // and their texts (the "Deviation statistic" page and the report's INDEX block).
+  StatisticBlock Index;
   double Slope = 0;
   double Intercept = 0;
   double R = 0;
-  Histogram Histo;
 
-  // Counts as decimal integers, the rest in the report format F.
-  std::string IterationsText, ObservedIndexText, MeanText, VarianceText, PLowerText, PUpperText,
-      ObservedLessText, ObservedEqualText, ObservedGreaterText, SesText;
+  // The iteration count as a decimal integer, set when a run completes.
+  std::string IterationsText;
 
   // "Area": the main grid as it is.
   StringGrid InputGrid;
@@ -71,13 +62,6 @@ struct BiogeographyResults {
   // The expected matrix at full precision, [x][y] as the grids.
   Real_Matrix Expected;
 
-  // The deviation statistic: seven lines of index, mean, variance and tails; the marker
-  // text (its line breaks + observed index + ".................>"); the histogram's lows,
-  // highs and counts as columns and its ranges text.
-  std::vector<std::string> DeviationLines;
-  std::string ObservedMarker;
-  std::string HistogramLows, HistogramHighs, HistogramCounts, HistogramRanges;
-
   // "Slope = ", "Y-Intercept = ", "R = ", "R squared = ".
   std::vector<std::string> RegressionLines;
 
@@ -91,14 +75,8 @@ struct BiogeographyResults {
   BiogeographyRunStats Stats;
 };
 
-enum class BiogeographyOutcome {
-  NotStarted,      // a check refused the run (its message shown)
-  Aborted,         // stopped by an abort or a failed preparation; nothing new shown
-  ShowResults,     // completed outside batch mode: show the results window
-  BatchSaved,      // completed in batch mode; report and batch summary written
-  BatchSaveFailed, // completed, but the batch files could not be written ("Batch processing
-                   // error." shown, AbortRequested set)
-};
+// NotStarted (a check refused the run), Aborted, ShowResults, BatchSaved, BatchSaveFailed.
+using BiogeographyOutcome = GrowthOutcome;
 
 struct BiogeographySession;
 
@@ -120,22 +98,18 @@ public:
   // result grids. False stops the run.
   bool Init();
 
-  // The result texts, from the numbers of the results.
-  void StatsToStrings();
   // The summary report into results.SummaryLines.
   void SummaryDisplay();
 
 private:
   bool ReplicationPhase(std::int32_t replications);
   bool SimulationPhase(std::int32_t iterations);
-  Growth GrowLayer();
   bool GrowNextLayer();
   void InputGridDisplay();
   void SpeciesRichnessGridDisplay();
   void SimulationDisplay();
   void ExpectedDisplay();
   void OccupiedDisplay(StringGrid& grid);
-  void MeanDisplay();
   void Regression();
   void RegressionDisplay();
 
@@ -154,12 +128,10 @@ private:
   RangeModel model_;
   GrowthRules rules_;
   GrowthCounters counters_;
+  double lambda_ = 1.0;
   std::vector<std::int32_t> rangeSizes_;
   Real_Matrix expected_;
 };
-
-// The deviation index's statistics block: observed, mean, variance, tail counts, SES.
-StatisticSummary IndexSummary(const BiogeographyResults& results);
 
 // The bytes the "Su&mmary" save writes: every line followed by CR LF.
 std::string SummaryBytes(const BiogeographyResults& results);

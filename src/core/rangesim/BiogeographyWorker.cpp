@@ -28,9 +28,7 @@ std::vector<std::string> BiogeographyArguments(const BiogeographySettings& s,
                                 "--iterations=" + s.IterationsText,
                                 "--replications=" + s.ReplicationsText,
                                 "--seed=" + s.RandomSeedText};
-  const std::vector<std::string> growth =
-      GrowthArguments(s.Seeding, s.Colonization, s.DispersalAlgorithm, s.Contiguous,
-                      s.SteppingStone, s.PoissonText);
+  const std::vector<std::string> growth = GrowthArguments(s);
   args.insert(args.end(), growth.begin(), growth.end());
   args.push_back(std::string("--domain=") + domains[domain >= 0 && domain < 4 ? domain : 0]);
   if (s.SaveMatrices)

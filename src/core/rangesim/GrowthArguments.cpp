@@ -10,19 +10,17 @@ std::string Word(const char* const* words, int count, int item) {
 
 } // namespace
 
-std::vector<std::string> GrowthArguments(PlacementRule seeding, PlacementRule colonization,
-                                         Dispersal dispersal, ContiguousPattern pattern,
-                                         SteppingStoneEdges edges, const std::string& poissonText) {
+std::vector<std::string> GrowthArguments(const GrowthSettings& s) {
   static const char* const rules[] = {"equiprobable", "proportional", "reciprocal"};
   static const char* const dispersals[] = {"rain", "contiguous", "stepping"};
   static const char* const patterns[] = {"rook", "queen"};
   static const char* const edgeWords[] = {"lost", "paratrooper"};
-  return {"--seeding=" + Word(rules, 3, seeding),
-          "--colonization=" + Word(rules, 3, colonization),
-          "--dispersal=" + Word(dispersals, 3, static_cast<int>(dispersal)),
-          "--pattern=" + Word(patterns, 2, static_cast<int>(pattern)),
-          "--edges=" + Word(edgeWords, 2, static_cast<int>(edges)),
-          "--poisson=" + poissonText};
+  return {"--seeding=" + Word(rules, 3, s.Seeding),
+          "--colonization=" + Word(rules, 3, s.Colonization),
+          "--dispersal=" + Word(dispersals, 3, static_cast<int>(s.DispersalAlgorithm)),
+          "--pattern=" + Word(patterns, 2, static_cast<int>(s.Contiguous)),
+          "--edges=" + Word(edgeWords, 2, static_cast<int>(s.SteppingStone)),
+          "--poisson=" + s.PoissonText};
 }
 
 } // namespace tessaly

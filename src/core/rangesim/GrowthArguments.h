@@ -1,8 +1,7 @@
 #pragma once
 // The tessaly-cli options of the controls both range-growing dialogs share (biogeography,
 // spatial pattern), in the words the command line takes.
-#include "core/rangesim/RangeGrowth.h"
-#include "core/rangesim/RangeModel.h"
+#include "core/rangesim/GrowthSettings.h"
 
 #include <string>
 #include <vector>
@@ -10,8 +9,6 @@
 namespace tessaly {
 
 // --seeding, --colonization, --dispersal, --pattern, --edges and --poisson, as "--name=value".
-std::vector<std::string> GrowthArguments(PlacementRule seeding, PlacementRule colonization,
-                                         Dispersal dispersal, ContiguousPattern pattern,
-                                         SteppingStoneEdges edges, const std::string& poissonText);
+std::vector<std::string> GrowthArguments(const GrowthSettings& settings);
 
 } // namespace tessaly

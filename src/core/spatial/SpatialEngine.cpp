@@ -64,19 +64,4 @@ void LoadAreaMaps(RangeModel& model, const StringGrid& mainGrid) {
     }
 }
 
-Growth PropaguleRainLayer(RangeModel& model, const std::vector<std::int32_t>& sizes,
-                          const GrowthRules& rules, RunControl& control) {
-  return GrowPropaguleRain(model, sizes, rules, control);
-}
-
-Growth ContiguousLayer(RangeModel& model, const std::vector<std::int32_t>& sizes,
-                       const GrowthRules& rules, RunControl& control, GrowthCounters& counters) {
-  return GrowContiguous(model, sizes, rules, control, counters);
-}
-
-Growth SteppingStoneLayer(RangeModel& model, const std::vector<std::int32_t>& sizes,
-                          const GrowthRules& rules, RunControl& control) {
-  return GrowSteppingStone(model, sizes, rules, control);
-}
-
 } // namespace tessaly

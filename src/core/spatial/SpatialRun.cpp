@@ -4,27 +4,12 @@
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/SimulationWriters.h"
-#include "core/toolkit/Statistics.h"
 
 #include <chrono>
 
 namespace tessaly {
 
 namespace {
-
-// The report lines of one statistics block: its five figures, an empty line, the three
-// counts, SES, an empty line and the histogram block with 14 body lines.
-void AppendBlock(std::vector<std::string>& lines, const SpatialBlock& block,
-                 const StatisticWords& words, const std::string& observedLabel) {
-  auto statistics = StatisticLines(words, block.summary);
-  statistics[0] = observedLabel + block.observedText;
-  lines.insert(lines.end(), statistics.begin(), statistics.begin() + 5);
-  lines.push_back("");
-  lines.insert(lines.end(), statistics.begin() + 5, statistics.end());
-  lines.push_back("");
-  const auto histogram = HistogramBlock(block.histogram, 14);
-  lines.insert(lines.end(), histogram.begin(), histogram.end());
-}
 
 const StatisticWords kIndexWords{"index", "indices"};
 const StatisticWords kSpreadWords{"variance", "variances"};
@@ -47,28 +32,12 @@ std::string SpatialRun::TimeOfDay() const {
 bool SpatialRun::Init(SpatialResults& r) {
   const StringGrid& main = ws_.MainGrid;
   const SpatialSettings& settings = settings_;
-  const long long cells = static_cast<long long>(main.RowCount()) * main.ColCount();
-  if (cells > kCellLimit || cells < 4) {
-    messages_.Show("4 < Cell limit < 241101, e.g. 301x801.");
+  if (!CheckMapCells(main, messages_))
     return false;
-  }
-  const std::int32_t iterations = ReadInteger(settings.IterationsText);
-  if (iterations <= 0 || iterations > kMaxIterations) {
-    messages_.Show(iterations <= 0 ? "Iterations must be > 0." : "Iterations must be < 50000.");
-    ws_.AbortRequested = true;
+  std::int32_t iterations = 0;
+  if (!ReadIterations(settings.IterationsText, messages_, ws_.AbortRequested, iterations) ||
+      !ReadPoissonMean(settings, messages_, ws_.AbortRequested, lambda_))
     return false;
-  }
-  // The step length is read only by the stepping-stone walk; a text that is no number
-  // refuses the run here instead of stopping it in the middle.
-  if (settings.DispersalAlgorithm == Dispersal::SteppingStone) {
-    double lambda = 0;
-    if (!TextToReal(settings.PoissonText, lambda)) {
-      messages_.Show("'" + settings.PoissonText + "' is not a valid floating point value");
-      ws_.AbortRequested = true;
-      return false;
-    }
-    rules_.lambda = lambda;
-  }
   if (!ValidateSpatialInput(main, session_, messages_, ws_.AbortRequested))
     return false;
 
@@ -81,14 +50,9 @@ bool SpatialRun::Init(SpatialResults& r) {
 }
 
 SpatialOutcome SpatialRun::Run() {
-  const auto started = std::chrono::steady_clock::now();
-  const std::uint64_t drawsBefore = model_.Draws();
+  const GrowthRunMeter meter(model_);
   auto finish = [&](SpatialOutcome outcome) {
-    stats_.draws = model_.Draws() - drawsBefore;
-    stats_.candidateAttempts = counters_.candidateAttempts;
-    stats_.layerRetries = counters_.layerRetries;
-    stats_.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    meter.Fill(stats_, counters_);
     results_.Stats = stats_;
     return outcome;
   };
@@ -120,11 +84,8 @@ SpatialOutcome SpatialRun::Run() {
     control_.CloseProgress();
     return finish(SpatialOutcome::Aborted);
   }
-  model_.WeightedColonization = settings.Colonization != Equiprobable;
-  rules_.seeding = settings.Seeding;
-  rules_.colonization = settings.Colonization;
-  rules_.contiguousPattern = static_cast<int>(settings.Contiguous);
-  rules_.steppingEdges = static_cast<int>(settings.SteppingStone);
+  model_.WeightedColonization = UsesWeightedColonization(settings);
+  rules_ = RulesOf(settings, lambda_);
   sizes_ = session_.RangeSizes();
 
   r.Statistic = settings.Statistic;
@@ -148,14 +109,15 @@ SpatialOutcome SpatialRun::Run() {
   r.ClumpCountsByIteration = r.ClumpCounts;
   r.Expected = expected_;
   r.StatisticTabCaption = "Spatial statistic";
-  StatisticsBlock(r.Index, r.IndexValues, r.Observed.index, kIndexWords, kObservedIndex);
+  FillStatisticBlock(r.Index, r.IndexValues, r.Observed.index, kIndexWords, kObservedIndex);
   const SpatialStatistic statistic = settings.Statistic;
   r.VarianceTabVisible = statistic == NearestNeighbor || statistic == NearestEdge;
   r.ClumpNumberTabVisible = statistic == DistinctClumps;
   if (r.VarianceTabVisible)
-    StatisticsBlock(r.Spread, r.SpreadValues, r.Observed.spread, kSpreadWords, kObservedSpread);
+    FillStatisticBlock(r.Spread, r.SpreadValues, r.Observed.spread, kSpreadWords, kObservedSpread);
   if (r.ClumpNumberTabVisible) {
-    StatisticsBlock(r.Clumps, r.ClumpCounts, r.Observed.clumpCount, kClumpWords, kObservedClumps);
+    FillStatisticBlock(r.Clumps, r.ClumpCounts, r.Observed.clumpCount, kClumpWords,
+                       kObservedClumps);
     r.StatisticTabCaption = "Clump size";
   }
 
@@ -174,32 +136,10 @@ SpatialOutcome SpatialRun::Run() {
   SetLine(r.TimeLines, 0, "Stop time = " + TimeOfDay());
   results_ = std::move(r);
 
-  BuildBatchSummaryFirstRow(ws_);
-  BuildBatchSummaryFile(ws_, ws_.CurrentFileName, results_.Index.sesText, results_.Index.pLowerText,
-                        results_.Index.pUpperText);
-  if (ws_.BatchMode && ws_.KeepRunning) {
-    if (!SaveBatchSummary(ws_, results_.SummaryLines, messages_, session_.outputFolder)) {
-      control_.CloseProgress();
-      messages_.Show("Batch processing error.");
-      ws_.AbortRequested = true;
-      return finish(SpatialOutcome::BatchSaveFailed);
-    }
-    return finish(SpatialOutcome::BatchSaved);
-  }
-  control_.CloseProgress();
-  return finish(SpatialOutcome::ShowResults);
-}
-
-Growth SpatialRun::GrowLayer() {
-  switch (settings_.DispersalAlgorithm) {
-  case Dispersal::PropaguleRain:
-    return PropaguleRainLayer(model_, sizes_, rules_, control_);
-  case Dispersal::Contiguous:
-    return ContiguousLayer(model_, sizes_, rules_, control_, counters_);
-  case Dispersal::SteppingStone:
-    return SteppingStoneLayer(model_, sizes_, rules_, control_);
-  }
-  return Growth::Done;
+  const StatisticBlock& index = results_.Index;
+  return finish(
+      OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, index.sesText, index.pLowerText,
+                                index.pUpperText, messages_, control_, session_.outputFolder)));
 }
 
 bool SpatialRun::Simulate(SpatialResults& r) {
@@ -210,23 +150,9 @@ bool SpatialRun::Simulate(SpatialResults& r) {
   LayerSum sum(model_.Cols(), model_.Rows());
   double measuring = 0;
   for (std::int32_t i = 0; i < r.Iterations; ++i) {
-    for (;;) {
-      if (control_.PollStep() || ws_.AbortRequested) {
-        control_.CloseProgress();
-        return false;
-      }
-      model_.ClearLayer();
-      const Growth growth = GrowLayer();
-      // A layer cut short by an abort is never measured or saved.
-      if (growth == Growth::Aborted || ws_.AbortRequested) {
-        control_.CloseProgress();
-        return false;
-      }
-      if (growth == Growth::Done)
-        break;
-      // A contiguous layer that ran out of attempts is grown again with the next numbers.
-      ++counters_.layerRetries;
-    }
+    if (!GrowNextLayer(model_, sizes_, settings.DispersalAlgorithm, rules_, control_, counters_,
+                       ws_.AbortRequested))
+      return false;
     const auto measured = std::chrono::steady_clock::now();
     const std::vector<OccupiedCell> cells = OccupiedCellsOfLayer(model_.Layer);
     const SpatialIndex index = measure_.Measure(cells, settings.Statistic, queenClumps);
@@ -254,42 +180,6 @@ bool SpatialRun::Simulate(SpatialResults& r) {
   }
   ComputeExpected(sum, r.Iterations, expected_);
   return true;
-}
-
-void SpatialRun::StatisticsBlock(SpatialBlock& block, std::vector<double>& values, double observed,
-                                 const StatisticWords& words, const std::string& observedLabel) {
-  const std::int32_t n = static_cast<std::int32_t>(values.size());
-  StatisticSummary& s = block.summary;
-  s.observed = observed;
-  MeanVarianceOfReals(n, values, s.variance, s.mean);
-  s.tails = TailProbabilities(values, n, observed);
-  QuickSortReals(values, 0, n - 1);
-  block.marker = block.histogram.Build(n - 1, values.data(), observed);
-  block.histogram.ToStrings(block.ranges, block.counts);
-  std::string columnCounts;
-  block.histogram.ToColumns(block.lows, block.highs, columnCounts);
-  block.counts = columnCounts;
-  s.ses = StandardizedEffectSize(observed, s.mean, s.variance);
-
-  block.observedText = FormatF(s.observed);
-  block.meanText = FormatF(s.mean);
-  block.varianceText = FormatF(s.variance);
-  block.pLowerText = FormatF(s.tails.pLower);
-  block.pUpperText = FormatF(s.tails.pUpper);
-  block.sesText = FormatF(s.ses);
-  block.observedLessText = std::to_string(s.tails.observedLess);
-  block.observedEqualText = std::to_string(s.tails.observedEqual);
-  block.observedGreaterText = std::to_string(s.tails.observedGreater);
-  block.observedMarker = block.marker + block.observedText + ".................>";
-  block.lines = {
-      observedLabel + block.observedText,
-      "",
-      "Mean of simulated " + words.many + " = " + block.meanText,
-      "Variance of simulated " + words.many + " = " + block.varianceText,
-      "",
-      "p(observed <= expected) = " + block.pLowerText,
-      "p(observed >= expected) = " + block.pUpperText,
-  };
 }
 
 void SpatialRun::SummaryDisplay(SpatialResults& r) const {
@@ -325,36 +215,8 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
     lines.push_back("Spatial statistic = fractal dimension; " + clumping);
     break;
   }
-  switch (settings.DispersalAlgorithm) {
-  case Dispersal::PropaguleRain:
-    lines.insert(lines.end(), {"Dispersal = propagule rain.", "", ""});
-    break;
-  case Dispersal::Contiguous:
-    lines.push_back("Dispersal = Contiguous dispersal.");
-    lines.push_back(settings.Contiguous == ContiguousPattern::Queen
-                        ? "Contiguous Pattern = 8 cells."
-                        : "Contiguous Pattern = 4 cells.");
-    lines.push_back("");
-    break;
-  case Dispersal::SteppingStone:
-    lines.push_back("Dispersal = Stepping Stone model.");
-    lines.push_back(settings.SteppingStone == SteppingStoneEdges::Paratrooper
-                        ? "Stepping Stone Pattern = paratrooper model."
-                        : "Stepping Stone Pattern = lost colonists.");
-    lines.push_back("Poisson Input Value = " + settings.PoissonText);
-    break;
-  }
-  switch (settings.Seeding) {
-  case Equiprobable:
-    lines.push_back("Seeding = first cell equiprobable.");
-    break;
-  case Proportional:
-    lines.push_back("Seeding = first cell proportional to area map values.");
-    break;
-  default:
-    lines.push_back("Seeding = first cell proportional to reciprocal area map values.");
-    break;
-  }
+  AppendDispersalLines(lines, settings, {"Contiguous dispersal.", "Stepping Stone model."});
+  lines.push_back(SeedingLine(settings.Seeding));
   switch (settings.Colonization) {
   case Equiprobable:
     lines.push_back("Colonization = equiprobable.");
@@ -367,15 +229,15 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
     break;
   }
   lines.insert(lines.end(), {kReportRule, "", "INDEX"});
-  AppendBlock(lines, r.Index, kIndexWords, kObservedIndex);
+  AppendBlockReport(lines, r.Index, kIndexWords, kObservedIndex);
   lines.insert(lines.end(), {kReportRule, ""});
   if (r.VarianceTabVisible) {
     lines.insert(lines.end(), {kReportRule, "", "VARIANCE"});
-    AppendBlock(lines, r.Spread, kSpreadWords, kObservedSpread);
+    AppendBlockReport(lines, r.Spread, kSpreadWords, kObservedSpread);
     lines.insert(lines.end(), {kReportRule, ""});
   } else if (r.ClumpNumberTabVisible) {
     lines.insert(lines.end(), {kReportRule, "", "CLUMP NUMBER"});
-    AppendBlock(lines, r.Clumps, kClumpWords, kObservedClumps);
+    AppendBlockReport(lines, r.Clumps, kClumpWords, kObservedClumps);
     lines.insert(lines.end(), {kReportRule, ""});
   }
   lines.insert(lines.end(), {"SPECIES LIMITS:", ""});

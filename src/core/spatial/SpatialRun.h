@@ -4,11 +4,11 @@
 // of the index (and of the spread or the clump count), every result text, the summary
 // report and the batch summary row. Callers start it through Run below; SpatialRun is the
 // engine behind it.
+#include "core/rangesim/GrowthRun.h"
 #include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/spatial/SpatialStatistics.h"
-#include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
@@ -21,29 +21,9 @@
 
 namespace tessaly {
 
-// The statistics block of one quantity (index, spread or clump count) and its texts.
-struct SpatialBlock {
-  StatisticSummary summary; // observed, mean, variance, tail counts, SES
-  Histogram histogram;
-  // The observed-marker text (one line break per marker row), and the histogram's ranges,
-  // lows, highs and counts texts.
-  std::string marker, ranges, lows, highs, counts;
-  // StatsToStrings: the figures in the report format F, the counts as integers.
-  std::string observedText, meanText, varianceText, pLowerText, pUpperText, sesText;
-  std::string observedLessText, observedEqualText, observedGreaterText;
-  // The seven statistics lines (observed, mean, variance, tails) and the observed value
-  // under its marker (marker + observed + ".................>").
-  std::vector<std::string> lines;
-  std::string observedMarker;
-};
-
 // Figures of one run for --stats and the benchmarks.
-struct SpatialRunStats {
-  std::uint64_t draws = 0;             // random numbers consumed
-  std::uint64_t candidateAttempts = 0; // contiguous candidates drawn
-  std::uint64_t layerRetries = 0;      // contiguous layers grown again
-  double seconds = 0;                  // elapsed time of Run
-  double measureSeconds = 0;           // time spent measuring the simulated ranges
+struct SpatialRunStats : GrowthRunStats {
+  double measureSeconds = 0; // time spent measuring the simulated ranges
 };
 
 // The results of the analysis as plain data. A run that stops early changes none of it but
@@ -58,7 +38,7 @@ struct SpatialResults {
   std::vector<double> IndexValues, SpreadValues, ClumpCounts;
   // The same values in the order they were simulated (entry i: iteration i + 1).
   std::vector<double> IndexByIteration, SpreadByIteration, ClumpCountsByIteration;
-  SpatialBlock Index, Spread, Clumps;
+  StatisticBlock Index, Spread, Clumps;
 
   // "Area": the main grid. "Observed": the session's range grid. "Simulated": the last
   // simulated range (counts). "Expected matrix": the mean of the simulated ranges in F.
@@ -81,14 +61,8 @@ struct SpatialResults {
   SpatialRunStats Stats;
 };
 
-enum class SpatialOutcome {
-  NotStarted,      // a check refused the run (its message shown)
-  Aborted,         // stopped by an abort or a failed preparation; nothing new shown
-  ShowResults,     // completed outside batch mode: show the results window
-  BatchSaved,      // completed in batch mode; report and batch summary written
-  BatchSaveFailed, // completed, but the batch files could not be written ("Batch processing
-                   // error." shown, AbortRequested set)
-};
+// NotStarted (a check refused the run), Aborted, ShowResults, BatchSaved, BatchSaveFailed.
+using SpatialOutcome = GrowthOutcome;
 
 class SpatialRun {
 public:
@@ -104,9 +78,6 @@ public:
 private:
   bool Init(SpatialResults& r);
   bool Simulate(SpatialResults& r);
-  Growth GrowLayer();
-  void StatisticsBlock(SpatialBlock& block, std::vector<double>& values, double observed,
-                       const StatisticWords& words, const std::string& observedLabel);
   void SummaryDisplay(SpatialResults& r) const;
   std::string TimeOfDay() const;
 
@@ -119,6 +90,7 @@ private:
 
   RangeModel model_;
   SpatialMeasure measure_;
+  double lambda_ = 1.0;
   GrowthRules rules_;
   GrowthCounters counters_;
   std::vector<std::int32_t> sizes_;

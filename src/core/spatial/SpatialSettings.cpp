@@ -10,14 +10,7 @@ const char* const kSpatialStatisticLabels[6] = {"average nearest neighbor distan
                                                 "fractal dimension"};
 
 void SpatialSettings::ResetDefaults() {
-  RandomSeedText = "0";
-  SaveMatrices = false;
-  IterationsText = "1000 ";
-  PoissonText = "1.0";
-  Colonization = Equiprobable;
-  DispersalAlgorithm = Dispersal::PropaguleRain;
-  Seeding = Equiprobable;
-  SteppingStone = SteppingStoneEdges::LostColonists;
+  ResetGrowthDefaults(Dispersal::PropaguleRain);
   Statistic = NearestNeighbor;
   Clumping = ClumpingPattern::Queen;
   Contiguous = ContiguousPattern::Rook;
@@ -25,9 +18,7 @@ void SpatialSettings::ResetDefaults() {
 
 SpatialEnabling SpatialEnablingFor(Dispersal dispersal, SpatialStatistic statistic) {
   SpatialEnabling enabling;
-  enabling.contiguousGroup = dispersal == Dispersal::Contiguous;
-  enabling.steppingStoneGroup = dispersal == Dispersal::SteppingStone;
-  enabling.poisson = dispersal == Dispersal::SteppingStone;
+  static_cast<DispersalEnabling&>(enabling) = EnablingFor(dispersal);
   enabling.clumpingGroup = statistic == DistinctClumps || statistic == FractalDimension;
   return enabling;
 }

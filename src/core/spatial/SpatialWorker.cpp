@@ -10,9 +10,7 @@ std::vector<std::string> SpatialArguments(const SpatialSettings& s, const std::s
   const int statistic = static_cast<int>(s.Statistic);
   std::vector<std::string> args{"spatial", "--map=" + mapFile, "--iterations=" + s.IterationsText,
                                 "--seed=" + s.RandomSeedText};
-  const std::vector<std::string> growth =
-      GrowthArguments(s.Seeding, s.Colonization, s.DispersalAlgorithm, s.Contiguous,
-                      s.SteppingStone, s.PoissonText);
+  const std::vector<std::string> growth = GrowthArguments(s);
   args.insert(args.end(), growth.begin(), growth.end());
   args.push_back(std::string("--statistic=") +
                  statistics[statistic >= 0 && statistic < 6 ? statistic : 0]);

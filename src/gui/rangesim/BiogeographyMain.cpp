@@ -1,6 +1,5 @@
 #include "gui/rangesim/BiogeographyMain.h"
 
-#include "core/toolkit/DataMatrixFile.h"
 #include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/rangesim/BiogeographyPictures.h"
 #include "gui/toolkit/AnalysisWidgets.h"
@@ -8,14 +7,10 @@
 #include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/UserDialogs.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <filesystem>
 #include <string>
@@ -30,19 +25,8 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, TBiogeograph
 }
 
 TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* parent)
-    : QDialog(parent), session_(session) {
-  setWindowTitle(QStringLiteral("Biogeography Results"));
-  resize(1080, 680);
-
-  auto* layout = new QVBoxLayout(this);
-  MainMenu1 = new QMenuBar(this);
-  layout->setMenuBar(MainMenu1);
-  TimeMemo = Memo(this, true);
-  TimeMemo->setFixedHeight(TimeMemo->fontMetrics().lineSpacing() * 2 + 12);
-  layout->addWidget(TimeMemo);
-  PageControl1 = new QTabWidget(this);
-  layout->addWidget(PageControl1, 1);
-
+    : RangeResultsWindow(QStringLiteral("Biogeography Results"), 1080, 680, parent),
+      session_(session) {
   InputGrid = new MapGridView(&results_.InputGrid, 22, false, this);
   SpeciesRichnessGrid = new MapGridView(&results_.SpeciesRichnessGrid, 14, false, this);
   SimulationGrid = new MapGridView(&results_.SimulationGrid, 14, false, this);
@@ -66,7 +50,16 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* par
   PageControl1->addTab(SimulationSpeciesGrid, QStringLiteral("Simulation (species)"));
   PageControl1->addTab(SideBySide(ExpectedGrid, expectedPictures),
                        QStringLiteral("Expected matrix"));
-  PageControl1->addTab(BuildDeviationPage(), QStringLiteral("Deviation statistic"));
+  PageControl1->addTab(BuildHistogramPage(Deviation, QStringLiteral("Observed index"),
+                                          QStringLiteral("Deviation index")),
+                       QStringLiteral("Deviation statistic"));
+  IndexChart = Deviation.chart;
+  MeanMemo = Deviation.memo;
+  ObservedMeanMemo = Deviation.observed;
+  MeanHistogramMemoLow = Deviation.low;
+  MeanHistogramMemoHigh = Deviation.high;
+  MeanHistogramMemo2 = Deviation.counts;
+  MeanHistogramMemo = Deviation.ranges;
   Memo3 = Memo(this, true);
   PageControl1->addTab(Memo3, QStringLiteral("Regression"));
   // The report may be annotated before it is saved.
@@ -86,51 +79,7 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* par
   StandardizedGrid->hide();
   PageControl1->setCurrentWidget(Memo1);
 
-  BuildMenus();
-}
-
-QWidget* TBiogeography::BuildDeviationPage() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  MeanMemo = Memo(page, true);
-  layout->addWidget(MeanMemo, 1);
-
-  auto* lower = new QHBoxLayout;
-  auto* observed = new QGroupBox(QStringLiteral("Observed index"), page);
-  ObservedMeanMemo = Memo(observed, true);
-  (new QVBoxLayout(observed))->addWidget(ObservedMeanMemo);
-  auto* histogram = new QGroupBox(
-      QStringLiteral("Histogram Low...  High.................    # Simulations "), page);
-  auto* histogramLayout = new QHBoxLayout(histogram);
-  MeanHistogramMemoLow = Memo(histogram, true);
-  MeanHistogramMemoHigh = Memo(histogram, true);
-  MeanHistogramMemo2 = Memo(histogram, true);
-  MeanHistogramMemo = Memo(histogram, true);
-  MeanHistogramMemo->hide();
-  histogramLayout->addWidget(MeanHistogramMemoLow);
-  histogramLayout->addWidget(MeanHistogramMemoHigh);
-  histogramLayout->addWidget(MeanHistogramMemo2);
-  lower->addWidget(observed, 1);
-  lower->addWidget(histogram, 2);
-  layout->addLayout(lower, 2);
-  // The null distribution beside its numbers.
-  IndexChart = new NullDistributionChart(QStringLiteral("Deviation index"));
-  return SideBySide(page, IndexChart);
-}
-
-void TBiogeography::BuildMenus() {
-  Save1 = MainMenu1->addMenu(QStringLiteral("&Save"));
-  Summary1 = Save1->addAction(QStringLiteral("Su&mmary"), this, &TBiogeography::Summary1Click);
-  Observedspeciesrichness1 = Save1->addAction(QStringLiteral("&Observed species richness"), this,
-                                              &TBiogeography::Observedspeciesrichness1Click);
-  Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
-                                     &TBiogeography::Expectedmatrix1Click);
-  AddSavePictureActions(
-      this, Save1, [this] { return BiogeographyPictures(results_); }, PicturesPng1, PicturesSvg1);
-  close1 = MainMenu1->addAction(QStringLiteral("&Close"));
-  connect(close1, &QAction::triggered, this, &TBiogeography::close1Click);
-  Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
-  connect(Help1, &QAction::triggered, this, &TBiogeography::Help1Click);
+  BuildMenus([this] { return BiogeographyPictures(results_); });
 }
 
 void TBiogeography::Run(tessaly::RunControl& control) {
@@ -149,22 +98,14 @@ void TBiogeography::Run(tessaly::RunControl& control) {
     ShowResultsModal();
 }
 
-void TBiogeography::ShowResultsModal() { exec(); }
-
 void TBiogeography::DisplayResults() {
   for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
                             SimulationSpeciesGrid, ExpectedGrid})
     view->Refresh();
   for (MapPicturePane* pane : MapPanes)
     pane->Picture()->Refresh();
-  IndexChart->SetData(BiogeographyDistribution(results_));
+  ShowHistogramPage(Deviation, results_.Index, BiogeographyDistribution(results_));
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
-  MeanMemo->setPlainText(JoinLines(results_.DeviationLines));
-  ObservedMeanMemo->setPlainText(MemoText(results_.ObservedMarker));
-  MeanHistogramMemoLow->setPlainText(MemoText(results_.HistogramLows));
-  MeanHistogramMemoHigh->setPlainText(MemoText(results_.HistogramHighs));
-  MeanHistogramMemo2->setPlainText(MemoText(results_.HistogramCounts));
-  MeanHistogramMemo->setPlainText(MemoText(results_.HistogramRanges));
   Memo3->setPlainText(MemoOfLines(results_.RegressionLines));
   Memo1->setPlainText(MemoOfLines(results_.SummaryLines));
   // The report is what a run ends on.
@@ -185,31 +126,6 @@ QString TBiogeography::ResultFolder() const {
       options_ && !options_->Data().LoadedMapPath.empty())
     return AnalysedFileFolder(options_->Data().LoadedMapPath.string());
   return AnalysedFileFolder(current);
-}
-
-void TBiogeography::Summary1Click() {
-  const QString path = AskSaveFile(this, "summary.txt", AnalysedFiles(), ResultFolder());
-  if (path.isEmpty())
-    return;
-  // The report as shown, the user's notes included.
-  if (!tessaly::SaveLinesToFile(LinesOfMemo(Memo1->toPlainText()), ToPath(path)))
-    Dialogs().Message(this, QStringLiteral("Error writing file."));
-}
-
-void TBiogeography::Observedspeciesrichness1Click() {
-  SaveGridAs(this, results_.SpeciesRichnessGrid, "species richness.txt", AnalysedFiles(),
-             ResultFolder());
-}
-
-void TBiogeography::Expectedmatrix1Click() {
-  SaveGridAs(this, results_.ExpectedGrid, "expected matrix.txt", AnalysedFiles(), ResultFolder());
-}
-
-void TBiogeography::close1Click() { close(); }
-
-void TBiogeography::Help1Click() {
-  if (Help)
-    Help();
 }
 
 } // namespace tessaly::gui

@@ -5,29 +5,22 @@
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
-
-#include <QDialog>
+#include "gui/rangesim/RangeResultsWindow.h"
 
 #include <filesystem>
 #include <functional>
 #include <vector>
 
-class QAction;
-class QGroupBox;
 class QListWidget;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
-class QTabWidget;
 
 namespace tessaly::gui {
 
 class MapGridView;
 class MapPicturePane;
-class NullDistributionChart;
 class TBiogeographyOpts;
 
-class TBiogeography : public QDialog {
+class TBiogeography : public RangeResultsWindow {
   Q_OBJECT
 public:
   TBiogeography(tessaly::BiogeographySession& session, TBiogeographyOpts& options,
@@ -46,11 +39,6 @@ public:
   const tessaly::BiogeographyResults& Results() const { return results_; }
   tessaly::BiogeographyOutcome LastOutcome() const { return outcome_; }
 
-  // The main window's help command; nothing while unset.
-  std::function<void()> Help;
-
-  QPlainTextEdit* TimeMemo;
-  QTabWidget* PageControl1;
   MapGridView* InputGrid;
   MapGridView* SpeciesRichnessGrid;
   MapGridView* SimulationGrid;
@@ -60,7 +48,9 @@ public:
   // The pictures of the maps, in the order of BiogeographyMaps: area, observed richness,
   // simulated richness, expected, observed minus expected.
   std::vector<MapPicturePane*> MapPanes;
-  // The deviation index's null distribution, on the "Deviation statistic" page.
+  // The "Deviation statistic" page: the deviation index's lines, its observed marker, the
+  // histogram's columns (MeanHistogramMemo its hidden ranges) and its null distribution.
+  HistogramPage Deviation;
   NullDistributionChart* IndexChart;
   QPlainTextEdit* MeanMemo;
   QPlainTextEdit* ObservedMeanMemo;
@@ -68,7 +58,6 @@ public:
   QPlainTextEdit* MeanHistogramMemoHigh;
   QPlainTextEdit* MeanHistogramMemo2;
   QPlainTextEdit* Memo3;
-  QPlainTextEdit* Memo1;
   // Hidden.
   QListWidget* ResponseListBox;
   MapGridView* ResponseGrid;
@@ -76,39 +65,22 @@ public:
   MapGridView* StandardizedGrid;
   QPlainTextEdit* MeanHistogramMemo;
 
-  QMenuBar* MainMenu1;
-  QMenu* Save1;
-  QAction* Summary1;
-  QAction* Observedspeciesrichness1;
-  QAction* Expectedmatrix1;
-  QAction* PicturesPng1;
-  QAction* PicturesSvg1;
-  QAction* close1;
-  QAction* Help1;
-
-  void Summary1Click();
-  void Observedspeciesrichness1Click();
-  void Expectedmatrix1Click();
-  void close1Click();
-  void Help1Click();
-
   // Fills every page from the results of the last run.
   void DisplayResults();
 
 protected:
-  // Shows the window modally at the end of a run; tests replace it.
-  virtual void ShowResultsModal();
+  const tessaly::StringGrid& ObservedRichness() const override {
+    return results_.SpeciesRichnessGrid;
+  }
+  const tessaly::StringGrid& ExpectedMatrix() const override { return results_.ExpectedGrid; }
+  // The files the last run analysed (area map, species files): a save over one asks first.
+  std::vector<std::filesystem::path> AnalysedFiles() const override;
+  // Where result saves and "Sim" files go: the analysed area map's folder.
+  QString ResultFolder() const override;
 
 private:
-  QWidget* BuildDeviationPage();
-  void BuildMenus();
-
   tessaly::BiogeographySession& session_;
   TBiogeographyOpts* options_ = nullptr;
-  // The files the last run analysed (area map, species files): a save over one asks first.
-  std::vector<std::filesystem::path> AnalysedFiles() const;
-  // Where result saves and "Sim" files go: the analysed area map's folder.
-  QString ResultFolder() const;
   tessaly::BiogeographyResults results_;
   tessaly::BiogeographyOutcome outcome_ = tessaly::BiogeographyOutcome::NotStarted;
   tessaly::StringGrid responseGrid_;

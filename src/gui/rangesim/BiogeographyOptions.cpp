@@ -4,6 +4,7 @@
 
 #include "core/rangesim/MapText.h"
 #include "gui/rangesim/AddSpecies.h"
+#include "gui/rangesim/GrowthOptionControls.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/MapGridView.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -96,48 +95,26 @@ TBiogeographyOpts::TBiogeographyOpts(tessaly::BiogeographySession& session, QWid
 }
 
 void TBiogeographyOpts::BuildTopBar(QWidget* bar) {
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 0, 0, 0);
   Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
   SpeciesButton = new QPushButton(QStringLiteral("create &Species richness map"), bar);
-  RunButton = new QPushButton(QStringLiteral("&Run"), bar);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), bar);
-  HelpButton = new QPushButton(QStringLiteral("&Help"), bar);
-  ResetDefaultsButton = new QPushButton(QStringLiteral("reset &Defaults"), bar);
-  for (QPushButton* button :
-       {Button2, SpeciesButton, RunButton, CancelButton, HelpButton, ResetDefaultsButton}) {
-    button->setAutoDefault(false);
-    row->addWidget(button);
-  }
-  // Enter runs from any field of any tab.
-  RunButton->setDefault(true);
-  row->addStretch();
+  const OptionsBar buttons = BuildOptionsBar(bar, Button2, SpeciesButton);
+  RunButton = buttons.run;
+  CancelButton = buttons.cancel;
+  HelpButton = buttons.help;
+  ResetDefaultsButton = buttons.resetDefaults;
   connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
   connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
-  connect(RunButton, &QPushButton::clicked, this, &TBiogeographyOpts::RunButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &TBiogeographyOpts::CancelButtonClick);
-  connect(HelpButton, &QPushButton::clicked, this, &TBiogeographyOpts::HelpButtonClick);
-  connect(ResetDefaultsButton, &QPushButton::clicked, this,
-          &TBiogeographyOpts::ResetDefaultsButtonClick);
+  ConnectOptionsBar(this);
 }
 
 QWidget* TBiogeographyOpts::BuildGeneralPage() {
-  auto* page = new QWidget;
-  auto* form = new QFormLayout(page);
-  FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
-  FileEdit->setReadOnly(true);
-  IterationsEdit = MaskedEdit("   10", "Iterations: 1 to 50000");
-  RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
-  RandomSeedEdit->setMaximumWidth(
-      RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
-  RandomSeedEdit->setToolTip(
-      QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
-  SaveMatrixCheckBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
-  form->addRow(QStringLiteral("Data file:"), FileEdit);
-  form->addRow(QStringLiteral("Number of iterations:"), IterationsEdit);
-  form->addRow(QStringLiteral("Random number seed:"), RandomSeedEdit);
-  form->addRow(SaveMatrixCheckBox);
-  return page;
+  return gui::BuildGeneralPage("   10", FileEdit, IterationsEdit, RandomSeedEdit,
+                               SaveMatrixCheckBox);
+}
+
+GrowthControls TBiogeographyOpts::Growth() const {
+  return {IterationsEdit, RandomSeedEdit,  SaveMatrixCheckBox, SimulationGroup, ColonizationGroup,
+          DispersalGroup, ContiguousGroup, SteppingStoneGroup, PoissonBox,      PoissonEdit};
 }
 
 QWidget* TBiogeographyOpts::BuildSimulationPage() {
@@ -150,11 +127,7 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
   ColonizationGroup = new RadioGroup(
       QStringLiteral("&Colonization algorithm"),
       {QStringLiteral("equiprobable"), QStringLiteral("proportional to area map values")}, 0, page);
-  DispersalGroup =
-      new RadioGroup(QStringLiteral("&Dispersal algorithm"),
-                     {QStringLiteral("propagule rain"), QStringLiteral("contiguous dispersal"),
-                      QStringLiteral("stepping stone model")},
-                     1, page);
+  DispersalGroup = BuildDispersalGroup(1, page);
   ContiguousGroup = new RadioGroup(
       QStringLiteral("Co&ntiguous pattern"),
       {QStringLiteral("4 cells (Rook's move)"), QStringLiteral("8 cells (Queen's move)")}, 0, page);
@@ -191,21 +164,12 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
        QStringLiteral("Ranges may use only the rectangle that holds every occupied cell."),
        QStringLiteral("Admits no cells in this version: the maps keep what they held.")});
 
-  PoissonBox = new QGroupBox(QStringLiteral("&Poisson input value"), page);
-  PoissonEdit = new QLineEdit(QStringLiteral("1.0"), PoissonBox);
-  PoissonEdit->setMaximumWidth(
-      PoissonEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  (new QVBoxLayout(PoissonBox))->addWidget(PoissonEdit);
+  PoissonBox = BuildPoissonBox(page, PoissonEdit);
   GroupBox6 = new QGroupBox(QStringLiteral("Number of &replications"), page);
   ExpectedReplications = MaskedEdit("   30", "Replications: 1 to 99999");
   (new QVBoxLayout(GroupBox6))->addWidget(ExpectedReplications);
 
-  grid->addWidget(SimulationGroup, 0, 0);
-  grid->addWidget(ColonizationGroup, 0, 1);
-  grid->addWidget(DispersalGroup, 1, 0);
-  grid->addWidget(ContiguousGroup, 1, 1);
-  grid->addWidget(SteppingStoneGroup, 2, 0);
-  grid->addWidget(PoissonBox, 2, 1);
+  PlaceGrowthGroups(grid, Growth());
   grid->addWidget(MapLimitsGroup, 3, 0);
   grid->addWidget(GroupBox6, 3, 1);
   grid->addWidget(RangeQuantileGroup, 0, 2, 4, 1);
@@ -257,31 +221,13 @@ void TBiogeographyOpts::BuildDataPages() {
 }
 
 void TBiogeographyOpts::ConnectSettings() {
-  // The controls are the user's view of the settings; every change goes straight through,
-  // so a run reads exactly what is shown.
-  auto text = [this](QLineEdit* edit, std::string tessaly::BiogeographySettings::*field) {
-    connect(edit, &QLineEdit::textChanged, this,
-            [this, field](const QString& value) { settings_.*field = ToLocal(value); });
-  };
-  text(IterationsEdit, &tessaly::BiogeographySettings::IterationsText);
-  text(RandomSeedEdit, &tessaly::BiogeographySettings::RandomSeedText);
-  text(ExpectedReplications, &tessaly::BiogeographySettings::ReplicationsText);
-  text(PoissonEdit, &tessaly::BiogeographySettings::PoissonText);
-  connect(SaveMatrixCheckBox, &QCheckBox::toggled, this,
-          [this](bool checked) { settings_.SaveMatrices = checked; });
-  // Each group's items are the enum's values in order.
-  auto group = [this]<typename Choice>(RadioGroup* radio,
-                                       Choice tessaly::BiogeographySettings::*field) {
-    connect(radio, &RadioGroup::Clicked, this,
-            [this, field](int index) { settings_.*field = static_cast<Choice>(index); });
-  };
-  group(SimulationGroup, &tessaly::BiogeographySettings::Seeding);
-  group(ColonizationGroup, &tessaly::BiogeographySettings::Colonization);
-  group(DispersalGroup, &tessaly::BiogeographySettings::DispersalAlgorithm);
-  group(ContiguousGroup, &tessaly::BiogeographySettings::Contiguous);
-  group(SteppingStoneGroup, &tessaly::BiogeographySettings::SteppingStone);
-  group(MapLimitsGroup, &tessaly::BiogeographySettings::Domain);
-  group(RangeQuantileGroup, &tessaly::BiogeographySettings::Quantile);
+  ConnectGrowthControls(this, Growth(), settings_);
+  connect(ExpectedReplications, &QLineEdit::textChanged, this,
+          [this](const QString& value) { settings_.ReplicationsText = ToLocal(value); });
+  connect(MapLimitsGroup, &RadioGroup::Clicked, this,
+          [this](int index) { settings_.Domain = static_cast<tessaly::MapDomain>(index); });
+  connect(RangeQuantileGroup, &RadioGroup::Clicked, this,
+          [this](int index) { settings_.Quantile = static_cast<tessaly::RangeQuantile>(index); });
   connect(DispersalGroup, &RadioGroup::Clicked, this, &TBiogeographyOpts::DispersalGroupClick);
   SettingsToControls();
 }
@@ -289,16 +235,8 @@ void TBiogeographyOpts::ConnectSettings() {
 void TBiogeographyOpts::SettingsToControls() {
   // Copy first: each control writes its value back as it changes.
   const tessaly::BiogeographySettings s = settings_;
-  SetTextIfChanged(IterationsEdit, s.IterationsText);
-  SetTextIfChanged(RandomSeedEdit, s.RandomSeedText);
+  ShowGrowthSettings(Growth(), s);
   SetTextIfChanged(ExpectedReplications, s.ReplicationsText);
-  SetTextIfChanged(PoissonEdit, s.PoissonText);
-  SaveMatrixCheckBox->setChecked(s.SaveMatrices);
-  SimulationGroup->SetItemIndex(static_cast<int>(s.Seeding));
-  ColonizationGroup->SetItemIndex(static_cast<int>(s.Colonization));
-  DispersalGroup->SetItemIndex(static_cast<int>(s.DispersalAlgorithm));
-  ContiguousGroup->SetItemIndex(static_cast<int>(s.Contiguous));
-  SteppingStoneGroup->SetItemIndex(static_cast<int>(s.SteppingStone));
   MapLimitsGroup->SetItemIndex(static_cast<int>(s.Domain));
   RangeQuantileGroup->SetItemIndex(static_cast<int>(s.Quantile));
   settings_ = s;
@@ -349,14 +287,7 @@ void TBiogeographyOpts::ResetDefaultsButtonClick() {
   RunButton->setFocus();
 }
 
-void TBiogeographyOpts::DispersalGroupClick() {
-  const tessaly::DispersalEnabling enabling =
-      tessaly::EnablingFor(static_cast<tessaly::Dispersal>(DispersalGroup->ItemIndex()));
-  ContiguousGroup->setEnabled(enabling.contiguousGroup);
-  SteppingStoneGroup->setEnabled(enabling.steppingStoneGroup);
-  PoissonBox->setEnabled(enabling.poisson);
-  PoissonEdit->setEnabled(enabling.poisson);
-}
+void TBiogeographyOpts::DispersalGroupClick() { EnableForDispersal(Growth()); }
 
 void TBiogeographyOpts::MainGridUpdate() {
   CommitEdits();

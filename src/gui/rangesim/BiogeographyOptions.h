@@ -22,6 +22,7 @@ class QTabWidget;
 
 namespace tessaly::gui {
 
+struct GrowthControls;
 class MapGridView;
 class RadioGroup;
 class TAddSpeciesDialog;
@@ -138,6 +139,8 @@ private:
   QWidget* BuildGeneralPage();
   QWidget* BuildSimulationPage();
   void BuildDataPages();
+  // The controls both range-growing dialogs share.
+  GrowthControls Growth() const;
   void ConnectSettings();
   void SettingsToControls();
   void SizeScratchGrids();

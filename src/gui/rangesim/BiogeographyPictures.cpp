@@ -23,12 +23,9 @@ std::vector<NamedMap> BiogeographyMaps(const tessaly::BiogeographyResults& r) {
 NullDistribution BiogeographyDistribution(const tessaly::BiogeographyResults& r) {
   NullDistribution d;
   d.statistic = QStringLiteral("Deviation index");
-  d.histogram = r.Histo;
+  d.histogram = r.Index.histogram;
+  d.summary = r.Index.summary;
   d.summary.observed = r.ObservedIndex;
-  d.summary.mean = r.Mean;
-  d.summary.variance = r.Variance;
-  d.summary.tails = r.Tails;
-  d.summary.ses = r.Ses;
   // The texts are made once the statistics of a run are complete.
   d.filled = r.Iterations > 0 && !r.IterationsText.empty();
   return d;

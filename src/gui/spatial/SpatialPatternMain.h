@@ -4,27 +4,17 @@
 // statistic, its variance or clump number, the summary report) with a menu that saves them.
 #include "core/spatial/SpatialRun.h"
 #include "core/toolkit/RunControl.h"
+#include "gui/rangesim/RangeResultsWindow.h"
 
-#include <QDialog>
-
-#include <functional>
 #include <vector>
-
-class QAction;
-class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
-class QTabWidget;
 
 namespace tessaly::gui {
 
 class MapGridView;
 class MapPicturePane;
-class NullDistributionChart;
-struct NullDistribution;
 class TSpatialPatternOpts;
 
-class TSpatialPattern : public QDialog {
+class TSpatialPattern : public RangeResultsWindow {
   Q_OBJECT
 public:
   // The program makes this window before the options dialog; it is told the dialog once that
@@ -41,11 +31,6 @@ public:
   const tessaly::SpatialResults& Results() const { return results_; }
   tessaly::SpatialOutcome LastOutcome() const { return outcome_; }
 
-  // The main window's help command; nothing while unset.
-  std::function<void()> Help;
-
-  QPlainTextEdit* TimeMemo;
-  QTabWidget* PageControl1;
   MapGridView* InputGrid;
   MapGridView* SpeciesRichnessGrid;
   MapGridView* SimulationGrid;
@@ -58,50 +43,19 @@ public:
   QWidget* DeviationStatisticTab;
   QWidget* VarianceTab;
   QWidget* ClumpNumberTab;
-  // One set per statistics page: the statistics memo, the observed memo and the histogram's
-  // lows, highs, counts and (hidden) ranges.
-  struct StatisticPage {
-    QPlainTextEdit* memo;
-    QPlainTextEdit* observed;
-    QPlainTextEdit* low;
-    QPlainTextEdit* high;
-    QPlainTextEdit* counts;
-    QPlainTextEdit* ranges;
-    NullDistributionChart* chart; // the null distribution beside the numbers
-  };
-  StatisticPage Mean, Variance, Clumps;
-  QPlainTextEdit* Memo1;
-
-  QMenuBar* MainMenu1;
-  QMenu* Save1;
-  QAction* Summary1;
-  QAction* Observedspeciesrichness1;
-  QAction* Expectedmatrix1;
-  QAction* PicturesPng1;
-  QAction* PicturesSvg1;
-  QAction* close1;
-  QAction* Help1;
-
-  void Summary1Click();
-  void Observedspeciesrichness1Click();
-  void Expectedmatrix1Click();
-  void close1Click();
-  void Help1Click();
+  // The statistics pages of the index, its variance and the clump number.
+  HistogramPage Mean, Variance, Clumps;
 
   // Fills every page from the results of the last run.
   void DisplayResults();
 
 protected:
-  // Shows the window modally at the end of a run; tests replace it.
-  virtual void ShowResultsModal();
+  const tessaly::StringGrid& ObservedRichness() const override {
+    return results_.SpeciesRichnessGrid;
+  }
+  const tessaly::StringGrid& ExpectedMatrix() const override { return results_.ExpectedGrid; }
 
 private:
-  QWidget* BuildStatisticPage(StatisticPage& page, const char* observedCaption,
-                              const char* statistic);
-  void ShowPage(const StatisticPage& page, const tessaly::SpatialBlock& block,
-                const NullDistribution& distribution);
-  void BuildMenus();
-
   tessaly::SpatialSession& session_;
   TSpatialPatternOpts* options_ = nullptr;
   tessaly::SpatialResults results_;

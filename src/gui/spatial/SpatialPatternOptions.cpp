@@ -1,6 +1,7 @@
 #include "gui/spatial/SpatialPatternOptions.h"
 
 #include "core/spatial/SpatialSettings.h"
+#include "gui/rangesim/GrowthOptionControls.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/BusyCursor.h"
 #include "gui/toolkit/FileDialogs.h"
@@ -10,7 +11,6 @@
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,48 +51,26 @@ TSpatialPatternOpts::TSpatialPatternOpts(tessaly::SpatialSession& session, QWidg
 }
 
 void TSpatialPatternOpts::BuildTopBar(QWidget* bar) {
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 0, 0, 0);
   Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
   Button3 = new QPushButton(QStringLiteral("load &Species range "), bar);
-  RunButton = new QPushButton(QStringLiteral("&Run"), bar);
-  CancelButton = new QPushButton(QStringLiteral("&Cancel"), bar);
-  HelpButton = new QPushButton(QStringLiteral("&Help"), bar);
-  ResetDefaultsButton = new QPushButton(QStringLiteral("reset &Defaults"), bar);
-  for (QPushButton* button :
-       {Button2, Button3, RunButton, CancelButton, HelpButton, ResetDefaultsButton}) {
-    button->setAutoDefault(false);
-    row->addWidget(button);
-  }
-  // Enter runs from any field of any tab.
-  RunButton->setDefault(true);
-  row->addStretch();
+  const OptionsBar buttons = BuildOptionsBar(bar, Button2, Button3);
+  RunButton = buttons.run;
+  CancelButton = buttons.cancel;
+  HelpButton = buttons.help;
+  ResetDefaultsButton = buttons.resetDefaults;
   connect(Button2, &QPushButton::clicked, this, &TSpatialPatternOpts::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TSpatialPatternOpts::Button3Click);
-  connect(RunButton, &QPushButton::clicked, this, &TSpatialPatternOpts::RunButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &TSpatialPatternOpts::CancelButtonClick);
-  connect(HelpButton, &QPushButton::clicked, this, &TSpatialPatternOpts::HelpButtonClick);
-  connect(ResetDefaultsButton, &QPushButton::clicked, this,
-          &TSpatialPatternOpts::ResetDefaultsButtonClick);
+  ConnectOptionsBar(this);
 }
 
 QWidget* TSpatialPatternOpts::BuildGeneralPage() {
-  auto* page = new QWidget;
-  auto* form = new QFormLayout(page);
-  FileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
-  FileEdit->setReadOnly(true);
-  IterationsEdit = MaskedEdit("1000 ", "Iterations: 1 to 50000");
-  RandomSeedEdit = new QLineEdit(QStringLiteral("0"));
-  RandomSeedEdit->setMaximumWidth(
-      RandomSeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
-  RandomSeedEdit->setToolTip(
-      QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
-  SaveMatrixCheckBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
-  form->addRow(QStringLiteral("Data file:"), FileEdit);
-  form->addRow(QStringLiteral("Number of iterations:"), IterationsEdit);
-  form->addRow(QStringLiteral("Random number seed:"), RandomSeedEdit);
-  form->addRow(SaveMatrixCheckBox);
-  return page;
+  return gui::BuildGeneralPage("1000 ", FileEdit, IterationsEdit, RandomSeedEdit,
+                               SaveMatrixCheckBox);
+}
+
+GrowthControls TSpatialPatternOpts::Growth() const {
+  return {IterationsEdit, RandomSeedEdit,  SaveMatrixCheckBox, SimulationGroup, ColonizationGroup,
+          DispersalGroup, ContiguousGroup, SteppingStoneGroup, PoissonBox,      PoissonEdit};
 }
 
 QWidget* TSpatialPatternOpts::BuildSimulationPage() {
@@ -108,22 +86,14 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
                      {QStringLiteral("equiprobable"), QStringLiteral("proportional"),
                       QStringLiteral("reciprocal (1/x)")},
                      0, page);
-  DispersalGroup =
-      new RadioGroup(QStringLiteral("&Dispersal algorithm"),
-                     {QStringLiteral("propagule rain"), QStringLiteral("contiguous dispersal"),
-                      QStringLiteral("stepping stone model")},
-                     0, page);
+  DispersalGroup = BuildDispersalGroup(0, page);
   ContiguousGroup = new RadioGroup(
       QStringLiteral("Co&ntiguous pattern"),
       {QStringLiteral("4 cells (rook's move)"), QStringLiteral("8 cells (queen's move)")}, 0, page);
   SteppingStoneGroup = new RadioGroup(
       QStringLiteral("S&tepping stone pattern"),
       {QStringLiteral("lost colonists"), QStringLiteral("paratrooper model")}, 0, page);
-  PoissonBox = new QGroupBox(QStringLiteral("&Poisson input value"), page);
-  PoissonEdit = new QLineEdit(QStringLiteral("1.0"), PoissonBox);
-  PoissonEdit->setMaximumWidth(
-      PoissonEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  (new QVBoxLayout(PoissonBox))->addWidget(PoissonEdit);
+  PoissonBox = BuildPoissonBox(page, PoissonEdit);
   QStringList statistics;
   for (const char* label : tessaly::kSpatialStatisticLabels)
     statistics << QString::fromLatin1(label);
@@ -132,12 +102,7 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
       QStringLiteral("Clumpin&g pattern "),
       {QStringLiteral("4 cells (rook's move)"), QStringLiteral("8 cells (queen's move)")}, 1, page);
 
-  grid->addWidget(SimulationGroup, 0, 0);
-  grid->addWidget(ColonizationGroup, 0, 1);
-  grid->addWidget(DispersalGroup, 1, 0);
-  grid->addWidget(ContiguousGroup, 1, 1);
-  grid->addWidget(SteppingStoneGroup, 2, 0);
-  grid->addWidget(PoissonBox, 2, 1);
+  PlaceGrowthGroups(grid, Growth());
   grid->addWidget(IndexGroup, 0, 2, 2, 1);
   grid->addWidget(ClumpingGroup, 2, 2);
   grid->setRowStretch(3, 1);
@@ -172,30 +137,14 @@ void TSpatialPatternOpts::BuildDataPages() {
 }
 
 void TSpatialPatternOpts::ConnectSettings() {
-  // The controls are the user's view of the settings; every change goes straight through,
-  // so a run reads exactly what is shown.
   tessaly::SpatialSettings* settings = &session_.settings;
-  auto text = [this, settings](QLineEdit* edit, std::string tessaly::SpatialSettings::*field) {
-    connect(edit, &QLineEdit::textChanged, this,
-            [settings, field](const QString& value) { settings->*field = ToLocal(value); });
-  };
-  text(IterationsEdit, &tessaly::SpatialSettings::IterationsText);
-  text(RandomSeedEdit, &tessaly::SpatialSettings::RandomSeedText);
-  text(PoissonEdit, &tessaly::SpatialSettings::PoissonText);
-  connect(SaveMatrixCheckBox, &QCheckBox::toggled, this,
-          [settings](bool checked) { settings->SaveMatrices = checked; });
-  auto group = [this, settings]<class Choice>(RadioGroup* radio,
-                                              Choice tessaly::SpatialSettings::*field) {
-    connect(radio, &RadioGroup::Clicked, this,
-            [settings, field](int index) { settings->*field = static_cast<Choice>(index); });
-  };
-  group(SimulationGroup, &tessaly::SpatialSettings::Seeding);
-  group(ColonizationGroup, &tessaly::SpatialSettings::Colonization);
-  group(DispersalGroup, &tessaly::SpatialSettings::DispersalAlgorithm);
-  group(ContiguousGroup, &tessaly::SpatialSettings::Contiguous);
-  group(SteppingStoneGroup, &tessaly::SpatialSettings::SteppingStone);
-  group(IndexGroup, &tessaly::SpatialSettings::Statistic);
-  group(ClumpingGroup, &tessaly::SpatialSettings::Clumping);
+  ConnectGrowthControls(this, Growth(), *settings);
+  connect(IndexGroup, &RadioGroup::Clicked, this, [settings](int index) {
+    settings->Statistic = static_cast<tessaly::SpatialStatistic>(index);
+  });
+  connect(ClumpingGroup, &RadioGroup::Clicked, this, [settings](int index) {
+    settings->Clumping = static_cast<tessaly::ClumpingPattern>(index);
+  });
   connect(DispersalGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::DispersalGroupClick);
   connect(IndexGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::IndexGroupClick);
   SettingsToControls();
@@ -204,15 +153,7 @@ void TSpatialPatternOpts::ConnectSettings() {
 void TSpatialPatternOpts::SettingsToControls() {
   // Copy first: each control writes its value back as it changes.
   const tessaly::SpatialSettings s = session_.settings;
-  SetTextIfChanged(IterationsEdit, s.IterationsText);
-  SetTextIfChanged(RandomSeedEdit, s.RandomSeedText);
-  SetTextIfChanged(PoissonEdit, s.PoissonText);
-  SaveMatrixCheckBox->setChecked(s.SaveMatrices);
-  SimulationGroup->SetItemIndex(static_cast<int>(s.Seeding));
-  ColonizationGroup->SetItemIndex(static_cast<int>(s.Colonization));
-  DispersalGroup->SetItemIndex(static_cast<int>(s.DispersalAlgorithm));
-  ContiguousGroup->SetItemIndex(static_cast<int>(s.Contiguous));
-  SteppingStoneGroup->SetItemIndex(static_cast<int>(s.SteppingStone));
+  ShowGrowthSettings(Growth(), s);
   IndexGroup->SetItemIndex(static_cast<int>(s.Statistic));
   ClumpingGroup->SetItemIndex(static_cast<int>(s.Clumping));
   session_.settings = s;
@@ -281,22 +222,13 @@ void TSpatialPatternOpts::ResetDefaultsButtonClick() {
   RunButton->setFocus();
 }
 
-tessaly::SpatialEnabling TSpatialPatternOpts::EnablingOfControls() const {
-  return tessaly::SpatialEnablingFor(
-      static_cast<tessaly::Dispersal>(DispersalGroup->ItemIndex()),
-      static_cast<tessaly::SpatialStatistic>(IndexGroup->ItemIndex()));
-}
-
-void TSpatialPatternOpts::DispersalGroupClick() {
-  const tessaly::SpatialEnabling enabling = EnablingOfControls();
-  ContiguousGroup->setEnabled(enabling.contiguousGroup);
-  SteppingStoneGroup->setEnabled(enabling.steppingStoneGroup);
-  PoissonBox->setEnabled(enabling.poisson);
-  PoissonEdit->setEnabled(enabling.poisson);
-}
+void TSpatialPatternOpts::DispersalGroupClick() { EnableForDispersal(Growth()); }
 
 void TSpatialPatternOpts::IndexGroupClick() {
-  ClumpingGroup->setEnabled(EnablingOfControls().clumpingGroup);
+  ClumpingGroup->setEnabled(
+      tessaly::SpatialEnablingFor(static_cast<tessaly::Dispersal>(DispersalGroup->ItemIndex()),
+                                  static_cast<tessaly::SpatialStatistic>(IndexGroup->ItemIndex()))
+          .clumpingGroup);
 }
 
 void TSpatialPatternOpts::RefreshFromSession() {

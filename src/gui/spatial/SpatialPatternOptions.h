@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace tessaly::gui {
 
+struct GrowthControls;
 class MapGridView;
 class RadioGroup;
 
@@ -93,10 +94,10 @@ private:
   QWidget* BuildGeneralPage();
   QWidget* BuildSimulationPage();
   void BuildDataPages();
+  // The controls both range-growing dialogs share.
+  GrowthControls Growth() const;
   void ConnectSettings();
   void SettingsToControls();
-  // What the dispersal and statistic items shown enable.
-  tessaly::SpatialEnabling EnablingOfControls() const;
 
   tessaly::SpatialSession& session_;
   tessaly::Workspace& ws_;

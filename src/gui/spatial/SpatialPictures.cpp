@@ -7,8 +7,8 @@ namespace tessaly::gui {
 
 namespace {
 
-NullDistribution Distribution(const tessaly::SpatialResults& r, const tessaly::SpatialBlock& block,
-                              const QString& statistic) {
+NullDistribution Distribution(const tessaly::SpatialResults& r,
+                              const tessaly::StatisticBlock& block, const QString& statistic) {
   NullDistribution d;
   d.statistic = statistic;
   d.histogram = block.histogram;

@@ -82,9 +82,9 @@ TEST(BiogeographyRun, HandCheckedReportByteForByte) {
   EXPECT_EQ(a.results.ObservedSpeciesGrid.Row(0), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(a.results.SimulationSpeciesGrid.Row(1), (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(a.results.SimulatedIndices, (std::vector<double>{1.5, 2.5, 6.5}));
-  EXPECT_EQ(a.results.ObservedMarker, "0.50000.................>");
-  EXPECT_EQ(a.results.DeviationLines.size(), 7u);
-  EXPECT_EQ(a.results.DeviationLines[6], "p(observed >= expected) = 1.00000");
+  EXPECT_EQ(a.results.Index.observedMarker, "0.50000.................>");
+  EXPECT_EQ(a.results.Index.lines.size(), 7u);
+  EXPECT_EQ(a.results.Index.lines[6], "p(observed >= expected) = 1.00000");
   EXPECT_EQ(a.stats.draws, 2u * (3 + 4 + 4 + 3 + 5));
   // The batch row of the run.
   EXPECT_EQ(a.ws.BatchGrid.Row(1),

@@ -1,0 +1,127 @@
+#include "gui/rangesim/GrowthOptionControls.h"
+
+#include "gui/toolkit/AnalysisWidgets.h"
+#include "gui/toolkit/LocalText.h"
+#include "gui/toolkit/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace tessaly::gui {
+
+OptionsBar BuildOptionsBar(QWidget* bar, QPushButton* first, QPushButton* second) {
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  OptionsBar buttons;
+  buttons.run = new QPushButton(QStringLiteral("&Run"), bar);
+  buttons.cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
+  buttons.help = new QPushButton(QStringLiteral("&Help"), bar);
+  buttons.resetDefaults = new QPushButton(QStringLiteral("reset &Defaults"), bar);
+  for (QPushButton* button :
+       {first, second, buttons.run, buttons.cancel, buttons.help, buttons.resetDefaults}) {
+    button->setAutoDefault(false);
+    row->addWidget(button);
+  }
+  // Enter runs from any field of any tab.
+  buttons.run->setDefault(true);
+  row->addStretch();
+  return buttons;
+}
+
+QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
+                          QLineEdit*& iterationsEdit, QLineEdit*& seedEdit,
+                          QCheckBox*& saveMatrixBox) {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  fileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
+  fileEdit->setReadOnly(true);
+  iterationsEdit = MaskedEdit(iterationsText, "Iterations: 1 to 50000");
+  seedEdit = new QLineEdit(QStringLiteral("0"));
+  seedEdit->setMaximumWidth(
+      seedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
+  seedEdit->setToolTip(
+      QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
+  saveMatrixBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
+  form->addRow(QStringLiteral("Data file:"), fileEdit);
+  form->addRow(QStringLiteral("Number of iterations:"), iterationsEdit);
+  form->addRow(QStringLiteral("Random number seed:"), seedEdit);
+  form->addRow(saveMatrixBox);
+  return page;
+}
+
+RadioGroup* BuildDispersalGroup(int itemIndex, QWidget* parent) {
+  return new RadioGroup(QStringLiteral("&Dispersal algorithm"),
+                        {QStringLiteral("propagule rain"), QStringLiteral("contiguous dispersal"),
+                         QStringLiteral("stepping stone model")},
+                        itemIndex, parent);
+}
+
+QGroupBox* BuildPoissonBox(QWidget* parent, QLineEdit*& edit) {
+  auto* box = new QGroupBox(QStringLiteral("&Poisson input value"), parent);
+  edit = new QLineEdit(QStringLiteral("1.0"), box);
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  (new QVBoxLayout(box))->addWidget(edit);
+  return box;
+}
+
+void PlaceGrowthGroups(QGridLayout* grid, const GrowthControls& c) {
+  grid->addWidget(c.seeding, 0, 0);
+  grid->addWidget(c.colonization, 0, 1);
+  grid->addWidget(c.dispersal, 1, 0);
+  grid->addWidget(c.contiguous, 1, 1);
+  grid->addWidget(c.steppingStone, 2, 0);
+  grid->addWidget(c.poissonBox, 2, 1);
+}
+
+void ConnectGrowthControls(QObject* owner, const GrowthControls& c,
+                           tessaly::GrowthSettings& settings) {
+  tessaly::GrowthSettings* s = &settings;
+  auto text = [owner, s](QLineEdit* edit, std::string tessaly::GrowthSettings::*field) {
+    QObject::connect(edit, &QLineEdit::textChanged, owner,
+                     [s, field](const QString& value) { s->*field = ToLocal(value); });
+  };
+  text(c.iterations, &tessaly::GrowthSettings::IterationsText);
+  text(c.seed, &tessaly::GrowthSettings::RandomSeedText);
+  text(c.poisson, &tessaly::GrowthSettings::PoissonText);
+  QObject::connect(c.saveMatrices, &QCheckBox::toggled, owner,
+                   [s](bool checked) { s->SaveMatrices = checked; });
+  auto group = [owner, s]<class Choice>(RadioGroup* radio, Choice tessaly::GrowthSettings::*field) {
+    QObject::connect(radio, &RadioGroup::Clicked, owner,
+                     [s, field](int index) { s->*field = static_cast<Choice>(index); });
+  };
+  group(c.seeding, &tessaly::GrowthSettings::Seeding);
+  group(c.colonization, &tessaly::GrowthSettings::Colonization);
+  group(c.dispersal, &tessaly::GrowthSettings::DispersalAlgorithm);
+  group(c.contiguous, &tessaly::GrowthSettings::Contiguous);
+  group(c.steppingStone, &tessaly::GrowthSettings::SteppingStone);
+}
+
+void ShowGrowthSettings(const GrowthControls& c, const tessaly::GrowthSettings& s) {
+  SetTextIfChanged(c.iterations, s.IterationsText);
+  SetTextIfChanged(c.seed, s.RandomSeedText);
+  SetTextIfChanged(c.poisson, s.PoissonText);
+  c.saveMatrices->setChecked(s.SaveMatrices);
+  c.seeding->SetItemIndex(static_cast<int>(s.Seeding));
+  c.colonization->SetItemIndex(static_cast<int>(s.Colonization));
+  c.dispersal->SetItemIndex(static_cast<int>(s.DispersalAlgorithm));
+  c.contiguous->SetItemIndex(static_cast<int>(s.Contiguous));
+  c.steppingStone->SetItemIndex(static_cast<int>(s.SteppingStone));
+}
+
+void EnableForDispersal(const GrowthControls& c) {
+  const tessaly::DispersalEnabling enabling =
+      tessaly::EnablingFor(static_cast<tessaly::Dispersal>(c.dispersal->ItemIndex()));
+  c.contiguous->setEnabled(enabling.contiguousGroup);
+  c.steppingStone->setEnabled(enabling.steppingStoneGroup);
+  c.poissonBox->setEnabled(enabling.poisson);
+  c.poisson->setEnabled(enabling.poisson);
+}
+
+} // namespace tessaly::gui

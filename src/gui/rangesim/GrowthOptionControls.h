@@ -1,0 +1,78 @@
+#pragma once
+// The controls both range-growing options dialogs (biogeography, spatial pattern) share: the
+// top bar's Run, Cancel, Help and reset buttons, the "General" tab, the growth groups of
+// "Simulation options" with their place on the tab, how they write into the settings and show
+// them again, and the enabling that follows the dispersal choice. Each dialog keeps the
+// groups whose items are its own (seeding, colonization, patterns).
+#include "core/rangesim/GrowthSettings.h"
+
+#include <QObject>
+#include <QPushButton>
+
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
+namespace tessaly::gui {
+
+class RadioGroup;
+
+// The growth controls of one dialog.
+struct GrowthControls {
+  QLineEdit* iterations;
+  QLineEdit* seed;
+  QCheckBox* saveMatrices;
+  RadioGroup* seeding;
+  RadioGroup* colonization;
+  RadioGroup* dispersal;
+  RadioGroup* contiguous;
+  RadioGroup* steppingStone;
+  QGroupBox* poissonBox;
+  QLineEdit* poisson;
+};
+
+// The top bar: the dialog's two load buttons, then "&Run", "&Cancel", "&Help" and "reset
+// &Defaults". Enter runs from any field of any tab.
+struct OptionsBar {
+  QPushButton* run;
+  QPushButton* cancel;
+  QPushButton* help;
+  QPushButton* resetDefaults;
+};
+OptionsBar BuildOptionsBar(QWidget* bar, QPushButton* first, QPushButton* second);
+// The four buttons to the dialog's handlers of the same names.
+template <class Dialog> void ConnectOptionsBar(Dialog* dialog) {
+  QObject::connect(dialog->RunButton, &QPushButton::clicked, dialog, &Dialog::RunButtonClick);
+  QObject::connect(dialog->CancelButton, &QPushButton::clicked, dialog, &Dialog::CancelButtonClick);
+  QObject::connect(dialog->HelpButton, &QPushButton::clicked, dialog, &Dialog::HelpButtonClick);
+  QObject::connect(dialog->ResetDefaultsButton, &QPushButton::clicked, dialog,
+                   &Dialog::ResetDefaultsButtonClick);
+}
+
+// "General": "Data file:" (read only, "Untitled.txt"), "Number of iterations:" (a masked
+// edit starting at `iterationsText`), "Random number seed:" ("0") and "&Save simulated
+// matrices".
+QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
+                          QLineEdit*& iterationsEdit, QLineEdit*& seedEdit,
+                          QCheckBox*& saveMatrixBox);
+// "&Dispersal algorithm": propagule rain, contiguous dispersal, stepping stone model; item
+// `itemIndex` checked.
+RadioGroup* BuildDispersalGroup(int itemIndex, QWidget* parent);
+// "&Poisson input value" and its edit ("1.0").
+QGroupBox* BuildPoissonBox(QWidget* parent, QLineEdit*& edit);
+// The first three rows of "Simulation options": seeding and colonization, dispersal and the
+// contiguous pattern, the stepping stone pattern and the Poisson box.
+void PlaceGrowthGroups(QGridLayout* grid, const GrowthControls& controls);
+
+// The controls are the user's view of the settings; every change goes straight through, so
+// a run reads exactly what is shown. Each group's items are the enum's values in order.
+void ConnectGrowthControls(QObject* owner, const GrowthControls& controls,
+                           tessaly::GrowthSettings& settings);
+// Shows `settings` in the controls (each reports its value back as it changes).
+void ShowGrowthSettings(const GrowthControls& controls, const tessaly::GrowthSettings& settings);
+// The pattern groups and the Poisson box follow the dispersal item shown.
+void EnableForDispersal(const GrowthControls& controls);
+
+} // namespace tessaly::gui
