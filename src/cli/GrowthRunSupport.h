@@ -1,19 +1,44 @@
 #pragma once
 // What the commands that grow random ranges (biogeography, spatial) share: the growth
-// options, Ctrl+C as the Abort button, and the --stats figures of their runs.
-#include "core/rangesim/RangeGrowth.h"
+// options and the output options, Ctrl+C as the Abort button, the --stats figures of their
+// runs, and the single run or batch once the input is loaded.
+#include "CliCommand.h"
+#include "ParallelBatch.h"
+
+#include "core/rangesim/GrowthRun.h"
+#include "core/rangesim/GrowthSettings.h"
+#include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/RunControl.h"
+#include "core/workspace/Workspace.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace tessaly::cli {
 
-// --dispersal, --pattern, --edges and --poisson: the growth controls of both options dialogs.
-void AddGrowthOptions(CLI::App& app, Dispersal& dispersal, ContiguousPattern& pattern,
-                      SteppingStoneEdges& edges, std::string& poissonText);
+// What both commands take beyond their dialog's settings.
+struct GrowthCommandLine {
+  Workspace ws;
+  std::string map, out, png;
+  BatchOptions batch;
+  MachineReadableOutputs machine;
+  bool stats = false;
+};
+
+// --seed, --seeding and --colonization (the words of `rules`), --dispersal, --pattern, --edges
+// and --poisson: the growth controls of both options dialogs.
+void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,
+                      const std::map<std::string, PlacementRule>& rules);
+// --out, --png, --json and --simulated-values, the batch options (--batch described by
+// `batchHelp`) and --stats.
+void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp);
+// The usage errors of the output options: --batch naming no folder, --png, the
+// machine-readable outputs in batch mode. -1 when there is none, else the exit status.
+int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line);
 
 // Makes Ctrl+C ask every InterruptibleRunControl to abort, from now on.
 void CatchInterrupt();
@@ -49,6 +74,49 @@ template <class Stats> void PrintRunStats(const Stats& stats) {
                static_cast<unsigned long long>(stats.draws),
                static_cast<unsigned long long>(stats.candidateAttempts),
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
+}
+
+// After the session is loaded: one run and its report (then `writeOutputs` writes the
+// pictures and the machine-readable files), or the batch of --batch (`nextBatchFile` readies
+// each file before its run; false skips it) and the batch summary. Returns the exit status.
+template <class Session, class Results>
+int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& session,
+                     Messages& messages, const std::function<bool(const Results&)>& writeOutputs,
+                     const std::function<bool()>& nextBatchFile = {}) {
+  Workspace& ws = session.workspace;
+  InterruptibleRunControl control(ws.AbortRequested);
+  Results results;
+  decltype(results.Stats) total;
+  auto runOnce = [&] {
+    const GrowthOutcome outcome = Run(session, control, messages, results);
+    AddRunStats(total, results.Stats);
+    return outcome;
+  };
+
+  if (line.batch.folder.empty()) {
+    const GrowthOutcome outcome = runOnce();
+    if (line.stats)
+      PrintRunStats(total);
+    if (outcome != GrowthOutcome::ShowResults)
+      return kExitStopped;
+    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    const bool written = writeOutputs(results);
+    return reported && written ? kExitOk : kExitStopped;
+  }
+
+  BeginBatchRun(ws, line.batch.folder);
+  if (!KeepBatchTask(ws.BatchList, line.batch))
+    return UsageError(command, "--batch-task: no such file in the batch");
+  std::size_t completed = 0;
+  const bool finished = RunBatchLoop(ws, messages, [&] {
+    if ((!nextBatchFile || nextBatchFile()) && runOnce() == GrowthOutcome::BatchSaved)
+      ++completed;
+  });
+  if (line.stats)
+    PrintRunStats(total);
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || Interrupted()))
+    return kExitStopped;
+  return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
 }
 
 } // namespace tessaly::cli
