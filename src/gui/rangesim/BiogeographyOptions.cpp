@@ -65,56 +65,27 @@ bool ConfirmUnlikelySpecies(QWidget* parent, const std::filesystem::path& folder
 } // namespace
 
 TBiogeographyOpts::TBiogeographyOpts(tessaly::BiogeographySession& session, QWidget* parent)
-    : QDialog(parent), ws_(session.workspace), data_(session.data), settings_(session.settings) {
+    : GrowthOptionsDialog(session.workspace, QStringLiteral("create &Species richness map"),
+                          "   10", parent),
+      data_(session.data), settings_(session.settings) {
   setWindowTitle(Caption(data_));
-  resize(760, 560);
 
   ChooseSpeciesFolder = [this] {
     return Dialogs().ChooseDirectory(this, QStringLiteral("Folder of species range files"),
                                      QDir::currentPath());
   };
 
-  auto* layout = new QVBoxLayout(this);
-  auto* bar = new QWidget(this);
-  BuildTopBar(bar);
-  layout->addWidget(bar);
-
-  PageControl1 = new QTabWidget(this);
-  layout->addWidget(PageControl1, 1);
-  PreferencesPages = new QTabWidget;
-  PreferencesPages->addTab(BuildGeneralPage(), QStringLiteral("General"));
+  SpeciesButton = SecondButton();
+  connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
+  connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
   PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
-  PageControl1->addTab(PreferencesPages, QStringLiteral("Preferences"));
   BuildDataPages();
 
   StatusLine = new QLabel(this);
-  layout->addWidget(StatusLine);
+  Frame()->addWidget(StatusLine);
 
   ConnectSettings();
   DispersalGroupClick();
-}
-
-void TBiogeographyOpts::BuildTopBar(QWidget* bar) {
-  Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
-  SpeciesButton = new QPushButton(QStringLiteral("create &Species richness map"), bar);
-  const OptionsBar buttons = BuildOptionsBar(bar, Button2, SpeciesButton);
-  RunButton = buttons.run;
-  CancelButton = buttons.cancel;
-  HelpButton = buttons.help;
-  ResetDefaultsButton = buttons.resetDefaults;
-  connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
-  connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
-  ConnectOptionsBar(this);
-}
-
-QWidget* TBiogeographyOpts::BuildGeneralPage() {
-  return gui::BuildGeneralPage("   10", FileEdit, IterationsEdit, RandomSeedEdit,
-                               SaveMatrixCheckBox);
-}
-
-GrowthControls TBiogeographyOpts::Growth() const {
-  return {IterationsEdit, RandomSeedEdit,  SaveMatrixCheckBox, SimulationGroup, ColonizationGroup,
-          DispersalGroup, ContiguousGroup, SteppingStoneGroup, PoissonBox,      PoissonEdit};
 }
 
 QWidget* TBiogeographyOpts::BuildSimulationPage() {
@@ -242,11 +213,6 @@ void TBiogeographyOpts::SettingsToControls() {
   settings_ = s;
 }
 
-void TBiogeographyOpts::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
-}
-
 void TBiogeographyOpts::FormShow() {
   // Each show picks up the main window's matrix as the area map.
   data_.TakeMainGrid(ws_);
@@ -271,23 +237,11 @@ void TBiogeographyOpts::RunButtonClick() {
   accept();
 }
 
-void TBiogeographyOpts::CancelButtonClick() {
-  ws_.RunRequested = false;
-  reject();
-}
-
-void TBiogeographyOpts::HelpButtonClick() {
-  if (Help)
-    Help();
-}
-
 void TBiogeographyOpts::ResetDefaultsButtonClick() {
   settings_.ResetDefaults();
   SettingsToControls();
   RunButton->setFocus();
 }
-
-void TBiogeographyOpts::DispersalGroupClick() { EnableForDispersal(Growth()); }
 
 void TBiogeographyOpts::MainGridUpdate() {
   CommitEdits();
@@ -430,11 +384,6 @@ void TBiogeographyOpts::RefreshFromData() {
   Memo1->setPlainText(JoinLines(data_.FileList));
   DebugMemo->setPlainText(JoinLines(data_.DebugLines));
   PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), data_.DebugLinesFound);
-}
-
-void TBiogeographyOpts::CommitEdits() {
-  for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
-    view->CommitEdits();
 }
 
 } // namespace tessaly::gui

@@ -4,30 +4,17 @@
 // which keeps the observed data and the settings between runs; the run reads the session.
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/StringGrid.h"
-#include "core/workspace/Workspace.h"
-
-#include <QDialog>
-#include <QString>
+#include "gui/rangesim/GrowthOptionsDialog.h"
 
 #include <filesystem>
-#include <functional>
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace tessaly::gui {
 
-struct GrowthControls;
-class MapGridView;
-class RadioGroup;
 class TAddSpeciesDialog;
 
-class TBiogeographyOpts : public QDialog {
+class TBiogeographyOpts : public GrowthOptionsDialog {
   Q_OBJECT
 public:
   explicit TBiogeographyOpts(tessaly::BiogeographySession& session, QWidget* parent = nullptr);
@@ -35,8 +22,6 @@ public:
   tessaly::BiogeographyData& Data() { return data_; }
   // The settings as the controls hold them now: every change goes straight into them.
   const tessaly::BiogeographySettings& Settings() const { return settings_; }
-  // Shown again without blocking, keeping its options at hand after a run.
-  void ShowModeless() { show(); }
 
   // The species-count dialog (the program's one); a private one is made on first use when
   // none was given.
@@ -45,64 +30,34 @@ public:
   // Asks for the folder of species range files; empty when the user cancelled. By default
   // a folder chooser of the program's dialogs.
   std::function<QString()> ChooseSpeciesFolder;
-  // The main window's help command, its Open command (for OpenMapClick) and what shows the
-  // main window again when this dialog closes; each does nothing while unset.
-  std::function<void()> Help;
-  std::function<void()> OpenMainFile;
+  // What shows the main window again when this dialog closes; nothing while unset.
   std::function<void()> ShowMainWindow;
 
-  // Top bar.
-  QPushButton* Button2;
+  // Top bar: "create &Species richness map".
   QPushButton* SpeciesButton;
-  QPushButton* RunButton;
-  QPushButton* CancelButton;
-  QPushButton* HelpButton;
-  QPushButton* ResetDefaultsButton;
 
   // What the last area map or richness map brought in ("12 × 10 map", "15 species").
   QLabel* StatusLine;
 
-  QTabWidget* PageControl1;
-  QTabWidget* PreferencesPages;
-  // "Preferences", "General".
-  QLineEdit* FileEdit;
-  QLineEdit* IterationsEdit;
-  QLineEdit* RandomSeedEdit;
-  QCheckBox* SaveMatrixCheckBox;
-  // "Preferences", "Simulation options".
-  RadioGroup* SimulationGroup;
-  RadioGroup* ColonizationGroup;
-  RadioGroup* DispersalGroup;
-  RadioGroup* ContiguousGroup;
-  RadioGroup* SteppingStoneGroup;
+  // "Preferences", "Simulation options", beside the growth groups.
   RadioGroup* MapLimitsGroup;
   RadioGroup* RangeQuantileGroup;
-  QGroupBox* PoissonBox;
-  QLineEdit* PoissonEdit;
   QGroupBox* GroupBox6;
   QLineEdit* ExpectedReplications;
-  // "Area map", "Species richness", "Species file list".
-  MapGridView* MapGrid;
-  MapGridView* SpeciesRichnessGrid;
+  // "Species file list": the files beside the species table.
   QPlainTextEdit* Memo1;
-  MapGridView* SpeciesRangeInfoGrid;
   // Hidden pages.
   MapGridView* temporaryspeciesgrid;
   MapGridView* StringGrid1;
   MapGridView* ProportionalDataGrid;
   MapGridView* NumberedGrid;
-  QWidget* DebugTab;
-  QPlainTextEdit* DebugMemo;
 
   // Events.
-  void FormShow();
-  void RunButtonClick();
-  void CancelButtonClick();
-  void HelpButtonClick();
-  void ResetDefaultsButtonClick();
+  void FormShow() override;
+  void RunButtonClick() override;
+  void ResetDefaultsButtonClick() override;
   void Button2Click();
   void SpeciesButtonClick();
-  void DispersalGroupClick();
   void MainGridUpdate();
 
   // Commands no control invokes.
@@ -126,21 +81,12 @@ public:
   // Shows the data object's grids, lists, debug page and caption again (after a run or a
   // command changed them).
   void RefreshFromData();
-  // Takes cells still being typed into the grids.
-  void CommitEdits();
 
   void done(int result) override;
 
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
-  void BuildTopBar(QWidget* bar);
-  QWidget* BuildGeneralPage();
   QWidget* BuildSimulationPage();
   void BuildDataPages();
-  // The controls both range-growing dialogs share.
-  GrowthControls Growth() const;
   void ConnectSettings();
   void SettingsToControls();
   void SizeScratchGrids();
@@ -150,7 +96,6 @@ private:
   OpenIntoData(const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read);
   void EditData(const std::function<void()>& change);
 
-  tessaly::Workspace& ws_;
   tessaly::BiogeographyData& data_;
   tessaly::BiogeographySettings& settings_;
   TAddSpeciesDialog* addSpecies_ = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
-// The controls both range-growing options dialogs (biogeography, spatial pattern) share: the
-// top bar's Run, Cancel, Help and reset buttons, the "General" tab, the growth groups of
-// "Simulation options" with their place on the tab, how they write into the settings and show
-// them again, and the enabling that follows the dispersal choice. Each dialog keeps the
-// groups whose items are its own (seeding, colonization, patterns).
+// The controls both range-growing options dialogs (biogeography, spatial pattern) share, as
+// GrowthOptionsDialog builds them: the top bar's Run, Cancel, Help and reset buttons, the
+// "General" tab, the dispersal group and the Poisson box, the place of the growth groups on
+// "Simulation options", how they write into the settings and show them again, and the
+// enabling that follows the dispersal choice. Each dialog keeps the groups whose items are
+// its own (seeding, colonization, patterns).
 #include "core/rangesim/GrowthSettings.h"
 
-#include <QObject>
-#include <QPushButton>
+class QObject;
+class QPushButton;
 
 class QCheckBox;
 class QGridLayout;
@@ -42,15 +43,6 @@ struct OptionsBar {
   QPushButton* resetDefaults;
 };
 OptionsBar BuildOptionsBar(QWidget* bar, QPushButton* first, QPushButton* second);
-// The four buttons to the dialog's handlers of the same names.
-template <class Dialog> void ConnectOptionsBar(Dialog* dialog) {
-  QObject::connect(dialog->RunButton, &QPushButton::clicked, dialog, &Dialog::RunButtonClick);
-  QObject::connect(dialog->CancelButton, &QPushButton::clicked, dialog, &Dialog::CancelButtonClick);
-  QObject::connect(dialog->HelpButton, &QPushButton::clicked, dialog, &Dialog::HelpButtonClick);
-  QObject::connect(dialog->ResetDefaultsButton, &QPushButton::clicked, dialog,
-                   &Dialog::ResetDefaultsButtonClick);
-}
-
 // "General": "Data file:" (read only, "Untitled.txt"), "Number of iterations:" (a masked
 // edit starting at `iterationsText`), "Random number seed:" ("0") and "&Save simulated
 // matrices".

@@ -25,22 +25,15 @@
 namespace tessaly::gui {
 
 TSpatialPatternOpts::TSpatialPatternOpts(tessaly::SpatialSession& session, QWidget* parent)
-    : QDialog(parent), session_(session), ws_(session.workspace) {
+    : GrowthOptionsDialog(session.workspace, QStringLiteral("load &Species range "), "1000 ",
+                          parent),
+      session_(session) {
   setWindowTitle(QStringLiteral("Orvane -- Spatial Pattern Options"));
-  resize(760, 560);
-
-  auto* layout = new QVBoxLayout(this);
-  auto* bar = new QWidget(this);
-  BuildTopBar(bar);
-  layout->addWidget(bar);
-
-  PageControl1 = new QTabWidget(this);
-  layout->addWidget(PageControl1, 1);
-  PreferencesPages = new QTabWidget;
-  PreferencesPages->addTab(BuildGeneralPage(), QStringLiteral("General"));
+  Button3 = SecondButton();
+  connect(Button2, &QPushButton::clicked, this, &TSpatialPatternOpts::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TSpatialPatternOpts::Button3Click);
   PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
   PreferencesPages->setCurrentIndex(1);
-  PageControl1->addTab(PreferencesPages, QStringLiteral("Preferences"));
   BuildDataPages();
   PageControl1->setCurrentWidget(NumberOfOccurrencesTab);
 
@@ -48,29 +41,6 @@ TSpatialPatternOpts::TSpatialPatternOpts(tessaly::SpatialSession& session, QWidg
   DispersalGroupClick();
   // The clumping pattern waits for a statistic that forms clumps.
   ClumpingGroup->setEnabled(false);
-}
-
-void TSpatialPatternOpts::BuildTopBar(QWidget* bar) {
-  Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
-  Button3 = new QPushButton(QStringLiteral("load &Species range "), bar);
-  const OptionsBar buttons = BuildOptionsBar(bar, Button2, Button3);
-  RunButton = buttons.run;
-  CancelButton = buttons.cancel;
-  HelpButton = buttons.help;
-  ResetDefaultsButton = buttons.resetDefaults;
-  connect(Button2, &QPushButton::clicked, this, &TSpatialPatternOpts::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TSpatialPatternOpts::Button3Click);
-  ConnectOptionsBar(this);
-}
-
-QWidget* TSpatialPatternOpts::BuildGeneralPage() {
-  return gui::BuildGeneralPage("1000 ", FileEdit, IterationsEdit, RandomSeedEdit,
-                               SaveMatrixCheckBox);
-}
-
-GrowthControls TSpatialPatternOpts::Growth() const {
-  return {IterationsEdit, RandomSeedEdit,  SaveMatrixCheckBox, SimulationGroup, ColonizationGroup,
-          DispersalGroup, ContiguousGroup, SteppingStoneGroup, PoissonBox,      PoissonEdit};
 }
 
 QWidget* TSpatialPatternOpts::BuildSimulationPage() {
@@ -159,11 +129,6 @@ void TSpatialPatternOpts::SettingsToControls() {
   session_.settings = s;
 }
 
-void TSpatialPatternOpts::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
-}
-
 void TSpatialPatternOpts::FormShow() {
   // Each show picks up the main window's matrix as the area map.
   session_.TakeMainGrid();
@@ -206,23 +171,11 @@ void TSpatialPatternOpts::RunButtonClick() {
   accept();
 }
 
-void TSpatialPatternOpts::CancelButtonClick() {
-  ws_.RunRequested = false;
-  reject();
-}
-
-void TSpatialPatternOpts::HelpButtonClick() {
-  if (Help)
-    Help();
-}
-
 void TSpatialPatternOpts::ResetDefaultsButtonClick() {
   session_.settings.ResetDefaults();
   SettingsToControls();
   RunButton->setFocus();
 }
-
-void TSpatialPatternOpts::DispersalGroupClick() { EnableForDispersal(Growth()); }
 
 void TSpatialPatternOpts::IndexGroupClick() {
   ClumpingGroup->setEnabled(
@@ -237,11 +190,6 @@ void TSpatialPatternOpts::RefreshFromSession() {
     view->Refresh();
   DebugMemo->setPlainText(JoinLines(session_.DebugLines));
   PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), !session_.DebugLines.empty());
-}
-
-void TSpatialPatternOpts::CommitEdits() {
-  for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
-    view->CommitEdits();
 }
 
 } // namespace tessaly::gui

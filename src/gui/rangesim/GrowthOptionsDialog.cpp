@@ -1,0 +1,68 @@
+#include "gui/rangesim/GrowthOptionsDialog.h"
+
+#include "gui/toolkit/MapGridView.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tessaly::gui {
+
+GrowthOptionsDialog::GrowthOptionsDialog(tessaly::Workspace& ws, const QString& secondCaption,
+                                         const char* iterationsText, QWidget* parent)
+    : QDialog(parent), ws_(ws) {
+  resize(760, 560);
+
+  frame_ = new QVBoxLayout(this);
+  auto* bar = new QWidget(this);
+  Button2 = new QPushButton(QStringLiteral("load &Area map"), bar);
+  second_ = new QPushButton(secondCaption, bar);
+  const OptionsBar buttons = BuildOptionsBar(bar, Button2, second_);
+  RunButton = buttons.run;
+  CancelButton = buttons.cancel;
+  HelpButton = buttons.help;
+  ResetDefaultsButton = buttons.resetDefaults;
+  connect(RunButton, &QPushButton::clicked, this, &GrowthOptionsDialog::RunButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &GrowthOptionsDialog::CancelButtonClick);
+  connect(HelpButton, &QPushButton::clicked, this, &GrowthOptionsDialog::HelpButtonClick);
+  connect(ResetDefaultsButton, &QPushButton::clicked, this,
+          &GrowthOptionsDialog::ResetDefaultsButtonClick);
+  frame_->addWidget(bar);
+
+  PageControl1 = new QTabWidget(this);
+  frame_->addWidget(PageControl1, 1);
+  PreferencesPages = new QTabWidget;
+  PreferencesPages->addTab(BuildGeneralPage(iterationsText, FileEdit, IterationsEdit,
+                                            RandomSeedEdit, SaveMatrixCheckBox),
+                           QStringLiteral("General"));
+  PageControl1->addTab(PreferencesPages, QStringLiteral("Preferences"));
+}
+
+GrowthControls GrowthOptionsDialog::Growth() const {
+  return {IterationsEdit, RandomSeedEdit,  SaveMatrixCheckBox, SimulationGroup, ColonizationGroup,
+          DispersalGroup, ContiguousGroup, SteppingStoneGroup, PoissonBox,      PoissonEdit};
+}
+
+void GrowthOptionsDialog::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void GrowthOptionsDialog::CancelButtonClick() {
+  ws_.RunRequested = false;
+  reject();
+}
+
+void GrowthOptionsDialog::HelpButtonClick() {
+  if (Help)
+    Help();
+}
+
+void GrowthOptionsDialog::DispersalGroupClick() { EnableForDispersal(Growth()); }
+
+void GrowthOptionsDialog::CommitEdits() {
+  for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
+    view->CommitEdits();
+}
+
+} // namespace tessaly::gui
