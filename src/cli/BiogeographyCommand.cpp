@@ -48,23 +48,15 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
     return UsageError(command, "--species: no such folder '" + speciesFolder.string() + "'");
   if (const int refused = GrowthOutputsError(command, line); refused >= 0)
     return refused;
-  if (RunsInParallel(line.batch))
-    return RunParallelBatch(line.batch, line.out);
-
-  CatchInterrupt();
-  StderrMessages messages;
   BiogeographySession& session = line.session;
-  if (!LoadInput(session, line.map, speciesFolder, messages))
-    return kExitStopped;
   return RunGrowthCommand<BiogeographySession, BiogeographyResults>(
-      command, line, session, messages, [&](const BiogeographyResults& results) {
-        const bool pictured = WritePictures(line.png, results);
-        const bool machine = WriteMachineReadable(
-            line.machine,
-            [&] { return JsonText(BiogeographyJson(session, results, line.map, line.species)); },
-            [&] { return BiogeographySimulatedCsv(results); });
-        return pictured && machine;
-      });
+      command, line, session,
+      [&](Messages& messages) { return LoadInput(session, line.map, speciesFolder, messages); },
+      {WritePictures,
+       [&](const BiogeographyResults& results) {
+         return JsonText(BiogeographyJson(session, results, line.map, line.species));
+       },
+       BiogeographySimulatedCsv});
 }
 
 CommandRun DeclareBiogeography(CLI::App& app) {

@@ -76,13 +76,29 @@ template <class Stats> void PrintRunStats(const Stats& stats) {
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
 }
 
-// After the session is loaded: one run and its report (then `writeOutputs` writes the
-// pictures and the machine-readable files), or the batch of --batch (`nextBatchFile` readies
-// each file before its run; false skips it) and the batch summary. Returns the exit status.
+// What a single run writes beside its report: --png (`pictures` writes them into the folder)
+// and the machine-readable texts of --json and --simulated-values.
+template <class Results> struct GrowthOutputs {
+  std::function<bool(const std::string& folder, const Results&)> pictures;
+  std::function<std::string(const Results&)> json;
+  std::function<std::string(const Results&)> simulatedValues;
+};
+
+// Once the options are checked: the batch handed to worker processes with --jobs, or the
+// session loaded by `load` (false, its message told: exit 1) and then one run, its report and
+// `outputs`, or the batch of --batch (`nextBatchFile` readies each file before its run; false
+// skips it) and the batch summary. Returns the exit status.
 template <class Session, class Results>
 int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& session,
-                     Messages& messages, const std::function<bool(const Results&)>& writeOutputs,
-                     const std::function<bool()>& nextBatchFile = {}) {
+                     const std::function<bool(Messages&)>& load,
+                     const GrowthOutputs<Results>& outputs,
+                     const std::function<bool(Messages&)>& nextBatchFile = {}) {
+  if (RunsInParallel(line.batch))
+    return RunParallelBatch(line.batch, line.out);
+  CatchInterrupt();
+  StderrMessages messages;
+  if (!load(messages))
+    return kExitStopped;
   Workspace& ws = session.workspace;
   InterruptibleRunControl control(ws.AbortRequested);
   Results results;
@@ -100,8 +116,11 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
     if (outcome != GrowthOutcome::ShowResults)
       return kExitStopped;
     const bool reported = WriteReport(SummaryBytes(results), line.out);
-    const bool written = writeOutputs(results);
-    return reported && written ? kExitOk : kExitStopped;
+    const bool pictured = outputs.pictures(line.png, results);
+    const bool machine = WriteMachineReadable(
+        line.machine, [&] { return outputs.json(results); },
+        [&] { return outputs.simulatedValues(results); });
+    return reported && pictured && machine ? kExitOk : kExitStopped;
   }
 
   BeginBatchRun(ws, line.batch.folder);
@@ -109,7 +128,7 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
     return UsageError(command, "--batch-task: no such file in the batch");
   std::size_t completed = 0;
   const bool finished = RunBatchLoop(ws, messages, [&] {
-    if ((!nextBatchFile || nextBatchFile()) && runOnce() == GrowthOutcome::BatchSaved)
+    if ((!nextBatchFile || nextBatchFile(messages)) && runOnce() == GrowthOutcome::BatchSaved)
       ++completed;
   });
   if (line.stats)

@@ -48,26 +48,17 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
     return refused;
   if (!batch && line.range.empty())
     return UsageError(command, "--range is required");
-  if (RunsInParallel(line.batch))
-    return RunParallelBatch(line.batch, line.out);
-
-  CatchInterrupt();
-  StderrMessages messages;
   SpatialSession& session = line.session;
-  if (!LoadInput(session, line.map, line.range, messages))
-    return kExitStopped;
   return RunGrowthCommand<SpatialSession, SpatialResults>(
-      command, line, session, messages,
-      [&](const SpatialResults& results) {
-        const bool pictured = WritePictures(line.png, results);
-        const bool machine = WriteMachineReadable(
-            line.machine,
-            [&] { return JsonText(SpatialJson(session, results, line.map, line.range)); },
-            [&] { return SpatialSimulatedCsv(results); });
-        return pictured && machine;
-      },
+      command, line, session,
+      [&](Messages& messages) { return LoadInput(session, line.map, line.range, messages); },
+      {WritePictures,
+       [&](const SpatialResults& results) {
+         return JsonText(SpatialJson(session, results, line.map, line.range));
+       },
+       SpatialSimulatedCsv},
       // Every range file of the folder on the one area map.
-      [&] { return session.TakeBatchRange(messages); });
+      [&](Messages& messages) { return session.TakeBatchRange(messages); });
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {
