@@ -20,8 +20,6 @@ namespace tessaly {
 
 namespace {
 
-std::string CellText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-
 std::int32_t RichnessAt(const Matrix& richness, int x, int y) {
   if (x < richness.XCount() && y < richness.YCount())
     return richness(x, y);
@@ -58,53 +56,6 @@ template <typename Grow> Growth WithLocalGenerator(RangeModel& model, Grow grow)
 }
 
 } // namespace
-
-bool ValidateObserved(const StringGrid& mainGrid, BiogeographyData& data, Messages& messages,
-                      bool& abortRequested) {
-  auto fail = [&](const std::string& text) {
-    messages.Show(text);
-    abortRequested = true;
-    return false;
-  };
-  const StringGrid& list = data.SpeciesRangeInfoGrid;
-  const StringGrid& richness = data.SpeciesRichnessGrid;
-  const int cols = mainGrid.ColCount();
-  const int rows = mainGrid.RowCount();
-
-  std::int64_t total = 0;
-  for (int r = 0; r < list.RowCount(); ++r)
-    total += ReadInteger(list.Cell(1, r));
-  if (total <= 0)
-    return fail("Error: Species richness <= 0");
-
-  const std::int64_t species = list.RowCount();
-  std::int64_t sum = 0;
-  for (int x = 0; x < cols; ++x)
-    for (int y = 0; y < rows; ++y) {
-      const std::int32_t r = ReadInteger(richness.Cell(x, y));
-      sum += r;
-      if (r > species)
-        return fail("Error: Species Richness cell [" + CellText(x, y) + "]" + " > Species count");
-    }
-  if (total != sum)
-    return fail("Error: Species limits" + std::to_string(total) + " <> " + std::to_string(sum) +
-                " Species richness");
-
-  data.DebugLinesFound = false;
-  data.DebugLines.clear();
-  std::string last;
-  for (int x = 0; x < cols; ++x)
-    for (int y = 0; y < rows; ++y)
-      if (ReadInteger(richness.Cell(x, y)) > 0 && !(AreaValue(mainGrid.Cell(x, y)) > 0)) {
-        data.DebugLines.push_back("Error: cell[" + CellText(x, y) + "]");
-        last = "Error: cell[" + CellText(x, y) + "]" + " ; Area < 1; Range > 1";
-      }
-  if (!last.empty()) {
-    data.DebugLinesFound = true;
-    return fail(last);
-  }
-  return true;
-}
 
 void FillDomain(Real_Matrix& map, const StringGrid& mainGrid, const Matrix& speciesRichness,
                 int domainItem) {
