@@ -1,32 +1,11 @@
 #include "core/rangesim/BiogeographyJson.h"
 
+#include "core/rangesim/GrowthArguments.h"
 #include "core/toolkit/ResultsJson.h"
 
 namespace tessaly {
 
 namespace {
-
-const char* RuleWord(PlacementRule rule) {
-  switch (rule) {
-  case Equiprobable:
-    return "equiprobable";
-  case Proportional:
-    return "proportional";
-  default:
-    return "reciprocal";
-  }
-}
-
-const char* DispersalWord(Dispersal dispersal) {
-  switch (dispersal) {
-  case Dispersal::PropaguleRain:
-    return "rain";
-  case Dispersal::Contiguous:
-    return "contiguous";
-  default:
-    return "stepping";
-  }
-}
 
 const char* DomainWord(MapDomain domain) {
   static const char* const kWords[] = {"full", "occupied", "latitude", "longitude"};
@@ -47,25 +26,20 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
                                         const BiogeographyResults& r, const std::string& mapPath,
                                         const std::string& speciesFolder) {
   const BiogeographySettings& s = session.settings;
-  nlohmann::ordered_json document = ResultsDocument(
-      "biogeography",
-      {{"map", AbsolutePathText(mapPath)},
-       {"species", AbsolutePathText(speciesFolder)},
-       {"speciesFiles", session.data.FileList},
-       {"iterations", r.Iterations},
-       {"replications", r.Replications},
-       {"seedText", s.RandomSeedText},
-       {"seed", r.SeedUsed},
-       {"options",
-        {{"seeding", RuleWord(s.Seeding)},
-         {"colonization", RuleWord(s.Colonization)},
-         {"dispersal", DispersalWord(s.DispersalAlgorithm)},
-         {"pattern", s.Contiguous == ContiguousPattern::Queen ? "queen" : "rook"},
-         {"edges", s.SteppingStone == SteppingStoneEdges::Paratrooper ? "paratrooper" : "lost"},
-         {"poisson", s.PoissonText},
-         {"domain", DomainWord(s.Domain)},
-         {"quantile", QuantileWord(s.Quantile)},
-         {"saveSimulated", s.SaveMatrices}}}});
+  nlohmann::ordered_json options = nlohmann::ordered_json::object();
+  AddGrowthOptionsJson(options, s);
+  options["domain"] = DomainWord(s.Domain);
+  options["quantile"] = QuantileWord(s.Quantile);
+  options["saveSimulated"] = s.SaveMatrices;
+  nlohmann::ordered_json document =
+      ResultsDocument("biogeography", {{"map", AbsolutePathText(mapPath)},
+                                       {"species", AbsolutePathText(speciesFolder)},
+                                       {"speciesFiles", session.data.FileList},
+                                       {"iterations", r.Iterations},
+                                       {"replications", r.Replications},
+                                       {"seedText", s.RandomSeedText},
+                                       {"seed", r.SeedUsed},
+                                       {"options", options}});
   document["statistics"] = {{"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
   document["regression"] = {
       {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};

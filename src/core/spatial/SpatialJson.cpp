@@ -1,5 +1,6 @@
 #include "core/spatial/SpatialJson.h"
 
+#include "core/rangesim/GrowthArguments.h"
 #include "core/toolkit/ResultsJson.h"
 
 namespace tessaly {
@@ -10,10 +11,7 @@ const char* Word(const char* const* words, int count, int item) {
   return item >= 0 && item < count ? words[item] : words[0];
 }
 
-const char* const kRules[] = {"equiprobable", "proportional", "reciprocal"};
-const char* const kDispersals[] = {"rain", "contiguous", "stepping"};
 const char* const kPatterns[] = {"rook", "queen"};
-const char* const kEdges[] = {"lost", "paratrooper"};
 const char* const kStatistics[] = {"nearest-neighbor", "edge",       "clumps",
                                    "variances",        "free-edges", "fractal"};
 
@@ -22,22 +20,17 @@ const char* const kStatistics[] = {"nearest-neighbor", "edge",       "clumps",
 nlohmann::ordered_json SpatialJson(const SpatialSession& session, const SpatialResults& r,
                                    const std::string& mapPath, const std::string& rangePath) {
   const SpatialSettings& s = session.settings;
+  nlohmann::ordered_json options = {{"statistic", Word(kStatistics, 6, int(s.Statistic))},
+                                    {"clumping", Word(kPatterns, 2, int(s.Clumping))}};
+  AddGrowthOptionsJson(options, s);
+  options["saveSimulated"] = s.SaveMatrices;
   nlohmann::ordered_json document =
       ResultsDocument("spatial", {{"map", AbsolutePathText(mapPath)},
                                   {"range", AbsolutePathText(rangePath)},
                                   {"iterations", r.Iterations},
                                   {"seedText", s.RandomSeedText},
                                   {"seed", r.SeedUsed},
-                                  {"options",
-                                   {{"statistic", Word(kStatistics, 6, int(s.Statistic))},
-                                    {"clumping", Word(kPatterns, 2, int(s.Clumping))},
-                                    {"seeding", Word(kRules, 3, int(s.Seeding))},
-                                    {"colonization", Word(kRules, 3, int(s.Colonization))},
-                                    {"dispersal", Word(kDispersals, 3, int(s.DispersalAlgorithm))},
-                                    {"pattern", Word(kPatterns, 2, int(s.Contiguous))},
-                                    {"edges", Word(kEdges, 2, int(s.SteppingStone))},
-                                    {"poisson", s.PoissonText},
-                                    {"saveSimulated", s.SaveMatrices}}}});
+                                  {"options", options}});
   nlohmann::ordered_json statistics = {
       {"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
   if (r.VarianceTabVisible)
