@@ -7,7 +7,6 @@
 
 namespace tessaly::gui {
 
-
 class TSpatialPatternOpts : public GrowthOptionsDialog {
   Q_OBJECT
 public:
