@@ -6,7 +6,6 @@
 #include "core/rangesim/ObservedValidation.h"
 #include "core/rangesim/RangeSelection.h"
 #include "core/rangesim/SimulationDomain.h"
-#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"
 #include "core/toolkit/ReportBlocks.h"

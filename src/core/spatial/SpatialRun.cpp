@@ -1,7 +1,6 @@
 #include "core/spatial/SpatialRun.h"
 
 #include "core/spatial/SpatialEngine.h"
-#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/SimulationWriters.h"
 
