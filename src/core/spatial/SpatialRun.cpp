@@ -107,6 +107,8 @@ SpatialOutcome SpatialRun::Run() {
   const std::string matrixText =
       std::to_string(rows - 1) + " rows; " + std::to_string(cols - 1) + " columns; ";
   model_.Resize(cols, rows);
+  // A range is usually small beside its map: each layer is cleared and listed by its cells.
+  model_.TrackLayerCells(true);
   measure_.Resize(cols, rows);
   control_.StartProgress("SpatialPattern", n, matrixText);
 
@@ -228,7 +230,20 @@ bool SpatialRun::Simulate(SpatialResults& r) {
       ++counters_.layerRetries;
     }
     const auto measured = std::chrono::steady_clock::now();
-    const std::vector<OccupiedCell> cells = OccupiedCellsOfLayer(model_.Layer);
+    // The layer's cells in scan order, from the cells its growth marked.
+    model_.LayerCells(layerIndices_);
+    std::vector<OccupiedCell>& cells = layerCells_;
+    cells.clear();
+    const std::int32_t rows = model_.Rows();
+    int x = 0;
+    std::int32_t columnStart = 0;
+    for (const std::int32_t k : layerIndices_) {
+      while (k >= columnStart + rows) {
+        ++x;
+        columnStart += rows;
+      }
+      cells.push_back({x, k - columnStart});
+    }
     const SpatialIndex index = measure_.Measure(cells, settings.Statistic, queenClumps);
     measuring += std::chrono::duration<double>(std::chrono::steady_clock::now() - measured).count();
     const auto at = static_cast<std::size_t>(i);
