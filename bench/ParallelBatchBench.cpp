@@ -3,8 +3,11 @@
 // file takes about half a second alone, so the time is the analysis and not the start of
 // the processes. The speed-up is the ratio of the two wall-clock times of an analysis
 // (target on a 2-core machine: at least 1.8).
+#include "core/toolkit/Random.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using tessaly::Random;
 
 const fs::path kSource = TESSALY_SOURCE_DIR;
 
@@ -38,10 +42,21 @@ struct Batches {
     for (int k = 1; k <= 8; ++k)
       fs::copy_file(kSource / "examples/spatial/ranges" / ranges[k % 3],
                     root / "spatial" / ("range" + std::to_string(k) + ".txt"));
+    // Regression sites of 1500 plots each (species against area), so that a file's
+    // iterations outweigh starting its process.
     fs::create_directories(root / "regression");
-    for (int k = 1; k <= 8; ++k)
-      fs::copy_file(kSource / "examples/regression/islands.txt",
-                    root / "regression" / ("site" + std::to_string(k) + ".txt"));
+    Random random;
+    random.SetState(2026);
+    for (int k = 1; k <= 8; ++k) {
+      std::ofstream file(root / "regression" / ("site" + std::to_string(k) + ".txt"),
+                         std::ios::binary);
+      file << "plot area species\r\n";
+      for (int plot = 1; plot <= 1500; ++plot) {
+        const double area = 1 + 5000 * random.NextReal();
+        file << "p" << plot << ' ' << area << ' '
+             << static_cast<int>(20 + 10 * std::pow(area, 0.25) + 10 * random.NextReal()) << "\r\n";
+      }
+    }
   }
   ~Batches() { fs::remove_all(root); }
 };
@@ -97,18 +112,18 @@ void RunBatch(benchmark::State& state, std::vector<std::string> args) {
 void BM_Biogeography(benchmark::State& state) {
   const std::string example = (kSource / "examples/biogeography").string();
   RunBatch(state, {"biogeography", "--map", example + "/areamap.txt", "--species",
-                   example + "/species", "--seed", "7", "--iterations", "1000", "--replications",
+                   example + "/species", "--seed", "7", "--iterations", "8000", "--replications",
                    "5", "--batch", "@biogeography"});
 }
 void BM_Spatial(benchmark::State& state) {
   const std::string example = (kSource / "examples/spatial").string();
   RunBatch(state, {"spatial", "--map", example + "/areamap.txt", "--range",
-                   example + "/ranges/Clumped.txt", "--seed", "7", "--iterations", "20000",
-                   "--statistic", "clumps", "--batch", "@spatial"});
+                   example + "/ranges/Clumped.txt", "--seed", "7", "--iterations", "50000",
+                   "--dispersal", "stepping", "--statistic", "clumps", "--batch", "@spatial"});
 }
 void BM_Regression(benchmark::State& state) {
-  RunBatch(state, {"regression", "--data", (kSource / "examples/regression/islands.txt").string(),
-                   "--seed", "7", "--iterations", "50000", "--batch", "@regression"});
+  RunBatch(state, {"regression", "--data", "@regression/site1.txt", "--seed", "7", "--iterations",
+                   "50000", "--batch", "@regression"});
 }
 
 BENCHMARK(BM_Biogeography)->Arg(1)->Arg(2)->Iterations(2)->UseRealTime()->Unit(benchmark::kSecond);
