@@ -354,14 +354,14 @@ bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle,
 Growth GrowSteppingStone(RangeModel& model, const std::vector<std::int32_t>& sizes,
                          const GrowthRules& rules, RunControl& control) {
   model.TrackNeighbours(false);
-  const double limit = std::exp(-rules.lambda);
+  const RangeModel::StepLimit limit(std::exp(-rules.lambda));
   const int cols = model.Cols(), rows = model.Rows();
   const int edges = rules.steppingEdges;
   auto move = [cols, rows, edges](int& x, int& y, const RangeModel::Step& step) {
-    return step.distance < StepTable::kNear ? NearMove(x, y, static_cast<int>(step.distance),
-                                                       step.quadrant, step.angle, cols, rows, edges)
-                                            : SteppingStoneMove(x, y, step.distance, step.quadrant,
-                                                                step.angle, cols, rows, edges);
+    static_assert(StepTable::kNear == 4, "short steps are the distances 0 ... 3");
+    return step.near >= 0 ? NearMove(x, y, step.near, step.quadrant, step.angle, cols, rows, edges)
+                          : SteppingStoneMove(x, y, step.distance, step.quadrant, step.angle, cols,
+                                              rows, edges);
   };
   return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;

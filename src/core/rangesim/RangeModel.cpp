@@ -1,8 +1,10 @@
 #include "core/rangesim/RangeModelDraws.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tessaly {
 
@@ -27,7 +29,9 @@ void RangeModel::Resize(int cols, int rows) {
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
-  marked_.assign(cells, MarkedCell{});
+  // One spare entry: the stepping-stone walk writes the next entry at every step.
+  marked_.assign(cells + 1, MarkedCell{});
+  layerBits_.assign((cells + 63) / 64, 0);
   drawn_.assign(cells, 0);
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
@@ -44,7 +48,7 @@ void RangeModel::Resize(int cols, int rows) {
 void RangeModel::MakeJumps() {
   // The state after j steps is linear in the state before them: c_j from state 0, a_j + c_j
   // from state 1.
-  for (int j = 0; j < 8; ++j) {
+  for (int j = 0; j < kJumps; ++j) {
     Random zero, one;
     zero.SetState(0);
     one.SetState(1);
@@ -55,6 +59,83 @@ void RangeModel::MakeJumps() {
     jumps_.c[j] = zero.State();
     jumps_.a[j] = one.State() - zero.State();
   }
+}
+
+RangeModel::StepLimit::StepLimit(double l) : limit(l) {
+  if (!(l > 0 && l < 1))
+    return;
+  using Wide = unsigned __int128;
+  // L * 2^(32 j) is exact: a power of two only moves the exponent.
+  const double d1 = std::ldexp(l, 32), d2 = std::ldexp(l, 64), d3 = std::ldexp(l, 96),
+               d4 = std::ldexp(l, 128);
+  // p1 is state1 * 2^-32 exactly.
+  above1 = static_cast<std::uint32_t>(std::floor(d1));
+  // p2 is state1 * state2 rounded once to a double (times 2^-64), so p2 > L exactly when the
+  // product's double exceeds d2: above2 is the largest product whose double does not.
+  std::uint64_t low = static_cast<std::uint64_t>(std::floor(d2));
+  std::uint64_t high = ~std::uint64_t{0};
+  if (static_cast<double>(high) <= d2) {
+    low = high;
+  } else {
+    // The double of `low` is at most d2 and that of `high` above it.
+    while (high - low > 1) {
+      const std::uint64_t middle = low + (high - low) / 2;
+      (static_cast<double>(middle) <= d2 ? low : high) = middle;
+    }
+  }
+  above2 = low;
+  // p3 rounds the double of the 64-bit product times state3: the two roundings move it by
+  // less than 2^11 * 2^32 + 2^-53 * 2^96 = 2^44 from the exact product; p4 by less than
+  // 2^44 * 2^32 + 2^-53 * 2^128 < 2^77. The margins are twice that.
+  const Wide margin3 = Wide{1} << 45, margin4 = Wide{1} << 78;
+  const Wide floor3 = static_cast<Wide>(std::floor(d3));
+  const Wide floor4 = static_cast<Wide>(std::floor(d4));
+  below3 = floor3 > margin3 ? floor3 - margin3 : 0;
+  above3 = static_cast<Wide>(std::ceil(d3)) + margin3;
+  below4 = floor4 > margin4 ? floor4 - margin4 : 0;
+  whole = true;
+}
+
+RangeModel::Step RangeModel::DrawStepByReals(Random& g, double limit, const Jumps& jumps,
+                                             std::uint64_t& draws) {
+  // The reals, as the draws one by one work them out: the distance is the number of
+  // products still above L, which only fall.
+  constexpr double kScale = 1.0 / 4294967296.0;
+  const std::uint32_t s = g.State();
+  const std::uint32_t* const a = jumps.a;
+  const std::uint32_t* const c = jumps.c;
+  const double p1 = 1.0 * (static_cast<double>(a[1] * s + c[1]) * kScale);
+  const double p2 = p1 * (static_cast<double>(a[2] * s + c[2]) * kScale);
+  const double p3 = p2 * (static_cast<double>(a[3] * s + c[3]) * kScale);
+  const double p4 = p3 * (static_cast<double>(a[4] * s + c[4]) * kScale);
+  Step step;
+  if (!(p4 > limit)) {
+    const int k = (p1 > limit) + (p2 > limit) + (p3 > limit);
+    const std::uint32_t quadrantState = a[k + 2] * s + c[k + 2];
+    const std::uint32_t angleState = a[k + 3] * s + c[k + 3];
+    g.SetState(angleState);
+    draws += static_cast<std::uint64_t>(k) + 3;
+    step.distance = k;
+    step.near = k;
+    step.quadrant = 1 + static_cast<int>((static_cast<std::uint64_t>(quadrantState) * 4) >> 32);
+    step.angle = 1 + static_cast<int>((static_cast<std::uint64_t>(angleState) * 90) >> 32);
+    return step;
+  }
+  // A long step: the rest of the reals one by one.
+  g.SetState(a[4] * s + c[4]);
+  double k = 3;
+  double p = p4;
+  do {
+    k += 1;
+    p *= g.NextReal();
+    ++draws;
+  } while (p > limit);
+  draws += 4 + 2;
+  step.distance = k;
+  step.near = -1;
+  step.quadrant = 1 + g.NextInt(4);
+  step.angle = 1 + g.NextInt(90);
+  return step;
 }
 
 bool RangeModel::PrepareSeeding(int rule, Messages& messages, bool& abortRequested) {
@@ -273,7 +354,45 @@ int RangeModel::CountNeighbours(int x, int y, bool queen) const {
   return count;
 }
 
-void RangeModel::ClearLayer() { Layer.Fill(0); }
+void RangeModel::ClearLayer() {
+  if (!trackingLayer_) {
+    Layer.Fill(0);
+    return;
+  }
+  // Only the blocks of 64 cells that hold one of the layer's cells, each cleared whole.
+  std::int32_t* const layer = Layer.Data();
+  const std::size_t size = Layer.Size();
+  for (std::size_t w = 0; w < layerBits_.size(); ++w)
+    if (std::exchange(layerBits_[w], 0) != 0) {
+      const std::size_t first = w * 64;
+      std::fill(layer + first, layer + std::min(first + 64, size), 0);
+    }
+}
+
+void RangeModel::LayerCells(std::vector<std::int32_t>& cells) const {
+  cells.clear();
+  if (!trackingLayer_) {
+    for (std::size_t i = 0; i < Layer.Size(); ++i)
+      if (Layer.Data()[i] > 0)
+        cells.push_back(static_cast<std::int32_t>(i));
+    return;
+  }
+  for (std::size_t w = 0; w < layerBits_.size(); ++w)
+    for (std::uint64_t bits = layerBits_[w]; bits != 0; bits &= bits - 1)
+      cells.push_back(
+          static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+void RangeModel::TrackLayerCells(bool on) {
+  // Turned on, the bits start from the counts the layer holds now.
+  if (on && !trackingLayer_) {
+    std::fill(layerBits_.begin(), layerBits_.end(), 0);
+    for (std::size_t i = 0; i < Layer.Size(); ++i)
+      if (Layer.Data()[i] != 0)
+        layerBits_[i >> 6] |= std::uint64_t{1} << (i & 63);
+  }
+  trackingLayer_ = on;
+}
 
 void ComputeExpected(const LayerSum& layerSum, std::int32_t layers, Real_Matrix& expected) {
   expected.Resize(layerSum.XCount(), layerSum.YCount());

@@ -89,6 +89,13 @@ public:
   void ClearOccupied();
   // Before each layer (also a layer grown again): every count 0.
   void ClearLayer();
+  // The cells the layer has a count in (Layer > 0), as column-major indices in scan order
+  // (columns, rows within each).
+  void LayerCells(std::vector<std::int32_t>& cells) const;
+  // Note the cells each layer is given as they are marked (off by default), so that
+  // ClearLayer and LayerCells cost the layer's size rather than the map's: for small ranges
+  // on large maps. Call before a layer is grown.
+  void TrackLayerCells(bool on);
   // Takes (x, y) for the range being grown.
   void Mark(int x, int y);
 
@@ -110,23 +117,42 @@ public:
   inline double PoissonDraw(Random& g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
   inline double PoissonDrawWithLimit(Random& g, double limit);
+  // L = e^(-Lambda) of a stepping-stone walk, with the same bound on the products of the
+  // generator states themselves: the Poisson real p_j is the product of j states times
+  // 2^(-32 j), so p_j > L can be asked of the whole-number product against L * 2^(32 j),
+  // without the conversions and multiplications of the reals. Made once per layer.
+  struct StepLimit {
+    explicit StepLimit(double limit);
+    double limit;
+    // Whether the whole-number bounds below stand (0 < L < 1); otherwise every step takes
+    // the reals.
+    bool whole = false;
+    // p1 > L exactly when state1 > above1; p2 > L exactly when state1 * state2 > above2.
+    std::uint32_t above1 = 0;
+    std::uint64_t above2 = 0;
+    // p3 and p4 are rounded twice and three times on the way, so their products only tell
+    // for sure away from L * 2^96 and L * 2^128: p3 > L surely above above3, p3 <= L surely
+    // at or below below3, p4 <= L surely at or below below4. A product between them (about
+    // one step in 2^50) takes the reals.
+    unsigned __int128 below3 = 0, above3 = 0, below4 = 0;
+  };
   // The draws of one stepping-stone step, in their order: the Poisson reals of the
-  // distance (L = e^(-Lambda) given), then the quadrant 1 + Random(4), then the angle
-  // 1 + Random(90).
+  // distance, then the quadrant 1 + Random(4), then the angle 1 + Random(90).
   struct Step {
     double distance;
     int quadrant;
     int angle;
+    int near; // the distance when it is 0 ... 3 (most steps), otherwise -1
   };
-  inline Step SteppingStoneDraws(Random& g, double limit);
+  inline Step SteppingStoneDraws(Random& g, const StepLimit& limit);
   // The stepping-stone walk of the range being grown, from the walker at (x, y): each step
   // takes SteppingStoneDraws, moves the walker with move(x, y, step) (true when the colonist
   // was lost over the edge), polls `control`, and settles the colonist on a free usable cell
   // it was not lost on and that AcceptColonist accepts, until `count` cells have settled.
   // False on an abort.
   template <typename Move>
-  inline bool SteppingStoneWalk(Random& g, double limit, std::int64_t count, int& x, int& y,
-                                Move move, RunControl& control);
+  inline bool SteppingStoneWalk(Random& g, const StepLimit& limit, std::int64_t count, int& x,
+                                int& y, Move move, RunControl& control);
 
   // Random(n) on the caller's generator, counted with the model's draws.
   std::int32_t RandomInt(Random& g, std::int32_t n) {
@@ -205,13 +231,19 @@ private:
   bool UniformDraw(Random& g, Accept accept, int& x, int& y, RunControl& control);
   void RefreshUsable();
   // a[j] * s + c[j] is the generator state j steps after the state s.
+  static constexpr int kJumps = 8;
   struct Jumps {
-    std::uint32_t a[8];
-    std::uint32_t c[8];
+    std::uint32_t a[kJumps];
+    std::uint32_t c[kJumps];
   };
   void MakeJumps();
   Jumps jumps_{};
-  static inline Step DrawStep(Random& g, double limit, const Jumps& jumps, std::uint64_t& draws);
+  static inline Step DrawStep(Random& g, const StepLimit& limit, const Jumps& jumps,
+                              std::uint64_t& draws);
+  // The same on the reals alone: for the steps the whole-number bounds cannot decide, and
+  // the long ones.
+  [[gnu::noinline]] static Step DrawStepByReals(Random& g, double limit, const Jumps& jumps,
+                                                std::uint64_t& draws);
 
   Random* random_;
   int cols_ = 0;
@@ -234,6 +266,15 @@ private:
   // to the map, the first markedCount_ in use.
   std::vector<MarkedCell> marked_;
   std::size_t markedCount_ = 0;
+  // While the layer's cells are tracked, one bit per cell (column-major) that has a count in
+  // the layer. Set at every mark without asking whether it was set, a test that would be
+  // guessed wrong whenever ranges overlap at random.
+  bool trackingLayer_ = false;
+  std::vector<std::uint64_t> layerBits_;
+  void NoteLayerCell(std::size_t i, std::uint64_t marked = 1) {
+    if (trackingLayer_)
+      layerBits_[i >> 6] |= marked << (i & 63);
+  }
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
@@ -247,6 +288,7 @@ private:
 inline void RangeModel::Mark(int x, int y) {
   const std::size_t i = Index(x, y);
   Layer.Data()[i] += 1;
+  NoteLayerCell(i);
   if (Occupied.Data()[i] != 0)
     return;
   Occupied.Data()[i] = 1;

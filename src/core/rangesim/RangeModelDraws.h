@@ -172,12 +172,17 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
   std::int32_t* const occupied = Occupied.Data();
   MarkedCell* const marked = marked_.data();
   std::size_t markedCount = markedCount_;
+  const bool tracking = tracking_;
+  std::uint64_t* const layerBits = trackingLayer_ ? layerBits_.data() : nullptr;
   for (std::int32_t i = 0; i < taken; ++i) {
     const MarkedCell cell = cellOf[static_cast<std::size_t>(drawn[i])];
-    layer[cell.cell] += 1;
-    occupied[cell.cell] = 1;
+    const auto at = static_cast<std::size_t>(cell.cell);
+    layer[at] += 1;
+    if (layerBits)
+      layerBits[at >> 6] |= std::uint64_t{1} << (at & 63);
+    occupied[at] = 1;
     marked[markedCount++] = cell;
-    if (tracking_)
+    if (tracking)
       Touch(static_cast<std::size_t>(cell.padded), 1);
   }
   g = local;
@@ -197,81 +202,115 @@ inline double RangeModel::PoissonDrawWithLimit(Random& g, double limit) {
   return k;
 }
 
-inline RangeModel::Step RangeModel::SteppingStoneDraws(Random& g, double limit) {
+inline RangeModel::Step RangeModel::SteppingStoneDraws(Random& g, const StepLimit& limit) {
   return DrawStep(g, limit, jumps_, draws_);
 }
 
-inline RangeModel::Step RangeModel::DrawStep(Random& g, double limit, const Jumps& jumps,
-                                             std::uint64_t& draws) {
-  // The next four generator states follow from the present one independently (a jump of j
-  // steps is one multiply-add), so the reals of a short walk are all at hand at once and
-  // the distance is counted without a branch: the products of the reals only fall, so k is
-  // the number of them still above L. The operations on each real are the draw's own, and
-  // the generator ends where the draws one by one would leave it.
-  constexpr double kScale = 1.0 / 4294967296.0;
+[[gnu::always_inline]] inline RangeModel::Step
+RangeModel::DrawStep(Random& g, const StepLimit& bound, const Jumps& jumps, std::uint64_t& draws) {
+  // The next six generator states follow from the present one independently (a jump of j
+  // steps is one multiply-add), so a short step's numbers are all at hand at once, and the
+  // generator ends where the draws one by one would leave it.
   const std::uint32_t s = g.State();
   const std::uint32_t* const a = jumps.a;
   const std::uint32_t* const c = jumps.c;
-  const double p1 = 1.0 * (static_cast<double>(a[1] * s + c[1]) * kScale);
-  const double p2 = p1 * (static_cast<double>(a[2] * s + c[2]) * kScale);
-  const double p3 = p2 * (static_cast<double>(a[3] * s + c[3]) * kScale);
-  const double p4 = p3 * (static_cast<double>(a[4] * s + c[4]) * kScale);
-  Step step{};
-  if (!(p4 > limit)) {
-    const int k = (p1 > limit) + (p2 > limit) + (p3 > limit);
-    const std::uint32_t quadrantState = a[k + 2] * s + c[k + 2];
-    const std::uint32_t angleState = a[k + 3] * s + c[k + 3];
-    g.SetState(angleState);
-    draws += static_cast<std::uint64_t>(k) + 3;
-    step.distance = k;
-    step.quadrant = 1 + static_cast<int>((static_cast<std::uint64_t>(quadrantState) * 4) >> 32);
-    step.angle = 1 + static_cast<int>((static_cast<std::uint64_t>(angleState) * 90) >> 32);
-    return step;
-  }
-  // A long step: the rest of the reals one by one.
-  g.SetState(a[4] * s + c[4]);
-  double k = 3;
-  double p = p4;
-  do {
-    k += 1;
-    p *= g.NextReal();
-    ++draws;
-  } while (p > limit);
-  draws += 4 + 2;
+  const std::uint32_t s1 = a[1] * s + c[1];
+  const std::uint32_t s2 = a[2] * s + c[2];
+  const std::uint32_t s3 = a[3] * s + c[3];
+  const std::uint32_t s4 = a[4] * s + c[4];
+  // The products of the states, exact in whole numbers: their comparisons with the bounds
+  // are the reals' comparisons with L, and the state the step ends on is chosen among the
+  // jumps without waiting for a table.
+  const std::uint64_t p2 = static_cast<std::uint64_t>(s1) * s2;
+  const unsigned __int128 p3 = static_cast<unsigned __int128>(p2) * s3;
+  const unsigned __int128 p4 = p3 * s4;
+  if (!bound.whole || p4 > bound.below4 || (p3 > bound.below3 && p3 <= bound.above3)) [[unlikely]]
+    return DrawStepByReals(g, bound.limit, jumps, draws);
+  // The products only fall, so each comparison that holds implies the ones before it.
+  const bool b1 = s1 > bound.above1;
+  const bool b2 = p2 > bound.above2;
+  const bool b3 = p3 > bound.above3;
+  const std::uint32_t s5 = a[5] * s + c[5];
+  const std::uint32_t s6 = a[6] * s + c[6];
+  std::uint32_t quadrantState = b1 ? s3 : s2;
+  std::uint32_t angleState = b1 ? s4 : s3;
+  quadrantState = b2 ? s4 : quadrantState;
+  angleState = b2 ? s5 : angleState;
+  quadrantState = b3 ? s5 : quadrantState;
+  angleState = b3 ? s6 : angleState;
+  const int k = static_cast<int>(b1) + static_cast<int>(b2) + static_cast<int>(b3);
+  g.SetState(angleState);
+  draws += static_cast<std::uint64_t>(k) + 3;
+  Step step;
   step.distance = k;
-  step.quadrant = 1 + g.NextInt(4);
-  step.angle = 1 + g.NextInt(90);
+  step.near = k;
+  step.quadrant = 1 + static_cast<int>((static_cast<std::uint64_t>(quadrantState) * 4) >> 32);
+  step.angle = 1 + static_cast<int>((static_cast<std::uint64_t>(angleState) * 90) >> 32);
   return step;
 }
 
 template <typename Move>
-inline bool RangeModel::SteppingStoneWalk(Random& g, double limit, std::int64_t count, int& x,
-                                          int& y, Move move, RunControl& control) {
-  // Everything a step reads, in locals: the stores of a settling cell could be any of the
-  // model's fields for all the compiler knows, and reloading them would sit on every step.
+inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std::int64_t count,
+                                          int& walkerX, int& walkerY, Move move,
+                                          RunControl& control) {
+  // Everything a step reads and the walker, in locals: the stores of a settling cell could
+  // be any of the model's fields for all the compiler knows, and reloading them would sit
+  // on every step.
   Random local = g;
   const Jumps jumps = jumps_;
+  const StepLimit bound = limit;
   std::uint64_t draws = 0;
-  const std::uint32_t* const stamp = stamp_.data();
+  int x = walkerX, y = walkerY;
+  std::uint32_t* const stamp = stamp_.data();
   const std::uint32_t epoch = epoch_;
   const std::size_t cols = static_cast<std::size_t>(cols_);
+  const std::size_t rows = static_cast<std::size_t>(rows_);
   const bool weighted = WeightedColonization;
+  const double* const weights = ColonizationWeights.Data();
+  std::int32_t* const layer = Layer.Data();
+  std::int32_t* const occupied = Occupied.Data();
+  MarkedCell* const marked = marked_.data();
+  std::size_t markedCount = markedCount_;
+  const bool tracking = tracking_;
+  // The control is asked at every 16th step: its countdown lives in memory that the stores
+  // below could alias. The draws are the same; an abort is seen a few steps later.
+  int untilPoll = 1;
   bool ok = true;
   while (count > 0) {
-    const Step step = DrawStep(local, limit, jumps, draws);
+    const Step step = DrawStep(local, bound, jumps, draws);
     const bool lost = move(x, y, step);
-    if (control.Poll()) {
-      ok = false;
-      break;
+    if (--untilPoll == 0) {
+      untilPoll = 16;
+      if (control.Poll()) {
+        ok = false;
+        break;
+      }
     }
-    const bool free =
-        stamp[static_cast<std::size_t>(y) * cols + static_cast<std::size_t>(x)] < epoch;
-    if (free && !lost && (!weighted || AcceptColonist(local, x, y))) {
-      Mark(x, y);
-      --count;
+    const std::size_t rowMajor = static_cast<std::size_t>(y) * cols + static_cast<std::size_t>(x);
+    const std::size_t i = static_cast<std::size_t>(x) * rows + static_cast<std::size_t>(y);
+    if (!lost && stamp[rowMajor] < epoch) {
+      bool settles = true;
+      if (weighted) {
+        ++draws;
+        settles = local.NextReal() < weights[i];
+      }
+      if (settles) {
+        layer[i] += 1;
+        NoteLayerCell(i);
+        occupied[i] = 1;
+        stamp[rowMajor] = epoch;
+        const std::size_t padded = Padded(x, y);
+        marked[markedCount++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(padded)};
+        if (tracking)
+          Touch(padded, 1);
+        --count;
+      }
     }
   }
+  walkerX = x;
+  walkerY = y;
   g = local;
+  markedCount_ = markedCount;
   draws_ += draws;
   return ok;
 }

@@ -70,6 +70,8 @@ SpatialOutcome SpatialRun::Run() {
   const std::string matrixText =
       std::to_string(rows - 1) + " rows; " + std::to_string(cols - 1) + " columns; ";
   model_.Resize(cols, rows);
+  // A range is usually small beside its map: each layer is cleared and listed by its cells.
+  model_.TrackLayerCells(true);
   measure_.Resize(cols, rows);
   control_.StartProgress("SpatialPattern", n, matrixText);
 
@@ -141,6 +143,27 @@ SpatialOutcome SpatialRun::Run() {
                                 index.pUpperText, messages_, control_, session_.outputFolder)));
 }
 
+namespace {
+
+// Column-major cell indices in ascending order, as cells (x, y) of a map of `rows` rows.
+const std::vector<OccupiedCell>& CellsOfIndices(const std::vector<std::int32_t>& indices,
+                                                std::int32_t rows,
+                                                std::vector<OccupiedCell>& cells) {
+  cells.clear();
+  int x = 0;
+  std::int32_t columnStart = 0;
+  for (const std::int32_t k : indices) {
+    while (k >= columnStart + rows) {
+      ++x;
+      columnStart += rows;
+    }
+    cells.push_back({x, k - columnStart});
+  }
+  return cells;
+}
+
+} // namespace
+
 bool SpatialRun::Simulate(SpatialResults& r) {
   const SpatialSettings& settings = settings_;
   const bool queenClumps = settings.Clumping == ClumpingPattern::Queen;
@@ -153,7 +176,10 @@ bool SpatialRun::Simulate(SpatialResults& r) {
                        ws_.AbortRequested))
       return false;
     const auto measured = std::chrono::steady_clock::now();
-    const std::vector<OccupiedCell> cells = OccupiedCellsOfLayer(model_.Layer);
+    // The layer's cells in scan order, from the cells its growth marked.
+    model_.LayerCells(layerIndices_);
+    const std::vector<OccupiedCell>& cells =
+        CellsOfIndices(layerIndices_, model_.Rows(), layerCells_);
     const SpatialIndex index = measure_.Measure(cells, settings.Statistic, queenClumps);
     measuring += std::chrono::duration<double>(std::chrono::steady_clock::now() - measured).count();
     const auto at = static_cast<std::size_t>(i);

@@ -91,6 +91,9 @@ private:
   RangeModel model_;
   SpatialMeasure measure_;
   double lambda_ = 1.0;
+  // The simulated layer's cells, kept between layers so measuring one allocates nothing.
+  std::vector<std::int32_t> layerIndices_;
+  std::vector<OccupiedCell> layerCells_;
   GrowthRules rules_;
   GrowthCounters counters_;
   std::vector<std::int32_t> sizes_;
