@@ -129,15 +129,7 @@ TBlockEntryForm::TBlockEntryForm(TMerrowMainFrm& package, TOutputFrm& output,
   SetDefaultBoxes();
 }
 
-void TBlockEntryForm::SetDefaultBoxes() {
-  Boxes->Set(ReportBoxes{});
-  MatSaveChkBox->setChecked(false);
-  PredictChkBox->setChecked(false);
-  InBtn->setEnabled(true);
-  DepInBtn->setEnabled(true);
-  OutBtn->setEnabled(false);
-  DepOutBtn->setEnabled(false);
-}
+void TBlockEntryForm::SetDefaultBoxes() { ResetBoxesAndVariableButtons(this); }
 
 void TBlockEntryForm::ReadBoxes(ReportBoxes& boxes) const {
   ReadReportBoxes(Boxes, MatSaveChkBox, PredictChkBox, boxes);

@@ -42,6 +42,17 @@ template <typename Dialog> void ConnectVariableButtons(Dialog* dialog) {
   on(dialog->DepInBtn, &Dialog::DepInClick);
   on(dialog->DepOutBtn, &Dialog::DepOutClick);
 }
+// A regression dialog's report, save and prediction boxes unticked, and its variable
+// buttons as on a fresh dialog: only the two "->" enabled.
+template <typename Dialog> void ResetBoxesAndVariableButtons(Dialog* dialog) {
+  dialog->Boxes->Set(ReportBoxes{});
+  dialog->MatSaveChkBox->setChecked(false);
+  dialog->PredictChkBox->setChecked(false);
+  dialog->InBtn->setEnabled(true);
+  dialog->DepInBtn->setEnabled(true);
+  dialog->OutBtn->setEnabled(false);
+  dialog->DepOutBtn->setEnabled(false);
+}
 std::string ToStd(const QString& text);
 QString FromStd(const std::string& text);
 

@@ -91,14 +91,8 @@ void TStepFwdFrm::ResetClick() {
   SetListItems(VarList, tessaly::VariableNames(package_.Package()));
   ListBox1->clear();
   DepVar->clear();
-  Boxes->Set(ReportBoxes{});
   MatInChkBox->setChecked(false);
-  MatSaveChkBox->setChecked(false);
-  PredictChkBox->setChecked(false);
-  InBtn->setEnabled(true);
-  DepInBtn->setEnabled(true);
-  OutBtn->setEnabled(false);
-  DepOutBtn->setEnabled(false);
+  ResetBoxesAndVariableButtons(this);
 }
 
 void TStepFwdFrm::InClick() {

@@ -25,18 +25,9 @@ TParallelProgress::TParallelProgress(QWidget* parent) : QDialog(parent) {
   InterruptButton = parts.interrupt;
   SoundCheck = parts.sound;
 
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel("Model:", this), 0, 0);
-  layout->addWidget(ModelLabel, 0, 1);
-  layout->addWidget(new QLabel("Files:", this), 1, 0);
-  layout->addWidget(FilesLabel, 1, 1);
-  layout->addWidget(new QLabel("Running:", this), 2, 0, Qt::AlignTop);
-  layout->addWidget(RunningLabel, 2, 1);
-  layout->addWidget(new QLabel("Progress", this), 3, 0);
-  layout->addWidget(ProgressBar1, 3, 1);
-  layout->addWidget(InterruptButton, 4, 0, 1, 2);
-  layout->addWidget(SoundCheck, 5, 0, 1, 2);
-  layout->setColumnStretch(1, 1);
+  LayOutProgressWindow(
+      *this, parts,
+      {{"Model:", ModelLabel}, {"Files:", FilesLabel}, {"Running:", RunningLabel, true}});
   connect(InterruptButton, &QPushButton::clicked, this, [this] {
     close();
     emit AbortRequested();

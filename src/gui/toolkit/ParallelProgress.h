@@ -2,14 +2,7 @@
 // The progress window of a batch analysed by several processes at a time: how many files
 // are done of the batch, which files are being analysed now, and the Abort button that
 // stops every run at once.
-#include <QDialog>
-
-#include <functional>
-
-class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "gui/toolkit/ProgressSims.h"
 
 namespace tessaly::gui {
 

@@ -25,6 +25,22 @@ ProgressWindowParts SetUpProgressWindow(QDialog& window) {
   return parts;
 }
 
+void LayOutProgressWindow(QDialog& window, const ProgressWindowParts& parts,
+                          std::initializer_list<ProgressRow> rows) {
+  auto* layout = new QGridLayout(&window);
+  int row = 0;
+  for (const ProgressRow& r : rows) {
+    layout->addWidget(new QLabel(r.caption, &window), row, 0,
+                      r.captionAtTop ? Qt::AlignTop : Qt::Alignment());
+    layout->addWidget(r.value, row++, 1);
+  }
+  layout->addWidget(new QLabel("Progress", &window), row, 0);
+  layout->addWidget(parts.bar, row++, 1);
+  layout->addWidget(parts.interrupt, row++, 0, 1, 2);
+  layout->addWidget(parts.sound, row, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+}
+
 void BeepOnClose(const QDialog& window, const QCheckBox& sound, const std::function<void()>& beep) {
   // Closing a window that is not up (the main window closes it whenever it is shown) is
   // silent; only a visible progress window beeps.
@@ -46,17 +62,9 @@ TProgress::TProgress(bool& abortRequested, QWidget* parent)
   InterruptButton = parts.interrupt;
   SoundCheck = parts.sound;
 
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel("Model:", this), 0, 0);
-  layout->addWidget(ModelLabel, 0, 1);
-  layout->addWidget(new QLabel("Matrix:", this), 1, 0);
-  layout->addWidget(MatrixLabel, 1, 1);
-  layout->addWidget(new QLabel("Iterations:", this), 2, 0);
-  layout->addWidget(IterationsLabel, 2, 1);
-  layout->addWidget(new QLabel("Progress", this), 3, 0);
-  layout->addWidget(ProgressBar1, 3, 1);
-  layout->addWidget(InterruptButton, 4, 0, 1, 2);
-  layout->addWidget(SoundCheck, 5, 0, 1, 2);
+  LayOutProgressWindow(
+      *this, parts,
+      {{"Model:", ModelLabel}, {"Matrix:", MatrixLabel}, {"Iterations:", IterationsLabel}});
   connect(InterruptButton, &QPushButton::clicked, this, &TProgress::InterruptButtonClick);
 }
 

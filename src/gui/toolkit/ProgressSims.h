@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +24,15 @@ struct ProgressWindowParts {
   QCheckBox* sound;
 };
 ProgressWindowParts SetUpProgressWindow(QDialog& window);
+// One captioned line of a progress window: "Model:" and the label that shows it.
+struct ProgressRow {
+  const char* caption;
+  QLabel* value;
+  bool captionAtTop = false; // for a value of several lines
+};
+// Lays the window out: the rows, "Progress" and the bar, the Abort button, the "Beep" box.
+void LayOutProgressWindow(QDialog& window, const ProgressWindowParts& parts,
+                          std::initializer_list<ProgressRow> rows);
 // Closing a visible window with "Beep" ticked sounds the beep three times.
 void BeepOnClose(const QDialog& window, const QCheckBox& sound, const std::function<void()>& beep);
 
