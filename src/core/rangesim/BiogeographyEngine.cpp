@@ -280,36 +280,42 @@ std::int64_t WholeStep(double v) {
   return static_cast<std::int64_t>(std::clamp(std::trunc(v), -1e15, 1e15));
 }
 
+// The quadrant's signs from a table: the quadrant is random, so a switch would mispredict.
+constexpr int kSignX[5] = {0, 1, 1, -1, -1};
+constexpr int kSignY[5] = {0, 1, -1, -1, 1};
+
 // cos and sin of the whole angles 0 ... 90 degrees, each the value of the same expression
-// worked out once, and the whole moves of the short distances 0 ... 3 most steps take.
+// worked out once, and the whole moves of the short distances 0 ... 3 most steps take, with
+// the quadrant's signs, at [quadrant][distance][angle]: one look-up per axis, its index
+// made by shifts (the angles padded to 128).
 struct StepTable {
   static constexpr int kNear = 4;
   double cos[91], sin[91];
-  std::int8_t dx[kNear][91], dy[kNear][91];
-  StepTable() {
+  std::int8_t dx[5][kNear][128], dy[5][kNear][128];
+  StepTable() : dx{}, dy{} {
     for (int a = 0; a <= 90; ++a) {
       const double t = a * std::numbers::pi / 180;
       cos[a] = std::cos(t);
       sin[a] = std::sin(t);
       for (int d = 0; d < kNear; ++d) {
-        dx[d][a] = static_cast<std::int8_t>(WholeStep(cos[a] * static_cast<double>(d)));
-        dy[d][a] = static_cast<std::int8_t>(WholeStep(sin[a] * static_cast<double>(d)));
+        const auto wholeX = WholeStep(cos[a] * static_cast<double>(d));
+        const auto wholeY = WholeStep(sin[a] * static_cast<double>(d));
+        for (int q = 0; q < 5; ++q) {
+          dx[q][d][a] = static_cast<std::int8_t>(kSignX[q] * wholeX);
+          dy[q][d][a] = static_cast<std::int8_t>(kSignY[q] * wholeY);
+        }
       }
     }
   }
 };
 const StepTable kStepTable;
 
-// The quadrant's signs from a table: the quadrant is random, so a switch would mispredict.
-constexpr int kSignX[5] = {0, 1, 1, -1, -1};
-constexpr int kSignY[5] = {0, 1, -1, -1, 1};
-
 // SteppingStoneMove for a whole distance below StepTable::kNear, a quadrant 1 ... 4 and an
 // angle 0 ... 90, without a branch on the step's own numbers.
 [[gnu::always_inline]] inline bool NearMove(int& x, int& y, int distance, int quadrant, int angle,
                                             int cols, int rows, int edgesItem) {
-  const int nx = x + kSignX[quadrant] * kStepTable.dx[distance][angle];
-  const int ny = y + kSignY[quadrant] * kStepTable.dy[distance][angle];
+  const int nx = x + kStepTable.dx[quadrant][distance][angle];
+  const int ny = y + kStepTable.dy[quadrant][distance][angle];
   const int cx = std::max(std::min(nx, cols - 1), 0);
   const int cy = std::max(std::min(ny, rows - 1), 0);
   const bool outside = (cx != nx) | (cy != ny);

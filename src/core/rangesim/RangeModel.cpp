@@ -45,22 +45,6 @@ void RangeModel::Resize(int cols, int rows) {
   colonizationTable_ = {};
 }
 
-void RangeModel::MakeJumps() {
-  // The state after j steps is linear in the state before them: c_j from state 0, a_j + c_j
-  // from state 1.
-  for (int j = 0; j < kJumps; ++j) {
-    Random zero, one;
-    zero.SetState(0);
-    one.SetState(1);
-    for (int step = 0; step < j; ++step) {
-      zero.Step();
-      one.Step();
-    }
-    jumps_.c[j] = zero.State();
-    jumps_.a[j] = one.State() - zero.State();
-  }
-}
-
 RangeModel::StepLimit::StepLimit(double l) : limit(l) {
   if (!(l > 0 && l < 1))
     return;
@@ -90,9 +74,19 @@ RangeModel::StepLimit::StepLimit(double l) : limit(l) {
   const Wide margin3 = Wide{1} << 45, margin4 = Wide{1} << 78;
   const Wide floor3 = static_cast<Wide>(std::floor(d3));
   const Wide floor4 = static_cast<Wide>(std::floor(d4));
-  below3 = floor3 > margin3 ? floor3 - margin3 : 0;
-  above3 = static_cast<Wide>(std::ceil(d3)) + margin3;
-  below4 = floor4 > margin4 ? floor4 - margin4 : 0;
+  const Wide below3 = floor3 > margin3 ? floor3 - margin3 : 0;
+  const Wide above3 = static_cast<Wide>(std::ceil(d3)) + margin3;
+  const Wide below4 = floor4 > margin4 ? floor4 - margin4 : 0;
+  // In 32-bit units, rounded toward caution. The product of three states is below 2^96, so
+  // high3 fits 64 bits, and: high3 < below3 >> 32 means the product is below
+  // (high3 + 1) * 2^32 <= below3; high3 > above3 >> 32 means it is at least
+  // (high3 + 1) * 2^32 > above3. The product of four is below (high3 + 1) * 2^32 * state4 <=
+  // (high3 * state4 + 2^32) * 2^32, so high3 * state4 < (below4 >> 32) - 2^32 means it is
+  // below below4.
+  below3High = static_cast<std::uint64_t>(below3 >> 32);
+  above3High = static_cast<std::uint64_t>(above3 >> 32);
+  const Wide below4High = below4 >> 32;
+  below4Scaled = below4High > (Wide{1} << 32) ? below4High - (Wide{1} << 32) : 0;
   whole = true;
 }
 

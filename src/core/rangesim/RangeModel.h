@@ -23,7 +23,7 @@ enum PlacementRule : int { Equiprobable = 0, Proportional = 1, Reciprocal = 2 };
 
 class RangeModel {
 public:
-  explicit RangeModel(Random& random = Rng()) : random_(&random) { MakeJumps(); }
+  explicit RangeModel(Random& random = Rng()) : random_(&random) {}
 
   // Sizes every array to the map (cols x rows; map cell (x, y) is main-grid cell (x, y)),
   // zero-filled, and sets AttemptLimit = rows * cols * 100.
@@ -131,10 +131,13 @@ public:
     std::uint32_t above1 = 0;
     std::uint64_t above2 = 0;
     // p3 and p4 are rounded twice and three times on the way, so their products only tell
-    // for sure away from L * 2^96 and L * 2^128: p3 > L surely above above3, p3 <= L surely
-    // at or below below3, p4 <= L surely at or below below4. A product between them (about
-    // one step in 2^50) takes the reals.
-    unsigned __int128 below3 = 0, above3 = 0, below4 = 0;
+    // for sure away from L * 2^96 and L * 2^128. They are asked in 64-bit pieces: with
+    // high3 = (state1 * state2 * state3) >> 32, p3 > L surely when high3 > above3High, and
+    // p3 <= L surely when high3 < below3High; between them (about one step in 2^49) the
+    // step takes the reals. p4 <= L surely when high3 * state4 < below4Scaled; otherwise
+    // (a long step, or one close to it) the step takes the reals too.
+    std::uint64_t below3High = 0, above3High = 0;
+    unsigned __int128 below4Scaled = 0;
   };
   // The draws of one stepping-stone step, in their order: the Poisson reals of the
   // distance, then the quadrant 1 + Random(4), then the angle 1 + Random(90).
@@ -230,14 +233,7 @@ private:
   template <typename Accept>
   bool UniformDraw(Random& g, Accept accept, int& x, int& y, RunControl& control);
   void RefreshUsable();
-  // a[j] * s + c[j] is the generator state j steps after the state s.
-  static constexpr int kJumps = 8;
-  struct Jumps {
-    std::uint32_t a[kJumps];
-    std::uint32_t c[kJumps];
-  };
-  void MakeJumps();
-  Jumps jumps_{};
+  using Jumps = GeneratorJumps;
   static inline Step DrawStep(Random& g, const StepLimit& limit, const Jumps& jumps,
                               std::uint64_t& draws);
   // The same on the reals alone: for the steps the whole-number bounds cannot decide, and

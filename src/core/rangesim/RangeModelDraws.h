@@ -203,7 +203,7 @@ inline double RangeModel::PoissonDrawWithLimit(Random& g, double limit) {
 }
 
 inline RangeModel::Step RangeModel::SteppingStoneDraws(Random& g, const StepLimit& limit) {
-  return DrawStep(g, limit, jumps_, draws_);
+  return DrawStep(g, limit, kGeneratorJumps, draws_);
 }
 
 [[gnu::always_inline]] inline RangeModel::Step
@@ -222,14 +222,16 @@ RangeModel::DrawStep(Random& g, const StepLimit& bound, const Jumps& jumps, std:
   // are the reals' comparisons with L, and the state the step ends on is chosen among the
   // jumps without waiting for a table.
   const std::uint64_t p2 = static_cast<std::uint64_t>(s1) * s2;
-  const unsigned __int128 p3 = static_cast<unsigned __int128>(p2) * s3;
-  const unsigned __int128 p4 = p3 * s4;
-  if (!bound.whole || p4 > bound.below4 || (p3 > bound.below3 && p3 <= bound.above3)) [[unlikely]]
+  const std::uint64_t high3 =
+      static_cast<std::uint64_t>((static_cast<unsigned __int128>(p2) * s3) >> 32);
+  const unsigned __int128 scaled4 = static_cast<unsigned __int128>(high3) * s4;
+  const bool undecided = high3 - bound.below3High <= bound.above3High - bound.below3High;
+  if (!bound.whole || undecided || scaled4 >= bound.below4Scaled) [[unlikely]]
     return DrawStepByReals(g, bound.limit, jumps, draws);
   // The products only fall, so each comparison that holds implies the ones before it.
   const bool b1 = s1 > bound.above1;
   const bool b2 = p2 > bound.above2;
-  const bool b3 = p3 > bound.above3;
+  const bool b3 = high3 > bound.above3High;
   const std::uint32_t s5 = a[5] * s + c[5];
   const std::uint32_t s6 = a[6] * s + c[6];
   std::uint32_t quadrantState = b1 ? s3 : s2;
@@ -257,7 +259,6 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   // be any of the model's fields for all the compiler knows, and reloading them would sit
   // on every step.
   Random local = g;
-  const Jumps jumps = jumps_;
   const StepLimit bound = limit;
   std::uint64_t draws = 0;
   int x = walkerX, y = walkerY;
@@ -272,12 +273,13 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   MarkedCell* const marked = marked_.data();
   std::size_t markedCount = markedCount_;
   const bool tracking = tracking_;
+  std::uint64_t* const layerBits = trackingLayer_ ? layerBits_.data() : nullptr;
   // The control is asked at every 16th step: its countdown lives in memory that the stores
   // below could alias. The draws are the same; an abort is seen a few steps later.
   int untilPoll = 1;
   bool ok = true;
   while (count > 0) {
-    const Step step = DrawStep(local, bound, jumps, draws);
+    const Step step = DrawStep(local, bound, kGeneratorJumps, draws);
     const bool lost = move(x, y, step);
     if (--untilPoll == 0) {
       untilPoll = 16;
@@ -296,10 +298,12 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
       }
       if (settles) {
         layer[i] += 1;
-        NoteLayerCell(i);
+        if (layerBits)
+          layerBits[i >> 6] |= std::uint64_t{1} << (i & 63);
         occupied[i] = 1;
         stamp[rowMajor] = epoch;
-        const std::size_t padded = Padded(x, y);
+        const std::size_t padded =
+            static_cast<std::size_t>(x + 1) * (rows + 2) + static_cast<std::size_t>(y + 1);
         marked[markedCount++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(padded)};
         if (tracking)
           Touch(padded, 1);

@@ -8,8 +8,10 @@ namespace tessaly {
 
 class Random {
 public:
+  static constexpr std::uint32_t kMultiplier = 134775813u;
+  static constexpr std::uint32_t kIncrement = 1u;
   // One step of the recurrence; every draw performs exactly one.
-  void Step() { state_ = state_ * 134775813u + 1u; }
+  void Step() { state_ = state_ * kMultiplier + kIncrement; }
 
   // A double in [0, 1): the new state divided by 2^32.
   double NextReal() {
@@ -37,6 +39,26 @@ public:
 private:
   std::uint32_t state_ = 0;
 };
+
+// Jumps of the recurrence: the state j steps after the state s is a[j] * s + c[j], so several
+// states ahead are at hand at once, each one multiply-add from the present one.
+struct GeneratorJumps {
+  static constexpr int kCount = 8;
+  std::uint32_t a[kCount];
+  std::uint32_t c[kCount];
+};
+constexpr GeneratorJumps MakeGeneratorJumps() {
+  GeneratorJumps jumps{};
+  std::uint32_t a = 1, c = 0;
+  for (int j = 0; j < GeneratorJumps::kCount; ++j) {
+    jumps.a[j] = a;
+    jumps.c[j] = c;
+    a = a * Random::kMultiplier;
+    c = c * Random::kMultiplier + Random::kIncrement;
+  }
+  return jumps;
+}
+inline constexpr GeneratorJumps kGeneratorJumps = MakeGeneratorJumps();
 
 // The process-wide generator shared by all windows and runs.
 Random& Rng();
