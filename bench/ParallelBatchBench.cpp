@@ -1,8 +1,8 @@
 // Batches spread over worker processes: the same batch of eight files run by tessaly-cli
 // with --jobs 1 and with --jobs 2, for biogeography, spatial pattern and regression. Each
-// file takes about half a second alone, so the time is the analysis and not the start of
-// the processes. The speed-up is the ratio of the two wall-clock times of an analysis
-// (target on a 2-core machine: at least 1.8).
+// file takes about a second alone: a worker process takes some 45 ms to start, which a batch
+// of shorter files pays out of its speed-up. The speed-up is the ratio of the two wall-clock
+// times of an analysis (target on a 2-core machine: at least 1.8).
 #include "core/toolkit/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 using tessaly::Random;
 
 const fs::path kSource = TESSALY_SOURCE_DIR;
+constexpr int kCols = 40;
+constexpr int kRows = 30;
 
 // The batch folders, made once per process: eight files per analysis.
 struct Batches {
@@ -37,21 +39,51 @@ struct Batches {
     for (int k = 1; k <= 8; ++k)
       fs::copy_file(kSource / "examples/biogeography/areamap.txt",
                     root / "biogeography" / ("map" + std::to_string(k) + ".txt"));
-    const char* ranges[] = {"Clumped.txt", "Scattered.txt", "coastal.txt"};
-    fs::create_directories(root / "spatial");
-    for (int k = 1; k <= 8; ++k)
-      fs::copy_file(kSource / "examples/spatial/ranges" / ranges[k % 3],
-                    root / "spatial" / ("range" + std::to_string(k) + ".txt"));
-    // Regression sites of 1500 plots each (species against area), so that a file's
-    // iterations outweigh starting its process.
-    fs::create_directories(root / "regression");
+    // A 40 x 30 area map and eight ranges of 65 to 100 cells, each a blob of side steps.
     Random random;
     random.SetState(2026);
+    fs::create_directories(root / "spatial");
+    {
+      std::ofstream map(root / "spatial-map.txt", std::ios::binary);
+      for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kCols; ++x)
+          map << (x ? " " : "") << 1 + (x + 2 * y + random.NextInt(40)) % 100;
+        map << "\r\n";
+      }
+    }
+    for (int k = 1; k <= 8; ++k) {
+      std::vector<char> range(kCols * kRows, 0);
+      std::vector<int> cells{(5 + random.NextInt(30)) * kRows + 5 + random.NextInt(20)};
+      range[static_cast<std::size_t>(cells[0])] = 1;
+      const int steps[4] = {kRows, -kRows, 1, -1};
+      while (static_cast<int>(cells.size()) < 60 + 5 * k) {
+        const int from =
+            cells[static_cast<std::size_t>(random.NextInt(static_cast<int>(cells.size())))];
+        const int to = from + steps[random.NextInt(4)];
+        const bool inside = to >= 0 && to < kCols * kRows &&
+                            (to % kRows != 0 || from % kRows != kRows - 1) &&
+                            (from % kRows != 0 || to % kRows != kRows - 1);
+        if (inside && range[static_cast<std::size_t>(to)] == 0) {
+          range[static_cast<std::size_t>(to)] = 1;
+          cells.push_back(to);
+        }
+      }
+      std::ofstream file(root / "spatial" / ("range" + std::to_string(k) + ".txt"),
+                         std::ios::binary);
+      for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kCols; ++x)
+          file << (x ? " " : "")
+               << static_cast<int>(range[static_cast<std::size_t>(x * kRows + y)]);
+        file << "\r\n";
+      }
+    }
+    // Regression sites of 3000 plots each (species against area).
+    fs::create_directories(root / "regression");
     for (int k = 1; k <= 8; ++k) {
       std::ofstream file(root / "regression" / ("site" + std::to_string(k) + ".txt"),
                          std::ios::binary);
       file << "plot area species\r\n";
-      for (int plot = 1; plot <= 1500; ++plot) {
+      for (int plot = 1; plot <= 3000; ++plot) {
         const double area = 1 + 5000 * random.NextReal();
         file << "p" << plot << ' ' << area << ' '
              << static_cast<int>(20 + 10 * std::pow(area, 0.25) + 10 * random.NextReal()) << "\r\n";
@@ -112,14 +144,12 @@ void RunBatch(benchmark::State& state, std::vector<std::string> args) {
 void BM_Biogeography(benchmark::State& state) {
   const std::string example = (kSource / "examples/biogeography").string();
   RunBatch(state, {"biogeography", "--map", example + "/areamap.txt", "--species",
-                   example + "/species", "--seed", "7", "--iterations", "8000", "--replications",
+                   example + "/species", "--seed", "7", "--iterations", "25000", "--replications",
                    "5", "--batch", "@biogeography"});
 }
 void BM_Spatial(benchmark::State& state) {
-  const std::string example = (kSource / "examples/spatial").string();
-  RunBatch(state, {"spatial", "--map", example + "/areamap.txt", "--range",
-                   example + "/ranges/Clumped.txt", "--seed", "7", "--iterations", "50000",
-                   "--dispersal", "stepping", "--statistic", "clumps", "--batch", "@spatial"});
+  RunBatch(state, {"spatial", "--map", "@spatial-map.txt", "--seed", "7", "--iterations", "40000",
+                   "--dispersal", "contiguous", "--statistic", "fractal", "--batch", "@spatial"});
 }
 void BM_Regression(benchmark::State& state) {
   RunBatch(state, {"regression", "--data", "@regression/site1.txt", "--seed", "7", "--iterations",
