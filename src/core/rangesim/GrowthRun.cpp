@@ -97,13 +97,8 @@ bool GrowNextLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Di
 
 void FillStatisticBlock(StatisticBlock& block, std::vector<double>& values, double observed,
                         const StatisticWords& words, const std::string& observedLabel) {
-  const std::int32_t n = static_cast<std::int32_t>(values.size());
-  StatisticSummary& s = block.summary;
-  // The counts come before the sort reorders the values.
-  s = Summarize(values, n, observed);
-  QuickSortReals(values, 0, n - 1);
-  block.marker = block.histogram.Build(n - 1, values.data(), observed);
-  block.histogram.ToStrings(block.ranges, block.counts);
+  SummarizeWithHistogram(values, static_cast<std::int32_t>(values.size()), observed, block);
+  const StatisticSummary& s = block.summary;
   std::string columnCounts;
   block.histogram.ToColumns(block.lows, block.highs, columnCounts);
   block.counts = columnCounts;

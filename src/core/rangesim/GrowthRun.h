@@ -77,12 +77,9 @@ bool GrowNextLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Di
 
 // The statistics block of one simulated quantity (a deviation index, a spatial statistic,
 // its spread or clump count) and its texts.
-struct StatisticBlock {
-  StatisticSummary summary; // observed, mean, variance, tail counts, SES
-  Histogram histogram;
-  // The observed-marker text (one line break per marker row), and the histogram's ranges,
-  // lows, highs and counts texts.
-  std::string marker, ranges, lows, highs, counts;
+struct StatisticBlock : SimulatedStatistic {
+  // The histogram's lows and highs texts (`counts` holds its counts column).
+  std::string lows, highs;
   // The figures in the report format F, the counts as integers.
   std::string observedText, meanText, varianceText, pLowerText, pUpperText, sesText;
   std::string observedLessText, observedEqualText, observedGreaterText;

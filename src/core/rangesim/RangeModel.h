@@ -267,10 +267,34 @@ private:
   // guessed wrong whenever ranges overlap at random.
   bool trackingLayer_ = false;
   std::vector<std::uint64_t> layerBits_;
-  void NoteLayerCell(std::size_t i, std::uint64_t marked = 1) {
+  void NoteLayerCell(std::size_t i) {
     if (trackingLayer_)
-      layerBits_[i >> 6] |= marked << (i & 63);
+      layerBits_[i >> 6] |= std::uint64_t{1} << (i & 63);
   }
+  // Mark's work for a cell known to be free and usable, for a growth loop that marks many:
+  // the model's arrays held in locals (the loop's stores could change the model's own
+  // fields for all the compiler knows, and reloading them would sit on every mark). The
+  // caller stamps the cell; End hands the count of marked cells back to the model.
+  struct FreeCellMarker {
+    RangeModel& model;
+    std::int32_t* const layer = model.Layer.Data();
+    std::int32_t* const occupied = model.Occupied.Data();
+    MarkedCell* const marked = model.marked_.data();
+    std::size_t markedCount = model.markedCount_;
+    const bool tracking = model.tracking_;
+    std::uint64_t* const layerBits = model.trackingLayer_ ? model.layerBits_.data() : nullptr;
+    void Mark(MarkedCell cell) {
+      const auto at = static_cast<std::size_t>(cell.cell);
+      layer[at] += 1;
+      if (layerBits)
+        layerBits[at >> 6] |= std::uint64_t{1} << (at & 63);
+      occupied[at] = 1;
+      marked[markedCount++] = cell;
+      if (tracking)
+        model.Touch(static_cast<std::size_t>(cell.padded), 1);
+    }
+    void End() { model.markedCount_ = markedCount; }
+  };
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;

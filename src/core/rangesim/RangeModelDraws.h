@@ -168,25 +168,11 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
     drawn[taken] = k;
   }
   const MarkedCell* const cellOf = cellOfRowMajor_.data();
-  std::int32_t* const layer = Layer.Data();
-  std::int32_t* const occupied = Occupied.Data();
-  MarkedCell* const marked = marked_.data();
-  std::size_t markedCount = markedCount_;
-  const bool tracking = tracking_;
-  std::uint64_t* const layerBits = trackingLayer_ ? layerBits_.data() : nullptr;
-  for (std::int32_t i = 0; i < taken; ++i) {
-    const MarkedCell cell = cellOf[static_cast<std::size_t>(drawn[i])];
-    const auto at = static_cast<std::size_t>(cell.cell);
-    layer[at] += 1;
-    if (layerBits)
-      layerBits[at >> 6] |= std::uint64_t{1} << (at & 63);
-    occupied[at] = 1;
-    marked[markedCount++] = cell;
-    if (tracking)
-      Touch(static_cast<std::size_t>(cell.padded), 1);
-  }
+  FreeCellMarker marker{*this};
+  for (std::int32_t i = 0; i < taken; ++i)
+    marker.Mark(cellOf[static_cast<std::size_t>(drawn[i])]);
+  marker.End();
   g = local;
-  markedCount_ = markedCount;
   draws_ += n;
   return ok;
 }
@@ -268,12 +254,7 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   const std::size_t rows = static_cast<std::size_t>(rows_);
   const bool weighted = WeightedColonization;
   const double* const weights = ColonizationWeights.Data();
-  std::int32_t* const layer = Layer.Data();
-  std::int32_t* const occupied = Occupied.Data();
-  MarkedCell* const marked = marked_.data();
-  std::size_t markedCount = markedCount_;
-  const bool tracking = tracking_;
-  std::uint64_t* const layerBits = trackingLayer_ ? layerBits_.data() : nullptr;
+  FreeCellMarker marker{*this};
   // The control is asked at every 16th step: its countdown lives in memory that the stores
   // below could alias. The draws are the same; an abort is seen a few steps later.
   int untilPoll = 1;
@@ -297,16 +278,10 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
         settles = local.NextReal() < weights[i];
       }
       if (settles) {
-        layer[i] += 1;
-        if (layerBits)
-          layerBits[i >> 6] |= std::uint64_t{1} << (i & 63);
-        occupied[i] = 1;
         stamp[rowMajor] = epoch;
         const std::size_t padded =
             static_cast<std::size_t>(x + 1) * (rows + 2) + static_cast<std::size_t>(y + 1);
-        marked[markedCount++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(padded)};
-        if (tracking)
-          Touch(padded, 1);
+        marker.Mark({static_cast<std::int32_t>(i), static_cast<std::int32_t>(padded)});
         --count;
       }
     }
@@ -314,7 +289,7 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   walkerX = x;
   walkerY = y;
   g = local;
-  markedCount_ = markedCount;
+  marker.End();
   draws_ += draws;
   return ok;
 }
