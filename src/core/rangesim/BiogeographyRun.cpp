@@ -217,7 +217,7 @@ void BiogeographyRun::ExpectedDisplay() {
 void BiogeographyRun::OccupiedDisplay(StringGrid& grid) {
   for (int x = 0; x < model_.Cols(); ++x)
     for (int y = 0; y < model_.Rows(); ++y)
-      grid.SetCell(x, y, std::to_string(model_.Occupied(x, y)));
+      grid.SetCell(x, y, model_.Occupied(x, y) ? "1" : "0");
 }
 
 void BiogeographyRun::Regression() {

@@ -17,7 +17,6 @@ void RangeModel::Resize(int cols, int rows) {
   const std::size_t cells = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
   SeedingProbabilities.assign(cells, 0.0);
   ColonizationProbabilities.assign(cells, 0.0);
-  Occupied.Resize(cols_, rows_);
   Layer.Resize(cols_, rows_);
   AttemptLimit = static_cast<std::int32_t>(
       std::min<long long>(100LL * rows_ * cols_, std::numeric_limits<std::int32_t>::max()));
@@ -29,18 +28,15 @@ void RangeModel::Resize(int cols, int rows) {
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
-  // One spare entry: the stepping-stone walk writes the next entry at every step.
-  marked_.assign(cells + 1, MarkedCell{});
+  marked_.assign(cells, MarkedCell{});
   layerBits_.assign((cells + 63) / 64, 0);
   drawn_.assign(cells, 0);
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
-  cellOfRowMajor_.resize(cells);
+  columnMajorOf_.resize(cells);
   for (int y = 0; y < rows_; ++y)
     for (int x = 0; x < cols_; ++x)
-      cellOfRowMajor_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) +
-                      static_cast<std::size_t>(x)] = {static_cast<std::int32_t>(Index(x, y)),
-                                                      static_cast<std::int32_t>(Padded(x, y))};
+      columnMajorOf_[RowMajor(x, y)] = static_cast<std::int32_t>(Index(x, y));
   seedTable_ = {};
   colonizationTable_ = {};
 }
@@ -215,8 +211,8 @@ void RangeModel::RefreshUsable() {
       const std::size_t i = Index(x, y);
       seedUsable_[i] = SeedingMap(x, y) > 0;
       colonizationUsable_[i] = ColonizationMap(x, y) > 0;
-      stamp_[RowMajor(x, y)] =
-          !colonizationUsable_[i] ? kNeverUsable : (Occupied.Data()[i] != 0 ? epoch_ : 0);
+      std::uint32_t& stamp = stamp_[RowMajor(x, y)];
+      stamp = (colonizationUsable_[i] ? 0 : kNeverUsable) | (IsTaken(stamp) ? epoch_ : 0);
     }
 }
 
@@ -298,28 +294,28 @@ void RangeModel::Touch(std::size_t p, int delta) {
     queenTouch_[q] = static_cast<std::uint8_t>(queenTouch_[q] + delta);
 }
 
+void RangeModel::NoteNeighbours(std::size_t i) {
+  const int x = static_cast<int>(i / static_cast<std::size_t>(rows_));
+  const int y = static_cast<int>(i % static_cast<std::size_t>(rows_));
+  const std::size_t p = Padded(x, y);
+  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p)};
+  Touch(p, 1);
+}
+
 void RangeModel::ClearOccupied() {
-  // Once per range over every cell it took, so the loop keeps its tables in locals and
-  // asks whether neighbours are counted only once.
-  std::int32_t* const occupied = Occupied.Data();
-  const MarkedCell* const marked = marked_.data();
-  const std::size_t count = markedCount_;
+  // Once per range: the neighbour counts of every cell it took, with the tables in locals.
   if (tracking_) {
-    for (std::size_t m = 0; m < count; ++m) {
-      occupied[static_cast<std::size_t>(marked[m].cell)] = 0;
-      Touch(static_cast<std::size_t>(marked[m].padded), -1);
-    }
-  } else {
+    const MarkedCell* const marked = marked_.data();
+    const std::size_t count = markedCount_;
     for (std::size_t m = 0; m < count; ++m)
-      occupied[static_cast<std::size_t>(marked[m].cell)] = 0;
+      Touch(static_cast<std::size_t>(marked[m].padded), -1);
   }
   markedCount_ = 0;
-  // A new epoch frees every cell stamped so far. Before the stamps could reach the mark of
-  // the cells that are never usable, they all start again from 0.
+  // A new epoch frees every cell stamped so far. Before the epoch could reach the top bit
+  // of the cells that are never usable, the stamps all start again from 0.
   if (++epoch_ == kNeverUsable) {
     for (std::uint32_t& stamp : stamp_)
-      if (stamp != kNeverUsable)
-        stamp = 0;
+      stamp &= kNeverUsable;
     epoch_ = 1;
   }
 }
@@ -330,9 +326,17 @@ void RangeModel::TrackNeighbours(bool on) {
   tracking_ = on;
   std::fill(rookTouch_.begin(), rookTouch_.end(), 0);
   std::fill(queenTouch_.begin(), queenTouch_.end(), 0);
+  // The cells marked while nobody counted are listed from their stamps.
+  markedCount_ = 0;
   if (on)
-    for (std::size_t m = 0; m < markedCount_; ++m)
-      Touch(static_cast<std::size_t>(marked_[m].padded), 1);
+    for (int x = 0; x < cols_; ++x)
+      for (int y = 0; y < rows_; ++y)
+        if (Occupied(x, y)) {
+          const std::size_t p = Padded(x, y);
+          marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)),
+                                     static_cast<std::int32_t>(p)};
+          Touch(p, 1);
+        }
 }
 
 int RangeModel::CountNeighbours(int x, int y, bool queen) const {
@@ -342,7 +346,7 @@ int RangeModel::CountNeighbours(int x, int y, bool queen) const {
       if ((dx == 0 && dy == 0) || (!queen && dx != 0 && dy != 0))
         continue;
       const int nx = x + dx, ny = y + dy;
-      if (nx >= 0 && nx < cols_ && ny >= 0 && ny < rows_ && Occupied(nx, ny) == 1)
+      if (nx >= 0 && nx < cols_ && ny >= 0 && ny < rows_ && Occupied(nx, ny))
         ++count;
     }
   return count;

@@ -43,10 +43,9 @@ public:
   std::vector<double> ColonizationProbabilities;
   // True when the colonization rule is not equiprobable (set when Run is pressed).
   bool WeightedColonization = false;
-  // 1 where the range being grown lies. Read it freely; change it (and Layer) only through
-  // Mark, ClearOccupied and ClearLayer, which keep the model's look-up tables in step.
-  Matrix Occupied;
-  // The layer being grown: per cell, the ranges of this layer that cover it.
+  // The layer being grown: per cell, the ranges of this layer that cover it. Read it
+  // freely; change it only through Mark and ClearLayer, which keep the model's look-up
+  // tables in step.
   Matrix Layer;
   // The most candidate draws one contiguous range may use.
   std::int32_t AttemptLimit = 0;
@@ -85,6 +84,8 @@ public:
   // Multiplication method: k + 1 reals for the result k.
   double PoissonDraw(double lambda);
 
+  // Whether (x, y) lies in the range being grown.
+  bool Occupied(int x, int y) const { return IsTaken(stamp_[RowMajor(x, y)]); }
   // Before each range: no cell occupied.
   void ClearOccupied();
   // Before each layer (also a layer grown again): every count 0.
@@ -248,18 +249,22 @@ private:
   // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0;
   // occupied or not usable for colonization (one load decides a candidate).
   std::vector<std::uint8_t> seedUsable_, colonizationUsable_;
-  // Per cell in row-major order, where the weighted draw finds cells: a cell is free and
-  // usable for colonization while its stamp is below epoch_. Marking stamps it with the
-  // epoch, a new range starts a new epoch (so nothing needs clearing), and cells that are
-  // never usable carry the highest stamp.
+  // Per cell in row-major order, where the weighted draw finds cells, the one record of
+  // which cells the range being grown occupies: a cell is occupied when its stamp (without
+  // the top bit) is epoch_, and free and usable for colonization while its stamp is below
+  // epoch_. Marking stamps it with the epoch, and a new range starts a new epoch, so
+  // nothing needs clearing. Cells that are never usable for colonization carry the top bit,
+  // above every epoch.
   std::vector<std::uint32_t> stamp_;
   std::uint32_t epoch_ = 1;
-  static constexpr std::uint32_t kNeverUsable = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kNeverUsable = 0x80000000u;
+  bool IsTaken(std::uint32_t stamp) const { return (stamp & ~kNeverUsable) == epoch_; }
   // Occupied neighbours of each cell, on a map with a border of one cell so the tests need
   // no bounds checks; kept up to date by Mark and ClearOccupied.
   std::vector<std::uint8_t> rookTouch_, queenTouch_;
-  // Cells marked for the range being grown, so clearing costs the range, not the map; sized
-  // to the map, the first markedCount_ in use.
+  // While neighbours are counted, the cells marked for the range being grown, so that
+  // clearing their counts costs the range, not the map; sized to the map, the first
+  // markedCount_ in use.
   std::vector<MarkedCell> marked_;
   std::size_t markedCount_ = 0;
   // While the layer's cells are tracked, one bit per cell (column-major) that has a count in
@@ -278,30 +283,28 @@ private:
   struct FreeCellMarker {
     RangeModel& model;
     std::int32_t* const layer = model.Layer.Data();
-    std::int32_t* const occupied = model.Occupied.Data();
-    MarkedCell* const marked = model.marked_.data();
-    std::size_t markedCount = model.markedCount_;
     const bool tracking = model.tracking_;
     std::uint64_t* const layerBits = model.trackingLayer_ ? model.layerBits_.data() : nullptr;
-    void Mark(MarkedCell cell) {
-      const auto at = static_cast<std::size_t>(cell.cell);
+    // `cell` is the column-major index.
+    void Mark(std::int32_t cell) {
+      const auto at = static_cast<std::size_t>(cell);
       layer[at] += 1;
       if (layerBits)
         layerBits[at >> 6] |= std::uint64_t{1} << (at & 63);
-      occupied[at] = 1;
-      marked[markedCount++] = cell;
       if (tracking)
-        model.Touch(static_cast<std::size_t>(cell.padded), 1);
+        model.NoteNeighbours(at);
     }
-    void End() { model.markedCount_ = markedCount; }
   };
+  // The neighbour counting of a newly occupied cell (column-major index i), out of line:
+  // the loops that mark many cells do not count neighbours.
+  [[gnu::noinline]] void NoteNeighbours(std::size_t i);
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
   // Row-major indices of the colonists RainColonists has drawn for one range.
   std::vector<std::int32_t> drawn_;
-  // Column-major and bordered index of the cell with row-major index k.
-  std::vector<MarkedCell> cellOfRowMajor_;
+  // Column-major index of the cell with row-major index k.
+  std::vector<std::int32_t> columnMajorOf_;
   WeightedTable seedTable_, colonizationTable_;
 };
 
@@ -309,16 +312,15 @@ inline void RangeModel::Mark(int x, int y) {
   const std::size_t i = Index(x, y);
   Layer.Data()[i] += 1;
   NoteLayerCell(i);
-  if (Occupied.Data()[i] != 0)
-    return;
-  Occupied.Data()[i] = 1;
   std::uint32_t& stamp = stamp_[RowMajor(x, y)];
-  if (stamp != kNeverUsable)
-    stamp = epoch_;
-  const std::size_t p = Padded(x, y);
-  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p)};
-  if (tracking_)
+  if (IsTaken(stamp))
+    return;
+  stamp = (stamp & kNeverUsable) | epoch_;
+  if (tracking_) {
+    const std::size_t p = Padded(x, y);
+    marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p)};
     Touch(p, 1);
+  }
 }
 
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;

@@ -46,9 +46,9 @@ inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int&
       g, table.View(),
       [this](std::int32_t cell) {
         if constexpr (kSeed) {
-          const auto i =
-              static_cast<std::size_t>(cellOfRowMajor_[static_cast<std::size_t>(cell)].cell);
-          return Occupied.Data()[i] == 0 && seedUsable_[i] != 0;
+          const auto k = static_cast<std::size_t>(cell);
+          return !IsTaken(stamp_[k]) &&
+                 seedUsable_[static_cast<std::size_t>(columnMajorOf_[k])] != 0;
         } else {
           return stamp_[static_cast<std::size_t>(cell)] < epoch_;
         }
@@ -167,11 +167,10 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
     stamp[static_cast<std::size_t>(k)] = epoch;
     drawn[taken] = k;
   }
-  const MarkedCell* const cellOf = cellOfRowMajor_.data();
+  const std::int32_t* const columnMajorOf = columnMajorOf_.data();
   FreeCellMarker marker{*this};
   for (std::int32_t i = 0; i < taken; ++i)
-    marker.Mark(cellOf[static_cast<std::size_t>(drawn[i])]);
-  marker.End();
+    marker.Mark(columnMajorOf[static_cast<std::size_t>(drawn[i])]);
   g = local;
   draws_ += n;
   return ok;
@@ -279,9 +278,7 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
       }
       if (settles) {
         stamp[rowMajor] = epoch;
-        const std::size_t padded =
-            static_cast<std::size_t>(x + 1) * (rows + 2) + static_cast<std::size_t>(y + 1);
-        marker.Mark({static_cast<std::int32_t>(i), static_cast<std::int32_t>(padded)});
+        marker.Mark(static_cast<std::int32_t>(i));
         --count;
       }
     }
@@ -289,7 +286,6 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   walkerX = x;
   walkerY = y;
   g = local;
-  marker.End();
   draws_ += draws;
   return ok;
 }

@@ -167,6 +167,7 @@ private:
 
 public:
   Matrix layer;
+  bool Occupied(int x, int y) const { return occupied_(x, y) != 0; }
 
 private:
   Matrix occupied_;
@@ -177,9 +178,9 @@ struct Map {
   std::vector<std::int32_t> sizes;
 };
 
-// The growers' layers, generator states, draw counts and layer cell lists equal the plain
-// growth's, layer after layer, for each dispersal algorithm, placement rule and pattern, on a
-// small crowded map and on a large one where a range covers little of it.
+// The growers' layers, occupied cells, generator states, draw counts and layer cell lists
+// equal the plain growth's, layer after layer, for each dispersal algorithm, placement rule
+// and pattern, on a small crowded map and on a large one where a range covers little of it.
 TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
   const Map maps[] = {{23, 17, {1, 2, 5, 9, 9, 30, 70}}, {150, 110, {1, 40, 300}}};
   const int rules[] = {Equiprobable, Proportional, Reciprocal};
@@ -196,10 +197,11 @@ TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
           model.Resize(map.cols, map.rows);
           for (int x = 0; x < map.cols; ++x)
             for (int y = 0; y < map.rows; ++y) {
-              // Some cells without area, which neither a seed nor a colonist may take.
+              // Some cells without area, which neither a seed nor a colonist may take, and
+              // some that only a seed may take.
               const double value = setup.NextInt(7) == 0 ? 0 : 1 + setup.NextInt(50);
               model.SeedingMap(x, y) = value;
-              model.ColonizationMap(x, y) = value;
+              model.ColonizationMap(x, y) = setup.NextInt(9) == 0 ? 0 : value;
             }
           CollectedMessages messages;
           bool abort = false;
@@ -232,6 +234,7 @@ TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
             for (int x = 0; x < map.cols; ++x)
               for (int y = 0; y < map.rows; ++y) {
                 ASSERT_EQ(model.Layer(x, y), plain.layer(x, y)) << x << "," << y;
+                ASSERT_EQ(model.Occupied(x, y), plain.Occupied(x, y)) << x << "," << y;
                 if (plain.layer(x, y) > 0)
                   expectedCells.push_back(x * map.rows + y);
               }

@@ -231,7 +231,7 @@ TEST(RangeModel, NeighbourTestsAtCornersAndDiagonals) {
   EXPECT_TRUE(f.model.HasQueenNeighbour(1, 1));
   EXPECT_FALSE(f.model.HasQueenNeighbour(0, 2));
   f.model.ClearOccupied();
-  EXPECT_EQ(f.model.Occupied(2, 2), 0);
+  EXPECT_FALSE(f.model.Occupied(2, 2));
   EXPECT_EQ(f.model.Layer(2, 2), 1); // the layer keeps its count
   EXPECT_FALSE(f.model.HasQueenNeighbour(1, 1));
 
