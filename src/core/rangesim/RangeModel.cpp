@@ -263,8 +263,11 @@ void RangeModel::WeightedTable::Build(const std::vector<double>& probabilities) 
     Guide& e = guide[b];
     e.k = k;
     for (std::size_t j = 0; j < 3; ++j) {
-      const std::uint64_t from =
-          std::clamp(StatesUpTo(running[static_cast<std::size_t>(k) + j]), first, end);
+      // U above the last entry still draws the last index: it is never counted.
+      const std::size_t index = static_cast<std::size_t>(k) + j;
+      const std::uint64_t from = index >= static_cast<std::size_t>(last)
+                                     ? end
+                                     : std::clamp(StatesUpTo(running[index]), first, end);
       e.below[j] = static_cast<std::uint32_t>(from - first);
     }
   }

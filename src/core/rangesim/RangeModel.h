@@ -198,7 +198,9 @@ private:
     // entry at k + j, from which state on (counted from the bucket's first state) U lies
     // above it. U is the state times 2^-32 exactly, so comparing states is comparing the
     // reals; the answer is k plus the entries below U, three of them counted without a
-    // branch, and only the rare rest scanned.
+    // branch, and only the rare rest scanned. The last index and those past it are never
+    // counted (below[j] is the bucket's whole width): a U above the last entry draws the
+    // last index all the same.
     struct Guide {
       std::int32_t k;
       std::uint32_t below[3];

@@ -13,14 +13,16 @@ namespace tessaly {
 inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
   const Guide& e = guide[state >> shift];
   const std::uint32_t within = state & low;
-  // The entries are non-decreasing (or all NaN), so those below U come first.
-  std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
-  if (within >= e.below[2]) {
-    ++k;
-    while (running[k] < u)
-      ++k;
+  // The entries are non-decreasing (or all NaN), so those below U come first. The guide
+  // never counts the last index or one past it, so k stays within the map here.
+  const std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
+  if (within >= e.below[2]) [[unlikely]] {
+    std::int32_t rest = e.k + 3;
+    while (running[rest] < u)
+      ++rest;
+    return std::min(rest, last);
   }
-  return std::min(k, last);
+  return k;
 }
 
 template <typename Free, typename Poll>

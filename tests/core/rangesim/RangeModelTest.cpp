@@ -109,8 +109,9 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScan) {
 
 TEST(RangeModel, WeightedDrawMatchesSequentialScanAtEveryBoundary) {
   // The states right at, below and above each running total, where a table that compares
-  // anything but the very reals the scan compares would choose a neighbour. Runs of tiny
-  // weights put many totals into one bucket of the table.
+  // anything but the very reals the scan compares would choose a neighbour, and the highest
+  // state, whose U may lie above the last total. Runs of tiny weights put many totals into
+  // one bucket of the table.
   const int cols = 9, rows = 4;
   std::vector<double> values;
   for (int k = 0; k < cols * rows; ++k)
@@ -122,7 +123,7 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScanAtEveryBoundary) {
   for (int k = 0; k < cols * rows; ++k) {
     total += p[static_cast<std::size_t>(k)];
     const double at = std::floor(total * 4294967296.0);
-    for (const double state : {at - 1, at, at + 1}) {
+    for (const double state : {at - 1, at, at + 1, 4294967295.0}) {
       if (state < 0 || state > 4294967295.0)
         continue;
       const auto s = static_cast<std::uint32_t>(state);
