@@ -1,5 +1,6 @@
 #include "core/toolkit/NumberText.h"
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <clocale>
@@ -28,8 +29,9 @@ std::size_t PastBlanksAndSign(std::string_view text, bool& negative) {
 }
 
 // Decimal digits of |value|: value = 0.d0 d1 d2 ... x 10^(exponent + 1), i.e. d0 stands at
-// the power `exponent`. glibc prints the binary value's exact expansion correctly rounded,
-// and 40 digits are far more than any decision below needs.
+// the power `exponent`. The binary value's exact expansion correctly rounded (ties to even,
+// as printf's "%.40e" rounds it, at a fraction of its cost: a results grid formats tens of
+// thousands of cells), and 40 digits are far more than any decision below needs.
 struct Digits {
   std::string digits;
   int exponent = 0;
@@ -37,7 +39,10 @@ struct Digits {
 
 Digits DecimalDigits(double magnitude) {
   char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%.40e", magnitude);
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                                 std::chars_format::scientific, 40)
+                       .ptr;
+  *end = '\0';
   Digits d;
   const char* p = buffer;
   d.digits.push_back(*p++);
@@ -82,6 +87,37 @@ Digits RoundAt(const Digits& d, int position) {
   if (r.digits.find_first_not_of('0') == std::string::npos)
     return Digits{"", position};
   return r;
+}
+
+// 10^0 ... 10^18.
+constexpr auto kPowers = [] {
+  std::array<std::uint64_t, 19> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The whole number nearest |value| * 10^decimals, halves away from zero, worked out on the
+// binary value itself (a results grid formats tens of thousands of cells): value = m * 2^e
+// exactly, so the product is m * 10^decimals * 2^e, exact in 128 bits for decimals <= 18.
+// It rounds as the 40 decimal digits round at the last decimal: a double that is not a tie
+// lies farther from one than those digits could blur.
+std::uint64_t WholeOfScaled(double magnitude, int decimals) {
+  int e = 0;
+  const double f = std::frexp(magnitude, &e);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+  e -= 53;
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(m) * kPowers[static_cast<std::size_t>(decimals)];
+  if (e >= 0)
+    return static_cast<std::uint64_t>(scaled << e);
+  if (e <= -120) // scaled is below 2^113: far below one half
+    return 0;
+  const int shift = -e;
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  const unsigned __int128 below = scaled & ((half << 1) - 1);
+  return static_cast<std::uint64_t>(scaled >> shift) + (below >= half ? 1 : 0);
 }
 
 const char* NonFinite(double value) {
@@ -223,6 +259,25 @@ std::string FormatFixed(double value, int precision, int decimals) {
   if (const char* text = NonFinite(value))
     return text;
   const char sep = DecimalSeparator();
+  // Below 10^(precision - decimals) the last decimal is the last digit kept, and whole
+  // numbers give the digits.
+  if (decimals >= 1 && precision >= decimals && precision <= 18 &&
+      std::fabs(value) <
+          static_cast<double>(kPowers[static_cast<std::size_t>(precision - decimals)])) {
+    const std::uint64_t whole = value != 0 ? WholeOfScaled(std::fabs(value), decimals) : 0;
+    std::string digits = std::to_string(whole);
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    std::string out;
+    if (value < 0 && whole != 0)
+      out.push_back('-');
+    out.append(digits, 0, digits.size() - static_cast<std::size_t>(decimals));
+    if (decimals > 0) {
+      out.push_back(sep);
+      out.append(digits, digits.size() - static_cast<std::size_t>(decimals), std::string::npos);
+    }
+    return out;
+  }
   const Digits exact = DecimalDigits(std::fabs(value));
   Digits r;
   if (value != 0) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace tessaly;
 
@@ -67,6 +72,83 @@ TEST(FormatFixed, SevenDecimalsForRandomSuffixes) {
   EXPECT_EQ(FormatFixed(0.5528869, 7, 7), "0.5528869");
   EXPECT_EQ(FormatFixed(0.05528869, 7, 7), "0.0552887");
   EXPECT_EQ(FormatFixed(1.0 / 4294967296.0, 7, 7), "0.0000000");
+}
+
+TEST(NumberText, ExactDigitsRoundAsPrintfRoundsThem) {
+  // The number texts round the digits that std::to_chars gives with 40 decimals, which must
+  // be the digits printf's "%.40e" gives: for any double, and for exact ties one digit
+  // further (odd m times 2^-k has the digits of m times 5^k, ending in 5), which both round
+  // to even.
+  auto same = [](double v) {
+    char printed[80], converted[80];
+    std::snprintf(printed, sizeof printed, "%.40e", v);
+    *std::to_chars(converted, converted + sizeof converted - 1, v, std::chars_format::scientific,
+                   40)
+         .ptr = '\0';
+    return std::string(printed) == converted
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << printed << " vs " << converted;
+  };
+  std::mt19937_64 bits(20261215);
+  int ties = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double any = std::bit_cast<double>(bits() & 0x7FEFFFFFFFFFFFFFull);
+    ASSERT_TRUE(same(any));
+    ASSERT_TRUE(same(static_cast<double>(bits() % 1000000) / 1024.0));
+    const std::uint64_t m = (bits() >> 11) | 1 | (std::uint64_t{1} << 52);
+    const double tie = std::ldexp(static_cast<double>(m), -33 - static_cast<int>(i % 5));
+    char exact[900];
+    std::snprintf(exact, sizeof exact, "%.800e", tie);
+    const std::string digits(exact);
+    if (digits.find_first_not_of('0', 43) == digits.find('e') && digits[42] == '5')
+      ++ties;
+    ASSERT_TRUE(same(tie));
+  }
+  EXPECT_GT(ties, 1000);
+}
+
+TEST(FormatFixed, RoundsTheExactValueHalfAwayFromZeroAtEveryMagnitude) {
+  // The reference rounds the printed expansion (100 decimals, far past any decision) by hand.
+  auto reference = [](double v, int decimals) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.100f", std::fabs(v));
+    std::string text = buffer;
+    const std::size_t point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
+    if (text[point + 1 + decimals] >= '5') {
+      std::size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9')
+        digits[--i] = '0';
+      if (i == 0)
+        digits.insert(0, "1");
+      else
+        ++digits[i - 1];
+    }
+    std::string out = digits.substr(0, digits.size() - decimals);
+    while (out.size() > 1 && out[0] == '0')
+      out.erase(0, 1);
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return (v < 0 && !zero ? "-" : "") + out + "." + digits.substr(digits.size() - decimals);
+  };
+  std::mt19937_64 bits(7);
+  std::uniform_real_distribution<double> exponent(-9, 7);
+  const std::pair<int, int> formats[] = {{7, 5}, {7, 7}, {15, 7}};
+  for (int i = 0; i < 20000; ++i) {
+    const double sign = i % 3 == 0 ? -1 : 1;
+    const double values[] = {sign * std::pow(10.0, exponent(bits)),
+                             sign * static_cast<double>(bits() % 100000000) / 64.0,
+                             sign * static_cast<double>(bits() % 10000000) / 1048576.0};
+    for (const double v : values)
+      for (const auto& [precision, decimals] : formats)
+        if (std::fabs(v) < std::pow(10.0, precision - decimals)) {
+          ASSERT_EQ(FormatFixed(v, precision, decimals), reference(v, decimals))
+              << v << " " << precision << " " << decimals;
+        }
+  }
+  EXPECT_EQ(FormatF(0.015625), "0.01563"); // a tie, away from zero
+  EXPECT_EQ(FormatF(-0.015625), "-0.01563");
+  EXPECT_EQ(FormatF(99.999996), "100.00000");
+  EXPECT_EQ(FormatF(-0.000004), "0.00000");
 }
 
 TEST(FormatScientific23, FixedWidthWithFourExponentDigits) {
