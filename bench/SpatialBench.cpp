@@ -95,7 +95,18 @@ Matrix Layer(bool clumped) {
   return layer;
 }
 
+// The statistic on the layer's cell list, as a run measures each layer; "WithScan" also
+// lists the cells by scanning the whole map, as a layer grown without its cells tracked is.
 void BM_Statistic(benchmark::State& state, int statistic, bool clumped) {
+  const Matrix layer = Layer(clumped);
+  const std::vector<OccupiedCell> cells = OccupiedCellsOfLayer(layer);
+  SpatialMeasure measure(kCols, kRows);
+  for (auto _ : state) {
+    const SpatialIndex index = measure.Measure(cells, statistic, true);
+    benchmark::DoNotOptimize(index);
+  }
+}
+void BM_StatisticWithScan(benchmark::State& state, int statistic, bool clumped) {
   const Matrix layer = Layer(clumped);
   SpatialMeasure measure(kCols, kRows);
   for (auto _ : state) {
@@ -103,6 +114,8 @@ void BM_Statistic(benchmark::State& state, int statistic, bool clumped) {
     benchmark::DoNotOptimize(index);
   }
 }
+BENCHMARK_CAPTURE(BM_StatisticWithScan, NearestNeighborScattered, 0, false)
+    ->Unit(benchmark::kMicrosecond);
 #define SPATIAL_STATISTIC(name, statistic)                                                         \
   BENCHMARK_CAPTURE(BM_Statistic, name##Clumped, statistic, true)->Unit(benchmark::kMicrosecond);  \
   BENCHMARK_CAPTURE(BM_Statistic, name##Scattered, statistic, false)->Unit(benchmark::kMicrosecond)
@@ -113,15 +126,15 @@ SPATIAL_STATISTIC(SumOfVariances, 3);
 SPATIAL_STATISTIC(FreeEdges, 4);
 SPATIAL_STATISTIC(FractalDimension, 5);
 
-// A whole run of 200 iterations; `rule` is the seeding and colonization rule.
+// A whole run of `iterations` iterations; `rule` is the seeding and colonization rule.
 void BM_Run(benchmark::State& state, Dispersal dispersal, PlacementRule rule,
-            SpatialStatistic statistic) {
+            SpatialStatistic statistic, const char* iterations) {
   const Workload& w = TheWorkload();
   SilentMessages messages;
   Workspace ws;
   SpatialSession session(ws);
   LoadInput(session, w.folder / "areamap.txt", w.folder / "range.txt", messages);
-  session.settings.IterationsText = "200";
+  session.settings.IterationsText = iterations;
   session.settings.RandomSeedText = "2001";
   session.settings.DispersalAlgorithm = dispersal;
   session.settings.Seeding = rule;
@@ -145,18 +158,27 @@ void BM_Run(benchmark::State& state, Dispersal dispersal, PlacementRule rule,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["measure_share"] = stats.measureSeconds / stats.seconds;
 }
-BENCHMARK_CAPTURE(BM_Run, PropaguleRain, Dispersal::PropaguleRain, Equiprobable, NearestNeighbor)
+// 200 iterations, and the program's default of 1000 for the stepping-stone walk with a
+// statistic that costs little beside the walk.
+BENCHMARK_CAPTURE(BM_Run, PropaguleRain, Dispersal::PropaguleRain, Equiprobable, NearestNeighbor,
+                  "200")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, Dispersal::PropaguleRain, Proportional,
-                  NearestNeighbor)
+                  NearestNeighbor, "200")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, Dispersal::Contiguous, Equiprobable, DistinctClumps)
+BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, Dispersal::Contiguous, Equiprobable, DistinctClumps,
+                  "200")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_Run, SteppingStone, Dispersal::SteppingStone, Equiprobable, FractalDimension)
+BENCHMARK_CAPTURE(BM_Run, SteppingStone, Dispersal::SteppingStone, Equiprobable, FractalDimension,
+                  "200")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Run, SteppingStoneVariances1000, Dispersal::SteppingStone, Equiprobable,
+                  SumOfVariances, "1000")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
