@@ -248,8 +248,7 @@ private:
   int cols_ = 0;
   int rows_ = 0;
   std::uint64_t draws_ = 0;
-  // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0;
-  // occupied or not usable for colonization (one load decides a candidate).
+  // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0.
   std::vector<std::uint8_t> seedUsable_, colonizationUsable_;
   // Per cell in row-major order, where the weighted draw finds cells, the one record of
   // which cells the range being grown occupies: a cell is occupied when its stamp (without
@@ -281,7 +280,7 @@ private:
   // Mark's work for a cell known to be free and usable, for a growth loop that marks many:
   // the model's arrays held in locals (the loop's stores could change the model's own
   // fields for all the compiler knows, and reloading them would sit on every mark). The
-  // caller stamps the cell; End hands the count of marked cells back to the model.
+  // caller stamps the cell.
   struct FreeCellMarker {
     RangeModel& model;
     std::int32_t* const layer = model.Layer.Data();
