@@ -298,11 +298,8 @@ void RangeModel::Touch(std::size_t p, int delta) {
 }
 
 void RangeModel::NoteNeighbours(std::size_t i) {
-  const int x = static_cast<int>(i / static_cast<std::size_t>(rows_));
-  const int y = static_cast<int>(i % static_cast<std::size_t>(rows_));
-  const std::size_t p = Padded(x, y);
-  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p)};
-  Touch(p, 1);
+  CountAround(static_cast<int>(i / static_cast<std::size_t>(rows_)),
+              static_cast<int>(i % static_cast<std::size_t>(rows_)));
 }
 
 void RangeModel::ClearOccupied() {
@@ -334,12 +331,8 @@ void RangeModel::TrackNeighbours(bool on) {
   if (on)
     for (int x = 0; x < cols_; ++x)
       for (int y = 0; y < rows_; ++y)
-        if (Occupied(x, y)) {
-          const std::size_t p = Padded(x, y);
-          marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)),
-                                     static_cast<std::int32_t>(p)};
-          Touch(p, 1);
-        }
+        if (Occupied(x, y))
+          CountAround(x, y);
 }
 
 int RangeModel::CountNeighbours(int x, int y, bool queen) const {

@@ -296,8 +296,11 @@ private:
         model.NoteNeighbours(at);
     }
   };
-  // The neighbour counting of a newly occupied cell (column-major index i), out of line:
-  // the loops that mark many cells do not count neighbours.
+  // While neighbours are counted: lists the newly occupied cell (x, y) and counts it in its
+  // neighbours' counts.
+  inline void CountAround(int x, int y);
+  // The same for the column-major index i, out of line: the loops that mark many cells do
+  // not count neighbours.
   [[gnu::noinline]] void NoteNeighbours(std::size_t i);
   bool tracking_ = true;
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
@@ -317,11 +320,14 @@ inline void RangeModel::Mark(int x, int y) {
   if (IsTaken(stamp))
     return;
   stamp = (stamp & kNeverUsable) | epoch_;
-  if (tracking_) {
-    const std::size_t p = Padded(x, y);
-    marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(p)};
-    Touch(p, 1);
-  }
+  if (tracking_)
+    CountAround(x, y);
+}
+
+inline void RangeModel::CountAround(int x, int y) {
+  const std::size_t p = Padded(x, y);
+  marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)), static_cast<std::int32_t>(p)};
+  Touch(p, 1);
 }
 
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;
