@@ -15,23 +15,15 @@
 #include <filesystem>
 #include <map>
 
-#ifdef TESSALY_CLI_PNG
-#include "gui/rangesim/BiogeographyPictures.h"
-#endif
-
 namespace tessaly::cli {
 
 namespace {
 
 // --png: the results window's pictures of the run.
 bool WritePictures(const std::string& folder, const BiogeographyResults& results) {
-#ifdef TESSALY_CLI_PNG
-  return folder.empty() ||
-         WritePngPictures(folder, [&] { return gui::BiogeographyPictures(results); });
-#else
-  (void)results;
-  return folder.empty();
-#endif
+  return folder.empty() || WritePngPictures(folder, [&](const render::PictureRenderer& r) {
+           return r.biogeography(results);
+         });
 }
 
 // The session the options fill, and what the command line gives beyond the dialog.

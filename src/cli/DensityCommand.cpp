@@ -11,10 +11,6 @@
 
 #include <map>
 
-#ifdef TESSALY_CLI_PNG
-#include "gui/density/DensityPictures.h"
-#endif
-
 namespace tessaly::cli {
 namespace {
 
@@ -38,12 +34,9 @@ bool WholeNumberText(const std::string& text) {
 
 // --png: the results window's pictures of the run.
 bool WritePictures(const std::string& folder, const DensityResults& results) {
-#ifdef TESSALY_CLI_PNG
-  return folder.empty() || WritePngPictures(folder, [&] { return gui::DensityPictures(results); });
-#else
-  (void)results;
-  return folder.empty();
-#endif
+  return folder.empty() || WritePngPictures(folder, [&](const render::PictureRenderer& r) {
+           return r.density(results);
+         });
 }
 
 // The session the options fill, and what the command line gives beyond the dialog.

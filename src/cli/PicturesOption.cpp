@@ -1,14 +1,51 @@
 #include "PicturesOption.h"
 
+#include "core/toolkit/OutputFile.h"
+
 #include <filesystem>
 
 #ifdef TESSALY_CLI_PNG
-#include <QApplication>
-
-#include <cstdlib>
+#include <dlfcn.h>
 #endif
 
 namespace tessaly::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef TESSALY_CLI_PNG
+// The layer lies at a fixed place relative to the program itself (as installed, and in the
+// build tree): never looked for through the environment or the current folder.
+const render::PictureRenderer* LoadPictureLayer(std::string& error) {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    error = "--png: the program's own folder cannot be found (" + ec.message() + ")";
+    return nullptr;
+  }
+  const fs::path layer = (program.parent_path() / TESSALY_PICTURE_LAYER).lexically_normal();
+  void* handle = ::dlopen(layer.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* reason = ::dlerror();
+    error = "--png: the picture layer cannot be loaded: " +
+            std::string(reason ? reason : layer.string());
+    return nullptr;
+  }
+  using Entry = const render::PictureRenderer* (*)(const char*);
+  const auto entry = reinterpret_cast<Entry>(::dlsym(handle, TESSALY_PICTURE_LAYER_ENTRY));
+  const render::PictureRenderer* renderer =
+      entry ? entry(render::PictureLayerStamp().c_str()) : nullptr;
+  if (!renderer) {
+    error = "--png: the picture layer " + layer.string() + " belongs to another build";
+    ::dlclose(handle);
+  }
+  // Loaded once and kept: the renderer's code lives in the layer.
+  return renderer;
+}
+#endif
+
+} // namespace
 
 void AddPicturesOption(CLI::App& app, std::string& folder) {
   app.add_option("--png", folder,
@@ -17,51 +54,67 @@ void AddPicturesOption(CLI::App& app, std::string& folder) {
       ->type_name("DIR");
 }
 
+const render::PictureRenderer* PictureLayer(std::string& error) {
+#ifdef TESSALY_CLI_PNG
+  static std::string loadError;
+  static const render::PictureRenderer* const renderer = LoadPictureLayer(loadError);
+  error = loadError;
+  return renderer;
+#else
+  error = "--png needs a build with the desktop libraries";
+  return nullptr;
+#endif
+}
+
 std::string PicturesOptionError(const std::string& folder, bool batch) {
   if (folder.empty())
     return std::string();
+  std::string error;
 #ifndef TESSALY_CLI_PNG
-  return "--png needs a build with the desktop libraries";
-#else
+  if (!PictureLayer(error))
+    return error;
+#endif
   if (batch)
     return "--png cannot be used with --batch";
   std::error_code ec;
-  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
     return "--png: '" + folder + "' is not a folder";
+  // Loaded before the run, so that a long run does not end without its pictures.
+  if (!PictureLayer(error))
+    return error;
   return std::string();
-#endif
 }
 
-#ifdef TESSALY_CLI_PNG
-bool WritePngPictures(const std::string& folder,
-                      const std::function<std::vector<gui::ResultPicture>()>& make) {
+bool WritePngPictures(
+    const std::string& folder,
+    const std::function<render::EncodedPictures(const render::PictureRenderer&)>& paint) {
   StderrMessages messages;
+  std::string error;
+  const render::PictureRenderer* renderer = PictureLayer(error);
+  if (!renderer) {
+    messages.Show(error);
+    return false;
+  }
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!std::filesystem::is_directory(folder, ec)) {
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
     messages.Show("Error writing file " + folder + ".");
     return false;
   }
-  return PaintOffscreen([&] {
-    const auto pictures = make();
-    return gui::WritePictures(pictures, folder, gui::PictureFormat::Png, messages).size() ==
-           pictures.size();
-  });
+  const render::EncodedPictures encoded = paint(*renderer);
+  if (!encoded.error.empty()) {
+    messages.Show("--png: " + encoded.error);
+    return false;
+  }
+  bool all = true;
+  for (const render::EncodedPicture& picture : encoded.pictures) {
+    const fs::path path = fs::path(folder) / picture.fileName;
+    if (picture.bytes.empty() || !WriteFileAtomically(path, picture.bytes)) {
+      messages.Show("Error writing file " + path.string() + ".");
+      all = false;
+    }
+  }
+  return all;
 }
-
-bool PaintOffscreen(const std::function<bool()>& paint) {
-  // The charts are graphics-view widgets, so painting needs a widget application; the
-  // offscreen platform paints without a display.
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Qt's own notes (no runtime directory and the like) are not messages of the program.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  int argc = 1;
-  char name[] = "tessaly-cli";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  return paint();
-}
-#endif
 
 } // namespace tessaly::cli

@@ -1,33 +1,34 @@
 #pragma once
 // --png DIR of every analysis command: the results window's pictures (maps and
 // null-distribution charts), painted offscreen by the desktop program's own painters and
-// written as PNG files into DIR under the names the window's Save menu uses.
+// written as PNG files into DIR under the names the window's Save menu uses. The painters are
+// the picture layer, a plugin loaded from beside the program only when pictures are asked
+// for (PictureLayer).
 #include "CliCommand.h"
+
+#include "render/PictureRenderer.h"
 
 #include <functional>
 #include <string>
-#include <vector>
-
-#ifdef TESSALY_CLI_PNG
-#include "gui/toolkit/ResultPictures.h"
-#endif
 
 namespace tessaly::cli {
 
 void AddPicturesOption(CLI::App& app, std::string& folder);
 
-// The usage error of --png on this command line, or an empty text: a build without the
-// desktop libraries, a batch run, or DIR naming something that is not a folder.
+// The picture layer of this build, loaded on the first call: null when there is none or it
+// cannot be loaded, `error` then saying why ("--png needs a build with the desktop
+// libraries", or the layer's path and the loader's reason).
+const render::PictureRenderer* PictureLayer(std::string& error);
+
+// The usage error of --png on this command line, or an empty text: a batch run, DIR naming
+// something that is not a folder, or no picture layer to paint them.
 std::string PicturesOptionError(const std::string& folder, bool batch);
 
-#ifdef TESSALY_CLI_PNG
-// Makes the folder when needed and writes the pictures `make` gives (called once painting is
-// possible); each file that cannot be written is told on standard error. False when any was
-// not written.
-bool WritePngPictures(const std::string& folder,
-                      const std::function<std::vector<gui::ResultPicture>()>& make);
-// Runs `paint` with an application on the offscreen platform, as painting text needs.
-bool PaintOffscreen(const std::function<bool()>& paint);
-#endif
+// Makes the folder when needed and writes the pictures `paint` gives, each replacing an older
+// file atomically; each file that cannot be written is told on standard error. False when any
+// was not written.
+bool WritePngPictures(
+    const std::string& folder,
+    const std::function<render::EncodedPictures(const render::PictureRenderer&)>& paint);
 
 } // namespace tessaly::cli

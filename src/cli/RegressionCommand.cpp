@@ -13,22 +13,14 @@
 #include <filesystem>
 #include <limits>
 
-#ifdef TESSALY_CLI_PNG
-#include "gui/regression/RegressionPictures.h"
-#endif
-
 namespace tessaly::cli {
 namespace {
 
 // --png: the results window's pictures of the run.
 bool WritePictures(const std::string& folder, const RegressionResults& results) {
-#ifdef TESSALY_CLI_PNG
-  return folder.empty() ||
-         WritePngPictures(folder, [&] { return gui::RegressionPictures(results); });
-#else
-  (void)results;
-  return folder.empty();
-#endif
+  return folder.empty() || WritePngPictures(folder, [&](const render::PictureRenderer& r) {
+           return r.regression(results);
+         });
 }
 
 // The session the options fill, and what the command line gives beyond the dialog.

@@ -18,22 +18,15 @@
 #include <filesystem>
 #include <map>
 
-#ifdef TESSALY_CLI_PNG
-#include "gui/spatial/SpatialPictures.h"
-#endif
-
 namespace tessaly::cli {
 
 namespace {
 
 // --png: the results window's pictures of the run.
 bool WritePictures(const std::string& folder, const SpatialResults& results) {
-#ifdef TESSALY_CLI_PNG
-  return folder.empty() || WritePngPictures(folder, [&] { return gui::SpatialPictures(results); });
-#else
-  (void)results;
-  return folder.empty();
-#endif
+  return folder.empty() || WritePngPictures(folder, [&](const render::PictureRenderer& r) {
+           return r.spatial(results);
+         });
 }
 
 // The session the options fill, and what the command line gives beyond the dialog.

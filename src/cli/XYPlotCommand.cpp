@@ -1,10 +1,8 @@
 // tessaly-cli xyplot: the X versus Y plot dialog's "Compute".
+#include "PicturesOption.h"
 #include "StatsCliSupport.h"
 
-#ifdef TESSALY_CLI_PNG
-#include "PicturesOption.h"
-#include "gui/stats/PlotPainter.h"
-#endif
+#include "core/toolkit/OutputFile.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -34,28 +32,28 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
   int width = 544, height = 375;
   if (!line.size.empty() && !ReadSize(line.size, width, height))
     return UsageError(command, "--size must be WxH, each from 200 to 10000 pixels");
-#ifndef TESSALY_CLI_PNG
-  if (!line.png.empty())
-    return UsageError(command, "--png needs a build with the desktop libraries");
-#endif
+  std::string layerError;
+  if (!line.png.empty() && !PictureLayer(layerError))
+    return UsageError(command, layerError);
   StatsSession& session = line.session;
   StderrMessages messages;
   const XYPlotResults results = LoadAndRun(session, line.data, RunXYPlot, messages);
   if (!results.completed)
     return kExitStopped;
-#ifdef TESSALY_CLI_PNG
   if (!line.png.empty()) {
-    const bool painted = PaintOffscreen([&] {
-      const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
-      return gui::RenderPlotImage(shapes, width, height)
-          .save(QString::fromLocal8Bit(line.png.c_str()), "PNG");
-    });
-    if (!painted) {
+    const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
+    const render::EncodedPictures plot = PictureLayer(layerError)->xyPlot(shapes, width, height);
+    if (!plot.error.empty()) {
+      messages.Show("--png: " + plot.error);
+      return kExitStopped;
+    }
+    // Written as every other output: a picture that cannot be written leaves the old file.
+    if (plot.pictures.empty() || plot.pictures[0].bytes.empty() ||
+        !WriteFileAtomically(line.png, plot.pictures[0].bytes)) {
       messages.Show("Error writing file " + line.png + ".");
       return kExitStopped;
     }
   }
-#endif
   return PrintWindow(results.lines);
 }
 

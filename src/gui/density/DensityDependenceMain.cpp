@@ -1,10 +1,10 @@
 #include "gui/density/DensityDependenceMain.h"
 
-#include "gui/density/DensityPictures.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
+#include "render/DensityPictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ TDensityDep::TDensityDep(tessaly::DensitySession& session, QWidget* parent)
     : RandomizationResultsWindow(
           session.workspace, "Orvane...Density Dependence", 2,
           {"Original data matrix", "Most recent simulated matrix"},
-          [this] { return DensityPictures(results_); }, parent),
+          [this] { return render::DensityPictures(results_); }, parent),
       session_(session) {
   for (int s = 0; s < tessaly::kDensityStatisticCount; ++s) {
     const QString title = FromLocal(tessaly::DensityTabNames()[std::size_t(s)]);
@@ -76,7 +76,7 @@ void TDensityDep::ShowResults(const tessaly::DensityResults& r) {
     const StatisticPage& page = StatisticPages[std::size_t(s)];
     ShowStatistic(page, r.statistics[std::size_t(s)],
                   tessaly::DensityTabLines(r, tessaly::DensityStatisticId(s)));
-    page.chart->SetData(DensityDistribution(r, tessaly::DensityStatisticId(s)));
+    page.chart->SetData(render::DensityDistribution(r, tessaly::DensityStatisticId(s)));
   }
   FillList(EVarianceList, r.eVariance);
   FillList(ObservedLogList, r.observedLogs);

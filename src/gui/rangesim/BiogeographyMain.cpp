@@ -1,11 +1,12 @@
 #include "gui/rangesim/BiogeographyMain.h"
 
 #include "gui/rangesim/BiogeographyOptions.h"
-#include "gui/rangesim/BiogeographyPictures.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/MapPicture.h"
 #include "gui/toolkit/UserDialogs.h"
+#include "render/BiogeographyPictures.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -35,8 +36,8 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* par
   ExpectedGrid = new MapGridView(&results_.ExpectedGrid, 47, false, this);
   // Each map beside its grid; observed minus expected has no grid of its own and stands
   // beside the expected matrix.
-  const std::vector<NamedMap> maps = BiogeographyMaps(results_);
-  for (const NamedMap& map : maps)
+  const std::vector<render::NamedMap> maps = render::BiogeographyMaps(results_);
+  for (const render::NamedMap& map : maps)
     MapPanes.push_back(new MapPicturePane(map.source, this));
   auto* expectedPictures = new QTabWidget(this);
   expectedPictures->addTab(MapPanes[3], QStringLiteral("Expected"));
@@ -79,7 +80,7 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* par
   StandardizedGrid->hide();
   PageControl1->setCurrentWidget(Memo1);
 
-  BuildMenus([this] { return BiogeographyPictures(results_); });
+  BuildMenus([this] { return render::BiogeographyPictures(results_); });
 }
 
 void TBiogeography::Run(tessaly::RunControl& control) {
@@ -104,7 +105,7 @@ void TBiogeography::DisplayResults() {
     view->Refresh();
   for (MapPicturePane* pane : MapPanes)
     pane->Picture()->Refresh();
-  ShowHistogramPage(Deviation, results_.Index, BiogeographyDistribution(results_));
+  ShowHistogramPage(Deviation, results_.Index, render::BiogeographyDistribution(results_));
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
   Memo3->setPlainText(MemoOfLines(results_.RegressionLines));
   Memo1->setPlainText(MemoOfLines(results_.SummaryLines));

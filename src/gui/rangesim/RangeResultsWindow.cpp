@@ -49,7 +49,7 @@ QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
 }
 
 void ShowHistogramPage(const HistogramPage& page, const tessaly::StatisticBlock& block,
-                       const NullDistribution& distribution) {
+                       const render::NullDistribution& distribution) {
   page.chart->SetData(distribution);
   page.memo->setPlainText(JoinLines(block.lines));
   page.observed->setPlainText(MemoText(block.observedMarker));

@@ -21,10 +21,13 @@ class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
 
+namespace tessaly::render {
+struct NullDistribution;
+}
+
 namespace tessaly::gui {
 
 class NullDistributionChart;
-struct NullDistribution;
 
 // The controls of one statistic's page.
 struct HistogramPage {
@@ -41,7 +44,7 @@ struct HistogramPage {
 QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
                             const QString& statistic);
 void ShowHistogramPage(const HistogramPage& page, const tessaly::StatisticBlock& block,
-                       const NullDistribution& distribution);
+                       const render::NullDistribution& distribution);
 
 class RangeResultsWindow : public QDialog {
   Q_OBJECT

@@ -1,14 +1,11 @@
 #include "gui/regression/RegressionMain.h"
 
-#include "gui/regression/RegressionPictures.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
+#include "render/RegressionPictures.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QPainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,19 +14,14 @@ namespace tessaly::gui {
 TRegressionShell::TRegressionShell(tessaly::RegressionSession& session, QWidget* parent)
     : RandomizationResultsWindow(
           session.workspace, "Orvane -- Regression Results", 3, {},
-          [this] { return RegressionPictures(results_); }, parent),
+          [this] { return render::RegressionPictures(results_); }, parent),
       session_(session) {
   ChartsSheet = new QWidget;
-  Chart3 = new QChart;
-  SetUpScatterChart(*Chart3, "Observed", Series5, Series6);
-  Chart4 = new QChart;
-  SetUpScatterChart(*Chart4, "Simulated", Series7, Series8);
+  Chart3 = new ScatterChartView("Observed", ChartsSheet);
+  Chart4 = new ScatterChartView("Simulated", ChartsSheet);
   auto* charts = new QVBoxLayout(ChartsSheet);
-  for (QChart* chart : {Chart3, Chart4}) {
-    auto* view = new QChartView(chart, ChartsSheet);
-    view->setRenderHint(QPainter::Antialiasing);
-    charts->addWidget(view);
-  }
+  charts->addWidget(Chart3);
+  charts->addWidget(Chart4);
   PageControl1->addTab(ChartsSheet, "Charts");
 
   interceptPage_ = StatisticSheet("Intercept", "Y-intercept", InterceptSheet, ObservedInterceptMemo,
@@ -78,14 +70,12 @@ void TRegressionShell::ShowResults(const tessaly::RegressionResults& r) {
   ShowStatistic(slopePage_, r.slope, tessaly::SlopeDisplay(r));
   ShowStatistic(interceptPage_, r.intercept, tessaly::InterceptDisplay(r));
   ShowStatistic(rPage_, r.r, tessaly::rDisplay(r));
-  SlopeChart->SetData(RegressionDistribution(r.slope, "Slope", true));
-  InterceptChart->SetData(RegressionDistribution(r.intercept, "Y-intercept", true));
-  RChart->SetData(RegressionDistribution(r.r, "r", true));
+  SlopeChart->SetData(render::RegressionDistribution(r.slope, "Slope", true));
+  InterceptChart->SetData(render::RegressionDistribution(r.intercept, "Y-intercept", true));
+  RChart->SetData(render::RegressionDistribution(r.r, "r", true));
   ShowSummary(r.summary);
-
-  const QString x = FromLocal(r.xTitle), y = FromLocal(r.yTitle);
-  DrawScatterChart(*Chart3, Series5, Series6, r.observedChart, x, y);
-  DrawScatterChart(*Chart4, Series7, Series8, r.simulatedChart, x, y);
+  Chart3->SetSource(render::ObservedScatter(r));
+  Chart4->SetSource(render::SimulatedScatter(r));
 }
 
 } // namespace tessaly::gui

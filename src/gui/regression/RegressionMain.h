@@ -5,10 +5,7 @@
 #include "core/regression/RegressionRun.h"
 #include "core/toolkit/RunControl.h"
 #include "gui/toolkit/RandomizationResultsWindow.h"
-
-class QChart;
-class QLineSeries;
-class QScatterSeries;
+#include "gui/toolkit/ScatterChartView.h"
 
 namespace tessaly::gui {
 
@@ -29,12 +26,8 @@ public:
   QWidget* InterceptSheet;
   QWidget* SlopeSheet;
   QWidget* RSheet;
-  QChart* Chart3;
-  QScatterSeries* Series5;
-  QLineSeries* Series6;
-  QChart* Chart4;
-  QScatterSeries* Series7;
-  QLineSeries* Series8;
+  ScatterChartView* Chart3; // observed pairs and line
+  ScatterChartView* Chart4; // last shuffle, line of the mean simulated slope
   QPlainTextEdit* ObservedInterceptMemo;
   QPlainTextEdit* InterceptHistogramMemo;
   QPlainTextEdit* InterceptHistogramMemo2;

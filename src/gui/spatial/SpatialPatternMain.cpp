@@ -1,12 +1,13 @@
 #include "gui/spatial/SpatialPatternMain.h"
 
 #include "gui/spatial/SpatialPatternOptions.h"
-#include "gui/spatial/SpatialPictures.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/MapPicture.h"
 #include "gui/toolkit/UserDialogs.h"
+#include "render/SpatialPictures.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -24,8 +25,8 @@ TSpatialPattern::TSpatialPattern(tessaly::SpatialSession& session, QWidget* pare
   SimulationGrid = new MapGridView(&results_.SimulationGrid, 14, false, this);
   ExpectedGrid = new MapGridView(&results_.ExpectedGrid, 47, false, this);
   // Each map beside its grid.
-  const std::vector<NamedMap> maps = SpatialMaps(results_);
-  for (const NamedMap& map : maps)
+  const std::vector<render::NamedMap> maps = render::SpatialMaps(results_);
+  for (const render::NamedMap& map : maps)
     MapPanes.push_back(new MapPicturePane(map.source, this));
   AreaPage = SideBySide(InputGrid, MapPanes[0]);
   PageControl1->addTab(AreaPage, QStringLiteral("Area"));
@@ -48,7 +49,7 @@ TSpatialPattern::TSpatialPattern(tessaly::SpatialSession& session, QWidget* pare
   PageControl1->addTab(Memo1, QStringLiteral("Summary"));
   PageControl1->setCurrentWidget(AreaPage);
 
-  BuildMenus([this] { return SpatialPictures(results_); });
+  BuildMenus([this] { return render::SpatialPictures(results_); });
 }
 
 void TSpatialPattern::Run(tessaly::RunControl& control) {
@@ -83,9 +84,9 @@ void TSpatialPattern::DisplayResults() {
   TimeMemo->setPlainText(JoinLines(times));
   for (MapPicturePane* pane : MapPanes)
     pane->Picture()->Refresh();
-  ShowHistogramPage(Mean, results_.Index, SpatialIndexDistribution(results_));
-  ShowHistogramPage(Variance, results_.Spread, SpatialSpreadDistribution(results_));
-  ShowHistogramPage(Clumps, results_.Clumps, SpatialClumpDistribution(results_));
+  ShowHistogramPage(Mean, results_.Index, render::SpatialIndexDistribution(results_));
+  ShowHistogramPage(Variance, results_.Spread, render::SpatialSpreadDistribution(results_));
+  ShowHistogramPage(Clumps, results_.Clumps, render::SpatialClumpDistribution(results_));
   PageControl1->setTabText(PageControl1->indexOf(DeviationStatisticTab),
                            FromLocal(results_.StatisticTabCaption));
   PageControl1->setTabVisible(PageControl1->indexOf(VarianceTab), results_.VarianceTabVisible);

@@ -1,6 +1,6 @@
 #include "gui/stats/BlankFrmUnit.h"
 
-#include "gui/stats/PlotPainter.h"
+#include "render/PlotPainter.h"
 
 namespace tessaly::gui {
 
@@ -20,7 +20,7 @@ void TBlankFrm::SetPlot(const tessaly::XYPlotData& data, const tessaly::XYPlotSe
 }
 
 QImage TBlankFrm::Picture() {
-  return RenderPlotImage(
+  return render::RenderPlotImage(
       hasPlot_ ? XYPlotShapes(data_, settings_, tessaly::WindowLayout(width(), height()))
                : std::vector<tessaly::PlotShape>{},
       width(), height());
@@ -30,7 +30,8 @@ void TBlankFrm::paintEvent(QPaintEvent*) {
   if (!hasPlot_)
     return;
   QPainter painter(this);
-  PaintPlot(painter, XYPlotShapes(data_, settings_, tessaly::WindowLayout(width(), height())));
+  render::PaintPlot(painter,
+                    XYPlotShapes(data_, settings_, tessaly::WindowLayout(width(), height())));
 }
 
 } // namespace tessaly::gui

@@ -4,9 +4,9 @@
 #include "gui/stats/BlankFrmUnit.h"
 #include "gui/stats/MerrowMainUnit.h"
 #include "gui/stats/OutPutUnit.h"
-#include "gui/stats/PlotPainter.h"
 #include "gui/stats/StatsDialogParts.h"
 #include "gui/toolkit/UserDialogs.h"
+#include "render/PlotPainter.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -166,7 +166,7 @@ void TPlotXYFrm::PrintPlot(QPrinter& printer, const tessaly::XYPlotData& data) {
   const QRect page = painter.viewport();
   const auto layout = tessaly::PrinterLayout(
       page.width(), page.height(), tessaly::XYPlotCaption(package_.Package().FileNameEdit));
-  PaintPlot(painter, tessaly::XYPlotShapes(data, package_.Session().xyPlot, layout));
+  render::PaintPlot(painter, tessaly::XYPlotShapes(data, package_.Session().xyPlot, layout));
   painter.end();
 }
 

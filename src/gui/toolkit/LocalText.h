@@ -1,18 +1,13 @@
 #pragma once
-// The one conversion between the core's texts (bytes in the system's local encoding, as the
-// files hold them) and the windows' QStrings, and between QStrings and file paths.
-#include <QString>
-
-#include <filesystem>
-#include <string>
-#include <vector>
+// The windows take the one conversion between core texts and QStrings from the rendering
+// layer, which the pictures share.
+#include "render/LocalText.h"
 
 namespace tessaly::gui {
 
-QString FromLocal(const std::string& text);
-std::string ToLocal(const QString& text);
-std::filesystem::path ToPath(const QString& name);
-// Lines joined by line feeds; CR LF inside a line becomes a line feed.
-QString JoinLines(const std::vector<std::string>& lines);
+using render::FromLocal;
+using render::JoinLines;
+using render::ToLocal;
+using render::ToPath;
 
 } // namespace tessaly::gui

@@ -6,25 +6,22 @@
 #include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
 
-#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QLegend>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -211,20 +208,36 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   EXPECT_EQ(shell.InterceptHistogramMemo2->toPlainText().toStdString(), r.intercept.counts);
   EXPECT_TRUE(shell.RMemo->toPlainText().startsWith("Observed r = "));
 
-  // Charts: the observed pairs ordered by X, the line through (0, a), the means and the
-  // largest X; the simulated chart holds the last shuffle.
-  const QList<QPointF> observed{{1, 2}, {2, 4}, {3, 5}, {4, 8}};
-  EXPECT_EQ(shell.Series5->points(), observed);
+  // Charts: the observed pairs, the line through (0, a), the means and the largest X; the
+  // simulated chart holds the last shuffle (X stays in row order).
+  const auto byX = [](std::vector<ChartPoint> points) {
+    std::sort(points.begin(), points.end(),
+              [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+    return points;
+  };
+  const std::vector<ChartPoint> observed{{1, 2}, {2, 4}, {3, 5}, {4, 8}};
+  ASSERT_NE(shell.Chart3->Source().data, nullptr);
+  EXPECT_EQ(byX(shell.Chart3->Source().data->points), observed);
   const double slope = 1.9, meanX = 2.5, meanY = 4.75, a = meanY - slope * meanX;
-  EXPECT_EQ(shell.Series6->points(), (QList<QPointF>{{0, a}, {meanX, meanY}, {4, slope * 4 + a}}));
-  ASSERT_EQ(shell.Series7->points().size(), 4);
+  EXPECT_EQ(render::LineInOrder(*shell.Chart3->Source().data),
+            (std::vector<ChartPoint>{{0, a}, {meanX, meanY}, {4, slope * 4 + a}}));
+  const std::vector<ChartPoint> simulated = byX(shell.Chart4->Source().data->points);
+  ASSERT_EQ(simulated.size(), 4u);
   for (int k = 0; k < 4; ++k)
-    EXPECT_EQ(shell.Series7->points()[k].x(), k + 1);
-  EXPECT_EQ(shell.Series8->points().size(), 3);
-  EXPECT_FALSE(shell.Chart3->legend()->isVisible());
-  // The axes are titled with the variables' names.
-  EXPECT_EQ(shell.Chart3->axes(Qt::Horizontal).first()->titleText(), "area");
-  EXPECT_EQ(shell.Chart4->axes(Qt::Vertical).first()->titleText(), "species");
+    EXPECT_EQ(simulated[std::size_t(k)].x, k + 1);
+  EXPECT_EQ(shell.Chart4->Source().data->line.size(), 3u);
+  // No legend; the axes are titled with the variables' names.
+  const render::ChartFrame frame = render::ScatterChartFrame(shell.Chart3->Source());
+  EXPECT_TRUE(frame.legend.empty());
+  EXPECT_EQ(frame.x.title, "area");
+  EXPECT_EQ(render::ScatterChartFrame(shell.Chart4->Source()).y.title, "species");
+  // The chart on screen is the render: a point's circle is blue where the frame puts it.
+  shell.Chart3->resize(720, 480);
+  const QImage shown = shell.Chart3->grab().toImage();
+  const render::ChartGeometry g =
+      render::LayoutChart(frame, QRectF(shell.Chart3->rect()), shell.Chart3->font());
+  const QColor point = shown.pixelColor(QPointF(g.X(3), g.Y(5)).toPoint());
+  EXPECT_TRUE(point.blue() > 200 && point.red() < 60) << point.name().toStdString();
   // Each statistic's tab shows its null distribution.
   EXPECT_EQ(shell.SlopeChart->Data().summary.observed, r.slope.summary.observed);
   EXPECT_EQ(shell.RChart->Data().histogram.Counts(), r.r.histogram.Counts());

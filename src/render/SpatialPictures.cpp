@@ -1,9 +1,9 @@
-#include "gui/spatial/SpatialPictures.h"
+#include "render/SpatialPictures.h"
 
 #include "core/spatial/SpatialSettings.h"
-#include "gui/toolkit/LocalText.h"
+#include "render/LocalText.h"
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<ResultPicture> SpatialPictures(const tessaly::SpatialResults& r) {
   return pictures;
 }
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 QColor PlotQColor(PlotColor color);
 
@@ -20,4 +20,4 @@ void PaintPlot(QPainter& painter, const std::vector<PlotShape>& shapes);
 // The plot in a width x height picture.
 QImage RenderPlotImage(const std::vector<PlotShape>& shapes, int width, int height);
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

@@ -1,10 +1,10 @@
-#include "gui/density/DensityPictures.h"
+#include "render/DensityPictures.h"
 
-#include "gui/toolkit/LocalText.h"
+#include "render/LocalText.h"
 
 #include <cctype>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 NullDistribution DensityDistribution(const tessaly::DensityResults& r,
                                      tessaly::DensityStatisticId id) {
@@ -34,4 +34,4 @@ std::vector<ResultPicture> DensityPictures(const tessaly::DensityResults& r) {
   return pictures;
 }
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

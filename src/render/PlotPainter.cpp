@@ -1,9 +1,9 @@
-#include "gui/stats/PlotPainter.h"
+#include "render/PlotPainter.h"
 
 #include <QFontMetrics>
 #include <QPolygon>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 QColor PlotQColor(PlotColor color) {
   switch (color) {
@@ -83,4 +83,4 @@ QImage RenderPlotImage(const std::vector<PlotShape>& shapes, int width, int heig
   return image;
 }
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

@@ -3,12 +3,12 @@
 // statistics. The results window shows them and its picture buttons and
 // `tessaly-cli density --png` write them, all from these builders.
 #include "core/density/DensityRun.h"
-#include "gui/toolkit/NullDistributionChart.h"
+#include "render/NullDistributionPainter.h"
 
 #include <string>
 #include <vector>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 NullDistribution DensityDistribution(const tessaly::DensityResults& results,
                                      tessaly::DensityStatisticId id);
@@ -17,4 +17,4 @@ NullDistribution DensityDistribution(const tessaly::DensityResults& results,
 std::string DensityPictureName(tessaly::DensityStatisticId id);
 std::vector<ResultPicture> DensityPictures(const tessaly::DensityResults& results);
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

@@ -4,13 +4,13 @@
 // The results window shows them and the Save menu and `tessaly-cli biogeography --png` write
 // them, all from these lists.
 #include "core/rangesim/BiogeographyRun.h"
-#include "gui/toolkit/MapPicture.h"
-#include "gui/toolkit/NullDistributionChart.h"
+#include "render/MapPainter.h"
+#include "render/NullDistributionPainter.h"
 
 #include <string>
 #include <vector>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 // In this order: "area-map", "observed-richness", "simulated-richness", "expected-matrix",
 // "observed-minus-expected". The sources refer to the grids of `results`.
@@ -20,4 +20,4 @@ NullDistribution BiogeographyDistribution(const tessaly::BiogeographyResults& re
 // The maps, then "index-histogram".
 std::vector<ResultPicture> BiogeographyPictures(const tessaly::BiogeographyResults& results);
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

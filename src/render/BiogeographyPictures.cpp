@@ -1,6 +1,6 @@
-#include "gui/rangesim/BiogeographyPictures.h"
+#include "render/BiogeographyPictures.h"
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 std::vector<NamedMap> BiogeographyMaps(const tessaly::BiogeographyResults& r) {
   // The area map marks the cells outside the study area on every map of the run.
@@ -37,4 +37,4 @@ std::vector<ResultPicture> BiogeographyPictures(const tessaly::BiogeographyResul
   return pictures;
 }
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

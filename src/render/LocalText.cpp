@@ -1,9 +1,9 @@
-#include "gui/toolkit/LocalText.h"
+#include "render/LocalText.h"
 
 #include <QFile>
 #include <QStringList>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
@@ -20,4 +20,4 @@ QString JoinLines(const std::vector<std::string>& lines) {
   return list.join('\n');
 }
 
-} // namespace tessaly::gui
+} // namespace tessaly::render

@@ -4,13 +4,13 @@
 // The results window shows them and the Save menu and `tessaly-cli spatial --png` write them,
 // all from these lists.
 #include "core/spatial/SpatialRun.h"
-#include "gui/toolkit/MapPicture.h"
-#include "gui/toolkit/NullDistributionChart.h"
+#include "render/MapPainter.h"
+#include "render/NullDistributionPainter.h"
 
 #include <string>
 #include <vector>
 
-namespace tessaly::gui {
+namespace tessaly::render {
 
 // In this order: "area-map", "observed-range", "simulated-range", "expected-matrix". The
 // sources refer to the grids of `results`.
@@ -26,4 +26,4 @@ NullDistribution SpatialClumpDistribution(const tessaly::SpatialResults& results
 // "clump-number-histogram".
 std::vector<ResultPicture> SpatialPictures(const tessaly::SpatialResults& results);
 
-} // namespace tessaly::gui
+} // namespace tessaly::render
