@@ -52,6 +52,8 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   DensitySettings& settings = line.session.settings;
   if (const std::string error = PicturesOptionError(line.png, false); !error.empty())
     return UsageError(command, error);
+  if (!LoadPicturesFor(line.png))
+    return kExitStopped;
   StderrMessages messages;
   Workspace& ws = line.session.workspace;
   if (!LoadInput(line.session, line.data, messages))

@@ -53,7 +53,9 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
     return UsageError(command, "--batch: no such folder '" + line.batch.folder + "'");
   if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
     return UsageError(command, error);
-  return RefuseMachineReadableInBatch(command, line.machine, batch);
+  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
+  return LoadPicturesFor(line.png) ? -1 : kExitStopped;
 }
 
 void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }

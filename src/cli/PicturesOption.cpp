@@ -66,23 +66,35 @@ const render::PictureRenderer* PictureLayer(std::string& error) {
 #endif
 }
 
+bool BuiltWithPictures() {
+#ifdef TESSALY_CLI_PNG
+  return true;
+#else
+  return false;
+#endif
+}
+
 std::string PicturesOptionError(const std::string& folder, bool batch) {
   if (folder.empty())
     return std::string();
   std::string error;
-#ifndef TESSALY_CLI_PNG
-  if (!PictureLayer(error))
+  if (!BuiltWithPictures() && !PictureLayer(error))
     return error;
-#endif
   if (batch)
     return "--png cannot be used with --batch";
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
     return "--png: '" + folder + "' is not a folder";
-  // Loaded before the run, so that a long run does not end without its pictures.
-  if (!PictureLayer(error))
-    return error;
   return std::string();
+}
+
+bool LoadPicturesFor(const std::string& png) {
+  std::string error;
+  if (png.empty() || PictureLayer(error))
+    return true;
+  StderrMessages messages;
+  messages.Show(error);
+  return false;
 }
 
 bool WritePngPictures(

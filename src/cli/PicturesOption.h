@@ -20,9 +20,17 @@ void AddPicturesOption(CLI::App& app, std::string& folder);
 // libraries", or the layer's path and the loader's reason).
 const render::PictureRenderer* PictureLayer(std::string& error);
 
-// The usage error of --png on this command line, or an empty text: a batch run, DIR naming
-// something that is not a folder, or no picture layer to paint them.
+// False in a build without the desktop libraries: --png is then a usage error.
+bool BuiltWithPictures();
+
+// The usage error of --png on this command line, or an empty text: a build without pictures,
+// a batch run, or DIR naming something that is not a folder.
 std::string PicturesOptionError(const std::string& folder, bool batch);
+
+// Loads the picture layer when --png was given (`png` not empty), before the run, so that a
+// long run does not end without its pictures. False, the reason told on standard error, when
+// it cannot be loaded (a broken installation: not a usage error).
+bool LoadPicturesFor(const std::string& png);
 
 // Makes the folder when needed and writes the pictures `paint` gives, each replacing an older
 // file atomically; each file that cannot be written is told on standard error. False when any

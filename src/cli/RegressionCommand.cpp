@@ -57,6 +57,8 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   if (const std::string error = PicturesOptionError(line.png, !line.batch.folder.empty());
       !error.empty())
     return UsageError(command, error);
+  if (!LoadPicturesFor(line.png))
+    return kExitStopped;
   if (const int refused =
           RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
       refused >= 0)

@@ -33,8 +33,10 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
   if (!line.size.empty() && !ReadSize(line.size, width, height))
     return UsageError(command, "--size must be WxH, each from 200 to 10000 pixels");
   std::string layerError;
-  if (!line.png.empty() && !PictureLayer(layerError))
+  if (!line.png.empty() && !BuiltWithPictures() && !PictureLayer(layerError))
     return UsageError(command, layerError);
+  if (!LoadPicturesFor(line.png))
+    return kExitStopped;
   StatsSession& session = line.session;
   StderrMessages messages;
   const XYPlotResults results = LoadAndRun(session, line.data, RunXYPlot, messages);

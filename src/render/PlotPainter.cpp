@@ -1,7 +1,11 @@
 #include "render/PlotPainter.h"
 
+#include "render/DensityRaster.h"
+
 #include <QFontMetrics>
 #include <QPolygon>
+
+#include <algorithm>
 
 namespace tessaly::render {
 
@@ -21,8 +25,34 @@ QColor PlotQColor(PlotColor color) {
   return Qt::black;
 }
 
+namespace {
+
+// The plot's circles by density, painted once where the first of them stands in the order.
+void PaintCirclesByDensity(QPainter& painter, const std::vector<PlotShape>& shapes,
+                           const QRectF& surface) {
+  DensityRaster raster(surface);
+  const PlotShape* first = nullptr;
+  for (const PlotShape& s : shapes)
+    if (s.kind == PlotShape::Kind::Circle) {
+      first = first ? first : &s;
+      raster.Add(QPointF(s.points[0].x, s.points[0].y));
+    }
+  if (first)
+    raster.Paint(painter, PlotQColor(first->color), first->size / 2);
+}
+
+} // namespace
+
 void PaintPlot(QPainter& painter, const std::vector<PlotShape>& shapes) {
   const QFontMetrics metrics(painter.font());
+  // More circles than the surface has pixels are drawn by density, in bounded time.
+  const QRectF surface(0, 0, painter.device()->width(), painter.device()->height());
+  const auto circles =
+      static_cast<std::size_t>(std::count_if(shapes.begin(), shapes.end(), [](const PlotShape& s) {
+        return s.kind == PlotShape::Kind::Circle;
+      }));
+  const bool byDensity = DrawnByDensity(circles, surface.width() * surface.height());
+  bool circlesDrawn = false;
   for (const PlotShape& s : shapes) {
     const QColor color = PlotQColor(s.color);
     painter.setPen(QPen(color, 1));
@@ -45,6 +75,12 @@ void PaintPlot(QPainter& painter, const std::vector<PlotShape>& shapes) {
       break;
     }
     case PlotShape::Kind::Circle: {
+      if (byDensity) {
+        if (!circlesDrawn)
+          PaintCirclesByDensity(painter, shapes, surface);
+        circlesDrawn = true;
+        break;
+      }
       painter.setBrush(color);
       const double d = s.size;
       painter.drawEllipse(QRectF(s.points[0].x - d / 2, s.points[0].y - d / 2, d, d));

@@ -1,12 +1,12 @@
 #include "render/ScatterPainter.h"
 
-#include <QImage>
+#include "render/DensityRaster.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace tessaly::render {
 
@@ -48,56 +48,14 @@ void PaintCircles(QPainter& painter, const ChartGeometry& g,
       painter.drawEllipse(QPointF(g.X(p.x), g.Y(p.y)), r, r);
 }
 
-// Every point counted in the pixel of the plot area it falls in; each pixel then shaded by the
-// points whose circles would cover it, on a logarithmic scale from light to full blue.
+// More points than pixels: shaded by how many lie together.
 void PaintDensity(QPainter& painter, const ChartGeometry& g,
                   const std::vector<tessaly::ChartPoint>& points) {
-  const int w = std::max(1, static_cast<int>(std::ceil(g.plot.width())));
-  const int h = std::max(1, static_cast<int>(std::ceil(g.plot.height())));
-  std::vector<std::uint32_t> counts(std::size_t(w) * std::size_t(h), 0);
-  for (const tessaly::ChartPoint& p : points) {
-    if (!Finite(p))
-      continue;
-    const double x = std::floor(g.X(p.x) - g.plot.left());
-    const double y = std::floor(g.Y(p.y) - g.plot.top());
-    if (x >= 0 && y >= 0 && x < w && y < h)
-      ++counts[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-  }
-  std::vector<std::uint64_t> covered(counts.size(), 0);
-  std::uint64_t most = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint64_t sum = 0;
-      for (int dy = -kPointReach; dy <= kPointReach; ++dy) {
-        const int yy = y + dy;
-        if (yy < 0 || yy >= h)
-          continue;
-        for (int dx = -kPointReach; dx <= kPointReach; ++dx) {
-          const int xx = x + dx;
-          // The corners of the square lie outside the circle.
-          if (xx < 0 || xx >= w || std::abs(dx) + std::abs(dy) > 2 * kPointReach - 1)
-            continue;
-          sum += counts[std::size_t(yy) * std::size_t(w) + std::size_t(xx)];
-        }
-      }
-      covered[std::size_t(y) * std::size_t(w) + std::size_t(x)] = sum;
-      most = std::max(most, sum);
-    }
-  QImage shade(w, h, QImage::Format_ARGB32_Premultiplied);
-  shade.fill(Qt::transparent);
-  const double scale = most > 0 ? std::log1p(static_cast<double>(most)) : 1;
-  for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(shade.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const std::uint64_t c = covered[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-      if (c == 0)
-        continue;
-      const double t = std::log1p(static_cast<double>(c)) / scale;
-      const int alpha = static_cast<int>(std::lround(255 * (0.3 + 0.7 * t)));
-      line[x] = qPremultiply(qRgba(0, 0, 255, alpha));
-    }
-  }
-  painter.drawImage(QRectF(g.plot.topLeft(), QSizeF(w, h)), shade);
+  DensityRaster raster(g.plot);
+  for (const tessaly::ChartPoint& p : points)
+    if (Finite(p))
+      raster.Add(QPointF(g.X(p.x), g.Y(p.y)));
+  raster.Paint(painter, Qt::blue, kPointReach);
 }
 
 void PaintLine(QPainter& painter, const ChartGeometry& g,
@@ -140,10 +98,6 @@ ChartFrame ScatterChartFrame(const ScatterChartSource& source) {
   frame.x = RoundAxis(minX, maxX, source.xTitle);
   frame.y = RoundAxis(minY, maxY, source.yTitle);
   return frame;
-}
-
-bool DrawnByDensity(std::size_t points, double pixels) {
-  return static_cast<double>(points) > pixels;
 }
 
 std::vector<tessaly::ChartPoint> LineInOrder(const tessaly::RegressionChart& data) {

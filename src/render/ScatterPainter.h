@@ -5,6 +5,7 @@
 // how many points fall near it, so its time and memory do not grow with the points.
 #include "core/regression/RegressionRun.h"
 #include "render/ChartFrame.h"
+#include "render/DensityRaster.h"
 #include "render/PictureEncoder.h"
 
 #include <QString>
@@ -24,9 +25,6 @@ struct ScatterChartSource {
 // The axes: both span every point of the points and of the line, on round numbers; a single
 // value still gets a visible span.
 ChartFrame ScatterChartFrame(const ScatterChartSource& source);
-
-// True when the chart in a plot area of `pixels` draws its `points` by density.
-bool DrawnByDensity(std::size_t points, double pixels);
 
 // The line's points in ascending X, so that it runs left to right.
 std::vector<tessaly::ChartPoint> LineInOrder(const tessaly::RegressionChart& data);
