@@ -22,6 +22,10 @@ constexpr double kLabelsToTitle = 3.5; // between the horizontal axis's labels a
 constexpr double kMarker = 7;          // side of a legend entry's square
 constexpr double kMarkerGap = 5;       // between a legend square and its name
 constexpr double kEntryGap = 10;       // between two legend entries
+constexpr double kBelowLegend = 18.6;  // between the legend's line and the chart's margin
+constexpr double kAboveLegend = 16.1;  // between the horizontal axis's title and the legend
+constexpr double kBottomInset = 8.7;   // below that title when there is no legend
+constexpr double kRightInset = 6;      // right of the last label's overhang
 
 const QColor kGridColor(0xe2, 0xe2, 0xe2);
 const QColor kAxisColor(0xd6, 0xd6, 0xd6);
@@ -121,11 +125,11 @@ Layout Lay(const ChartFrame& frame, const QRectF& target, const QFont& font) {
   if (!frame.legend.empty()) {
     const double width = LegendWidth(frame, font);
     // The legend stands a little left of the centre, as the charts always placed it.
-    l.legendBox =
-        QRectF(target.center().x() - width / 2 - kEntryGap, bottom - 18.6 - line, width, line);
-    bottom = l.legendBox.top() - 16.1;
+    l.legendBox = QRectF(target.center().x() - width / 2 - kEntryGap, bottom - kBelowLegend - line,
+                         width, line);
+    bottom = l.legendBox.top() - kAboveLegend;
   } else {
-    bottom -= 8.7;
+    bottom -= kBottomInset;
   }
   if (!frame.x.title.isEmpty()) {
     l.xTitleBox = QRectF(0, bottom - line, 0, line);
@@ -145,7 +149,7 @@ Layout Lay(const ChartFrame& frame, const QRectF& target, const QFont& font) {
   // The last label of the horizontal axis is centred on the plot's right edge.
   const double lastLabel =
       frame.x.labels.isEmpty() ? 0 : metrics.horizontalAdvance(frame.x.labels.back());
-  const double plotRight = content.right() - lastLabel / 2 - 6;
+  const double plotRight = content.right() - lastLabel / 2 - kRightInset;
 
   ChartGeometry& g = l.geometry;
   g.target = target;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -86,6 +87,60 @@ TEST_F(PicturesCli, PngRefusesABatchAndAFileForAFolder) {
   EXPECT_EQ(file.status, 2);
   EXPECT_NE(file.err.find("is not a folder"), std::string::npos);
 }
+
+#ifdef TESSALY_PICTURE_LAYER_FILE
+// The picture layer lies where the program's own file says, never where the current folder
+// or the environment would point; without it the plain run still works and --png says why.
+TEST_F(PicturesCli, PngLoadsTheLayerFromBesideTheProgramOnly) {
+  const fs::path built = TESSALY_PICTURE_LAYER_FILE;
+  const fs::path relative = fs::relative(built, fs::path(TESSALY_CLI).parent_path());
+  const fs::path program = dir_ / "program" / "bin" / "tessaly-cli";
+  const fs::path work = dir_ / "work" / "bin";
+  fs::create_directories(program.parent_path());
+  fs::create_directories(work);
+  fs::copy_file(TESSALY_CLI, program);
+  // Decoys where the current folder or LD_LIBRARY_PATH would lead.
+  for (const fs::path& decoy :
+       {work / relative, work / built.filename(), dir_ / "work" / built.filename()}) {
+    fs::create_directories(decoy.parent_path());
+    ASSERT_TRUE(SaveLinesToFile({"not a library"}, decoy));
+  }
+  const auto run = [&](bool png) {
+    std::string command = "cd " + clitest::Quote(work.string()) +
+                          " && LD_LIBRARY_PATH=" + clitest::Quote(work.string()) + " " +
+                          clitest::Quote(program.string()) + " regression --data " +
+                          clitest::Quote(Example("regression/islands.txt")) +
+                          " --iterations 20 --seed 3" + (png ? " --png pictures" : "") +
+                          " >/dev/null 2>" + clitest::Quote((dir_ / "err.txt").string());
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(run(false), 0);
+  EXPECT_EQ(run(true), 1);
+  const std::string err = clitest::ReadAll(dir_ / "err.txt");
+  EXPECT_NE(err.find("--png: the picture layer cannot be loaded"), std::string::npos) << err;
+  EXPECT_NE(err.find((program.parent_path() / relative).lexically_normal().string()),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(work / "pictures"));
+
+  // The layer put in its place beside the copy: the copy draws with it.
+  fs::create_directories((program.parent_path() / relative).parent_path());
+  fs::copy_file(built, program.parent_path() / relative);
+  EXPECT_EQ(run(true), 0) << clitest::ReadAll(dir_ / "err.txt");
+  EXPECT_TRUE(fs::exists(work / "pictures" / "observed-scatter.png"));
+}
+
+TEST_F(PicturesCli, TheProgramLinksNoQtLibrary) {
+  const std::string listing = (dir_ / "ldd.txt").string();
+  ASSERT_EQ(
+      std::system(("ldd " + clitest::Quote(TESSALY_CLI) + " >" + clitest::Quote(listing)).c_str()),
+      0);
+  const std::string libraries = clitest::ReadAll(listing);
+  EXPECT_NE(libraries.find("libstdc++"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+}
+#endif
 
 } // namespace
 } // namespace tessaly
