@@ -166,7 +166,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messa
   CopyTitlesAndColumn(grid, next.inputGrid, next.simulationGrid, xColumn);
   next.simulationGrid.SetRowCount(grid.RowCount());
   for (int row = 1; row <= m.N(); ++row)
-    next.simulationGrid.SetCell(1, row, FormatF(m.SimSeries[std::size_t(row - 1)]));
+    next.simulationGrid.SetCell(1, row, FormatF(m.SimSeries[std::size_t(row - 1)], kDataPoint));
   CopyRowTitles(grid, next.simulationGrid);
 
   next.inputFile = ws.CurrentFileName;

@@ -131,16 +131,14 @@ SpatialOutcome SpatialRun::Run() {
     }
   for (int x = 0; x < cols; ++x)
     for (int y = 0; y < rows; ++y)
-      r.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y)));
+      r.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y), kDataPoint));
 
   SummaryDisplay(r);
   SetLine(r.TimeLines, 0, "Stop time = " + TimeOfDay());
   results_ = std::move(r);
 
-  const StatisticBlock& index = results_.Index;
-  return finish(
-      OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, index.sesText, index.pLowerText,
-                                index.pUpperText, messages_, control_, session_.outputFolder)));
+  return finish(OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, results_.Index.summary,
+                                          messages_, control_, session_.outputFolder)));
 }
 
 namespace {

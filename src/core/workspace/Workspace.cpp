@@ -1,6 +1,7 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"
 
 namespace tessaly {
@@ -54,7 +55,7 @@ bool OpenBatchFile(Workspace& ws, Messages& messages) {
     return false;
   }
   const GridReadResult read = ReadGridText(bytes, ws.MainGrid);
-  ws.KeepRunning = read.sawLineEnd;
+  ws.KeepRunning = read.SawLine();
   if (ws.MainGrid.RowCount() < 2 || ws.MainGrid.ColCount() < 2) {
     messages.Show("Row and Column counts incorrect.");
     return false;
@@ -100,11 +101,12 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
 }
 
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
-                          const std::string& ses, const std::string& lowerTail,
-                          const std::string& upperTail, Messages& messages, RunControl& control,
+                          const StatisticSummary& main, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder) {
   BuildBatchSummaryFirstRow(ws);
-  BuildBatchSummaryFile(ws, ws.CurrentFileName, ses, lowerTail, upperTail);
+  BuildBatchSummaryFile(ws, ws.CurrentFileName, FormatF(main.ses, kDataPoint),
+                        FormatF(main.tails.pLower, kDataPoint),
+                        FormatF(main.tails.pUpper, kDataPoint));
   if (ws.BatchMode && ws.KeepRunning) {
     if (!SaveBatchSummary(ws, reportLines, messages, folder)) {
       control.CloseProgress();

@@ -5,6 +5,7 @@
 // own settings live in its session, not here.
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Messages.h"
+#include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
 
@@ -71,11 +72,11 @@ enum class RunEnding {
                    // shown, AbortRequested set)
 };
 // The end every completed analysis shares: its row of the batch summary grid (the SES and
-// the tails of its main statistic, under the first row), then in batch mode the report and
-// the batch summary saved into `folder`, otherwise the progress display closed.
+// the tails of its main statistic in the format F with the point, as every grid cell holds
+// its numbers), then in batch mode the report and the batch summary saved into `folder`,
+// otherwise the progress display closed.
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
-                          const std::string& ses, const std::string& lowerTail,
-                          const std::string& upperTail, Messages& messages, RunControl& control,
+                          const StatisticSummary& main, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder);
 // Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order.
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);

@@ -205,6 +205,7 @@ TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
   WriteMatrix("b.txt");
   WriteMatrix("small.txt", "just one line\r\n");
   WriteMatrix("noend.txt", "no line ending");
+  WriteMatrix("empty.txt", "");
   struct Case {
     QString list;
     std::vector<std::string> analysed;
@@ -215,7 +216,9 @@ TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
        {"a.txt"},
        {folder.File("missing.txt") + ": Error opening file."}},
       {"small.txt\nb.txt", {"small.txt", "b.txt"}, {"Row and Column counts incorrect."}},
-      {"noend.txt\nb.txt", {}, {"Row and Column counts incorrect."}},
+      // A last line without its line ending is a line: the file is analysed as small.txt is.
+      {"noend.txt\nb.txt", {"noend.txt", "b.txt"}, {"Row and Column counts incorrect."}},
+      {"empty.txt\nb.txt", {}, {"Row and Column counts incorrect."}},
       {"", {}, {}},
   };
   main->Batch1Click();
