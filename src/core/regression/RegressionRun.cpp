@@ -173,9 +173,10 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
   return true;
 }
 
-RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& messages,
+RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& shown,
                       RegressionResults& results, const std::function<void()>& onStarted) {
   Workspace& ws = session.workspace;
+  BatchFileMessages messages(ws, shown);
   const RegressionSettings& settings = session.settings;
   std::int32_t seed = 0;
   if (!InitRegression(settings, messages, seed)) {

@@ -251,6 +251,8 @@ void TBiogeographyOpts::MainGridUpdate() {
 }
 
 void TBiogeographyOpts::Button2Click() {
+  if (AskToSaveMainGrid && !AskToSaveMainGrid())
+    return;
   OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
     if (data_.LoadAreaMap(path, ws_, messages) != tessaly::BiogeographyData::AreaMapLoad::Missing)
       StatusLine->setText(MapSizeText(ws_.MainGrid));
