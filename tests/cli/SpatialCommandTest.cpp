@@ -181,6 +181,12 @@ TEST(SpatialCommand, BatchesGoThroughTheMapsOrTheRangesOfAFolder) {
     std::string batchFile;
     ASSERT_EQ(ReadFileBytes(scratch.Path() / "BatchSummary.txt", batchFile), FileReadStatus::Ok);
     EXPECT_EQ(batchFile, result.out);
+    // Workers give the same batch.
+    Scratch workers;
+    args.insert(args.end(), {"--jobs", "2"});
+    const CliResult parallel = RunSpatialCli(args, workers.Path());
+    EXPECT_EQ(parallel.status, 0) << parallel.err;
+    EXPECT_EQ(parallel.out, result.out);
     std::string report;
     ASSERT_EQ(ReadFileBytes(scratch.Path() / ("Summary" + c.files[1]), report), FileReadStatus::Ok);
     EXPECT_EQ(report, WindowReport(

@@ -1,8 +1,8 @@
 // The desktop program gives the command line's reports in every locale. The test starts this
 // test program again under C.UTF-8 and under de_DE.UTF-8 (a comma-decimal language, compiled
 // with localedef into a folder of the test's own): the child runs the regression, the
-// block-entry regression, the density analysis and the biogeography from the menus as a user
-// does and saves each report, and the parent compares every report with what tessaly-cli
+// block-entry regression, the density analysis, the biogeography and the spatial pattern from
+// the menus as a user does and saves each report, and the parent compares every report with what tessaly-cli
 // prints for the same file and choices, under the same locale.
 #include "MainWindowFixture.h"
 #include "gui/density/DensityDependenceMain.h"
@@ -11,6 +11,8 @@
 #include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/regression/RegressionMain.h"
 #include "gui/regression/RegressionOptions.h"
+#include "gui/spatial/SpatialPatternMain.h"
+#include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/stats/BlkMRegUnit.h"
 #include "gui/stats/OutPutUnit.h"
 #include "gui/toolkit/RadioGroup.h"
@@ -142,6 +144,25 @@ TEST_F(DesktopInThisLocale, RunsEveryAnalysisAndSavesItsReport) {
     options->RunButton->click();
   });
   main->Analyze1Click();
+
+  // The spatial pattern on the example island, whose areas have decimals.
+  TSpatialPatternOpts* spatial = Windows().SpatialPatternOpts;
+  dialogs.openAnswers.push_back(kExamples + "/spatial/areamap.txt");
+  dialogs.openAnswers.push_back(kExamples + "/spatial/ranges/coastal.txt");
+  dialogs.saveAnswers.push_back(out + "/spatial.txt");
+  WhenModal([&](QWidget*) {
+    spatial->Button2->click();
+    spatial->Button3->click();
+    spatial->SimulationGroup->SetItemIndex(1);
+    spatial->IterationsEdit->setText("40");
+    spatial->RandomSeedEdit->setText("5");
+    WhenModal([&](QWidget*) {
+      Windows().SpatialPattern->Summary1Click();
+      Windows().SpatialPattern->close();
+    });
+    spatial->RunButton->click();
+  });
+  main->SpatialPattern1Click();
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }
 
@@ -219,6 +240,10 @@ TEST(DesktopUnderLocales, ReportsEqualTheCommandLinesInCAndGerman) {
          {"biogeography", "--map", kExamples + "/biogeography/areamap.txt", "--species",
           kExamples + "/biogeography/species", "--seeding", "proportional", "--colonization",
           "proportional", "--iterations", "30", "--replications", "5", "--seed", "7"}},
+        {"spatial.txt",
+         {"spatial", "--map", kExamples + "/spatial/areamap.txt", "--range",
+          kExamples + "/spatial/ranges/coastal.txt", "--seeding", "proportional", "--iterations",
+          "40", "--seed", "5"}},
     };
     for (const auto& run : runs) {
       SCOPED_TRACE(run.report);

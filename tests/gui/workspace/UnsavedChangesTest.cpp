@@ -168,6 +168,7 @@ TEST_F(UnsavedChangesTest, AnalysingAMapIsNoEditAndSaveAsksForAName) {
     dialogs.openAnswers.push_back(folder.File("areamap.txt"));
     WhenModal([&](QWidget*) {
       options->Button2->click();
+      EXPECT_EQ(options->FileEdit->text(), folder.File("areamap.txt")); // the file reported
       options->SpeciesButton->click();
       options->IterationsEdit->setText("3");
       options->RandomSeedEdit->setText("1");
