@@ -1,6 +1,5 @@
 // Tessaly, the desktop program: creates every window once, shows the main window and runs
 // until the main window closes.
-#include "core/toolkit/NumberText.h"
 #include "core/toolkit/OutputFile.h"
 #include "core/workspace/Workspace.h"
 #include "gui/toolkit/GuardedApplication.h"
@@ -13,8 +12,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tessaly");
   // Where the recent-files list is kept between runs.
   QApplication::setOrganizationName("Tessaly");
-  // Number texts follow the user's regional setting, as reports and grids show them.
-  tessaly::SetDecimalSeparator(tessaly::SystemDecimalSeparator());
+  // The same numbers in every locale: a report saved here equals the command line's.
+  tessaly::gui::SetUpNumberTexts();
   tessaly::Workspace workspace;
   tessaly::gui::AnalysisSessions sessions(workspace);
   tessaly::gui::CreateAppWindows(workspace, sessions);

@@ -4,9 +4,11 @@
 #include "CliCommand.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/BatchFiles.h"
 #include "core/workspace/BatchMerge.h"
 
 #include <filesystem>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -45,16 +47,21 @@ struct BatchListCommandLine {
 CommandRun DeclareBatchList(CLI::App& app) {
   auto line = std::make_shared<BatchListCommandLine>();
   app.footer("Prints the names of the files `--batch DIR` analyses, one a line, in the order\n"
-             "it analyses them (the \".txt\" files of DIR, case-insensitive name order).\n"
+             "it analyses them (the \".txt\" files of DIR, case-insensitive name order, but\n"
+             "\"BatchSummary.txt\" and the Summary and Sim files an earlier batch wrote,\n"
+             "which standard error names).\n"
              "Exit status: 0 listed, 2 usage error.");
   app.add_option("folder", line->folder, "the batch folder")
       ->type_name("DIR")
       ->required()
       ->check(CLI::ExistingDirectory);
   return [line] {
+    const tessaly::BatchListing listing = tessaly::ListBatchFolder(line->folder);
     std::string text;
-    for (const std::string& name : tessaly::ListTxtFiles(line->folder))
+    for (const std::string& name : listing.files)
       text += name + "\n";
+    if (const std::string note = tessaly::SkippedFilesText(listing.skipped); !note.empty())
+      std::cerr << note << '\n';
     return WriteReport(text, "") ? kExitOk : kExitStopped;
   };
 }

@@ -82,7 +82,13 @@ void StderrMessages::Show(const std::string& text) {
 bool StderrMessages::LostData() { return lostData; }
 
 bool StderrMessages::ReportsLostData(const std::string& text) {
-  return text == "Error writing file." || text.rfind("Error saving", 0) == 0 ||
+  // A batch's messages start with the name of their file.
+  const auto ends = [&](const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  return ends("Error writing file.") || text.rfind("Error saving", 0) == 0 ||
+         text.find(": Error saving") != std::string::npos ||
          text.find(": Error opening file") != std::string::npos;
 }
 

@@ -86,13 +86,12 @@ template <class Results> struct GrowthOutputs {
 
 // Once the options are checked: the batch handed to worker processes with --jobs, or the
 // session loaded by `load` (false, its message told: exit 1) and then one run, its report and
-// `outputs`, or the batch of --batch (`nextBatchFile` readies each file before its run; false
-// skips it) and the batch summary. Returns the exit status.
+// `outputs`, or the batch of --batch and the batch summary. Returns the exit status.
 template <class Session, class Results>
 int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& session,
                      const std::function<bool(Messages&)>& load,
-                     const GrowthOutputs<Results>& outputs,
-                     const std::function<bool(Messages&)>& nextBatchFile = {}) {
+                     const GrowthOutputs<Results>& outputs) {
+  NoteSkippedBatchFiles(line.batch);
   if (RunsInParallel(line.batch))
     return RunParallelBatch(line.batch, line.out);
   CatchInterrupt();
@@ -128,7 +127,7 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
     return UsageError(command, "--batch-task: no such file in the batch");
   std::size_t completed = 0;
   const bool finished = RunBatchLoop(ws, messages, [&] {
-    if ((!nextBatchFile || nextBatchFile(messages)) && runOnce() == GrowthOutcome::BatchSaved)
+    if (runOnce() == GrowthOutcome::BatchSaved)
       ++completed;
   });
   if (line.stats)

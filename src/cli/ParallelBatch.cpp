@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/BatchFiles.h"
 #include "core/workspace/BatchMerge.h"
 #include "core/workspace/MatrixEditing.h"
 
@@ -129,26 +130,38 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
 namespace {
 
 // The --batch-list file's lines up to the first empty one (the option refused a file it
-// cannot read).
-std::vector<std::string> ListedFiles(const std::string& listFile) {
+// cannot read), without the outputs of an earlier batch.
+BatchListing ListedFiles(const std::string& listFile) {
   std::string bytes;
   if (ReadFileBytes(listFile, bytes) != FileReadStatus::Ok)
     return {};
   std::vector<std::string> files = TextLines(bytes);
   const auto empty = std::find(files.begin(), files.end(), std::string());
   files.erase(empty, files.end());
-  return files;
+  return DropBatchOutputs(files);
+}
+
+// The batch's files and the ones left out, from the list file or the folder.
+BatchListing ListBatch(const BatchOptions& batch) {
+  if (!batch.list.empty())
+    return ListedFiles(batch.list);
+  BatchListing listing = ListBatchFolder(batch.folder);
+  for (std::string& name : listing.files)
+    name = (std::filesystem::path(batch.folder) / name).string();
+  return listing;
 }
 
 } // namespace
 
+void NoteSkippedBatchFiles(const BatchOptions& batch) {
+  if (batch.folder.empty() || batch.task != 0)
+    return;
+  if (const std::string note = SkippedFilesText(ListBatch(batch).skipped); !note.empty())
+    std::cerr << note << '\n';
+}
+
 std::vector<std::string> BatchFiles(const BatchOptions& batch) {
-  std::vector<std::string> files;
-  if (!batch.list.empty())
-    files = ListedFiles(batch.list);
-  else
-    for (const std::string& name : ListTxtFiles(batch.folder))
-      files.push_back((std::filesystem::path(batch.folder) / name).string());
+  std::vector<std::string> files = ListBatch(batch).files;
   if (batch.task > 0) {
     if (static_cast<std::size_t>(batch.task) > files.size())
       return {};
@@ -159,7 +172,7 @@ std::vector<std::string> BatchFiles(const BatchOptions& batch) {
 
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch) {
   if (!batch.list.empty())
-    batchList = ListedFiles(batch.list);
+    batchList = ListedFiles(batch.list).files;
   if (batch.task == 0)
     return true;
   if (static_cast<std::size_t>(batch.task) > batchList.size()) {

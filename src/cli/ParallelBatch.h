@@ -26,14 +26,19 @@ struct BatchOptions {
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
 
 // The files the batch analyses: the lines of the --batch-list file, or as paths in the folder
-// every ".txt" file in case-insensitive name order; only the task's one (none when K is beyond
-// the list).
+// every ".txt" file in case-insensitive name order, in both cases without the files an
+// earlier batch wrote (BatchFiles.h); only the task's one (none when K is beyond the list).
 std::vector<std::string> BatchFiles(const BatchOptions& batch);
 
 // Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); with
 // --batch-list the list file's lines take the folder's place first. False (nothing kept) when
 // the task number is beyond the list.
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch);
+
+// A batch that is no single task of a larger one says on standard error which files it
+// leaves out because an earlier batch wrote them (the note is no message of a file: the exit
+// status does not change).
+void NoteSkippedBatchFiles(const BatchOptions& batch);
 
 // True when this process should hand the batch to worker processes.
 bool RunsInParallel(const BatchOptions& batch);

@@ -38,6 +38,7 @@ int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOpt
   std::error_code ec;
   if (!std::filesystem::is_directory(batch.folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
+  NoteSkippedBatchFiles(batch);
   if (RunsInParallel(batch))
     return RunParallelBatch(batch, out);
   Workspace& ws = session.workspace;

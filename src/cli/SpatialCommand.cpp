@@ -36,11 +36,17 @@ struct SpatialCommandLine : GrowthCommandLine {
 };
 
 int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
-  const bool batch = !line.batch.folder.empty();
+  const bool ranges = line.session.settings.BatchFiles == SpatialBatchFiles::Ranges;
   if (const int refused = GrowthOutputsError(command, line); refused >= 0)
     return refused;
-  if (!batch && line.range.empty())
-    return UsageError(command, "--range is required");
+  // A batch of area maps analyses the one range on each; a batch of ranges needs none.
+  if (ranges && !line.range.empty())
+    return UsageError(command, "--range: not with --batch-ranges, whose files are the ranges");
+  if (!ranges && line.range.empty())
+    return UsageError(command, line.batch.folder.empty()
+                                   ? "--range is required"
+                                   : "--range is required: --batch analyses it on every area "
+                                     "map of the folder (--batch-ranges DIR analyses range files)");
   SpatialSession& session = line.session;
   return RunGrowthCommand<SpatialSession, SpatialResults>(
       command, line, session,
@@ -49,9 +55,7 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
        [&](const SpatialResults& results) {
          return JsonText(SpatialJson(session, results, line.map, line.range));
        },
-       SpatialSimulatedCsv},
-      // Every range file of the folder on the one area map.
-      [&](Messages& messages) { return session.TakeBatchRange(messages); });
+       SpatialSimulatedCsv});
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {
@@ -62,7 +66,8 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
   app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
-  app.add_option("--range", line->range, "the species range file (not with --batch)")
+  app.add_option("--range", line->range,
+                 "the species range file (with --batch: the range analysed on\nevery map)")
       ->type_name("FILE");
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   AddGrowthOptions(
@@ -81,10 +86,24 @@ CommandRun DeclareSpatial(CLI::App& app) {
             "clumping pattern");
   app.add_flag("--save-simulated", s.SaveMatrices,
                "write every simulated range to Sim<i>.txt here");
-  AddGrowthOutputOptions(
-      app, *line,
-      "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
-      "and BatchSummary.txt here\nand prints BatchSummary.txt");
+  AddGrowthOutputOptions(app, *line,
+                         "analyse the --range on every .txt area map of DIR;\nwrites "
+                         "Summary<name> files and BatchSummary.txt here\nand prints "
+                         "BatchSummary.txt");
+  // The second form of batch: the files are ranges, each analysed on the --map. With
+  // --batch-list the listed files are ranges.
+  app.add_option_function<std::string>(
+         "--batch-ranges",
+         [line](const std::string& folder) {
+           if (line->batch.list.empty())
+             line->batch.folder = folder;
+           line->session.settings.BatchFiles = SpatialBatchFiles::Ranges;
+         },
+         "analyse every .txt range file of DIR on the --map (no\n--range); the outputs as "
+         "with --batch")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory)
+      ->excludes(app.get_option("--batch"));
   return [&app, line] { return RunSpatial(app, *line); };
 }
 

@@ -115,6 +115,8 @@ TEST(BatchWorkerArguments, SpatialWorkersAnalyseAsTheSession) {
   const std::string source = TESSALY_SOURCE_DIR;
   const std::string map = source + "/examples/spatial/areamap.txt";
   const std::string range = source + "/examples/spatial/ranges/Clumped.txt";
+  const std::string otherMap = source + "/examples/spatial/maps/island2020.txt";
+  // Each settings case as a batch of ranges on the map and as a batch of maps with the range.
   const auto settingsOf = [](auto change) {
     SpatialSettings s;
     s.IterationsText = "12";
@@ -148,45 +150,60 @@ TEST(BatchWorkerArguments, SpatialWorkersAnalyseAsTheSession) {
       }),
   };
   int k = 0;
-  for (const SpatialSettings& settings : cases) {
-    SCOPED_TRACE(++k);
-    Workspace ws;
-    SpatialSession session(ws);
-    Silent loading;
-    ASSERT_TRUE(LoadInput(session, map, "", loading));
-    session.settings = settings;
-    const BatchWorkerCommand worker = SpatialBatchWorker(session);
-    ASSERT_EQ(worker.refusal, "");
-    const fs::path here = folder / std::to_string(k);
-    session.outputFolder = here / "session";
-    SpatialResults results;
-    RunControl control(ws.AbortRequested);
-    BatchFiles own = InProcess(ws, range, here / "session", [&](Messages& messages) {
-      if (session.TakeBatchRange(messages))
+  for (const SpatialBatchFiles files : {SpatialBatchFiles::Ranges, SpatialBatchFiles::AreaMaps})
+    for (SpatialSettings settings : cases) {
+      SCOPED_TRACE(++k);
+      Workspace ws;
+      SpatialSession session(ws);
+      Silent loading;
+      const bool ranges = files == SpatialBatchFiles::Ranges;
+      ASSERT_TRUE(LoadInput(session, map, ranges ? "" : range, loading));
+      settings.BatchFiles = files;
+      session.settings = settings;
+      const BatchWorkerCommand worker = SpatialBatchWorker(session);
+      ASSERT_EQ(worker.refusal, "");
+      const fs::path here = folder / std::to_string(k);
+      session.outputFolder = here / "session";
+      SpatialResults results;
+      RunControl control(ws.AbortRequested);
+      const std::string file = ranges ? range : otherMap;
+      BatchFiles own = InProcess(ws, file, here / "session", [&](Messages& messages) {
         tessaly::Run(session, control, messages, results);
-    });
-    BatchFiles apart = ByWorker(worker.arguments, range, here / "worker");
-    if (settings.RandomSeedText == "-0") {
-      // The clock seeds both: only the lines naming the settings can be compared.
-      const auto head = [](const std::string& report) {
-        return report.substr(0, report.find("Random seed"));
-      };
-      EXPECT_EQ(head(apart.report), head(own.report));
-      EXPECT_NE(apart.report.find("sum of variances"), std::string::npos);
-      continue;
+      });
+      EXPECT_NE(own.summary.find(FileNamePart(file)), std::string::npos);
+      BatchFiles apart = ByWorker(worker.arguments, file, here / "worker");
+      if (settings.RandomSeedText == "-0") {
+        // The clock seeds both: only the lines naming the settings can be compared.
+        const auto head = [](const std::string& report) {
+          return report.substr(0, report.find("Random seed"));
+        };
+        EXPECT_EQ(head(apart.report), head(own.report));
+        EXPECT_NE(apart.report.find("sum of variances"), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(apart, own);
     }
-    EXPECT_EQ(apart, own);
-  }
   fs::remove_all(folder);
 }
 
-TEST(BatchWorkerArguments, ASpatialMapEditedSinceItWasReadIsRefused) {
+TEST(BatchWorkerArguments, ASpatialMapOrRangeEditedSinceItWasReadIsRefused) {
+  const std::string example = std::string(TESSALY_SOURCE_DIR) + "/examples/spatial";
   Workspace ws;
   SpatialSession session(ws);
   Silent loading;
-  ASSERT_TRUE(LoadInput(session, std::string(TESSALY_SOURCE_DIR) + "/examples/spatial/areamap.txt",
-                        "", loading));
+  // A batch of ranges needs only the map from its file.
+  session.settings.BatchFiles = SpatialBatchFiles::Ranges;
+  ASSERT_TRUE(LoadInput(session, example + "/areamap.txt", "", loading));
   EXPECT_EQ(SpatialBatchWorker(session).refusal, "");
+  // A batch of maps also hands over the range: a range never read, or edited, is refused.
+  session.settings.BatchFiles = SpatialBatchFiles::AreaMaps;
+  EXPECT_EQ(SpatialBatchWorker(session).refusal, "the range was not read from a file");
+  ASSERT_TRUE(
+      LoadInput(session, example + "/areamap.txt", example + "/ranges/Clumped.txt", loading));
+  EXPECT_EQ(SpatialBatchWorker(session).refusal, "");
+  session.SpeciesRichnessGrid.SetCell(0, 0, "1");
+  EXPECT_NE(SpatialBatchWorker(session).refusal, "");
+  session.SpeciesRichnessGrid.SetCell(0, 0, "0");
   session.MapGrid.SetCell(3, 3, "42");
   EXPECT_NE(SpatialBatchWorker(session).refusal, "");
   session.AreaFileName.clear(); // a map typed in, never read from a file

@@ -169,7 +169,7 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
 TEST_F(HardenedCli, AStoppedBatchLeavesTheOutFileAsItWas) {
   fs::create_directories(dir_ / "batch");
   fs::copy_file(dir_ / "islands.txt", dir_ / "batch/a.txt");
-  Write("batch/b.txt", "x y 1 2"); // no line ending: the batch stops here
+  Write("batch/b.txt", ""); // no line at all: the batch stops here
   fs::copy_file(dir_ / "islands.txt", dir_ / "batch/c.txt");
   Write("summary.txt", "the user's own file\r\n");
   const std::vector<std::string> args{"regression", "--data",       "islands.txt", "--batch",

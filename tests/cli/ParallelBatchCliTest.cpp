@@ -130,6 +130,42 @@ TEST_F(ParallelBatch, WorkersWriteExactlyTheSequentialBatchesFiles) {
   }
 }
 
+// A batch run in its own folder writes its outputs beside its files; the next batch over the
+// folder leaves them out (standard error names them, the exit status stays 0), alone or with
+// workers, and the numbering of the tasks and of batch-list leaves them out too.
+TEST_F(ParallelBatch, ASecondBatchOverTheFolderLeavesTheFirstOnesOutputsOut) {
+  MakeBatch("examples/regression/islands.txt", 1);
+  const std::string data = (dir_ / "data").string();
+  const std::vector<std::string> args{"regression", "--data", data + "/site1.txt", "--batch", data,
+                                      "--seed",     "42",     "--iterations",      "100"};
+  const CliResult first = RunCli(args, dir_ / "data");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  const std::string note = "Skipped, written by an earlier batch: BatchSummary.txt, "
+                           "Summarysite1.txt, Summarysite2.txt, Summarysite3.txt, "
+                           "Summarysite4.txt, Summarysite5.txt, Summarysite6.txt, "
+                           "Summarysite7.txt, Summarysite8.txt.\n";
+  for (const char* jobs : {"1", "2"}) {
+    std::vector<std::string> again = args;
+    again.insert(again.end(), {"--jobs", jobs});
+    const CliResult second = RunCli(again, dir_ / "data");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, note);
+    EXPECT_EQ(second.out, first.out);
+  }
+  std::vector<std::string> task = args;
+  task.insert(task.end(), {"--batch-task", "3", "--out", (dir_ / "task.txt").string()});
+  EXPECT_EQ(RunCli(task, dir_ / "data").status, 0);
+  std::string row;
+  ReadFileBytes(dir_ / "task.txt", row);
+  EXPECT_NE(row.find("site3.txt "), std::string::npos) << row;
+  const CliResult listed = RunCli({"batch-list", data}, dir_);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, "site1.txt\nsite2.txt\nsite3.txt\nsite4.txt\nsite5.txt\nsite6.txt\n"
+                        "site7.txt\nsite8.txt\n");
+  EXPECT_EQ(listed.err, note);
+}
+
 TEST_F(ParallelBatch, AStoppingFileEndsTheBatchWhereTheSequentialOneEnds) {
   MakeBatch("examples/regression/islands.txt", 1);
   fs::create_directory(dir_ / "data" / "site4b.txt"); // listed, but cannot be opened

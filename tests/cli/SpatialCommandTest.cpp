@@ -32,11 +32,12 @@ CliResult RunSpatialCli(std::vector<std::string> args, const fs::path& folder,
 }
 
 // The report the results window's "Su&mmary" save writes for the same dialog settings.
-std::string WindowReport(const fs::path& range, const std::function<void(SpatialSettings&)>& set) {
+std::string WindowReport(const fs::path& range, const std::function<void(SpatialSettings&)>& set,
+                         const fs::path& map = kMap) {
   Workspace ws;
   SpatialSession session(ws);
   CollectedMessages messages;
-  LoadInput(session, kMap, range, messages);
+  LoadInput(session, map, range, messages);
   set(session.settings);
   SpatialResults results;
   RunControl control(ws.AbortRequested);
@@ -129,6 +130,13 @@ TEST(SpatialCommand, RefusalsAndStops) {
       {{"--map", map}, 2, "tessaly-cli: --range is required"},
       {{"--map", map, "--range", range, "--statistic", "median"}, 2, "tessaly-cli: "},
       {{"--map", map, "--range", range, "--batch", "no-such-folder"}, 2, "tessaly-cli: --batch"},
+      {{"--map", map, "--batch", kExample.string()}, 2, "tessaly-cli: --range is required"},
+      {{"--map", map, "--range", range, "--batch-ranges", (kExample / "ranges").string()},
+       2,
+       "tessaly-cli: --range: not with --batch-ranges"},
+      {{"--map", map, "--batch", kExample.string(), "--batch-ranges", kExample.string()},
+       2,
+       "tessaly-cli: "},
       {{"--map", map, "--range", "missing.txt"}, 1, "Error opening file.\n"},
       {{"--map", "missing.txt", "--range", range}, 1, "Error opening file.\n"},
       {{"--map", map, "--range", range, "--iterations", "0"}, 1, "Iterations must be > 0.\n"},
@@ -141,30 +149,55 @@ TEST(SpatialCommand, RefusalsAndStops) {
   }
 }
 
-TEST(SpatialCommand, BatchGoesThroughTheRangeFilesOfAFolder) {
-  Scratch scratch;
-  const CliResult result =
-      RunSpatialCli({"--map", kMap.string(), "--batch", (kExample / "ranges").string(), "--seed",
-                     "8", "--iterations", "20", "--statistic", "clumps"},
-                    scratch.Path());
-  ASSERT_EQ(result.status, 0) << result.err;
-  const auto rows = SplitLines(result.out);
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_NE(rows[1].find("Clumped.txt"), std::string::npos);
-  EXPECT_NE(rows[2].find("coastal.txt"), std::string::npos);
-  EXPECT_NE(rows[3].find("Scattered.txt"), std::string::npos);
-  std::string batchFile;
-  ASSERT_EQ(ReadFileBytes(scratch.Path() / "BatchSummary.txt", batchFile), FileReadStatus::Ok);
-  EXPECT_EQ(batchFile, result.out);
-  // Each report equals the single run of its range.
-  std::string report;
-  ASSERT_EQ(ReadFileBytes(scratch.Path() / "Summarycoastal.txt", report), FileReadStatus::Ok);
-  EXPECT_EQ(report.substr(report.find("\r\n") + 2),
-            WindowReport(kExample / "ranges/coastal.txt", [](SpatialSettings& s) {
-              s.RandomSeedText = "8";
-              s.IterationsText = "20";
-              s.Statistic = DistinctClumps;
-            }).substr(report.find("\r\n") + 2));
+// --batch: every file of the folder an area map, analysed with the --range; --batch-ranges:
+// every file a range, analysed on the --map. Each report equals the single run of its file.
+TEST(SpatialCommand, BatchesGoThroughTheMapsOrTheRangesOfAFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> files;
+    fs::path range, map; // of the single run of files[1]
+  } cases[] = {
+      {{"--batch-ranges", (kExample / "ranges").string()},
+       {"Clumped.txt", "coastal.txt", "Scattered.txt"},
+       kExample / "ranges/coastal.txt",
+       kMap},
+      {{"--range", kClumped.string(), "--batch", (kExample / "maps").string()},
+       {"island1995.txt", "island2020.txt"},
+       kClumped,
+       kExample / "maps/island2020.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    Scratch scratch;
+    std::vector<std::string> args{"--map",        kMap.string(), "--seed",      "8",
+                                  "--iterations", "20",          "--statistic", "clumps"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult result = RunSpatialCli(args, scratch.Path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = SplitLines(result.out);
+    ASSERT_EQ(rows.size(), c.files.size() + 1);
+    for (std::size_t i = 0; i < c.files.size(); ++i)
+      EXPECT_EQ(rows[i + 1].rfind(c.files[i] + " ", 0), 0u) << rows[i + 1];
+    std::string batchFile;
+    ASSERT_EQ(ReadFileBytes(scratch.Path() / "BatchSummary.txt", batchFile), FileReadStatus::Ok);
+    EXPECT_EQ(batchFile, result.out);
+    // Workers give the same batch.
+    Scratch workers;
+    args.insert(args.end(), {"--jobs", "2"});
+    const CliResult parallel = RunSpatialCli(args, workers.Path());
+    EXPECT_EQ(parallel.status, 0) << parallel.err;
+    EXPECT_EQ(parallel.out, result.out);
+    std::string report;
+    ASSERT_EQ(ReadFileBytes(scratch.Path() / ("Summary" + c.files[1]), report), FileReadStatus::Ok);
+    EXPECT_EQ(report, WindowReport(
+                          c.range,
+                          [](SpatialSettings& s) {
+                            s.RandomSeedText = "8";
+                            s.IterationsText = "20";
+                            s.Statistic = DistinctClumps;
+                          },
+                          c.map));
+  }
 }
 
 TEST(SpatialCommand, SavesSimulatedRangesAndStopsOnInterrupt) {

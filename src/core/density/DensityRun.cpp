@@ -85,9 +85,10 @@ bool LoadInput(DensitySession& session, const std::filesystem::path& dataFile, M
   return true;
 }
 
-DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messages,
+DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown,
                    DensityResults& results, const std::function<void()>& onStarted) {
   Workspace& ws = session.workspace;
+  BatchFileMessages messages(ws, shown);
   // The per-iteration arrays are sized by the count and the tail probabilities divide by it.
   const DensitySettings& settings = session.settings;
   const std::int32_t iterations = ReadInteger(settings.iterationsText);
@@ -166,7 +167,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messa
   CopyTitlesAndColumn(grid, next.inputGrid, next.simulationGrid, xColumn);
   next.simulationGrid.SetRowCount(grid.RowCount());
   for (int row = 1; row <= m.N(); ++row)
-    next.simulationGrid.SetCell(1, row, FormatF(m.SimSeries[std::size_t(row - 1)]));
+    next.simulationGrid.SetCell(1, row, FormatF(m.SimSeries[std::size_t(row - 1)], kDataPoint));
   CopyRowTitles(grid, next.simulationGrid);
 
   next.inputFile = ws.CurrentFileName;

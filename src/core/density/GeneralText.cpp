@@ -15,7 +15,7 @@ constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 int Fallback(double value, char* out) {
-  const std::string text = FormatGeneral(value);
+  const std::string text = FormatGeneral(value, kDataPoint);
   std::memcpy(out, text.data(), text.size());
   return int(text.size());
 }
@@ -69,7 +69,7 @@ int GeneralText(double value, char* out) {
   int used = 15; // significant digits without trailing zeros
   while (used > 1 && digits[used - 1] == '0')
     --used;
-  const char separator = DecimalSeparator();
+  constexpr char separator = kDataPoint; // grid cells
   int n = 0;
   if (value < 0)
     out[n++] = '-';

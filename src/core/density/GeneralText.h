@@ -1,12 +1,12 @@
 #pragma once
-// The general float format of the fits' data grid ("%.15g" with the current decimal
-// separator, as FormatGeneral writes it) made cheap: a run writes millions of these texts.
+// The general float format of the fits' data grid ("%.15g" with the point, as
+// FormatGeneral(value, kDataPoint) writes it) made cheap: a run writes millions of these texts.
 #include <string>
 
 namespace tessaly {
 
-// Writes the text of FormatGeneral(value) into `out` (at least 32 chars) and returns its
-// length. Finite values from 1e-8 to 1e15 are formatted from their exact 15-digit rounding
+// Writes the text of FormatGeneral(value, kDataPoint) into `out` (at least 32 chars) and returns
+// its length. Finite values from 1e-8 to 1e15 are formatted from their exact 15-digit rounding
 // without the C library; the others go through FormatGeneral itself.
 int GeneralText(double value, char* out);
 

@@ -150,7 +150,7 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
       messages.Show(FullPath(path.string()) + ": Error opening file.");
       break;
     }
-    if (status == MapReadStatus::NoLineBreak)
+    if (status == MapReadStatus::NoLine) // an empty file ends the list
       break;
     int occupied = 0;
     for (int x = 0; x < cols; ++x)
@@ -233,7 +233,8 @@ void BiogeographyData::SetSpeciesCount(std::int32_t count, Random& random) {
   const int after = count + 1;
   SpeciesRangeInfoGrid.SetRowCount(after);
   for (int r = before; r < after; ++r) {
-    SpeciesRangeInfoGrid.SetCell(0, r, "species" + FormatFixed(random.NextReal(), 15, 7));
+    SpeciesRangeInfoGrid.SetCell(0, r,
+                                 "species" + FormatFixed(random.NextReal(), 15, 7, kDataPoint));
     for (int c = 1; c < SpeciesRangeInfoGrid.ColCount(); ++c)
       SpeciesRangeInfoGrid.SetCell(c, r, "0");
   }

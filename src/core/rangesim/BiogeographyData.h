@@ -83,7 +83,7 @@ public:
   // "create &Species richness map" once `folder` was chosen: sizes SpeciesRichness to the
   // map, resets the grids, lists every ".txt" entry of the folder into the file list (case-
   // insensitive name order), reads each species file (the full path + ": Error opening file."
-  // stops at a missing one; a file without a line break stops silently), builds the species
+  // stops at a missing one; an empty file stops silently), builds the species
   // list and the richness, takes the backups, and removes the list's extra last row.
   // Returns the number of species read.
   int CreateSpeciesRichness(const std::filesystem::path& folder, const StringGrid& mainGrid,

@@ -173,7 +173,7 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
       const std::filesystem::path path = data.SpeciesFolder / name;
       const MapReadStatus status =
           IsPlainFileName(name) ? ReadSpeciesFile(path, scratch) : MapReadStatus::Missing;
-      const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLineBreak;
+      const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLine;
       if (!read) {
         messages.Show(FullPath(path.string()) + ": Error opening file.");
       } else {

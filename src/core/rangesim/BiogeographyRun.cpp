@@ -139,10 +139,8 @@ BiogeographyOutcome BiogeographyRun::Run() {
 
   SetLine(results_.TimeLines, 1, "Stop time = " + TimeOfDay());
 
-  const StatisticBlock& index = results_.Index;
-  return finish(
-      OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, index.sesText, index.pLowerText,
-                                index.pUpperText, messages_, control_, outputFolder_)));
+  return finish(OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, results_.Index.summary,
+                                          messages_, control_, outputFolder_)));
 }
 
 bool BiogeographyRun::GrowNextLayer() {
@@ -211,7 +209,7 @@ void BiogeographyRun::SimulationDisplay() {
 void BiogeographyRun::ExpectedDisplay() {
   for (int x = 0; x < expected_.XCount(); ++x)
     for (int y = 0; y < expected_.YCount(); ++y)
-      results_.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y)));
+      results_.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y), kDataPoint));
 }
 
 void BiogeographyRun::OccupiedDisplay(StringGrid& grid) {

@@ -18,10 +18,41 @@ bool LoadInput(BiogeographySession& session, const std::filesystem::path& areaMa
   return true;
 }
 
+namespace {
+
+// What a run changes of the observed data while it works (the species list, the file list,
+// the richness map as text and as numbers).
+struct ObservedData {
+  explicit ObservedData(const BiogeographyData& data)
+      : richnessGrid(data.SpeciesRichnessGrid), rangeInfo(data.SpeciesRangeInfoGrid),
+        fileList(data.FileList), richness(data.SpeciesRichness), speciesMap(data.SpeciesMap) {}
+  void PutBack(BiogeographyData& data) const {
+    data.SpeciesRichnessGrid = richnessGrid;
+    data.SpeciesRangeInfoGrid = rangeInfo;
+    data.FileList = fileList;
+    data.SpeciesRichness = richness;
+    data.SpeciesMap = speciesMap;
+  }
+  StringGrid richnessGrid, rangeInfo;
+  std::vector<std::string> fileList;
+  Matrix richness, speciesMap;
+};
+
+} // namespace
+
 BiogeographyOutcome Run(BiogeographySession& session, RunControl& control, Messages& messages,
                         BiogeographyResults& results) {
-  BiogeographyRun run(session, results, messages, control);
-  return run.Run();
+  BatchFileMessages named(session.workspace, messages);
+  const ObservedData before(session.data);
+  BiogeographyRun run(session, results, named, control);
+  const BiogeographyOutcome outcome = run.Run();
+  // A run that stops leaves the observed data as they were, and every file of a batch is
+  // analysed on the same observed data: no file (a map of another size, one the checks
+  // refuse) changes what the next one is compared with.
+  if (session.workspace.BatchMode || outcome == BiogeographyOutcome::NotStarted ||
+      outcome == BiogeographyOutcome::Aborted)
+    before.PutBack(session.data);
+  return outcome;
 }
 
 } // namespace tessaly

@@ -42,7 +42,9 @@ bool LoadInput(BiogeographySession& session, const std::filesystem::path& areaMa
 
 // One analysis of the session's main grid with its data and settings. `results` receives
 // what the run wrote (a run that stops early leaves the rest as it was). In batch mode a
-// completed run writes the report and the batch summary into the output folder.
+// completed run writes the report and the batch summary into the output folder, and the
+// messages name the file. A run that stops, and every run of a batch, leaves the observed
+// data (species list, file list, richness map) as they were before it.
 BiogeographyOutcome Run(BiogeographySession& session, RunControl& control, Messages& messages,
                         BiogeographyResults& results);
 

@@ -21,7 +21,7 @@ MapReadStatus ReadInto(const std::filesystem::path& path, StringGrid& grid, bool
   if (!resize)
     grid.ClearCells();
   const GridReadResult read = ReadGridText(bytes, grid, options);
-  return read.sawLineEnd ? MapReadStatus::Read : MapReadStatus::NoLineBreak;
+  return read.SawLine() ? MapReadStatus::Read : MapReadStatus::NoLine;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The text format of area maps and species range maps: 8-bit text read byte by byte into a
-// string grid, cells separated by a blank or a comma, every line ended by CR LF. The map
+// string grid, cells separated by a blank or a comma, lines ended by CR LF (the last line may
+// lack its line break). The map
 // has no title row or column: every grid cell is a map cell.
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/Messages.h"
@@ -14,11 +15,11 @@
 namespace tessaly {
 
 enum class MapReadStatus {
-  Read,        // read; the grid holds one row per line break
-  Missing,     // no such file ("Error opening file." is the caller's to show)
-  NoLineBreak, // read, but the file held no carriage return
-  TooLarge,    // not read: the grid would exceed kMaxMapCells cells (or the file
-               // kMaxFileBytes bytes); the grid is unchanged
+  Read,     // read; the grid holds one row per line (the last one with or without its break)
+  Missing,  // no such file ("Error opening file." is the caller's to show)
+  NoLine,   // read, but the file held no line at all (it is empty)
+  TooLarge, // not read: the grid would exceed kMaxMapCells cells (or the file
+            // kMaxFileBytes bytes); the grid is unchanged
 };
 
 // Far above any map a run accepts (241101 cells), low enough that a wrong or damaged file

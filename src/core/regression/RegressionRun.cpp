@@ -173,9 +173,10 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
   return true;
 }
 
-RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& messages,
+RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& shown,
                       RegressionResults& results, const std::function<void()>& onStarted) {
   Workspace& ws = session.workspace;
+  BatchFileMessages messages(ws, shown);
   const RegressionSettings& settings = session.settings;
   std::int32_t seed = 0;
   if (!InitRegression(settings, messages, seed)) {
@@ -228,8 +229,8 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   CopyTitlesAndTwoColumns(grid, next.inputGrid, next.simulationGrid, xColumn, yColumn);
   next.simulationGrid.SetRowCount(grid.RowCount());
   for (int row = 1; row <= n; ++row) {
-    next.simulationGrid.SetCell(1, row, FormatF(x[static_cast<std::size_t>(row - 1)]));
-    next.simulationGrid.SetCell(2, row, FormatF(y[static_cast<std::size_t>(row - 1)]));
+    next.simulationGrid.SetCell(1, row, FormatF(x[static_cast<std::size_t>(row - 1)], kDataPoint));
+    next.simulationGrid.SetCell(2, row, FormatF(y[static_cast<std::size_t>(row - 1)], kDataPoint));
   }
   CopyRowTitles(grid, next.simulationGrid);
 
@@ -242,9 +243,8 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   next.simulatedChart = RegressionDisplay(x, y, sortedX, next.slope.summary.mean);
   results = std::move(next);
 
-  const RunEnding ending =
-      EndCompletedRun(ws, results.summary, results.slopeTexts.ses, results.slopeTexts.pLower,
-                      results.slopeTexts.pUpper, messages, control, session.outputFolder);
+  const RunEnding ending = EndCompletedRun(ws, results.summary, results.slope.summary, messages,
+                                           control, session.outputFolder);
   return ending == RunEnding::ShowResults ? RegressionOutcome::Completed
                                           : RegressionOutcome::CompletedInBatch;
 }

@@ -142,7 +142,7 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
 // One run on the workspace's main grid. `control` must watch the workspace's AbortRequested.
 // `results` is replaced only by a completed run, so the last completed run's results stay
 // on show after a refused or aborted one. `onStarted` is told when the simulations are about
-// to start (the desktop stamps its start time there).
+// to start (the desktop stamps its start time there). In batch mode the messages name the file.
 RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& messages,
                       RegressionResults& results, const std::function<void()>& onStarted = {});
 

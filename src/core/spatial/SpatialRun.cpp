@@ -131,16 +131,14 @@ SpatialOutcome SpatialRun::Run() {
     }
   for (int x = 0; x < cols; ++x)
     for (int y = 0; y < rows; ++y)
-      r.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y)));
+      r.ExpectedGrid.SetCell(x, y, FormatF(expected_(x, y), kDataPoint));
 
   SummaryDisplay(r);
   SetLine(r.TimeLines, 0, "Stop time = " + TimeOfDay());
   results_ = std::move(r);
 
-  const StatisticBlock& index = results_.Index;
-  return finish(
-      OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, index.sesText, index.pLowerText,
-                                index.pUpperText, messages_, control_, session_.outputFolder)));
+  return finish(OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, results_.Index.summary,
+                                          messages_, control_, session_.outputFolder)));
 }
 
 namespace {
@@ -278,8 +276,32 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
 
 SpatialOutcome Run(SpatialSession& session, RunControl& control, Messages& messages,
                    SpatialResults& results) {
-  SpatialRun run(session, results, messages, control);
-  return run.Run();
+  Workspace& ws = session.workspace;
+  BatchFileMessages named(ws, messages);
+  if (!ws.BatchMode) {
+    SpatialRun run(session, results, named, control);
+    return run.Run();
+  }
+  const StringGrid map = session.MapGrid, range = session.SpeciesRichnessGrid,
+                   table = session.SpeciesRangeInfoGrid, reading = session.TemporarySpeciesGrid;
+  const std::string rangeFile = session.RangeFileName, areaFile = session.AreaFileName;
+  bool taken = true;
+  if (session.settings.BatchFiles == SpatialBatchFiles::AreaMaps)
+    session.TakeBatchMap();
+  else
+    taken = session.TakeBatchRange(named); // a file refused as a range gets no run
+  SpatialOutcome outcome = SpatialOutcome::NotStarted;
+  if (taken) {
+    SpatialRun run(session, results, named, control);
+    outcome = run.Run();
+  }
+  session.MapGrid = map;
+  session.SpeciesRichnessGrid = range;
+  session.SpeciesRangeInfoGrid = table;
+  session.TemporarySpeciesGrid = reading;
+  session.RangeFileName = rangeFile;
+  session.AreaFileName = areaFile;
+  return outcome;
 }
 
 std::string SummaryBytes(const SpatialResults& results) {

@@ -102,7 +102,11 @@ private:
 };
 
 // One analysis of the session's main grid with its observed range and settings. In batch
-// mode a completed run writes the report and the batch summary into the output folder.
+// mode the file the batch loop loaded is taken first, as settings.BatchFiles says (an area
+// map, or a range on the dialog's map), the messages name it, a completed run writes the
+// report and the batch summary into the output folder, and the session's observed input
+// (map, range, table, file names) is as it was before once the run ends: every file of a
+// batch is analysed on the same observed input.
 SpatialOutcome Run(SpatialSession& session, RunControl& control, Messages& messages,
                    SpatialResults& results);
 

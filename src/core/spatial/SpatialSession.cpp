@@ -134,6 +134,16 @@ void SpatialSession::CopyMapToMain() const {
     }
 }
 
+void SpatialSession::TakeBatchMap() {
+  StringGrid& main = workspace.MainGrid;
+  for (int r = 0; r < main.RowCount(); ++r)
+    for (int c = 0; c < main.ColCount(); ++c)
+      if (!(AreaValue(main.Cell(c, r)) > 0))
+        main.SetCell(c, r, "0");
+  UpdateCount();
+  AreaFileName = workspace.CurrentFileName;
+}
+
 bool SpatialSession::TakeBatchRange(Messages& messages) {
   CopyMapToMain();
   if (!ReadRangeFile(workspace.CurrentFileName, messages))

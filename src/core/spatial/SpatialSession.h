@@ -80,9 +80,15 @@ struct SpatialSession {
   // remembered.
   void PrepareRun();
 
-  // A batch goes through range files on one area map: the file the batch loop has just
-  // loaded into the main grid (CurrentFileName) becomes the range, and the main grid gets
-  // the area map back. False (the message shown) when the file could not be read as a range.
+  // A batch of area maps: the file the batch loop has just loaded into the main grid
+  // (CurrentFileName) is the area map (cells reading as a number above 0 as they are, every
+  // other cell "0"), analysed with the dialog's range; the count is taken over this map and
+  // the report names it.
+  void TakeBatchMap();
+  // A batch of ranges (SpatialBatchFiles::Ranges) goes through range files on one area map:
+  // the file the batch loop has just loaded into the main grid (CurrentFileName) becomes the
+  // range, and the main grid gets the area map back. False (the message shown) when the file
+  // could not be read as a range.
   bool TakeBatchRange(Messages& messages);
 
   // The range sizes of the species rows 1 ... of the table, in row order.

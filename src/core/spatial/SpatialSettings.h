@@ -12,10 +12,17 @@ namespace tessaly {
 // "Clumpin&g pattern ": "4 cells (rook's move)", "8 cells (queen's move)".
 enum class ClumpingPattern { Rook = 0, Queen = 1 };
 
+// "&Batch files": what each file of a batch is. AreaMaps: an area map, analysed with the
+// dialog's range (tessaly-cli --batch). Ranges: a species range, analysed on the dialog's area
+// map (tessaly-cli --batch-ranges).
+enum class SpatialBatchFiles { AreaMaps = 0, Ranges = 1 };
+
 struct SpatialSettings : GrowthSettings {
   // "Spatial statisti&c".
   SpatialStatistic Statistic = NearestNeighbor;
   ClumpingPattern Clumping = ClumpingPattern::Queen;
+  // "&Batch files" (not reset by "reset &Defaults": it says what the batch folder holds).
+  SpatialBatchFiles BatchFiles = SpatialBatchFiles::AreaMaps;
 
   // "reset &Defaults": the shared growth defaults with propagule rain, the statistic and the
   // contiguous pattern item 0, clumping by queen's move.

@@ -31,6 +31,26 @@ BatchWorkerCommand SpatialBatchWorker(const SpatialSession& session) {
     return command;
   }
   command.arguments = SpatialArguments(session.settings, session.AreaFileName);
+  if (session.settings.BatchFiles == SpatialBatchFiles::Ranges) {
+    command.arguments.push_back("--batch-ranges=.");
+    return command;
+  }
+  // Every map is analysed with the dialog's range: the worker reads it from its file.
+  bool sameRange =
+      !session.RangeFileName.empty() && readBack.ReadRangeFile(session.RangeFileName, silent);
+  if (sameRange) {
+    readBack.PrepareRun();
+    sameRange = readBack.SpeciesRichnessGrid == session.SpeciesRichnessGrid &&
+                readBack.SpeciesRangeInfoGrid == session.SpeciesRangeInfoGrid;
+  }
+  if (!sameRange) {
+    command.refusal = session.RangeFileName.empty()
+                          ? std::string("the range was not read from a file")
+                          : "the range differs from its file " + session.RangeFileName;
+    command.arguments.clear();
+    return command;
+  }
+  command.arguments.push_back("--range=" + session.RangeFileName);
   return command;
 }
 

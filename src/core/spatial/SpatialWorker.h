@@ -13,8 +13,9 @@ std::vector<std::string> SpatialArguments(const SpatialSettings& settings,
                                           const std::string& mapFile);
 
 // The worker of the session's batch: the area map is the file the report names (the
-// session's AreaFileName), and it must still hold the map the dialog shows; a refusal when
-// it does not (the map was edited, or never came from a file).
+// session's AreaFileName), and it must still hold the map the dialog shows; a batch of area
+// maps also names the range file (RangeFileName), which must still give the dialog's range
+// and table. A refusal when either does not (edited, or never from a file).
 BatchWorkerCommand SpatialBatchWorker(const SpatialSession& session);
 
 } // namespace tessaly

@@ -32,12 +32,12 @@ std::vector<std::string> MatrixFileLines(const MatrixFileContent& c) {
   for (int j = 0; j < c.columns; ++j)
     lines.push_back(c.columnLabels[j]);
   for (int j = 0; j < c.columns; ++j)
-    lines.push_back(FormatScientific23(c.means[j]));
+    lines.push_back(FormatScientific23(c.means[j], kDataPoint));
   for (int j = 0; j < c.columns; ++j)
-    lines.push_back(FormatScientific23(c.standardDeviations[j]));
+    lines.push_back(FormatScientific23(c.standardDeviations[j], kDataPoint));
   for (int i = 0; i < c.rows; ++i)
     for (int j = 0; j < c.columns; ++j)
-      lines.push_back(FormatScientific23(c.matrix[i][j]));
+      lines.push_back(FormatScientific23(c.matrix[i][j], kDataPoint));
   return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "core/stats/StatsFormat.h"
 #include "core/stats/SvdInverse.h"
 #include "core/stats/VariableDictionary.h"
+#include "core/toolkit/NumberText.h"
 
 #include <cmath>
 
@@ -245,7 +246,7 @@ void PredictionsToGrid(StatsPackage& package, const IntDyneVec& columns, int dep
                               se,    predRaw - t * se, predRaw + t * se};
     for (int c = 0; c < 7; ++c)
       package.DataGrid.SetCell(first + c, r + 1,
-                               StatsPrintf(c < 2 ? "%8.4f" : "%8.3f", {values[c]}));
+                               StatsPrintf(kDataPoint, c < 2 ? "%8.4f" : "%8.3f", {values[c]}));
   }
 }
 

@@ -2,15 +2,26 @@
 
 #include "core/toolkit/NumberText.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
 namespace tessaly {
 
 std::string StatsPrintf(const char* format, std::initializer_list<FormatArg> args) {
+  return StatsPrintf(DecimalSeparator(), format, args);
+}
+
+std::string StatsPrintf(char separator, const char* format, std::initializer_list<FormatArg> args) {
   std::string out;
   const FormatArg* next = args.begin();
-  const char separator = DecimalSeparator();
+  // printf writes the decimal mark of the C library's locale (the desktop keeps it "C", but a
+  // library may have set the user's): that mark becomes the separator.
+  const std::lconv* conv = std::localeconv();
+  const char point =
+      conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1]
+          ? conv->decimal_point[0]
+          : '.';
   const char* p = format;
   while (*p) {
     if (*p != '%') {
@@ -51,9 +62,9 @@ std::string StatsPrintf(const char* format, std::initializer_list<FormatArg> arg
                                                                     : 0.0;
       spec.push_back(conversion);
       std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-      if (separator != '.')
+      if (separator != point)
         for (char* c = buffer; *c; ++c)
-          if (*c == '.')
+          if (*c == point)
             *c = separator;
       out += buffer;
     } else if (std::strchr("diuxX", conversion)) {

@@ -30,8 +30,10 @@ private:
 };
 
 // printf of `format` with `args`; each conversion takes the next argument (an integer given
-// to a real conversion is converted, and the other way round). The point of every real
-// conversion becomes the current decimal separator.
+// to a real conversion is converted, and the other way round). The decimal mark of every
+// real conversion is the reports' decimal separator (DecimalSeparator()), or `separator`
+// (kDataPoint for texts that go into a grid cell), whatever the C library's locale.
 std::string StatsPrintf(const char* format, std::initializer_list<FormatArg> args);
+std::string StatsPrintf(char separator, const char* format, std::initializer_list<FormatArg> args);
 
 } // namespace tessaly

@@ -43,6 +43,8 @@ bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& opt
 
 char SeparatorOfOption(int decimalOption) { return decimalOption == 1 ? ',' : '.'; }
 
+int DecimalOptionInForce() { return DecimalSeparator() == ',' ? 1 : 0; }
+
 namespace {
 
 std::filesystem::path HomeOrStart(const std::string& homeDirectory,
@@ -52,27 +54,30 @@ std::filesystem::path HomeOrStart(const std::string& homeDirectory,
 
 } // namespace
 
-void InitOptions(StatsOptions& options, const std::string& homeDirectory,
-                 const std::filesystem::path& startDirectory, Messages& messages) {
+StatsOptions OptionsToShow(const StatsOptions& inForce, const std::string& homeDirectory,
+                           const std::filesystem::path& startDirectory) {
+  StatsOptions shown = inForce;
   std::error_code ec;
-  std::filesystem::current_path(HomeOrStart(homeDirectory, startDirectory), ec);
-  if (std::filesystem::exists(kOptionsFileName, ec))
-    ReadOptionsFile(kOptionsFileName, options);
-  if (!options.directory.empty()) {
-    std::filesystem::current_path(options.directory, ec);
-    if (ec)
-      messages.Show("Unable to change to directory " + options.directory + ".");
-  } else {
-    options.directory = std::filesystem::current_path(ec).string();
-  }
-  SetDecimalSeparator(SeparatorOfOption(options.decimalOption));
+  const std::filesystem::path file = HomeOrStart(homeDirectory, startDirectory) / kOptionsFileName;
+  if (std::filesystem::exists(file, ec))
+    ReadOptionsFile(file, shown);
+  shown.decimalOption = DecimalOptionInForce();
+  if (shown.directory.empty())
+    shown.directory = std::filesystem::current_path(ec).string();
+  return shown;
 }
 
-bool SaveOptions(StatsOptions& options, const std::string& homeDirectory,
-                 const std::filesystem::path& startDirectory, Messages& messages) {
-  if (options.directory.empty())
-    options.directory = HomeOrStart(homeDirectory, startDirectory).string();
-  if (!WriteOptionsFile(kOptionsFileName, options)) {
+bool UseOptions(StatsOptions& inForce, StatsOptions chosen, const std::string& homeDirectory,
+                const std::filesystem::path& startDirectory, Messages& messages) {
+  if (chosen.directory.empty())
+    chosen.directory = HomeOrStart(homeDirectory, startDirectory).string();
+  std::error_code ec;
+  std::filesystem::current_path(chosen.directory, ec);
+  if (ec)
+    messages.Show("Unable to change to directory " + chosen.directory + ".");
+  inForce = chosen;
+  SetDecimalSeparator(SeparatorOfOption(chosen.decimalOption));
+  if (!WriteOptionsFile(kOptionsFileName, chosen)) {
     messages.Show("Error writing file " + std::string(kOptionsFileName) + ".");
     return false;
   }

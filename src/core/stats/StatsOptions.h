@@ -1,7 +1,7 @@
 #pragma once
-// The statistics settings and their file "Options.txt": the decimal separator, the default
-// missing-value code and justification of new dictionary rows, the default directory and the
-// captions of the eight recently used files.
+// The statistics settings and their file "Options.txt": the decimal separator of reports, the
+// default missing-value code and justification of new dictionary rows, the default directory
+// and the captions of the eight recently used files.
 #include "core/toolkit/Messages.h"
 
 #include <array>
@@ -12,7 +12,7 @@ namespace tessaly {
 
 struct StatsOptions {
   int flag = 0;          // first line of the file: kept as read, written as 0
-  int decimalOption = 0; // 0 period, 1 comma
+  int decimalOption = 0; // 0 period, 1 comma: how reports print numbers (never how they read)
   int missingOption = 0; // 0 blank, 1 period, 2 zero
   int justifyOption = 0; // 0 left, 1 center, 2 right
   std::string directory; // FilePathEdit
@@ -30,19 +30,25 @@ bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options);
 // stays whole).
 bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options);
 
-// The decimal separator of the decimal option: ',' for 1, '.' otherwise.
+// The decimal separator of the decimal option: ',' for 1, '.' otherwise; and the option of the
+// separator in force (the reports' DecimalSeparator()).
 char SeparatorOfOption(int decimalOption);
+int DecimalOptionInForce();
 
-// InitOptions: changes to the home directory (empty: `startDirectory`), reads "Options.txt"
-// there if present, changes to the options' directory when it is set and otherwise puts the
-// current directory into it, then sets the process-wide decimal separator.
-void InitOptions(StatsOptions& options, const std::string& homeDirectory,
-                 const std::filesystem::path& startDirectory, Messages& messages);
+// What the options dialog shows: `inForce` (the settings the package works with) with the
+// missing-value and justification options, the directory and the captions of "Options.txt"
+// in the home directory (empty: `startDirectory`) when there is one. The decimal option stays
+// the one in force, so the dialog never shows another separator than reports print with; an
+// empty directory becomes the current one. Nothing changes: not the current directory, not
+// the separator.
+StatsOptions OptionsToShow(const StatsOptions& inForce, const std::string& homeDirectory,
+                           const std::filesystem::path& startDirectory);
 
-// "Use": the directory is the typed one or the home directory (empty: `startDirectory`);
-// "Options.txt" is rewritten in the current directory. False with a message on a write
-// error.
-bool SaveOptions(StatsOptions& options, const std::string& homeDirectory,
-                 const std::filesystem::path& startDirectory, Messages& messages);
+// "Use": `chosen` is put in force and saved. Its directory is the typed one or the home
+// directory (empty: `startDirectory`) and becomes the current directory; the reports'
+// decimal separator follows its decimal option; "Options.txt" is rewritten in the current
+// directory. False with a message on a write error (the settings are in force all the same).
+bool UseOptions(StatsOptions& inForce, StatsOptions chosen, const std::string& homeDirectory,
+                const std::filesystem::path& startDirectory, Messages& messages);
 
 } // namespace tessaly

@@ -58,8 +58,8 @@ inline std::string MissingCode(const StatsPackage& package, int column) {
   return TrimBlanks(package.DictGrid.Cell(kDictMissing, column));
 }
 
-// The number conversion of TextToReal with the point as separator, without building a copy of
-// the text: the fits of the density analysis read every cell of every refit.
+// The number conversion of TextToReal (grid cells always hold the point), without building a
+// copy of the text: the fits of the density analysis read every cell of every refit.
 bool ReadPointNumber(const std::string& text, double& value) {
   const char* p = text.data();
   const char* end = p + text.size();
@@ -136,10 +136,6 @@ bool ReadPointNumber(const std::string& text, double& value) {
   return true;
 }
 
-inline bool ReadNumber(const std::string& text, double& value, char separator) {
-  return separator == '.' ? ReadPointNumber(text, value) : TextToReal(text, value, separator);
-}
-
 } // namespace
 
 std::string TrimBlanks(const std::string& text) {
@@ -164,7 +160,7 @@ bool RowIsValid(const StatsPackage& package, int row, int count, const IntDyneVe
 
 double CellValue(const StatsPackage& package, int row, int column) {
   double value = 0;
-  if (!ReadNumber(package.DataGrid.Cell(column, row), value, DecimalSeparator()))
+  if (!ReadPointNumber(package.DataGrid.Cell(column, row), value))
     throw InvalidNumberError(row, column);
   return value;
 }
@@ -183,7 +179,6 @@ ColumnBlock ReadColumns(const StatsPackage& package, int count, const IntDyneVec
   const std::size_t cells = std::size_t(count) * block.rows;
   block.usable.assign(cells, 0);
   block.values.assign(cells, 0.0);
-  const char separator = DecimalSeparator();
   for (int c = 0; c < count; ++c) {
     const int column = columns[std::size_t(c)];
     if (column <= 0)
@@ -194,7 +189,7 @@ ColumnBlock ReadColumns(const StatsPackage& package, int count, const IntDyneVec
       if (!UsableText(text, code))
         continue;
       double value = 0;
-      if (!ReadNumber(text, value, separator))
+      if (!ReadPointNumber(text, value))
         throw InvalidNumberError(r + 1, column);
       block.usable[std::size_t(c) * block.rows + r] = 1;
       block.values[std::size_t(c) * block.rows + r] = value;

@@ -35,6 +35,7 @@ bool SeparatesFields(char c, const GridReadOptions& options) {
 GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options) {
   GridTextSize size;
   bool firstLine = true;
+  bool lineOpen = false; // characters read since the last line ending
   const std::size_t n = bytes.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char c = bytes[i];
@@ -44,10 +45,15 @@ GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& opti
       i += ending - 1;
       ++size.rows;
       firstLine = false;
-    } else if (firstLine && SeparatesFields(c, options)) {
-      ++size.cols;
+      lineOpen = false;
+    } else {
+      lineOpen = true;
+      if (firstLine && SeparatesFields(c, options))
+        ++size.cols;
     }
   }
+  if (lineOpen)
+    ++size.rows; // a last line without its line ending is a line all the same
   return size;
 }
 
@@ -65,9 +71,19 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
   std::string field;
   int col = 0;
   int row = 0;
+  bool lineOpen = false; // characters read since the last line ending
   auto store = [&] {
     grid.SetCell(col, row, field);
     field.clear();
+  };
+  auto endLine = [&] {
+    store();
+    if (options.resize)
+      grid.SetRowCount(grid.RowCount() + 1);
+    col = 0;
+    ++row;
+    ++result.lines;
+    lineOpen = false;
   };
   const std::size_t n = bytes.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -75,21 +91,22 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
     if (c == 26)
       break;
     if (const std::size_t ending = LineEndLength(bytes, i)) {
-      store();
       i += ending - 1;
-      if (options.resize)
-        grid.SetRowCount(grid.RowCount() + 1);
-      col = 0;
-      ++row;
-      result.sawLineEnd = true;
+      endLine();
       ++result.lineEnds;
     } else if (SeparatesFields(c, options)) {
       store();
       ++col;
+      lineOpen = true;
     } else {
       field.push_back(c);
+      lineOpen = true;
     }
   }
+  // A last line without its line ending is read like every other line: an editor that
+  // saves without the final line break must not cost the user a row.
+  if (lineOpen)
+    endLine();
   // The row opened by the last line ending holds nothing that belongs to the matrix.
   if (options.resize && grid.RowCount() > 0) {
     grid.SetRowCount(grid.RowCount() - 1);

@@ -27,18 +27,21 @@ struct GridReadOptions {
 };
 
 struct GridReadResult {
-  bool sawLineEnd = false; // the first-line-done mark: at least one line ending was read
-  int lineEnds = 0;        // line endings read (CR LF, CR or LF)
+  int lines = 0;    // lines read: one per line ending, and the last line when it has none
+  int lineEnds = 0; // line endings read (CR LF, CR or LF)
+  // The first-line-done mark: the text held at least one line.
+  bool SawLine() const { return lines > 0; }
 };
 
 // Reads `bytes` into `grid`. With resize the grid starts as 1 x 1 and empty and ends with one
-// row per line ending and one column more than the separators of the first line; text after
-// the last line ending is dropped. A byte 26 ends the text like its physical end.
+// row per line and one column more than the separators of the first line. A last line
+// without a line ending is a line like the others. A byte 26 ends the text like its physical
+// end.
 GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
                             const GridReadOptions& options = {});
 
 // The size a text gives when read with resize: columns from the separators of the first line,
-// rows from the line endings. Lets callers refuse a tiny file that would make a huge grid.
+// rows from the lines. Lets callers refuse a tiny file that would make a huge grid.
 struct GridTextSize {
   long long cols = 1;
   long long rows = 0;

@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,21 +133,6 @@ char DecimalSeparator() { return gSeparator.load(std::memory_order_relaxed); }
 
 void SetDecimalSeparator(char separator) { gSeparator.store(separator, std::memory_order_relaxed); }
 
-char SystemDecimalSeparator() {
-  // Ask the user's locale without changing the C library's own (which stays "C" so that
-  // the conversions here behave the same everywhere).
-  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
-  std::string keep = saved ? saved : "C";
-  char separator = '.';
-  if (std::setlocale(LC_NUMERIC, "")) {
-    const std::lconv* conv = std::localeconv();
-    if (conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1])
-      separator = conv->decimal_point[0];
-  }
-  std::setlocale(LC_NUMERIC, keep.c_str());
-  return separator;
-}
-
 std::int32_t ReadInteger(std::string_view text) {
   const std::size_t n = text.size();
   bool negative = false;
@@ -193,10 +177,7 @@ std::int32_t ReadInteger(std::string_view text) {
 }
 
 bool TextToReal(std::string_view text, double& value) {
-  return TextToReal(text, value, DecimalSeparator());
-}
-
-bool TextToReal(std::string_view text, double& value, char separator) {
+  constexpr char separator = kDataPoint;
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ')
@@ -256,9 +237,12 @@ bool TextToReal(std::string_view text, double& value, char separator) {
 }
 
 std::string FormatFixed(double value, int precision, int decimals) {
+  return FormatFixed(value, precision, decimals, DecimalSeparator());
+}
+
+std::string FormatFixed(double value, int precision, int decimals, char sep) {
   if (const char* text = NonFinite(value))
     return text;
-  const char sep = DecimalSeparator();
   // Below 10^(precision - decimals) the last decimal is the last digit kept, and whole
   // numbers give the digits.
   if (decimals >= 1 && precision >= decimals && precision <= 18 &&
@@ -331,9 +315,15 @@ std::string FormatFixed(double value, int precision, int decimals) {
   return out;
 }
 
-std::string FormatF(double value) { return FormatFixed(value, 7, 5); }
+std::string FormatF(double value) { return FormatFixed(value, 7, 5, DecimalSeparator()); }
+
+std::string FormatF(double value, char separator) { return FormatFixed(value, 7, 5, separator); }
 
 std::string FormatScientific23(double value) {
+  return FormatScientific23(value, DecimalSeparator());
+}
+
+std::string FormatScientific23(double value, char separator) {
   if (const char* text = NonFinite(value))
     return text;
   std::string out;
@@ -347,7 +337,7 @@ std::string FormatScientific23(double value) {
     exponent = r.exponent;
   }
   out.push_back(digits[0]);
-  out.push_back(DecimalSeparator());
+  out.push_back(separator);
   out.append(digits, 1, 14);
   out.push_back('E');
   out.push_back(exponent < 0 ? '-' : '+');
@@ -357,22 +347,26 @@ std::string FormatScientific23(double value) {
   return out;
 }
 
-std::string FormatGeneral(double value) {
+std::string FormatGeneral(double value) { return FormatGeneral(value, DecimalSeparator()); }
+
+std::string FormatGeneral(double value, char separator) {
   if (const char* text = NonFinite(value))
     return text;
+  // std::to_chars writes "%.15g" as printf does in the "C" locale, whatever locale the
+  // process runs in (printf would write the user's decimal comma).
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  std::string out = buffer;
-  const char sep = DecimalSeparator();
-  if (sep != '.')
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+  std::string out(buffer, end);
+  if (separator != '.')
     for (char& c : out)
       if (c == '.')
-        c = sep;
+        c = separator;
   return out;
 }
 
 double LeadingRealSaturating(std::string_view text) {
-  const char separator = DecimalSeparator();
+  constexpr char separator = kDataPoint;
   const std::size_t n = text.size();
   bool negative = false;
   std::size_t i = PastBlanksAndSign(text, negative);
@@ -418,7 +412,7 @@ double LeadingRealSaturating(std::string_view text) {
 
 double LeadingRealZeroIfOutOfRange(std::string_view text) {
   // Find the longest prefix shaped like a number, then let the strict reader convert it.
-  const char separator = DecimalSeparator();
+  constexpr char separator = kDataPoint;
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto digits = [&] {
@@ -449,7 +443,7 @@ double LeadingRealZeroIfOutOfRange(std::string_view text) {
       i = mark; // "3e" or "3e+" keeps "3"
   }
   double value = 0;
-  if (!TextToReal(text.substr(0, i), value, separator))
+  if (!TextToReal(text.substr(0, i), value))
     return 0.0; // out of range
   return value;
 }

@@ -63,7 +63,7 @@ bool SaveOneColumnToFile(const std::filesystem::path& folder, std::int32_t numbe
                          Messages& messages) {
   std::vector<std::string> lines{"species " + label};
   for (std::int32_t k = 1; k <= n; ++k)
-    lines.push_back(DataLine(k) + FormatF(values[k - 1]));
+    lines.push_back(DataLine(k) + FormatF(values[k - 1], kDataPoint));
   return WriteLines(folder / SimFileName(number), lines, messages);
 }
 
@@ -73,7 +73,8 @@ bool SaveTwoColumnsToFile(const std::filesystem::path& folder, std::int32_t numb
                           Messages& messages) {
   std::vector<std::string> lines{"species " + label1 + " " + label2};
   for (std::int32_t k = 1; k <= n; ++k)
-    lines.push_back(DataLine(k) + FormatF(first[k - 1]) + " " + FormatF(second[k - 1]));
+    lines.push_back(DataLine(k) + FormatF(first[k - 1], kDataPoint) + " " +
+                    FormatF(second[k - 1], kDataPoint));
   return WriteLines(folder / SimFileName(number), lines, messages);
 }
 
@@ -84,7 +85,8 @@ bool SaveTwoColumnsToFile_Real_Integer(const std::filesystem::path& folder, std:
                                        Messages& messages) {
   std::vector<std::string> lines{"species " + label1 + " " + label2};
   for (std::int32_t k = 1; k <= n; ++k)
-    lines.push_back(DataLine(k) + FormatF(reals[k - 1]) + " " + std::to_string(integers[k - 1]));
+    lines.push_back(DataLine(k) + FormatF(reals[k - 1], kDataPoint) + " " +
+                    std::to_string(integers[k - 1]));
   return WriteLines(folder / SimFileName(number), lines, messages);
 }
 
@@ -94,7 +96,7 @@ bool SaveTwoColumnsToFile_Labels(const std::filesystem::path& folder, std::int32
                                  const std::string& label2, Messages& messages) {
   std::vector<std::string> lines{"species " + label1 + " " + label2};
   for (std::int32_t k = 1; k <= n; ++k)
-    lines.push_back(DataLine(k) + texts[k - 1] + " " + FormatF(values[k - 1]));
+    lines.push_back(DataLine(k) + texts[k - 1] + " " + FormatF(values[k - 1], kDataPoint));
   return WriteLines(folder / SimFileName(number), lines, messages);
 }
 
@@ -102,7 +104,7 @@ bool SaveNumberLineToFile(const std::filesystem::path& folder, std::int32_t numb
                           const std::vector<double>& values, Messages& messages) {
   std::vector<std::string> lines{"species size"};
   for (std::int32_t k = 1; k <= n; ++k)
-    lines.push_back(DataLine(k) + FormatF(values[k - 1]));
+    lines.push_back(DataLine(k) + FormatF(values[k - 1], kDataPoint));
   return WriteLines(folder / SimFileName(number), lines, messages);
 }
 
@@ -117,7 +119,7 @@ bool SaveSimulation_3(const std::filesystem::path& folder, std::int32_t number, 
                       const StringGrid& mainGrid, const Real_Matrix& matrix, Messages& messages) {
   return SaveMatrixUnderTitles(
       folder, number, sub, mainGrid,
-      [&](int c, int r) { return FormatGeneral(matrix(c - 1, r - 1)); }, messages);
+      [&](int c, int r) { return FormatGeneral(matrix(c - 1, r - 1), kDataPoint); }, messages);
 }
 
 bool SaveSimulation_4(const std::filesystem::path& folder, std::int32_t number, std::int32_t sub,

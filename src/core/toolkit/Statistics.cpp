@@ -44,7 +44,7 @@ void MeanVarianceOfStrings(const std::vector<std::string>& texts, double& mean, 
   values.reserve(texts.size());
   for (const auto& text : texts) {
     double v = 0;
-    if (!TextToReal(text, v, '.'))
+    if (!TextToReal(text, v))
       v = 0;
     values.push_back(v);
   }

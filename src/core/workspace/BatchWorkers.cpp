@@ -39,10 +39,13 @@ bool MoveWorkerFiles(const std::filesystem::path& workerFolder,
 
 } // namespace
 
-std::string BatchListFileText(const std::vector<std::string>& batchList) {
+std::string BatchListFileText(const std::vector<std::string>& batchList,
+                              const std::string& folder) {
+  Workspace where;
+  where.WorkDirectory = folder;
   std::string text;
   for (const std::string& name : ListedNames(batchList))
-    text += FullPath(name) + "\n";
+    text += BatchFilePath(where, name) + "\n";
   return text;
 }
 
@@ -92,6 +95,7 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
     messages.Show("Batch processing error.");
     return false;
   }
+  ws.BatchSummaryFile = FullPath((outputFolder / "BatchSummary.txt").string());
   return true;
 }
 

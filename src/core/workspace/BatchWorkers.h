@@ -23,8 +23,10 @@ struct BatchWorkerCommand {
 };
 
 // The files of the batch list as a worker's --batch-list reads them: the lines up to the
-// first empty one, each made a full path against the current directory, one a line.
-std::string BatchListFileText(const std::vector<std::string>& batchList);
+// first empty one, each made a full path (against `folder`, the batch folder, or the current
+// directory when it is empty), one a line.
+std::string BatchListFileText(const std::vector<std::string>& batchList,
+                              const std::string& folder = {});
 // The number of files the batch list names (its lines up to the first empty one).
 std::size_t BatchListFileCount(const std::vector<std::string>& batchList);
 

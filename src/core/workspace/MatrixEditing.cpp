@@ -41,12 +41,12 @@ bool RestructureGrid(StringGrid& grid, int oldCols, int oldRows, int newRows, in
   // Titles take their draws row by row, then column by column, as the generator's sequence
   // after a resize depends on it.
   for (int r = oldRows + 1; r <= newRows; ++r) {
-    grid.SetCell(0, r, "species" + FormatFixed(random.NextReal(), 7, 7));
+    grid.SetCell(0, r, "species" + FormatFixed(random.NextReal(), 7, 7, kDataPoint));
     for (int c = 1; c <= newCols; ++c)
       grid.SetCell(c, r, "0");
   }
   for (int c = oldCols + 1; c <= newCols; ++c) {
-    grid.SetCell(c, 0, "site" + FormatFixed(random.NextReal(), 7, 7));
+    grid.SetCell(c, 0, "site" + FormatFixed(random.NextReal(), 7, 7, kDataPoint));
     for (int r = 1; r <= newRows; ++r)
       grid.SetCell(c, r, "0");
   }

@@ -1,9 +1,24 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"
+#include "core/workspace/BatchFiles.h"
+
+#include <algorithm>
 
 namespace tessaly {
+
+void BatchFileMessages::Show(const std::string& text) {
+  if (!ws_.BatchMode) {
+    messages_.Show(text);
+    return;
+  }
+  const std::string name = FileNamePart(ws_.CurrentFileName);
+  const bool named = (!ws_.CurrentFileName.empty() && text.rfind(ws_.CurrentFileName, 0) == 0) ||
+                     text.rfind(name + ": ", 0) == 0;
+  messages_.Show(named ? text : name + ": " + text);
+}
 
 void MakeNewMatrix(StringGrid& grid) {
   grid = StringGrid(6, 6);
@@ -54,9 +69,9 @@ bool OpenBatchFile(Workspace& ws, Messages& messages) {
     return false;
   }
   const GridReadResult read = ReadGridText(bytes, ws.MainGrid);
-  ws.KeepRunning = read.sawLineEnd;
+  ws.KeepRunning = read.SawLine();
   if (ws.MainGrid.RowCount() < 2 || ws.MainGrid.ColCount() < 2) {
-    messages.Show("Row and Column counts incorrect.");
+    messages.Show(FileNamePart(ws.CurrentFileName) + ": Row and Column counts incorrect.");
     return false;
   }
   ws.MainGrid.FixedRows = 1;
@@ -76,6 +91,7 @@ void BuildBatchSummaryFirstRow(Workspace& ws) {
 void ClearBatchGrid(Workspace& ws) {
   ws.BatchGrid = StringGrid(4, 1);
   BuildBatchSummaryFirstRow(ws);
+  ws.BatchSummaryFile.clear();
 }
 
 void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
@@ -96,15 +112,17 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
     messages.Show("Error saving batch summary...Aborting.");
     return false;
   }
+  ws.BatchSummaryFile = FullPath((folder / "BatchSummary.txt").string());
   return true;
 }
 
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
-                          const std::string& ses, const std::string& lowerTail,
-                          const std::string& upperTail, Messages& messages, RunControl& control,
+                          const StatisticSummary& main, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder) {
   BuildBatchSummaryFirstRow(ws);
-  BuildBatchSummaryFile(ws, ws.CurrentFileName, ses, lowerTail, upperTail);
+  BuildBatchSummaryFile(ws, ws.CurrentFileName, FormatF(main.ses, kDataPoint),
+                        FormatF(main.tails.pLower, kDataPoint),
+                        FormatF(main.tails.pUpper, kDataPoint));
   if (ws.BatchMode && ws.KeepRunning) {
     if (!SaveBatchSummary(ws, reportLines, messages, folder)) {
       control.CloseProgress();
@@ -119,14 +137,26 @@ RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportL
 }
 
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
-  ws.BatchList = ListTxtFiles(folder);
+  BatchListing listing = ListBatchFolder(folder);
+  ws.BatchList = std::move(listing.files);
+  ws.BatchSkipped = std::move(listing.skipped);
   ws.WorkDirectory = folder.string();
 }
 
+void KeepBatchFiles(Workspace& ws, const std::vector<std::string>& lines) {
+  BatchListing listing = DropBatchOutputs(lines);
+  ws.BatchList = std::move(listing.files);
+  for (std::string& name : listing.skipped)
+    if (std::find(ws.BatchSkipped.begin(), ws.BatchSkipped.end(), name) == ws.BatchSkipped.end())
+      ws.BatchSkipped.push_back(std::move(name));
+}
+
 void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder) {
+  const BatchListing listing = ListBatchFolder(folder);
   ws.BatchList.clear();
-  for (const std::string& name : ListTxtFiles(folder))
+  for (const std::string& name : listing.files)
     ws.BatchList.push_back((folder / name).string());
+  ws.BatchSkipped = listing.skipped;
   ClearBatchGrid(ws);
   ws.BatchMode = true;
   ws.BatchIndex = 0;
@@ -142,8 +172,9 @@ bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>
       ws.KeepRunning = false;
       return true;
     }
-    ws.CurrentFileName = FullPath(ws.BatchList[index]);
-    const bool loaded = OpenBatchFile(ws, messages);
+    ws.CurrentFileName = BatchFilePath(ws, ws.BatchList[index]);
+    BatchFileMessages named(ws, messages);
+    const bool loaded = OpenBatchFile(ws, named);
     if (onLoaded)
       onLoaded(loaded);
     ++ws.BatchIndex;
@@ -161,6 +192,26 @@ void StartSimulations(Workspace& ws, RunControl& control, const std::string& mod
   ws.AbortRequested = false;
   if (onStarted)
     onStarted();
+}
+
+std::string BatchFilePath(const Workspace& ws, const std::string& line) {
+  if (ws.WorkDirectory.empty())
+    return FullPath(line);
+  return FullPath((std::filesystem::path(ws.WorkDirectory) / line).string());
+}
+
+std::string BatchEndText(const Workspace& ws, bool finished) {
+  const int analysed = std::max(ws.BatchGrid.RowCount() - 1, 0);
+  // A file that stopped the batch has named itself in its own message.
+  std::string text = finished ? "Batch finished: " : "Batch stopped: ";
+  text += std::to_string(analysed) + (analysed == 1 ? " file" : " files") + " analysed.";
+  if (!ws.BatchSummaryFile.empty())
+    text += " The batch summary is in " + ws.BatchSummaryFile + ".";
+  else
+    text += " No batch summary was written.";
+  if (const std::string skipped = SkippedFilesText(ws.BatchSkipped); !skipped.empty())
+    text += "\n" + skipped;
+  return text;
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -5,6 +5,7 @@
 // own settings live in its session, not here.
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Messages.h"
+#include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
 
@@ -29,10 +30,28 @@ struct Workspace {
   std::int32_t BatchIndex = 0;
   bool AbortRequested = false;
 
-  // Batch processing: the file list (one name a line, as the user may edit it) and the
-  // summary grid of four columns.
+  // Batch processing: the file list (one name a line, as the user may edit it; a name
+  // without a folder is taken in WorkDirectory, the batch folder) and the summary grid of
+  // four columns.
   std::vector<std::string> BatchList;
   StringGrid BatchGrid{4, 1};
+  // The files the list left out because an earlier batch wrote them.
+  std::vector<std::string> BatchSkipped;
+  // The full name of the "BatchSummary.txt" the current batch wrote last (empty before).
+  std::string BatchSummaryFile;
+};
+
+// The messages of a batch name the file they are about: in batch mode each text is shown
+// after the file-name part of CurrentFileName and ": ", unless it starts with the file's
+// name already. Outside batch mode the texts pass unchanged.
+class BatchFileMessages : public Messages {
+public:
+  BatchFileMessages(const Workspace& ws, Messages& messages) : ws_(ws), messages_(messages) {}
+  void Show(const std::string& text) override;
+
+private:
+  const Workspace& ws_;
+  Messages& messages_;
 };
 
 // The 5 x 5 matrix of zeros titled "site1".."site5" and "species1".."species5".
@@ -48,19 +67,21 @@ enum class OpenResult { Opened, Missing, BadCounts, ReadError };
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages);
 
 // The batch loader: loads CurrentFileName into the main grid. A missing file shows the
-// name + ": Error opening file." and clears KeepRunning; so does a file without any line
-// ending (KeepRunning is the first-line-done mark), and so does a file too large to load
+// name + ": Error opening file." and clears KeepRunning; so does an empty file (no line at
+// all: KeepRunning is the first-line-done mark), and so does a file too large to load
 // (name + ": " + TooLargeMessage() or FileTooLargeMessage()). Returns true when the grid has at
-// least 2 rows and 2 columns.
+// least 2 rows and 2 columns; otherwise shows the file's name + ": Row and Column counts
+// incorrect.".
 bool OpenBatchFile(Workspace& ws, Messages& messages);
 
 void BuildBatchSummaryFirstRow(Workspace& ws);
+// The summary grid back to its title row; BatchSummaryFile forgotten.
 void ClearBatchGrid(Workspace& ws);
 void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
                            const std::string& lowerTail, const std::string& upperTail);
 // Writes the report to "Summary" + file-name part of CurrentFileName and the summary grid to
-// "BatchSummary.txt", both in `folder`. On failure shows "Error saving batch
-// summary...Aborting." and returns false.
+// "BatchSummary.txt", both in `folder` (BatchSummaryFile names it). On failure shows "Error
+// saving batch summary...Aborting." and returns false.
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
                       Messages& messages, const std::filesystem::path& folder = ".");
 // How a completed run over the main grid ends.
@@ -71,22 +92,31 @@ enum class RunEnding {
                    // shown, AbortRequested set)
 };
 // The end every completed analysis shares: its row of the batch summary grid (the SES and
-// the tails of its main statistic, under the first row), then in batch mode the report and
-// the batch summary saved into `folder`, otherwise the progress display closed.
+// the tails of its main statistic in the format F with the point, as every grid cell holds
+// its numbers), then in batch mode the report and the batch summary saved into `folder`,
+// otherwise the progress display closed.
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
-                          const std::string& ses, const std::string& lowerTail,
-                          const std::string& upperTail, Messages& messages, RunControl& control,
+                          const StatisticSummary& main, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder);
-// Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order.
+// Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order,
+// without the files an earlier batch wrote (BatchSkipped lists them); `folder` becomes the
+// WorkDirectory the names are taken in.
 void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
+// The batch list as the user left it (lines up to the first empty one count), without the
+// files an earlier batch wrote, which join BatchSkipped.
+void KeepBatchFiles(Workspace& ws, const std::vector<std::string>& lines);
 // A batch run over every "*.txt" file of `folder` (listed by path, so the current directory
-// may be elsewhere), from the first file, with an empty summary grid.
+// may be elsewhere) but the outputs of an earlier batch, from the first file, with an empty
+// summary grid.
 void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder);
+// The full name of a line of the batch list: a name without a folder is taken in
+// WorkDirectory (the current directory when that is empty).
+std::string BatchFilePath(const Workspace& ws, const std::string& line);
 
 // The batch loop of Analyze: while KeepRunning and not AbortRequested, take line BatchIndex
-// of the list (relative names in the current directory), make it CurrentFileName, load it
-// and run the analysis. An empty line or the end of the list ends the loop. `onLoaded` is
-// told after each load (the desktop updates its caption there). Returns true when the loop
+// of the list (BatchFilePath), make it CurrentFileName, load it and run the analysis. An empty
+// line or the end of the list ends the loop. The loader's messages name the file. `onLoaded`
+// is told after each load (the desktop updates its caption there). Returns true when the loop
 // ran to the end of the list, false when it stopped (AbortRequested, or a file that cleared
 // KeepRunning).
 bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>& runAnalysis,
@@ -98,6 +128,12 @@ bool RunBatchLoop(Workspace& ws, Messages& messages, const std::function<void()>
 // desktop stamps its start time there).
 void StartSimulations(Workspace& ws, RunControl& control, const std::string& modelName,
                       std::int32_t iterations, const std::function<void()>& onStarted);
+
+// The one message that ends a desktop batch: how many files were analysed (the rows of the
+// summary grid), where "BatchSummary.txt" is, and the files skipped as an earlier batch's
+// outputs. `finished`: the list was done to its end; otherwise it stopped (at a file that
+// said why, or by Abort).
+std::string BatchEndText(const Workspace& ws, bool finished);
 
 // The file-name part of a path ("map1.txt" of "/data/map1.txt").
 std::string FileNamePart(const std::string& path);

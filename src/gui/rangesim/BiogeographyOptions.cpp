@@ -251,9 +251,13 @@ void TBiogeographyOpts::MainGridUpdate() {
 }
 
 void TBiogeographyOpts::Button2Click() {
+  if (AskToSaveMainGrid && !AskToSaveMainGrid())
+    return;
   OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
-    if (data_.LoadAreaMap(path, ws_, messages) != tessaly::BiogeographyData::AreaMapLoad::Missing)
+    if (data_.LoadAreaMap(path, ws_, messages) != tessaly::BiogeographyData::AreaMapLoad::Missing) {
       StatusLine->setText(MapSizeText(ws_.MainGrid));
+      FileEdit->setText(FromLocal(ws_.CurrentFileName)); // the file the report will name
+    }
   });
 }
 

@@ -32,6 +32,9 @@ public:
   std::function<QString()> ChooseSpeciesFolder;
   // What shows the main window again when this dialog closes; nothing while unset.
   std::function<void()> ShowMainWindow;
+  // Asked before "load &Area map" replaces the main window's grid: the main window's question
+  // for changes not saved (false: cancelled, nothing is loaded). Unset, nothing is asked.
+  std::function<bool()> AskToSaveMainGrid;
 
   // Top bar: "create &Species richness map".
   QPushButton* SpeciesButton;

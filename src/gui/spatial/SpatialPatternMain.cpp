@@ -56,11 +56,6 @@ void TSpatialPattern::Run(tessaly::RunControl& control) {
   if (options_)
     options_->CommitEdits();
   BoxMessages messages(this);
-  if (session_.workspace.BatchMode && !session_.TakeBatchRange(messages)) {
-    if (options_)
-      options_->RefreshFromSession();
-    return;
-  }
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   session_.outputFolder = ec ? std::filesystem::path(".") : here;

@@ -72,10 +72,21 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
       QStringLiteral("Clumpin&g pattern "),
       {QStringLiteral("4 cells (rook's move)"), QStringLiteral("8 cells (queen's move)")}, 1, page);
 
+  BatchFilesGroup = new RadioGroup(QStringLiteral("&Batch files"),
+                                   {QStringLiteral("area maps, each with this range"),
+                                    QStringLiteral("ranges, each on this area map")},
+                                   0, page);
+  BatchFilesGroup->SetItemToolTips(
+      {QStringLiteral("In batch mode every listed file is an area map; the range of the "
+                      "\"Species range\" page is analysed on each."),
+       QStringLiteral("In batch mode every listed file is a species range; each is analysed on "
+                      "the map of the \"Area\" page.")});
+
   PlaceGrowthGroups(grid, Growth());
   grid->addWidget(IndexGroup, 0, 2, 2, 1);
   grid->addWidget(ClumpingGroup, 2, 2);
-  grid->setRowStretch(3, 1);
+  grid->addWidget(BatchFilesGroup, 3, 2);
+  grid->setRowStretch(4, 1);
   return page;
 }
 
@@ -115,6 +126,9 @@ void TSpatialPatternOpts::ConnectSettings() {
   connect(ClumpingGroup, &RadioGroup::Clicked, this, [settings](int index) {
     settings->Clumping = static_cast<tessaly::ClumpingPattern>(index);
   });
+  connect(BatchFilesGroup, &RadioGroup::Clicked, this, [settings](int index) {
+    settings->BatchFiles = static_cast<tessaly::SpatialBatchFiles>(index);
+  });
   connect(DispersalGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::DispersalGroupClick);
   connect(IndexGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::IndexGroupClick);
   SettingsToControls();
@@ -126,6 +140,7 @@ void TSpatialPatternOpts::SettingsToControls() {
   ShowGrowthSettings(Growth(), s);
   IndexGroup->SetItemIndex(static_cast<int>(s.Statistic));
   ClumpingGroup->SetItemIndex(static_cast<int>(s.Clumping));
+  BatchFilesGroup->SetItemIndex(static_cast<int>(s.BatchFiles));
   session_.settings = s;
 }
 

@@ -20,6 +20,9 @@ public:
   // "Preferences", "Simulation options", beside the growth groups.
   RadioGroup* IndexGroup;
   RadioGroup* ClumpingGroup;
+  // "&Batch files": what each file of a batch is, an area map analysed with this range or a
+  // range analysed on this area map (the settings' SpatialBatchFiles).
+  RadioGroup* BatchFilesGroup;
   // "Number of occurrences" and the debug page's grid.
   QPushButton* Button1; // "&Update count"
   QWidget* NumberOfOccurrencesTab;

@@ -1,6 +1,5 @@
 #include "gui/stats/OptionsUnit.h"
 
-#include "core/toolkit/NumberText.h"
 #include "gui/stats/StatsDialogParts.h"
 #include "gui/toolkit/UserDialogs.h"
 
@@ -46,8 +45,9 @@ TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
   setWindowTitle("System Options");
   auto* layout = new QVBoxLayout(this);
   auto* note = new QLabel(
-      "Users whose language writes decimal fractions with a comma should choose the European "
-      "option. A directory entered in the DIRECTORY option becomes the working directory.");
+      "Reports print decimal fractions with the mark chosen here. Data files and grid cells are "
+      "always read with a period, in every language, since the comma separates their fields. A "
+      "directory entered in the DIRECTORY option becomes the working directory.");
   note->setWordWrap(true);
   layout->addWidget(note);
   DecimalGroup = RadioGroup(
@@ -69,15 +69,13 @@ TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
   buttons->addWidget(UseButton);
   buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
-  // The decimal choice takes effect at once; the other two are only recorded.
-  connect(DecimalGroup, &QButtonGroup::idClicked, this, [this](int id) {
-    package_.Options.decimalOption = id;
-    tessaly::SetDecimalSeparator(tessaly::SeparatorOfOption(id));
-  });
+  // Every choice is recorded in the copy; "Use" puts them in force together.
+  connect(DecimalGroup, &QButtonGroup::idClicked, this,
+          [this](int id) { chosen_.decimalOption = id; });
   connect(MissingGroup, &QButtonGroup::idClicked, this,
-          [this](int id) { package_.Options.missingOption = id; });
+          [this](int id) { chosen_.missingOption = id; });
   connect(JustifyGroup, &QButtonGroup::idClicked, this,
-          [this](int id) { package_.Options.justifyOption = id; });
+          [this](int id) { chosen_.justifyOption = id; });
   connect(UseButton, &QPushButton::clicked, this, [this] { UseClick(); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -88,26 +86,26 @@ void TOptionsFrm::showEvent(QShowEvent* event) {
 }
 
 void TOptionsFrm::InitOptions() {
-  BoxMessages messages(this);
-  tessaly::StatsOptions& o = package_.Options;
-  o.directory = ToStd(FilePathEdit->text());
-  tessaly::InitOptions(o, package_.HomeDirectory, startDirectory_, messages);
-  Select(DecimalGroup, o.decimalOption);
-  Select(MissingGroup, o.missingOption);
-  Select(JustifyGroup, o.justifyOption);
-  FilePathEdit->setText(FromStd(o.directory));
+  chosen_ = tessaly::OptionsToShow(package_.Options, package_.HomeDirectory, startDirectory_);
+  Select(DecimalGroup, chosen_.decimalOption);
+  Select(MissingGroup, chosen_.missingOption);
+  Select(JustifyGroup, chosen_.justifyOption);
+  FilePathEdit->setText(FromStd(chosen_.directory));
+  // The "ReOpen" entries list files, not settings: they show what the file names.
+  package_.Options.reopenCaptions = chosen_.reopenCaptions;
+  package_.Options.captionCount = chosen_.captionCount;
   emit OptionsLoaded();
 }
 
 void TOptionsFrm::UseClick() {
-  tessaly::StatsOptions& o = package_.Options;
-  o.directory = ToStd(FilePathEdit->text());
-  o.decimalOption = Selected(DecimalGroup);
-  o.missingOption = Selected(MissingGroup);
-  o.justifyOption = Selected(JustifyGroup);
+  chosen_.directory = ToStd(FilePathEdit->text());
+  chosen_.decimalOption = Selected(DecimalGroup);
+  chosen_.missingOption = Selected(MissingGroup);
+  chosen_.justifyOption = Selected(JustifyGroup);
   BoxMessages messages(this);
-  if (tessaly::SaveOptions(o, package_.HomeDirectory, startDirectory_, messages)) {
-    FilePathEdit->setText(FromStd(o.directory));
+  if (tessaly::UseOptions(package_.Options, chosen_, package_.HomeDirectory, startDirectory_,
+                          messages)) {
+    FilePathEdit->setText(FromStd(package_.Options.directory));
     accept();
   }
 }

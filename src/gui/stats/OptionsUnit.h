@@ -1,6 +1,7 @@
 #pragma once
-// TOptionsFrm: the statistics settings (decimal separator, default missing value and
-// justification, default directory) kept in "Options.txt".
+// TOptionsFrm: the statistics settings (the decimal separator reports print with, default
+// missing value and justification, default directory) kept in "Options.txt". The dialog edits
+// a copy: "Use" puts it in force, "Cancel" (or closing) changes nothing.
 #include "core/stats/StatsPackage.h"
 
 #include <QDialog>
@@ -18,9 +19,11 @@ class TOptionsFrm : public QDialog {
 public:
   explicit TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent = nullptr);
 
-  // On show: the settings read from "Options.txt" in the package's home directory.
+  // On show: the settings in force, with the items "Options.txt" in the package's home
+  // directory saved (the decimal option is always the one in force).
   void InitOptions();
-  // "Use": the settings written to "Options.txt"; the dialog closes with OK.
+  // "Use": the settings chosen are put in force and written to "Options.txt"; the dialog
+  // closes with OK.
   void UseClick();
 
   QButtonGroup* DecimalGroup;
@@ -40,6 +43,8 @@ protected:
 private:
   tessaly::StatsPackage& package_;
   std::filesystem::path startDirectory_;
+  // What the dialog shows and edits until "Use".
+  tessaly::StatsOptions chosen_;
 };
 
 } // namespace tessaly::gui

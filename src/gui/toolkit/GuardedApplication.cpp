@@ -1,11 +1,18 @@
 #include "gui/toolkit/GuardedApplication.h"
 
+#include "core/toolkit/NumberText.h"
 #include "gui/toolkit/UserDialogs.h"
 
+#include <clocale>
 #include <exception>
 #include <new>
 
 namespace tessaly::gui {
+
+void SetUpNumberTexts() {
+  std::setlocale(LC_NUMERIC, "C");
+  tessaly::SetDecimalSeparator(tessaly::kDataPoint);
+}
 
 bool DeliverGuarded(const std::function<bool()>& deliver) {
   QString text;

@@ -165,6 +165,7 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   };
   w.BiogeographyOpts->Help = [main] { main->RunHelp(); };
   w.BiogeographyOpts->OpenMainFile = [main] { main->Open1Click(); };
+  w.BiogeographyOpts->AskToSaveMainGrid = [main] { return main->AskToSaveChanges(); };
   w.Biogeography->Help = [main] { main->RunHelp(); };
   QObject::connect(w.RegressionOpts, &TRegressionOpts::HelpRequested, main, &TOrvane::RunHelp);
   QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);

@@ -2,8 +2,6 @@
 #include "gui/toolkit/LocalText.h"
 
 #include "core/toolkit/DataMatrixFile.h"
-#include "gui/workspace/AppWindows.h"
-#include "gui/workspace/OrvaneMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,9 +48,8 @@ TChangeDirectory::TChangeDirectory(QWidget* parent) : QDialog(parent) {
 }
 
 void TChangeDirectory::OKButtonClick() {
-  // Whoever opened the dialog, the batch file list takes the chosen folder's files.
-  if (TOrvane* main = Windows().Orvane)
-    main->SetBatchFileList(Files());
+  // The caller takes the chosen folder: the main window lists it as the batch folder, the
+  // biogeography options read it as the species folder. One never replaces the other.
   accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The change-directory dialog: a folder chooser that lists the chosen folder's ".txt" files.
-// Choosing a folder makes it the current directory; OK copies its file list into the main
-// window's batch file list (for the main window and the biogeography options alike).
+// Choosing a folder makes it the current directory; OK accepts it. What the folder is for is
+// the caller's: the main window's batch folder, or the biogeography options' species folder.
 #include <QDialog>
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Random.h"
+#include "core/workspace/BatchFiles.h"
 #include "core/workspace/MatrixEditing.h"
 #include "core/workspace/WorkspaceCommands.h"
 #include "gui/stats/StatsMenu.h"
@@ -309,6 +310,7 @@ void TOrvane::MakeNewMatrix() {
   MainGrid->CommitEdits();
   tessaly::NewWorkspaceMatrix(ws_);
   MainGrid->ForgetUndo();
+  analysedMap_ = false;
   SetModified(false);
   SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
   LockRowColumn();
@@ -327,6 +329,7 @@ void TOrvane::Close1Click() {
     return;
   tessaly::CloseWorkspaceMatrix(ws_);
   MainGrid->ForgetUndo();
+  analysedMap_ = false;
   SetModified(false);
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
   LockRowColumn();
@@ -353,6 +356,7 @@ void TOrvane::OpenDataFile(const QString& path) {
   if (tessaly::OpenDataFile(ws_, fileName, messages) == tessaly::OpenResult::Opened) {
     ws_.CurrentFileName = tessaly::FullPath(fileName);
     MainGrid->ForgetUndo();
+    analysedMap_ = false;
     SetModified(false);
     SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
     LockRowColumn();
@@ -380,7 +384,9 @@ bool TOrvane::SaveTo(const std::string& fileName) {
 
 void TOrvane::Save1Click() {
   MainGrid->CommitEdits();
-  if (tessaly::SaveNeedsName(ws_.CurrentFileName)) {
+  // A map an analysis put into the grid is never written over a file without the user
+  // choosing that file: not over the map it came from, not over the data file open before.
+  if (tessaly::SaveNeedsName(ws_.CurrentFileName) || analysedMap_) {
     SaveAs1Click();
     return;
   }
@@ -395,8 +401,10 @@ void TOrvane::SaveAs1Click() {
   if (!path.isEmpty()) {
     FollowChosenFile(path);
     ws_.CurrentFileName = ToLocal(path);
-    if (SaveTo(ws_.CurrentFileName))
+    if (SaveTo(ws_.CurrentFileName)) {
+      analysedMap_ = false; // the grid is now the file chosen
       RememberRecentFile(FromLocal(tessaly::FullPath(ws_.CurrentFileName)));
+    }
   }
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
 }
@@ -629,6 +637,7 @@ void TOrvane::Batch1Click() {
 void TOrvane::SetUpBatch() {
   tessaly::SetUpBatch(ws_, CurrentDirectory());
   ShowBatchList();
+  ShowAction(FromLocal(tessaly::SkippedFilesText(ws_.BatchSkipped)));
 }
 
 void TOrvane::SetBatchFileList(const QStringList& names) {
@@ -646,8 +655,9 @@ void TOrvane::ShowBatchList() {
 }
 
 void TOrvane::TakeBatchListFromMemo() {
-  // The user may have edited the list since it was filled.
-  ws_.BatchList = tessaly::TextLines(ToLocal(Memo1->toPlainText()));
+  // The user may have edited the list since it was filled; an earlier batch's outputs that
+  // were typed in are left out all the same.
+  tessaly::KeepBatchFiles(ws_, tessaly::TextLines(ToLocal(Memo1->toPlainText())));
 }
 
 void TOrvane::ChangeDirectory1Click() {
@@ -722,7 +732,8 @@ void TOrvane::ReleaseCommands(const CommandStates& states) {
   }
 }
 
-bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName) {
+bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName,
+                                 bool& finished) {
   const QFileInfo program(WorkerProgram);
   if (!program.isFile() || !program.isExecutable()) {
     Dialogs().Message(this, "Parallel runs need tessaly-cli beside the program, and there is "
@@ -748,11 +759,22 @@ bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString
   setup.modelName = modelName;
   setup.outputFolder = made.outputFolder;
   BoxMessages messages(this);
-  RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] {
+  finished = RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] {
     SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
     BatchGrid->Refresh();
   });
   return true;
+}
+
+void TOrvane::EndBatch(bool finished) {
+  // A batch leaves the progress window up from file to file; its end takes it away, so no
+  // Abort button stays live over a batch that is over.
+  if (TProgress* progress = Windows().Progress; progress && progress->isVisible())
+    progress->close();
+  if (ParallelProgress->isVisible())
+    ParallelProgress->close();
+  RefreshGrids();
+  Dialogs().Message(this, FromLocal(tessaly::BatchEndText(ws_, finished)));
 }
 
 void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
@@ -767,8 +789,9 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
   ws_.KeepRunning = false;
   if (!options)
     return;
-  // What the grid held, to tell afterwards whether the analysis changed it (the
-  // biogeography writes its area map into it).
+  // What the grid held, to tell afterwards whether the analysis changed it (the range-map
+  // analyses write their area map into it). Taking a map is no edit: the modified mark stays
+  // as it was, and only Save learns that the grid is no longer its file.
   const tessaly::StringGrid before = ws_.BatchMode ? tessaly::StringGrid() : ws_.MainGrid;
   const std::string fileBefore = ws_.CurrentFileName;
   struct MarkChanges {
@@ -782,7 +805,8 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
       const bool renamed = ws.CurrentFileName != fileBefore;
       if (renamed || !(ws.MainGrid == before)) {
         window->MainGrid->ForgetUndo();
-        window->SetModified(true);
+        window->analysedMap_ = true;
+        window->UpdateStatus();
       }
       if (renamed) {
         window->SetCaption(tessaly::FileCaption(ws.CurrentFileName));
@@ -812,14 +836,16 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
     return;
   }
   TakeBatchListFromMemo();
+  const bool batch = ws_.KeepRunning;
+  bool finished = false;
   if (ws_.KeepRunning && worker && ParallelRunsEdit->value() > 1 &&
-      RunBatchInParallel(worker, modelName)) {
-    RefreshGrids();
+      RunBatchInParallel(worker, modelName, finished)) {
+    EndBatch(finished);
     show();
     return;
   }
   BoxMessages messages(this);
-  tessaly::RunBatchLoop(
+  finished = tessaly::RunBatchLoop(
       ws_, messages, [&] { RunOnce(runner); },
       [&](bool loaded) {
         if (loaded) {
@@ -828,6 +854,8 @@ void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner*
         }
         MainGrid->Refresh();
       });
+  if (batch)
+    EndBatch(finished);
   RefreshGrids();
   show();
 }

@@ -99,6 +99,10 @@ public:
   QString Caption() const { return caption_; }
   // The grid holds changes that are not saved.
   bool Modified() const { return modified_; }
+  // The grid holds what an analysis put there (an area map as the run reads it, its "-1" and
+  // "NA" cells "0"), not the file CurrentFileName names: loading or analysing a map is no
+  // edit, but Save asks for a name, so that no such grid is written over a file unasked.
+  bool HoldsAnalysedMap() const { return analysedMap_; }
   void SetModified(bool modified);
   // Tells the last thing done in the status bar.
   void ShowAction(const QString& what);
@@ -142,9 +146,10 @@ public:
   // Shared with the other windows.
   void RunHelp();
   void LockRowColumn();
-  // Lists the current directory's ".txt" files into the batch file list.
+  // Lists the current directory's ".txt" files into the batch file list, without the files an
+  // earlier batch wrote (the status bar names them); the folder becomes the batch folder.
   void SetUpBatch();
-  // Replaces the batch file list (the change-directory dialog's OK).
+  // Replaces the batch file list (the files chosen in SelectBatchFiles).
   void SetBatchFileList(const QStringList& names);
   // The batch operations no command is bound to: pick files with a multi-selection open
   // dialog into the file list, and load every listed file in turn without analysing it.
@@ -183,7 +188,12 @@ private:
   // The batch by ParallelRunsEdit's number of workers. False, with the reason shown, when
   // it cannot be run so (no tessaly-cli, input the workers cannot be given): the caller then
   // runs the files one at a time.
-  bool RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName);
+  // `finished`: the list was done to its end.
+  bool RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName,
+                          bool& finished);
+  // The end of every desktop batch, however it ended: both progress windows closed and one
+  // message of how many files were analysed and where "BatchSummary.txt" is.
+  void EndBatch(bool finished);
   void RunOnce(AnalysisRunner* runner);
   // Disables every command (and the grid and file list) while a run goes on; the states
   // before are given back afterwards. Guarded pointers: an action may be deleted during the
@@ -195,6 +205,7 @@ private:
   tessaly::Workspace& ws_;
   QString caption_;
   bool modified_ = false;
+  bool analysedMap_ = false;
 };
 
 } // namespace tessaly::gui

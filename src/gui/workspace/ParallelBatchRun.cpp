@@ -39,7 +39,7 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
                       const std::function<void()>& onTurn) {
   namespace fs = std::filesystem;
   QTemporaryDir scratchDir(QDir::temp().filePath("tessaly-batch-XXXXXX"));
-  const std::string listText = tessaly::BatchListFileText(ws.BatchList);
+  const std::string listText = tessaly::BatchListFileText(ws.BatchList, ws.WorkDirectory);
   const fs::path scratch = ToPath(scratchDir.path());
   const fs::path listFile = scratch / "files.txt";
   if (!scratchDir.isValid() || !tessaly::WriteFileAtomically(listFile, listText)) {
@@ -110,8 +110,9 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
       tessaly::ReadFileBytes(task.err, errors);
       const fs::path outputs =
           setup.outputFolder ? setup.outputFolder(task.file) : fs::current_path();
+      tessaly::BatchFileMessages named(ws, messages); // the worker's own lines name it already
       const bool goesOn =
-          tessaly::TakeBatchWorkerTurn(ws, errors, task.dir, task.out, outputs, messages);
+          tessaly::TakeBatchWorkerTurn(ws, errors, task.dir, task.out, outputs, named);
       ++taken;
       if (onTurn)
         onTurn();

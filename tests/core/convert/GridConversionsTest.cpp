@@ -227,8 +227,8 @@ TEST_F(ConversionFiles, InputMatrixSeparatesByBlanksOnly) {
   CollectedMessages messages;
   const auto path = Write("in.txt", "cell value\r\n1,5 a\r\n2 b\r\ntail");
   ASSERT_EQ(OpenInputMatrix(path, grids, messages), ConversionReadResult::Read);
-  EXPECT_EQ(Rows(grids.InGrid),
-            (std::vector<std::vector<std::string>>{{"cell", "value"}, {"1,5", "a"}, {"2", "b"}}));
+  EXPECT_EQ(Rows(grids.InGrid), (std::vector<std::vector<std::string>>{
+                                    {"cell", "value"}, {"1,5", "a"}, {"2", "b"}, {"tail", ""}}));
   EXPECT_EQ(grids.InGrid.FixedRows, 1);
   EXPECT_TRUE(messages.texts.empty());
 }

@@ -449,7 +449,8 @@ TEST(DensityRun, BatchModeIsRefusedAfterTheRun) {
   DensityFixture f(SeriesGrid({Texts("N", kCounts)}), 5);
   f.ws.BatchMode = f.ws.KeepRunning = true;
   EXPECT_EQ(f.Run(), DensityOutcome::BatchRefused);
-  EXPECT_EQ(f.messages.texts, std::vector<std::string>{"Batch processing error."});
+  // In batch mode the message names the file.
+  EXPECT_EQ(f.messages.texts, std::vector<std::string>{"series.txt: Batch processing error."});
   EXPECT_TRUE(f.ws.AbortRequested);
 }
 

@@ -64,10 +64,14 @@ TEST(GeneralText, EqualsTheGeneralFormatEverywhere) {
     values.push_back(std::log(1.0 + rng.NextInt(100000)) - std::log(1.0 + rng.NextInt(100000)));
     values.push_back(double(rng.NextInt(2000000)) / 8.0);
   }
+  // The data grid's cells hold the point whatever the reports print with.
   for (char separator : {'.', ','}) {
     SetDecimalSeparator(separator);
     for (double value : values)
-      ASSERT_EQ(Fast(value), FormatGeneral(value)) << value;
+      if (Fast(value) != FormatGeneral(value, kDataPoint)) {
+        SetDecimalSeparator('.');
+        FAIL() << value;
+      }
   }
   SetDecimalSeparator('.');
 }

@@ -34,7 +34,7 @@ TEST(MapText, GridShapeFromLineBreaksAndSeparators) {
   };
   const std::vector<Case> cases{
       {"1 2 3\r\n4 5 6\r\n", 3, 2, {"1", "2", "3"}},
-      {"1 2 3\r\n4 5 6", 3, 1, {"1", "2", "3"}}, // no final line break: the line is lost
+      {"1 2 3\r\n4 5 6", 3, 2, {"1", "2", "3"}}, // no final line break: the line still counts
       {"1,,2\r\n", 3, 1, {"1", "", "2"}},
       {"1 2 \r\n", 3, 1, {"1", "2", ""}},
       {"1\t2\n", 2, 1, {"1", "2"}}, // spreadsheet text from Linux
@@ -49,7 +49,8 @@ TEST(MapText, GridShapeFromLineBreaksAndSeparators) {
   }
   StringGrid grid;
   EXPECT_EQ(ReadMapFile(folder.Path() / "none.txt", grid), MapReadStatus::Missing);
-  EXPECT_EQ(ReadMapFile(folder.Write("n.txt", "1 2"), grid), MapReadStatus::NoLineBreak);
+  EXPECT_EQ(ReadMapFile(folder.Write("n.txt", "1 2"), grid), MapReadStatus::Read);
+  EXPECT_EQ(ReadMapFile(folder.Write("e.txt", ""), grid), MapReadStatus::NoLine);
 }
 
 TEST(BiogeographyData, LoadAreaMapCopiesPositiveCellsToMainGrid) {
@@ -112,17 +113,21 @@ TEST(BiogeographyData, SpeciesRichnessFromFolder) {
   EXPECT_EQ(maps.SpeciesRangeInfoGrid.RowCount(), 4);
 }
 
-TEST(BiogeographyData, SpeciesFileWithoutLineBreakStopsTheList) {
+// A species file whose last line lacks its line break is read whole; only an empty file
+// (no line at all) ends the list.
+TEST(BiogeographyData, SpeciesFileWithoutLinesStopsTheList) {
   ScratchFolder folder;
   folder.Write("a.txt", MapText({"1 0", "0 0"}));
-  folder.Write("b.txt", "1 1 1 1");
-  folder.Write("c.txt", MapText({"1 1", "0 0"}));
+  folder.Write("b.txt", "0 0\r\n1 1");
+  folder.Write("c.txt", "");
+  folder.Write("d.txt", MapText({"1 1", "0 0"}));
   Built built(folder.Path());
   auto& data = built.data;
-  EXPECT_EQ(built.species, 1);
+  EXPECT_EQ(built.species, 2);
   EXPECT_TRUE(built.messages.texts.empty());
-  EXPECT_EQ(data.SpeciesRangeInfoGrid.RowCount(), 1);
+  EXPECT_EQ(data.SpeciesRangeInfoGrid.RowCount(), 2);
   EXPECT_EQ(data.SpeciesRangeInfoGrid.Row(0), (std::vector<std::string>{"a.txt", "1"}));
+  EXPECT_EQ(data.SpeciesRangeInfoGrid.Row(1), (std::vector<std::string>{"b.txt", "2"}));
 }
 
 TEST(BiogeographyData, SpeciesCountAndDialogText) {

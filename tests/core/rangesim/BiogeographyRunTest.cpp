@@ -1,6 +1,7 @@
 #include "core/rangesim/BiogeographySession.h"
 
 #include "RangeSimTestSupport.h"
+#include "core/rangesim/MapText.h"
 #include "core/toolkit/DataMatrixFile.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,42 @@ TEST(BiogeographyRun, BatchSummaryThatCannotBeWrittenEndsTheBatch) {
   a.Run(std::filesystem::path(kHand) / "no such folder");
   EXPECT_EQ(a.outcome, BiogeographyOutcome::BatchSaveFailed);
   EXPECT_TRUE(a.ws.AbortRequested);
-  EXPECT_EQ(a.messages.texts, (std::vector<std::string>{"Error saving batch summary...Aborting.",
-                                                        "Batch processing error."}));
+  // In batch mode every message names its file.
+  EXPECT_EQ(a.messages.texts,
+            (std::vector<std::string>{"areamap.txt: Error saving batch summary...Aborting.",
+                                      "areamap.txt: Batch processing error."}));
+}
+
+// Every map of a batch is analysed on the species data of the dialog, and the batch leaves
+// them as they were: a map of another size (which the run reads the species on) keeps nothing
+// of its own in the richness map or the species list.
+TEST(BiogeographyRun, ABatchLeavesTheSpeciesDataAsTheyWere) {
+  StringGrid island;
+  ASSERT_EQ(ReadMapFile(kIsland / "areamap.txt", island), MapReadStatus::Read);
+  StringGrid larger = island;
+  larger.Resize(island.ColCount() + 3, island.RowCount() + 2);
+  for (int y = 0; y < larger.RowCount(); ++y)
+    for (int x = 0; x < larger.ColCount(); ++x)
+      if (larger.Cell(x, y).empty())
+        larger.SetCell(x, y, "7");
+  ScratchFolder maps, out;
+  maps.Write("a.txt", GridToText(island));
+  maps.Write("b.txt", GridToText(larger));
+  BiogeographySettings settings = Settings("20", "4");
+  settings.ReplicationsText = "4";
+  settings.Domain = MapDomain::OccupiedCells;
+  Analysis a(kIsland / "areamap.txt", kIsland / "species", settings);
+  const BiogeographyData before = a.data;
+  a.session.outputFolder = out.Path();
+  BeginBatchRun(a.ws, maps.Path());
+  RunBatchLoop(a.ws, a.messages, [&] {
+    RunControl control(a.ws.AbortRequested);
+    tessaly::Run(a.session, control, a.messages, a.results);
+  });
+  EXPECT_TRUE(a.messages.texts.empty()) << a.messages.texts.front();
+  EXPECT_EQ(a.ws.BatchGrid.RowCount(), 3);
+  EXPECT_EQ(a.data.SpeciesRichnessGrid, before.SpeciesRichnessGrid);
+  EXPECT_EQ(a.data.SpeciesRangeInfoGrid, before.SpeciesRangeInfoGrid);
+  EXPECT_EQ(a.data.SpeciesRichness, before.SpeciesRichness);
+  EXPECT_EQ(a.data.FileList, before.FileList);
 }

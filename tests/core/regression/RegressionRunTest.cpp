@@ -462,8 +462,9 @@ TEST(RegressionRun, BatchModeWritesTheReportAndSummaryFiles) {
   run.outputFolder = folder / "missing";
   RecordingControl failing(ws.AbortRequested);
   EXPECT_EQ(run.Run(ws, s, failing, messages), RegressionOutcome::CompletedInBatch);
-  EXPECT_EQ(messages.texts, (std::vector<std::string>{"Error saving batch summary...Aborting.",
-                                                      "Batch processing error."}));
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{"plots.txt: Error saving batch summary...Aborting.",
+                                      "plots.txt: Batch processing error."}));
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_EQ(failing.closes, 1);
   std::filesystem::remove_all(folder);

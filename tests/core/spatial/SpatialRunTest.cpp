@@ -1,6 +1,7 @@
 #include "core/spatial/SpatialRun.h"
 
 #include "SpatialTestSupport.h"
+#include "core/rangesim/MapText.h"
 #include "core/rangesim/RangeSimTestSupport.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
@@ -287,36 +288,88 @@ TEST(SpatialRun, ExpectedMatrixIsTheMeanOfTheSimulatedRanges) {
   EXPECT_EQ(a.ws.BatchGrid.Cell(1, 1), a.results.Index.sesText);
 }
 
-TEST(SpatialRun, BatchGoesThroughRangeFilesOnOneMap) {
-  ScratchFolder out;
-  Workspace ws;
-  SpatialSession session(ws);
-  CollectedMessages messages;
-  ASSERT_TRUE(LoadInput(session, kMap, kClumped, messages));
-  session.settings.IterationsText = "10";
-  session.settings.RandomSeedText = "5";
-  session.outputFolder = out.Path();
-  ws.BatchMode = true;
-  ws.KeepRunning = true;
-  ClearBatchGrid(ws);
-  for (const auto& name : ListTxtFiles(kSpatialExample / "ranges"))
-    ws.BatchList.push_back((kSpatialExample / "ranges" / name).string());
-  SpatialResults results;
-  int saved = 0;
-  RunBatchLoop(ws, messages, [&] {
-    ASSERT_TRUE(session.TakeBatchRange(messages));
-    RunControl control(ws.AbortRequested);
-    if (tessaly::Run(session, control, messages, results) == SpatialOutcome::BatchSaved)
-      ++saved;
-  });
-  EXPECT_EQ(saved, 3);
-  EXPECT_TRUE(messages.texts.empty());
-  for (const char* name : {"SummaryClumped.txt", "Summarycoastal.txt", "SummaryScattered.txt"}) {
-    std::string bytes;
-    ASSERT_EQ(ReadFileBytes(out.Path() / name, bytes), FileReadStatus::Ok) << name;
-    const auto lines = SplitLines(bytes);
-    EXPECT_EQ(lines[0], "Area file = " + FullPath(kMap.string()));
+// Both forms of batch: range files on the one area map, and area maps with the one range. The
+// report names the map and the range each file gave, a file that fails names itself in its
+// message, and every file is analysed on the dialog's input as it was: the session's map,
+// range and table are the same after the batch, so the failing file poisons nothing.
+TEST(SpatialRun, BatchesOfRangesAndOfMapsAnalyseEachFileOnTheSameInput) {
+  // Three maps of the island: as it is; with a cell of the clumped range bare, which the
+  // check refuses (and says so); with one more cell of land elsewhere.
+  StringGrid island;
+  ASSERT_EQ(ReadMapFile(kMap, island), MapReadStatus::Read);
+  ScratchFolder maps, alone;
+  maps.Write("a.txt", GridToText(island));
+  StringGrid bare = island, grown = island;
+  bare.SetCell(8, 7, "0");
+  grown.SetCell(0, 7, "3.5");
+  maps.Write("b.txt", GridToText(bare));
+  maps.Write("c.txt", GridToText(grown));
+  alone.Write("c.txt", GridToText(grown));
+  struct Case {
+    SpatialBatchFiles files;
+    std::filesystem::path folder;
+    std::vector<std::string> names, areaFiles, dataFiles, messages;
+  } cases[] = {
+      {SpatialBatchFiles::Ranges,
+       kSpatialExample / "ranges",
+       {"Clumped.txt", "coastal.txt", "Scattered.txt"},
+       {kMap.string(), kMap.string(), kMap.string()},
+       {(kSpatialExample / "ranges/Clumped.txt").string(),
+        (kSpatialExample / "ranges/coastal.txt").string(),
+        (kSpatialExample / "ranges/Scattered.txt").string()},
+       {}},
+      {SpatialBatchFiles::AreaMaps,
+       maps.Path(),
+       {"a.txt", "c.txt"},
+       {(maps.Path() / "a.txt").string(), (maps.Path() / "c.txt").string()},
+       {kClumped.string(), kClumped.string()},
+       {"b.txt: Error: cell[8,7] ; Area <= 0; Range >= 1"}},
+      {SpatialBatchFiles::AreaMaps,
+       alone.Path(),
+       {"c.txt"},
+       {(alone.Path() / "c.txt").string()},
+       {kClumped.string()},
+       {}},
+  };
+  std::vector<std::string> rowsOfC;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    ScratchFolder out;
+    Workspace ws;
+    SpatialSession session(ws);
+    CollectedMessages messages;
+    ASSERT_TRUE(LoadInput(session, kMap, kClumped, messages));
+    session.settings.IterationsText = "10";
+    session.settings.RandomSeedText = "5";
+    session.settings.BatchFiles = c.files;
+    session.outputFolder = out.Path();
+    const SpatialSession before = session;
+    BeginBatchRun(ws, c.folder);
+    SpatialResults results;
+    RunBatchLoop(ws, messages, [&] {
+      RunControl control(ws.AbortRequested);
+      tessaly::Run(session, control, messages, results);
+      ws.AbortRequested = false; // a refused file does not end this batch
+    });
+    EXPECT_EQ(messages.texts, c.messages);
+    ASSERT_EQ(ws.BatchGrid.RowCount(), static_cast<int>(c.names.size()) + 1);
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      EXPECT_EQ(ws.BatchGrid.Cell(0, static_cast<int>(i) + 1), c.names[i]);
+      std::string bytes;
+      ASSERT_EQ(ReadFileBytes(out.Path() / ("Summary" + c.names[i]), bytes), FileReadStatus::Ok);
+      const auto lines = SplitLines(bytes);
+      EXPECT_EQ(lines[0], "Area file = " + FullPath(c.areaFiles[i]));
+      EXPECT_EQ(lines[1], "Data file = " + FullPath(c.dataFiles[i]));
+    }
+    EXPECT_EQ(session.MapGrid, before.MapGrid);
+    EXPECT_EQ(session.SpeciesRichnessGrid, before.SpeciesRichnessGrid);
+    EXPECT_EQ(session.SpeciesRangeInfoGrid, before.SpeciesRangeInfoGrid);
+    EXPECT_EQ(session.RangeFileName, before.RangeFileName);
+    EXPECT_EQ(session.AreaFileName, before.AreaFileName);
+    if (c.names.back() == "c.txt")
+      rowsOfC.push_back(GridToText(ws.BatchGrid).substr(GridToText(ws.BatchGrid).rfind("c.txt")));
   }
-  EXPECT_EQ(ws.BatchGrid.RowCount(), 4);
-  EXPECT_TRUE(std::filesystem::exists(out.Path() / "BatchSummary.txt"));
+  // The map after the refused one gives what it gives alone.
+  ASSERT_EQ(rowsOfC.size(), 2u);
+  EXPECT_EQ(rowsOfC[0], rowsOfC[1]);
 }

@@ -126,23 +126,45 @@ TEST_F(OptionsFileTest, WritesAndReadsTheItemsInOrder) {
   EXPECT_EQ(shortOne.captionCount, 0);
 }
 
-TEST_F(OptionsFileTest, InitOptionsReadsTheHomeFileAndSetsTheSeparator) {
-  WriteFileAtomically(folder_ / "Options.txt", "0\r\n1\r\n0\r\n0\r\n\r\n");
-  StatsOptions o;
+// Showing the options changes nothing: the saved file fills the dialog, but the decimal option
+// shown is the one in force and neither the separator nor the current directory moves.
+// "Use" puts the choice in force; a number is read with the point under either choice.
+TEST_F(OptionsFileTest, ShowChangesNothingAndUsePutsTheChoiceInForce) {
+  const std::filesystem::path elsewhere = folder_ / "data";
+  std::filesystem::create_directories(elsewhere);
+  WriteFileAtomically(folder_ / "Options.txt",
+                      "0\r\n1\r\n2\r\n1\r\n" + elsewhere.string() + "\r\nrecent.txt\r\n");
+  const StatsOptions inForce;
+  const std::filesystem::path before = std::filesystem::current_path();
+  StatsOptions shown = OptionsToShow(inForce, "", folder_); // empty home: the start directory
+  EXPECT_EQ(shown.decimalOption, 0);
+  EXPECT_EQ(shown.missingOption, 2);
+  EXPECT_EQ(shown.justifyOption, 1);
+  EXPECT_EQ(shown.directory, elsewhere.string());
+  EXPECT_EQ(shown.reopenCaptions[0], "recent.txt");
+  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(std::filesystem::current_path(), before);
+
+  StatsOptions used;
   CollectedMessages messages;
-  InitOptions(o, "", folder_, messages); // empty home: the start directory
+  shown.decimalOption = 1;
+  ASSERT_TRUE(UseOptions(used, shown, "", folder_, messages));
+  EXPECT_EQ(used.missingOption, 2);
   EXPECT_EQ(DecimalSeparator(), ',');
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(folder_));
-  EXPECT_EQ(o.directory, std::filesystem::current_path().string());
+  EXPECT_EQ(DecimalOptionInForce(), 1);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(elsewhere));
+  EXPECT_EQ(FormatF(0.5), "0,50000");
   double half = 0;
-  EXPECT_TRUE(TextToReal("0,5", half));
+  EXPECT_TRUE(TextToReal("0.5", half));
   EXPECT_EQ(half, 0.5);
-  o.decimalOption = 0;
-  ASSERT_TRUE(SaveOptions(o, "", folder_, messages));
+  EXPECT_FALSE(TextToReal("0,5", half));
   StatsOptions back;
-  ReadOptionsFile(folder_ / "Options.txt", back);
-  EXPECT_EQ(back.decimalOption, 0);
-  EXPECT_EQ(back.directory, o.directory);
+  ASSERT_TRUE(ReadOptionsFile(elsewhere / "Options.txt", back));
+  EXPECT_EQ(back.decimalOption, 1);
+  EXPECT_EQ(back.directory, elsewhere.string());
+  // Shown again: the comma in force, whatever the home folder's file says.
+  EXPECT_EQ(OptionsToShow(used, "", folder_).decimalOption, 1);
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST(Dictionary, DefaultsInsertDeleteAndTheOkCheck) {

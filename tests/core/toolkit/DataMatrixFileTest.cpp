@@ -50,7 +50,9 @@ TEST(ReadGridText, CountsColumnsFromFirstLineAndRowsFromLineEnds) {
       {"a, b\r\n1 2\r\n", 3, 2},   // comma and blank: an empty middle field
       {"a  b\r\n", 3, 1},          // two blanks: an empty middle title
       {"a b \r\n1 2\r\n", 3, 2},   // a blank at the end adds an empty last column
-      {"a b\r\n1 2\r\n3 4", 2, 2}, // text after the last line ending is dropped
+      {"a b\r\n1 2\r\n3 4", 2, 3}, // a last line without its line ending is read
+      {"a b\n1 2\n3", 2, 3},       // ... also a short one, from a Linux editor
+      {"a b", 2, 1},               // a one-line file without a line ending
       {"a b\n1 2\n", 2, 2},        // a line feed alone ends a line (Linux files)
       {"a\tb\r\n1\t2\r\n", 2, 2},  // a tab separates fields (spreadsheet exports)
       {"", 1, 0},
@@ -101,7 +103,7 @@ TEST(ReadGridText, OtherLineEndsAndTabsReadAsTheirCrLfTwins) {
   StringGrid fixed(2, 2);
   GridReadOptions keep;
   keep.resize = false;
-  EXPECT_TRUE(ReadGridText("1\t2\n3\t4\n", fixed, keep).sawLineEnd);
+  EXPECT_TRUE(ReadGridText("1\t2\n3\t4\n", fixed, keep).SawLine());
   EXPECT_EQ(fixed.Row(1), (std::vector<std::string>{"3", "4"}));
 }
 
@@ -110,12 +112,20 @@ TEST(ReadGridText, FixedSizeReadingKeepsGridAndDropsOverflow) {
   GridReadOptions fixed;
   fixed.resize = false;
   const auto result = ReadGridText("1 2 3\r\n4 5 6\r\n7 8 9\r\n", grid, fixed);
-  EXPECT_TRUE(result.sawLineEnd);
+  EXPECT_TRUE(result.SawLine());
   EXPECT_EQ(grid.ColCount(), 2);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Cell(1, 1), "5");
+  // The last line counts without its line ending; only a text without any line has none.
+  StringGrid last(2, 2);
+  EXPECT_EQ(ReadGridText("1 2\r\n3 4", last, fixed).lines, 2);
+  EXPECT_EQ(last.Row(1), (std::vector<std::string>{"3", "4"}));
   StringGrid none(2, 2);
-  EXPECT_FALSE(ReadGridText("1 2", none, fixed).sawLineEnd);
+  EXPECT_FALSE(ReadGridText("", none, fixed).SawLine());
+  EXPECT_FALSE(ReadGridText("\x1a"
+                            "1 2",
+                            none, fixed)
+                   .SawLine());
 
   GridReadOptions blanksOnly;
   blanksOnly.commaSeparates = false;

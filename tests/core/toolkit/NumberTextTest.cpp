@@ -60,12 +60,17 @@ TEST(FormatF, LargeValuesUseScientificFormAndFaultyValuesHaveNames) {
   EXPECT_EQ(FormatF(-std::numeric_limits<double>::infinity()), "-INF");
 }
 
-TEST(FormatF, UsesTheProcessDecimalSeparator) {
+TEST(FormatF, UsesTheReportSeparatorUnlessGivenOne) {
   SeparatorGuard guard;
   SetDecimalSeparator(',');
   EXPECT_EQ(FormatF(0.5), "0,50000");
   EXPECT_EQ(FormatGeneral(0.25), "0,25");
   EXPECT_EQ(FormatScientific23(1.5), " 1,50000000000000E+0000");
+  // Grid cells and data files take the point whatever the reports print with.
+  EXPECT_EQ(FormatF(0.5, kDataPoint), "0.50000");
+  EXPECT_EQ(FormatFixed(0.25, 7, 7, kDataPoint), "0.2500000");
+  EXPECT_EQ(FormatGeneral(0.25, kDataPoint), "0.25");
+  EXPECT_EQ(FormatScientific23(1.5, kDataPoint), " 1.50000000000000E+0000");
 }
 
 TEST(FormatFixed, SevenDecimalsForRandomSuffixes) {
@@ -225,10 +230,14 @@ TEST(TextToReal, AcceptsPlainNumbersAndReportsFailure) {
     else
       EXPECT_EQ(v, -7) << c.text;
   }
+  // The reports' separator never changes how a number reads: the point, always.
   SeparatorGuard guard;
   SetDecimalSeparator(',');
   double v = 0;
-  EXPECT_TRUE(TextToReal("1,5", v));
+  EXPECT_TRUE(TextToReal("1.5", v));
   EXPECT_DOUBLE_EQ(v, 1.5);
-  EXPECT_FALSE(TextToReal("1.5", v));
+  EXPECT_FALSE(TextToReal("1,5", v));
+  EXPECT_EQ(LeadingRealSaturating("16.9"), 16.9);
+  EXPECT_EQ(LeadingRealZeroIfOutOfRange("16.9"), 16.9);
+  EXPECT_EQ(LeadingRealZeroIfOutOfRange("16,9"), 16.0);
 }

@@ -30,8 +30,15 @@ TEST(MeasureGridText, CountsAsTheReaderReads) {
     const char* text;
     long long cols, rows;
   } cases[] = {
-      {"a b,c\r\n1 2 3\r\n", 3, 2}, {"a  b \r\n", 4, 1},     {"a b\n1 2\n", 2, 2},
-      {"a b\r\r\nx", 2, 2},         {"a b\x1a c\r\n", 2, 0}, {"", 1, 0},
+      {"a b,c\r\n1 2 3\r\n", 3, 2},
+      {"a  b \r\n", 4, 1},
+      {"a b\n1 2\n", 2, 2},
+      {"a b\r\r\nx", 2, 3},
+      {"a b\x1a c\r\n", 2, 1},
+      {"", 1, 0},
+      {"\x1a"
+       "a b\r\n",
+       1, 0},
   };
   for (const Case& c : cases) {
     const GridTextSize size = MeasureGridText(c.text);

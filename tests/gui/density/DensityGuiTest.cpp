@@ -198,7 +198,9 @@ TEST_F(DensityWindowsTest, BatchModeIsRefused) {
     Windows().DensityOpts->RunButton->click();
   });
   main->DensityDependence1Click();
-  EXPECT_EQ(dialogs.Texts(), QStringList{"Batch processing error."});
+  EXPECT_EQ(dialogs.Texts(),
+            (QStringList{"a.txt: Batch processing error.",
+                         "Batch stopped: 0 files analysed. No batch summary was written."}));
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_FALSE(Windows().DensityDep->isVisible());
 }

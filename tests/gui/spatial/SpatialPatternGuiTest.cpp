@@ -8,6 +8,7 @@
 #include "gui/spatial/SpatialPatternMain.h"
 #include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/ProgressSims.h"
 #include "gui/toolkit/RadioGroup.h"
 
 #include <QCheckBox>
@@ -255,31 +256,67 @@ TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesRepor
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }
 
-TEST_F(MainWindowTest, SpatialPatternBatchGoesThroughTheFolderOfRanges) {
-  for (const char* name : {"Clumped.txt", "coastal.txt", "Scattered.txt"})
-    ASSERT_TRUE(QFile::copy(kExample + "/ranges/" + name, folder.File(name)));
-  main->Batch1Click();
-  ASSERT_TRUE(ws.BatchMode);
-  // The map joins the folder after it was listed: choosing it keeps the folder current, where
-  // the listed names are found.
+// "Batch files": ranges, each on the dialog's map (the files of the folder are ranges), or
+// area maps, each with the dialog's range. Either way each file's report names the map and
+// the range it gave, the batch ends with its window closed and one message, and the dialog
+// shows its own map and range again.
+TEST_F(MainWindowTest, SpatialPatternBatchGoesThroughAFolderOfRangesOrOfMaps) {
+  struct Case {
+    int batchFiles;
+    QStringList files;
+    QString map, range; // the dialog's
+  } cases[] = {
+      {1, {"Clumped.txt", "coastal.txt", "Scattered.txt"}, "map.dat", ""},
+      {0, {"island1995.txt", "island2020.txt"}, "map.dat", "range.dat"},
+  };
   ASSERT_TRUE(QFile::copy(kExample + "/areamap.txt", folder.File("map.dat")));
-  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
-  dialogs.openAnswers.push_back(folder.File("map.dat"));
-  WhenModal([&](QWidget* modal) {
-    ASSERT_EQ(modal, options);
-    options->Button2->click();
-    options->IterationsEdit->setText("10");
-    options->RandomSeedEdit->setText("3");
-    options->RunButton->click();
-  });
-  main->SpatialPattern1Click();
-  ASSERT_EQ(ws.BatchGrid.RowCount(), 4);
-  EXPECT_EQ(ws.BatchGrid.Cell(0, 2), "coastal.txt");
-  for (const char* name : {"SummaryClumped.txt", "Summarycoastal.txt", "SummaryScattered.txt"}) {
-    const QByteArray report = ReadFile(folder.File(name));
-    EXPECT_TRUE(report.startsWith("Area file = " + folder.File("map.dat").toUtf8())) << name;
+  ASSERT_TRUE(QFile::copy(kExample + "/ranges/Clumped.txt", folder.File("range.dat")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.batchFiles);
+    QDir(folder.Path()).mkdir(QString::number(c.batchFiles));
+    const QString batchFolder = folder.File(QString::number(c.batchFiles));
+    for (const QString& name : c.files)
+      ASSERT_TRUE(QFile::copy(kExample + (c.batchFiles ? "/ranges/" : "/maps/") + name,
+                              batchFolder + "/" + name));
+    QDir::setCurrent(batchFolder);
+    main->Batch1Click();
+    ASSERT_TRUE(ws.BatchMode);
+    TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+    dialogs.Clear();
+    dialogs.openAnswers.push_back(folder.File(c.map));
+    if (!c.range.isEmpty())
+      dialogs.openAnswers.push_back(folder.File(c.range));
+    tessaly::StringGrid rangeBefore;
+    WhenModal([&](QWidget* modal) {
+      ASSERT_EQ(modal, options);
+      options->Button2->click(); // moves the current folder to the map's: the batch stays put
+      if (!c.range.isEmpty())
+        options->Button3->click();
+      options->BatchFilesGroup->SetItemIndex(c.batchFiles);
+      options->IterationsEdit->setText("10");
+      options->RandomSeedEdit->setText("3");
+      options->RunButton->click();
+      rangeBefore = options->Session().SpeciesRichnessGrid;
+    });
+    main->SpatialPattern1Click();
+    ASSERT_EQ(ws.BatchGrid.RowCount(), c.files.size() + 1);
+    for (int i = 0; i < c.files.size(); ++i) {
+      EXPECT_EQ(ws.BatchGrid.Cell(0, i + 1), c.files[i].toStdString());
+      const QStringList report =
+          QString::fromUtf8(ReadFile(folder.File("Summary" + c.files[i]))).split("\r\n");
+      ASSERT_GT(report.size(), 2);
+      EXPECT_EQ(report[0], "Area file = " + (c.batchFiles ? folder.File(c.map)
+                                                          : batchFolder + "/" + c.files[i]));
+      EXPECT_EQ(report[1], "Data file = " + (c.batchFiles ? batchFolder + "/" + c.files[i]
+                                                          : folder.File(c.range)));
+    }
+    EXPECT_FALSE(Windows().SpatialPattern->isVisible());
+    EXPECT_FALSE(Windows().Progress->isVisible());
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QString("Batch finished: %1 files analysed. The batch summary is in %2.")
+                              .arg(c.files.size())
+                              .arg(folder.File("BatchSummary.txt"))});
+    EXPECT_EQ(options->Session().SpeciesRichnessGrid, rangeBefore);
+    main->Batch1Click();
   }
-  EXPECT_TRUE(QFile::exists(folder.File("BatchSummary.txt")));
-  EXPECT_FALSE(Windows().SpatialPattern->isVisible());
-  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }

@@ -54,6 +54,17 @@ protected:
     EXPECT_TRUE(session.LoadInput(folder.File("islands.txt").toStdString(), messages));
     return session;
   }
+  // The block-entry report of richness on area, then elevation and rainfall, as the command
+  // line prints it.
+  std::vector<std::string> HeadlessBlockEntry() {
+    StatsSession session = Headless();
+    session.blockEntry.dependent = "richness";
+    session.blockEntry.blocks = {{"area"}, {"elevation", "rainfall"}};
+    bool abort = false;
+    RunControl control(abort);
+    CollectedMessages messages;
+    return RunBlockEntry(session, control, messages).lines;
+  }
   QAction* StatisticsItem(const QString& text) {
     for (QAction* action : main->Statistics1->actions())
       if (action->text() == text)
@@ -104,21 +115,55 @@ TEST_F(StatsWindows, OutputWindowSavesReopensAndPrints) {
   EXPECT_TRUE(ReadFile(folder.File("report.pdf")).startsWith("%PDF"));
 }
 
-TEST_F(StatsWindows, OptionsWriteAndReadTheFileAndSwitchTheSeparator) {
+// The dialog shows the separator in force (not the saved file's), a choice takes effect only
+// with "Use", Cancel changes nothing, and the comma changes how reports print, never how the
+// grid's numbers read.
+TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
   TOptionsFrm& options = *Windows().OptionsFrm;
-  WriteFile(folder.File("Options.txt"), "0\r\n0\r\n1\r\n2\r\n\r\nrecent.txt\r\n");
-  Windows().MerrowMainFrm->Package().HomeDirectory = folder.Path().toStdString();
-  options.InitOptions();
-  EXPECT_EQ(options.MissingGroup->checkedId(), 1);
-  EXPECT_EQ(options.JustifyGroup->checkedId(), 2);
-  EXPECT_EQ(options.FilePathEdit->text(), folder.Path());
-  EXPECT_EQ(Windows().MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
-  options.DecimalGroup->button(1)->click();
-  EXPECT_EQ(tessaly::DecimalSeparator(), ',');
-  options.UseClick();
-  EXPECT_EQ(ReadFile(folder.File("Options.txt")).left(12), QByteArray("0\r\n1\r\n1\r\n2\r\n"));
-  options.DecimalGroup->button(0)->click();
+  tessaly::StatsPackage& package = Windows().MerrowMainFrm->Package();
+  WriteFile(folder.File("Options.txt"), "0\r\n1\r\n1\r\n2\r\n\r\nrecent.txt\r\n");
+  package.HomeDirectory = folder.Path().toStdString();
+  const std::vector<std::string> withPoint = HeadlessBlockEntry();
+
+  auto cancelled = [&](int decimal) {
+    WhenModal([&](QWidget*) {
+      EXPECT_EQ(options.DecimalGroup->checkedId(), decimal);
+      options.DecimalGroup->button(1 - decimal)->click();
+      options.MissingGroup->button(2)->click();
+      options.CancelButton->click();
+    });
+    options.exec();
+  };
+  cancelled(0); // the file says comma, the point is in force
   EXPECT_EQ(tessaly::DecimalSeparator(), '.');
+  EXPECT_EQ(package.Options.missingOption, 0);
+  EXPECT_EQ(Windows().MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
+
+  WhenModal([&](QWidget*) {
+    EXPECT_EQ(options.MissingGroup->checkedId(), 1);
+    EXPECT_EQ(options.JustifyGroup->checkedId(), 2);
+    EXPECT_EQ(options.FilePathEdit->text(), folder.Path());
+    options.DecimalGroup->button(1)->click();
+    EXPECT_EQ(tessaly::DecimalSeparator(), '.');
+    options.UseButton->click();
+  });
+  options.exec();
+  EXPECT_EQ(tessaly::DecimalSeparator(), ',');
+  EXPECT_EQ(package.Options.decimalOption, 1);
+  EXPECT_EQ(ReadFile(folder.File("Options.txt")).left(12), QByteArray("0\r\n1\r\n1\r\n2\r\n"));
+  cancelled(1);
+  EXPECT_EQ(tessaly::DecimalSeparator(), ',');
+
+  // The same fit, its figures printed with the comma.
+  std::vector<std::string> expected = withPoint;
+  for (std::string& line : expected)
+    for (std::size_t i = 1; i + 1 < line.size(); ++i)
+      if (line[i] == '.' && std::isdigit(static_cast<unsigned char>(line[i + 1])) &&
+          (std::isdigit(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == ' ' ||
+           line[i - 1] == '-'))
+        line[i] = ',';
+  EXPECT_EQ(HeadlessBlockEntry(), expected);
+  EXPECT_NE(expected, withPoint);
 }
 
 TEST_F(StatsWindows, DictionaryChecksInsertsAndDeletes) {
@@ -164,13 +209,7 @@ TEST_F(StatsWindows, BlockEntryFromTheMenuShowsWhatTheCommandLinePrints) {
     dialog->RunButton->click();
   });
   item->trigger();
-  StatsSession session = Headless();
-  session.blockEntry.dependent = "richness";
-  session.blockEntry.blocks = {{"area"}, {"elevation", "rainfall"}};
-  bool abort = false;
-  RunControl control(abort);
-  CollectedMessages messages;
-  EXPECT_EQ(shown, RunBlockEntry(session, control, messages).lines);
+  EXPECT_EQ(shown, HeadlessBlockEntry());
   EXPECT_EQ(shown.front(), "Block Entry Multiple Regression by Hollis");
 }
 

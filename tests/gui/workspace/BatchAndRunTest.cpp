@@ -103,6 +103,13 @@ protected:
     WriteFile(folder.File(name), bytes);
   }
   QStringList MemoLines() const { return main->Memo1->toPlainText().split('\n'); }
+  // The one message that ends a batch.
+  QString Finished(int files) const {
+    return QString("Batch finished: %1 %2 analysed. The batch summary is in %3.")
+        .arg(files)
+        .arg(files == 1 ? "file" : "files")
+        .arg(folder.File("BatchSummary.txt"));
+  }
 
   FakeOptions options{ws};
   FakeAnalysis analysis{ws};
@@ -182,7 +189,17 @@ TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
   WriteMatrix("Map2.txt");
   WriteMatrix("map3.txt", "c s1\r\nr1 5\r\n");
   main->Batch1Click();
+  // An analysis leaves the progress window up from one file to the next.
+  TProgress* progress = Windows().Progress;
+  bool upDuringTheBatch = true;
+  analysis.simulate = [&](tessaly::RunControl& control) {
+    upDuringTheBatch = upDuringTheBatch && (analysis.files.size() == 1 || progress->isVisible());
+    control.StartProgress("Biogeography", 1, "1 rows; 1 columns; ");
+    return true;
+  };
   main->Analyze1Click();
+  EXPECT_TRUE(upDuringTheBatch);
+  EXPECT_FALSE(progress->isVisible()); // the batch's end closes it
   EXPECT_EQ(analysis.files, (std::vector<std::string>{"map1.txt", "Map2.txt", "map3.txt"}));
   ASSERT_EQ(ws.BatchGrid.RowCount(), 4);
   EXPECT_EQ(ws.BatchGrid.Row(2),
@@ -195,9 +212,23 @@ TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
   EXPECT_EQ(ws.CurrentFileName, folder.File("map3.txt").toStdString());
   EXPECT_EQ(Caption(), "Tessaly : " + folder.File("map3.txt"));
   EXPECT_EQ(ws.MainGrid.Cell(1, 1), "5");
-  EXPECT_TRUE(dialogs.Texts().isEmpty());
+  EXPECT_EQ(dialogs.Texts(), QStringList{Finished(3)});
   EXPECT_EQ(main->BatchGrid->model()->rowCount(), 4);
   EXPECT_TRUE(main->isVisible());
+
+  // The next batch over the folder leaves out what this one wrote, and says so.
+  main->Batch1Click();
+  main->Batch1Click();
+  EXPECT_EQ(MemoLines(), (QStringList{"map1.txt", "Map2.txt", "map3.txt"}));
+  const QString skipped = "Skipped, written by an earlier batch: BatchSummary.txt, "
+                          "Summarymap1.txt, SummaryMap2.txt, Summarymap3.txt.";
+  EXPECT_EQ(main->StatusAction->text(), skipped);
+  dialogs.Clear();
+  analysis.files.clear();
+  main->Memo1->appendPlainText("SummaryMap2.txt"); // typed in: left out all the same
+  main->Analyze1Click();
+  EXPECT_EQ(analysis.files, (std::vector<std::string>{"map1.txt", "Map2.txt", "map3.txt"}));
+  EXPECT_EQ(dialogs.Texts(), QStringList{Finished(3) + "\n" + skipped});
 }
 
 TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
@@ -205,18 +236,30 @@ TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
   WriteMatrix("b.txt");
   WriteMatrix("small.txt", "just one line\r\n");
   WriteMatrix("noend.txt", "no line ending");
+  WriteMatrix("empty.txt", "");
   struct Case {
     QString list;
     std::vector<std::string> analysed;
     QStringList messages;
   } cases[] = {
-      {"a.txt\n\nb.txt", {"a.txt"}, {}},
+      {"a.txt\n\nb.txt", {"a.txt"}, {Finished(1)}},
       {"a.txt\nmissing.txt\nb.txt",
        {"a.txt"},
-       {folder.File("missing.txt") + ": Error opening file."}},
-      {"small.txt\nb.txt", {"small.txt", "b.txt"}, {"Row and Column counts incorrect."}},
-      {"noend.txt\nb.txt", {}, {"Row and Column counts incorrect."}},
-      {"", {}, {}},
+       {folder.File("missing.txt") + ": Error opening file.",
+        "Batch stopped: 1 file analysed. The batch summary is in " +
+            folder.File("BatchSummary.txt") + "."}},
+      {"small.txt\nb.txt",
+       {"small.txt", "b.txt"},
+       {"small.txt: Row and Column counts incorrect.", Finished(2)}},
+      // A last line without its line ending is a line: the file is analysed as small.txt is.
+      {"noend.txt\nb.txt",
+       {"noend.txt", "b.txt"},
+       {"noend.txt: Row and Column counts incorrect.", Finished(2)}},
+      {"empty.txt\nb.txt",
+       {},
+       {"empty.txt: Row and Column counts incorrect.",
+        "Batch stopped: 0 files analysed. No batch summary was written."}},
+      {"", {}, {"Batch finished: 0 files analysed. No batch summary was written."}},
   };
   main->Batch1Click();
   for (const Case& c : cases) {
@@ -241,7 +284,9 @@ TEST_F(AnalysisTest, AFailedBatchSummaryStopsTheBatchAfterThatFile) {
   EXPECT_EQ(analysis.files, std::vector<std::string>{"a.txt"});
   EXPECT_EQ(dialogs.Texts(),
             (QStringList{"Error writing file.", "Error saving batch summary...Aborting.",
-                         "Batch processing error."}));
+                         "Batch processing error.",
+                         "Batch stopped: 1 file analysed. No batch summary was written.\n"
+                         "Skipped, written by an earlier batch: BatchSummary.txt."}));
   EXPECT_TRUE(ws.AbortRequested);
 }
 

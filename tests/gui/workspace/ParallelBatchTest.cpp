@@ -9,6 +9,7 @@
 #include "gui/spatial/SpatialPatternOptions.h"
 #include "gui/toolkit/ParallelProgress.h"
 #include "gui/toolkit/ProgressSims.h"
+#include "gui/toolkit/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -91,7 +92,8 @@ protected:
   struct Outcome {
     std::map<QString, QByteArray> files; // what the batch wrote, here and beside its files
     std::vector<std::vector<std::string>> rows;
-    QStringList messages;
+    QStringList messages; // the files' messages
+    QString end;          // the batch's last message: how it ended
     bool operator==(const Outcome&) const = default;
   };
   // Runs `command` with `runs` parallel runs and takes away what it left.
@@ -101,6 +103,8 @@ protected:
     command();
     Outcome outcome;
     outcome.messages = dialogs.Texts();
+    if (!outcome.messages.isEmpty() && outcome.messages.back().startsWith("Batch "))
+      outcome.end = outcome.messages.takeLast();
     for (int r = 0; r < ws.BatchGrid.RowCount(); ++r)
       outcome.rows.push_back(ws.BatchGrid.Row(r));
     for (const QString& place : {QString(), QString("data/")})
@@ -141,6 +145,8 @@ TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
     EXPECT_EQ(parallel.files, sequential.files);
     EXPECT_EQ(parallel.rows, sequential.rows);
     EXPECT_EQ(parallel.messages, sequential.messages);
+    EXPECT_EQ(parallel.end, sequential.end);
+    EXPECT_TRUE(sequential.end.startsWith("Batch ")) << sequential.end.toStdString();
     EXPECT_EQ(sequential.messages.isEmpty(), !c.messages)
         << sequential.messages.join("|").toStdString();
     // The regression writes beside the analysed files.
@@ -166,6 +172,7 @@ TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
     WhenModal([=](QWidget* modal) {
       ASSERT_EQ(modal, options);
       options->Button2->click();
+      options->BatchFilesGroup->SetItemIndex(1); // the files are ranges on the map
       options->IterationsEdit->setText("40");
       options->RandomSeedEdit->setText("3");
       if (!options->SaveMatrixCheckBox->isChecked())
@@ -290,6 +297,7 @@ TEST_F(ParallelBatchTest, InputTheWorkersCannotBeGivenIsAnalysedOneFileAtATime) 
     WhenModal([=, this](QWidget* modal) {
       ASSERT_EQ(modal, options);
       options->Button2->click();
+      options->BatchFilesGroup->SetItemIndex(1);
       options->IterationsEdit->setText("10");
       sessions.spatial.MapGrid.SetCell(4, 4, "77"); // an edit on the map page
       options->RunButton->click();
@@ -333,7 +341,9 @@ TEST_F(ParallelBatchTest, AbortKillsTheWorkersAndEndsTheBatchAtOnce) {
   EXPECT_EQ(outcome.rows.size(), 1u); // the files running got no row
   EXPECT_TRUE(outcome.files.empty());
   EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join("|").toStdString();
+  EXPECT_EQ(outcome.end, "Batch stopped: 0 files analysed. No batch summary was written.");
   EXPECT_FALSE(main->ParallelProgress->isVisible());
+  EXPECT_FALSE(Windows().Progress->isVisible());
   EXPECT_TRUE(main->Regression1->isEnabled());
 }
 

@@ -147,9 +147,15 @@ TEST_F(UnsavedChangesTest, ASaveThatDoesNotHappenKeepsTheGrid) {
   EXPECT_EQ(Cell(1, 1), "typed");
 }
 
-TEST_F(UnsavedChangesTest, AnalyzeWithADataFileOpenNamesTheMapAndLeavesTheFileAlone) {
+// Loading and analysing an area map is no edit: no modified mark and no save question. The
+// report and the caption name the map, and Save asks for a name, so the grid the run read
+// (the map's "-1" and "NA" cells "0") is never written over the map's file nor over the data
+// file open before; only a file the user chooses in Save As is written.
+TEST_F(UnsavedChangesTest, AnalysingAMapIsNoEditAndSaveAsksForAName) {
   const QString hand = QString(TESSALY_SOURCE_DIR) + "/tests/core/rangesim/fixtures/hand";
+  const QByteArray mapBytes = "1 2 -1\r\n3 4 NA\r\n";
   WriteFile(folder.File("data.txt"), kData);
+  WriteFile(folder.File("areamap.txt"), mapBytes);
   dialogs.openAnswers.push_back(folder.File("data.txt"));
   main->Open1Click();
   ASSERT_EQ(Caption(), "Tessaly : " + folder.File("data.txt"));
@@ -157,32 +163,76 @@ TEST_F(UnsavedChangesTest, AnalyzeWithADataFileOpenNamesTheMapAndLeavesTheFileAl
   TBiogeographyOpts* options = Windows().BiogeographyOpts;
   TBiogeography* results = Windows().Biogeography;
   options->ChooseSpeciesFolder = [&] { return hand + "/species"; };
-  dialogs.openAnswers.push_back(hand + "/areamap.txt");
-  std::vector<std::string> report;
-  WhenModal([&](QWidget*) {
-    options->Button2->click();
-    options->SpeciesButton->click();
-    options->IterationsEdit->setText("3");
-    options->RandomSeedEdit->setText("1");
-    options->ExpectedReplications->setText("2");
+  const auto analyse = [&] {
+    std::vector<std::string> report;
+    dialogs.openAnswers.push_back(folder.File("areamap.txt"));
     WhenModal([&](QWidget*) {
-      report = results->Results().SummaryLines;
-      results->close();
+      options->Button2->click();
+      EXPECT_EQ(options->FileEdit->text(), folder.File("areamap.txt")); // the file reported
+      options->SpeciesButton->click();
+      options->IterationsEdit->setText("3");
+      options->RandomSeedEdit->setText("1");
+      options->ExpectedReplications->setText("2");
+      WhenModal([&](QWidget*) {
+        report = results->Results().SummaryLines;
+        results->close();
+      });
+      options->RunButton->click();
     });
-    options->RunButton->click();
-  });
-  main->Analyze1Click();
-
-  const std::string map = QDir::cleanPath(hand + "/areamap.txt").toStdString();
+    main->Analyze1Click();
+    return report;
+  };
+  const std::vector<std::string> report = analyse();
+  const std::string map = folder.File("areamap.txt").toStdString();
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report[0], "Input file = " + map);
   EXPECT_EQ(ws.CurrentFileName, map);
   EXPECT_EQ(Caption(), "Tessaly : " + QString::fromStdString(map));
-  EXPECT_TRUE(main->Modified());
-  EXPECT_EQ(ReadFile(folder.File("data.txt")), kData);
-  // Closing now asks about the map, not the data file.
+  EXPECT_EQ(ws.MainGrid.Cell(2, 1), "0"); // the grid is the map as the run read it
+  EXPECT_FALSE(main->Modified());
+  EXPECT_FALSE(main->isWindowModified());
+  EXPECT_TRUE(main->HoldsAnalysedMap());
+
+  // Ctrl+S asks for a name; cancelled, nothing is written anywhere.
   dialogs.Clear();
-  dialogs.yesNoAnswers.push_back(-1);
+  main->Save1Click();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, "Select a file name.");
+  EXPECT_EQ(ReadFile(folder.File("areamap.txt")), mapBytes);
+  EXPECT_EQ(ReadFile(folder.File("data.txt")), kData);
+  // New, Close and Exit ask nothing: nobody edited the grid.
   main->Close1Click();
-  EXPECT_EQ(dialogs.Texts(), QStringList{"Save changes to areamap.txt?"});
+  EXPECT_TRUE(dialogs.Questions().isEmpty()) << dialogs.Questions().join("|").toStdString();
+  EXPECT_FALSE(main->HoldsAnalysedMap());
+
+  // A real edit after the analysis is asked about, and its save asks for a name as well.
+  analyse();
+  StringGridModel* model = main->MainGrid->Model();
+  ASSERT_TRUE(model->setData(model->index(0, 0), "7"));
+  EXPECT_TRUE(main->Modified());
+  dialogs.Clear();
+  dialogs.yesNoAnswers.push_back(1);
+  dialogs.saveAnswers.push_back(folder.File("areamap.txt")); // chosen: written
+  main->Close1Click();
+  EXPECT_EQ(dialogs.Questions(), QStringList{"Save changes to areamap.txt?"});
+  EXPECT_EQ(ReadFile(folder.File("areamap.txt")), "7 2 0\r\n3 4 0\r\n");
+  EXPECT_EQ(ReadFile(folder.File("data.txt")), kData);
+}
+
+// Loading an area map replaces the grid: changes not saved are asked about first, and a
+// Cancel loads nothing.
+TEST_F(UnsavedChangesTest, LoadingAnAreaMapAsksAboutChangesNotSaved) {
+  OpenAndEdit();
+  TBiogeographyOpts* options = Windows().BiogeographyOpts;
+  dialogs.yesNoAnswers.push_back(-1);
+  dialogs.openAnswers.push_back(folder.File("other.txt"));
+  WhenModal([&](QWidget*) {
+    options->Button2->click();
+    options->CancelButton->click();
+  });
+  main->Analyze1Click();
+  EXPECT_EQ(dialogs.Questions(), QStringList{"Save changes to data.txt?"});
+  EXPECT_EQ(dialogs.fileRequests.size(), 0u);
+  EXPECT_EQ(Cell(1, 1), "9");
+  EXPECT_TRUE(main->Modified());
 }

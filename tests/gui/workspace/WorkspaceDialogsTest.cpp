@@ -149,18 +149,26 @@ TEST_F(MainWindowTest, ChangeDirectoryListsTheChosenFolderIntoTheBatchList) {
   EXPECT_EQ(Caption(), "Tessaly: Batch processing..." + folder.Path());
 }
 
-TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowAlsoReplacesTheBatchList) {
-  QDir(folder.Path()).mkdir("ranges");
-  WriteFile(folder.File("ranges/sp1.txt"), "x");
+// The batch folder and the species folder are separate choices: the dialog run by another
+// window (the biogeography options choosing the species) leaves the batch list alone, and the
+// listed names are still found in the batch folder although the current folder moved.
+TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowLeavesTheBatchListAlone) {
+  QDir(folder.Path()).mkdir("species");
+  WriteFile(folder.File("species/sp1.txt"), "x");
+  WriteFile(folder.File("map.txt"), "c s1 s2\r\nr1 1 0\r\nr2 0 1\r\n");
+  main->Batch1Click();
+  ASSERT_EQ(main->Memo1->toPlainText(), "map.txt");
   TChangeDirectory* dialog = Windows().ChangeDirectory;
   WhenModal([&](QWidget*) {
-    dialog->ChooseFolder("ranges");
+    dialog->ChooseFolder("species");
     dialog->OKButton->click();
   });
   EXPECT_TRUE(dialog->RunModal());
-  EXPECT_EQ(dialog->Folder(), folder.File("ranges"));
-  EXPECT_EQ(main->Memo1->toPlainText(), "sp1.txt");
-  EXPECT_EQ(ws.BatchList, std::vector<std::string>{"sp1.txt"});
+  EXPECT_EQ(dialog->Folder(), folder.File("species"));
+  EXPECT_EQ(QDir::currentPath(), folder.File("species"));
+  EXPECT_EQ(main->Memo1->toPlainText(), "map.txt");
+  EXPECT_EQ(ws.BatchList, std::vector<std::string>{"map.txt"});
+  EXPECT_EQ(tessaly::BatchFilePath(ws, "map.txt"), folder.File("map.txt").toStdString());
   WhenModal([&](QWidget*) { dialog->reject(); });
   EXPECT_FALSE(dialog->RunModal());
 }

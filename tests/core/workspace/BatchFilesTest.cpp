@@ -1,0 +1,102 @@
+// Which files a batch analyses, how its messages name them and how it says it ended.
+#include "core/workspace/BatchFiles.h"
+
+#include "core/rangesim/RangeSimTestSupport.h"
+#include "core/workspace/Workspace.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+using tessaly::test::ScratchFolder;
+
+TEST(BatchFiles, TheOutputsOfABatchAreKnownByTheirNames) {
+  const struct {
+    const char* name;
+    bool output;
+  } cases[] = {
+      {"BatchSummary.txt", true},   {"/data/BatchSummary.txt", true},
+      {"Summarymap1.txt", true},    {"SummarySummarymap1.txt", true},
+      {"Sim1.txt", true},           {"Sim120_3.txt", true},
+      {"map1.txt", false},          {"Summary.txt", false}, // names no analysed file
+      {"summarymap1.txt", false},   {"batchsummary.txt", false},
+      {"Simpson.txt", false},       {"Sim.txt", false},
+      {"Sim1_.txt", false},         {"Sim_2.txt", false},
+      {"Sim1.dat", false},          {"Summer.txt", false},
+      {"/data/Sim/map.txt", false}, {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsBatchOutputName(c.name), c.output) << c.name;
+}
+
+TEST(BatchFiles, ListingsLeaveOutAnEarlierBatchsOutputsAndNameThem) {
+  ScratchFolder folder;
+  for (const char* name : {"b.txt", "A.txt", "BatchSummary.txt", "Summaryb.txt", "Sim3.txt",
+                           "notes.dat", "Sim3_1.txt"})
+    folder.Write(name, "x\r\n");
+  const BatchListing listing = ListBatchFolder(folder.Path());
+  EXPECT_EQ(listing.files, (std::vector<std::string>{"A.txt", "b.txt"}));
+  EXPECT_EQ(listing.skipped, (std::vector<std::string>{"BatchSummary.txt", "Sim3.txt", "Sim3_1.txt",
+                                                       "Summaryb.txt"}));
+  EXPECT_EQ(SkippedFilesText(listing.skipped),
+            "Skipped, written by an earlier batch: BatchSummary.txt, Sim3.txt, Sim3_1.txt, "
+            "Summaryb.txt.");
+  EXPECT_EQ(SkippedFilesText({}), "");
+
+  // A list the user typed: the empty line stays where it is, paths are judged by their name.
+  const BatchListing typed = DropBatchOutputs({"a.txt", "/x/Summarya.txt", "", "b.txt"});
+  EXPECT_EQ(typed.files, (std::vector<std::string>{"a.txt", "", "b.txt"}));
+  EXPECT_EQ(typed.skipped, std::vector<std::string>{"/x/Summarya.txt"});
+  EXPECT_EQ(SkippedFilesText(typed.skipped), "Skipped, written by an earlier batch: Summarya.txt.");
+
+  Workspace ws;
+  SetUpBatch(ws, folder.Path());
+  EXPECT_EQ(ws.BatchList, listing.files);
+  EXPECT_EQ(ws.BatchSkipped, listing.skipped);
+  KeepBatchFiles(ws, {"A.txt", "Sim9.txt", "Sim3.txt"});
+  EXPECT_EQ(ws.BatchList, std::vector<std::string>{"A.txt"});
+  EXPECT_EQ(ws.BatchSkipped.back(), "Sim9.txt");
+  EXPECT_EQ(std::count(ws.BatchSkipped.begin(), ws.BatchSkipped.end(), "Sim3.txt"), 1);
+}
+
+TEST(BatchFiles, NamesAreTakenInTheBatchFolderWhereverTheCurrentOneIs) {
+  Workspace ws;
+  EXPECT_EQ(BatchFilePath(ws, "a.txt"), FullPath("a.txt"));
+  ws.WorkDirectory = "/data/maps";
+  EXPECT_EQ(BatchFilePath(ws, "a.txt"), "/data/maps/a.txt");
+  EXPECT_EQ(BatchFilePath(ws, "../b.txt"), "/data/b.txt");
+  EXPECT_EQ(BatchFilePath(ws, "/elsewhere/c.txt"), "/elsewhere/c.txt");
+}
+
+TEST(BatchFiles, BatchMessagesNameTheirFile) {
+  Workspace ws;
+  ws.CurrentFileName = "/data/map1.txt";
+  CollectedMessages shown;
+  BatchFileMessages messages(ws, shown);
+  messages.Show("Iterations must be > 0."); // outside batch mode: as it is
+  ws.BatchMode = true;
+  messages.Show("Iterations must be > 0.");
+  messages.Show("/data/map1.txt: Error opening file.");        // names it already
+  messages.Show("map1.txt: Row and Column counts incorrect."); // so does this one
+  EXPECT_EQ(shown.texts, (std::vector<std::string>{"Iterations must be > 0.",
+                                                   "map1.txt: Iterations must be > 0.",
+                                                   "/data/map1.txt: Error opening file.",
+                                                   "map1.txt: Row and Column counts incorrect."}));
+}
+
+TEST(BatchFiles, TheEndOfABatchSaysHowManyFilesAndWhereTheSummaryIs) {
+  Workspace ws;
+  ClearBatchGrid(ws);
+  EXPECT_EQ(BatchEndText(ws, true), "Batch finished: 0 files analysed. No batch summary was "
+                                    "written.");
+  BuildBatchSummaryFile(ws, "/d/a.txt", "1.00000", "0.20000", "0.80000");
+  ws.BatchSummaryFile = "/d/BatchSummary.txt";
+  EXPECT_EQ(BatchEndText(ws, false),
+            "Batch stopped: 1 file analysed. The batch summary is in /d/BatchSummary.txt.");
+  BuildBatchSummaryFile(ws, "/d/b.txt", "1.00000", "0.20000", "0.80000");
+  ws.BatchSkipped = {"BatchSummary.txt"};
+  EXPECT_EQ(BatchEndText(ws, true),
+            "Batch finished: 2 files analysed. The batch summary is in /d/BatchSummary.txt.\n"
+            "Skipped, written by an earlier batch: BatchSummary.txt.");
+  ClearBatchGrid(ws); // a new batch forgets where the last one wrote
+  EXPECT_EQ(ws.BatchSummaryFile, "");
+}
