@@ -77,15 +77,15 @@ bool ReadDecimal(std::string_view text, DD& value) {
     const char c = *p;
     if (c >= '0' && c <= '9') {
       ++digits;
-      if (mark)
-        ++fraction;
-      if (kept == 0 && c == '0')
-        continue; // leading zeros carry no value
-      if (kept == 45) {
+      if (kept == 45) { // a digit beyond the kept ones: only its place counts
         if (!mark)
           ++shift;
         continue;
       }
+      if (mark)
+        ++fraction;
+      if (kept == 0 && c == '0')
+        continue; // leading zeros carry no value
       chunk = chunk * 10.0 + double(c - '0');
       ++kept;
       if (++chunkDigits == 15)

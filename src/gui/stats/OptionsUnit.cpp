@@ -5,6 +5,7 @@
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,12 @@ TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
   layout->addWidget(new QLabel("My Default File Location Is:"));
   FilePathEdit = new QLineEdit;
   layout->addWidget(FilePathEdit);
+  PreciseFitCheckBox = new QCheckBox("Precise fit");
+  PreciseFitCheckBox->setToolTip(
+      "Block entry and stepwise regression fit by Householder QR of the raw data in "
+      "double-double precision\n(about 32 digits) instead of the correlation matrix: for "
+      "polynomials and nearly collinear variables.");
+  layout->addWidget(PreciseFitCheckBox);
   auto* buttons = new QHBoxLayout;
   UseButton = new QPushButton("Use");
   CancelButton = new QPushButton("Cancel");
@@ -96,6 +103,7 @@ void TOptionsFrm::InitOptions() {
   Select(MissingGroup, o.missingOption);
   Select(JustifyGroup, o.justifyOption);
   FilePathEdit->setText(FromStd(o.directory));
+  PreciseFitCheckBox->setChecked(o.preciseFit);
   emit OptionsLoaded();
 }
 
@@ -105,6 +113,7 @@ void TOptionsFrm::UseClick() {
   o.decimalOption = Selected(DecimalGroup);
   o.missingOption = Selected(MissingGroup);
   o.justifyOption = Selected(JustifyGroup);
+  o.preciseFit = PreciseFitCheckBox->isChecked();
   BoxMessages messages(this);
   if (tessaly::SaveOptions(o, package_.HomeDirectory, startDirectory_, messages)) {
     FilePathEdit->setText(FromStd(o.directory));

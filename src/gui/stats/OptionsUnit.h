@@ -1,6 +1,6 @@
 #pragma once
 // TOptionsFrm: the statistics settings (decimal separator, default missing value and
-// justification, default directory) kept in "Options.txt".
+// justification, default directory, the precise fit) kept in "Options.txt".
 #include "core/stats/StatsPackage.h"
 
 #include <QDialog>
@@ -8,6 +8,7 @@
 #include <filesystem>
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -27,6 +28,7 @@ public:
   QButtonGroup* MissingGroup;
   QButtonGroup* JustifyGroup;
   QLineEdit* FilePathEdit;
+  QCheckBox* PreciseFitCheckBox;
   QPushButton* UseButton;
   QPushButton* CancelButton;
 
