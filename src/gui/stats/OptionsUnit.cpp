@@ -63,12 +63,16 @@ TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
   layout->addWidget(new QLabel("My Default File Location Is:"));
   FilePathEdit = new QLineEdit;
   layout->addWidget(FilePathEdit);
+  auto* fitBox = new QGroupBox("Block Entry and Stepwise Regression:");
+  auto* fitLayout = new QVBoxLayout(fitBox);
   PreciseFitCheckBox = new QCheckBox("Precise fit");
-  PreciseFitCheckBox->setToolTip(
-      "Block entry and stepwise regression fit by Householder QR of the raw data in "
-      "double-double precision\n(about 32 digits) instead of the correlation matrix: for "
-      "polynomials and nearly collinear variables.");
-  layout->addWidget(PreciseFitCheckBox);
+  fitLayout->addWidget(PreciseFitCheckBox);
+  auto* fitNote = new QLabel("Householder QR of the raw data in double-double precision (about "
+                             "32 digits) in place of the correlation matrix: for polynomials "
+                             "and nearly collinear variables. Slower.");
+  fitNote->setWordWrap(true);
+  fitLayout->addWidget(fitNote);
+  layout->addWidget(fitBox);
   auto* buttons = new QHBoxLayout;
   UseButton = new QPushButton("Use");
   CancelButton = new QPushButton("Cancel");
