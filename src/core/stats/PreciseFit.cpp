@@ -12,7 +12,7 @@ namespace tessaly {
 
 namespace {
 
-// Rows folded at a time: the block of a few dozen columns stays in the first-level cache.
+// Rows folded at a time: the block of a few dozen columns stays in the second-level cache.
 constexpr int kBlockRows = 512;
 
 // A variable whose part that the constant and the variables before it do not explain is below
@@ -241,16 +241,18 @@ PreciseTriangle ReadPreciseTriangle(const StatsPackage& package, int count,
       rows.push_back(r);
   t.cases = int(rows.size());
   // Each column divided by the power of two that brings its largest value into [0.5, 1):
-  // exact, and no square of a value can overflow or vanish.
+  // exact, and no square of a value can overflow (a column of subnormal values stays as it is).
   t.exponents.assign(std::size_t(count), 0);
   std::vector<double> scales(std::size_t(count), 1.0);
   for (int c = 0; c < count; ++c) {
     double largest = 0.0;
     for (int r : rows)
       largest = std::max(largest, std::fabs(block.Value(c, r)));
-    if (largest > 0.0 && std::isfinite(largest)) {
-      std::frexp(largest, &t.exponents[std::size_t(c)]);
-      scales[std::size_t(c)] = std::ldexp(1.0, -t.exponents[std::size_t(c)]);
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    if (largest > 0.0 && std::isfinite(largest) && exponent > -1000) {
+      t.exponents[std::size_t(c)] = exponent;
+      scales[std::size_t(c)] = std::ldexp(1.0, -exponent);
     }
   }
   t.r.assign(std::size_t(q) * q, DD{});
@@ -387,7 +389,8 @@ RegressionFit PreciseRegressionReport(StatsPackage& package, const PreciseTriang
   const double dfe = N - estimated - 1.0;
   const DD scaledVariance = dfe != 0.0 ? fit.rss / dfe : DD{};
   const double A = std::ldexp(ToDouble(scaledVariance), 2 * ey);
-  if (!(A > 0.0)) {
+  // Judged before unscaling: a variance below the doubles' range still has a standard error.
+  if (!(scaledVariance.hi > 0.0)) {
     messages.Show("ERROR! Error in computing variance estimate.");
     result.stdErrorEstimate = 0.0;
     result.varianceError = true;

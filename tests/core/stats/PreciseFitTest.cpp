@@ -142,6 +142,38 @@ TEST(PreciseFit, PrintsTheDefaultReportOnWellConditionedData) {
   }
 }
 
+TEST(PreciseFit, WritesTheDefaultPredictionsOnWellConditionedData) {
+  auto predictions = [](bool precise, bool stepwise) {
+    StatsSession session;
+    CollectedMessages messages;
+    EXPECT_TRUE(session.LoadInput(statstest::StatsDataDir() / "nist/Longley.txt", messages));
+    bool abort = false;
+    RunControl control(abort);
+    if (stepwise) {
+      session.stepwise = {"y", {"x1", "x2", "x3", "x4", "x5", "x6"}};
+      session.stepwise.boxes.predictions = true;
+      session.stepwise.precise = precise;
+      EXPECT_TRUE(RunStepwise(session, control, messages).completed);
+    } else {
+      session.blockEntry.dependent = "y";
+      session.blockEntry.blocks = {{"x1", "x2", "x3", "x4", "x5", "x6"}};
+      session.blockEntry.boxes.predictions = true;
+      session.blockEntry.precise = precise;
+      EXPECT_TRUE(RunBlockEntry(session, control, messages).completed);
+    }
+    std::vector<std::string> cells;
+    for (int c = 8; c <= session.package.GridVariableCount; ++c)
+      for (int r = 0; r <= session.package.GridCaseCount; ++r)
+        cells.push_back(session.package.DataGrid.Cell(c, r));
+    return cells;
+  };
+  for (const bool stepwise : {false, true}) {
+    const std::vector<std::string> byDefault = predictions(false, stepwise);
+    EXPECT_EQ(byDefault.size(), 7u * 17u);
+    EXPECT_EQ(predictions(true, stepwise), byDefault);
+  }
+}
+
 TEST(PreciseFit, NamesAVariableThatCombinesTheOthersAndFitsWithoutIt) {
   // x3 = x1 + x2 exactly, as decimals; the double reader would not see it.
   Fit f({{"y", "x1", "x2", "x3"},
