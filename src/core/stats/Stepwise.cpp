@@ -213,7 +213,9 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
             (settings.precise ? PreciseFProbability : FProbability)(F, 1.0, df2, messages);
         out.Add(StatsPrintf("%-10s  %6.4f   %7.4f    %6.4f   %3.0f  %3.0f",
                             {d.names[c - 1], std::sqrt(std::fabs(partial)), F, pc, 1.0, df2}) +
-                (candidate.collinear > 0 ? "  (a combination of the entered variables)" : ""));
+                (candidate.collinear > 0
+                     ? "  (a combination of the constant and the entered variables)"
+                     : ""));
         if (pc < smallestP)
           smallestP = pc;
         if (partial > largestPartial) {

@@ -215,6 +215,20 @@ TEST(PreciseFit, NamesAVariableThatCombinesTheOthersAndFitsWithoutIt) {
     return std::string();
   };
   EXPECT_EQ(lineWith(with, "F = "), lineWith(without, "F = "));
+
+  // Stepwise offers it as a candidate that adds nothing, and says why.
+  f.session.stepwise = {"y", {"x1", "x2", "x3"}, "0.99", "0.999"};
+  f.session.stepwise.precise = true;
+  bool abort = false;
+  RunControl control(abort);
+  const StatsReportResults steps = RunStepwise(f.session, control, f.messages);
+  ASSERT_TRUE(steps.completed);
+  int named = 0;
+  for (const std::string& line : steps.lines)
+    if (line.find("0.0000    0.0000    1.0000     1    2  (a combination of the constant and "
+                  "the entered variables)") != std::string::npos)
+      ++named;
+  EXPECT_EQ(named, 1);
 }
 
 TEST(PreciseFit, StopsAsTheDefaultDoesOnBadData) {
