@@ -33,6 +33,7 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
   app.add_option("--in-prob", s.inProb, "minimum probability to enter a block")
       ->type_name("P")
       ->default_str(".05");
+  AddPreciseOption(app, s.precise);
   AddReportOutputOptions(app, *line);
   return [&app, line] { return RunBlockRegression(app, *line); };
 }

@@ -42,6 +42,14 @@ inline void AddDataAndDependentOptions(CLI::App& app, std::string& data, std::st
       ->required();
 }
 
+// --precise: the precise fit in place of the correlation matrix.
+inline void AddPreciseOption(CLI::App& app, bool& precise) {
+  app.add_flag("--precise", precise,
+               "fit by Householder QR of the raw data in double-double\nprecision (about 32 "
+               "digits) in place of the correlation\nmatrix: for polynomials and nearly "
+               "collinear variables;\nthe report adds a line naming the method");
+}
+
 // --show: the matrices and vectors printed (given as "" it ticks no box).
 inline CLI::Option* AddShowOption(CLI::App& app, std::string& show) {
   return app

@@ -32,6 +32,7 @@ CommandRun DeclareStepwise(CLI::App& app) {
   app.add_option("--out-prob", s.probOut, "minimum probability to retain")
       ->type_name("P")
       ->default_str(".10");
+  AddPreciseOption(app, s.precise);
   AddReportOutputOptions(app, *line);
   return [&app, line] { return RunStepwiseCommand(app, *line); };
 }

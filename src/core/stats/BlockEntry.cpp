@@ -3,6 +3,7 @@
 #include "core/stats/Distributions.h"
 #include "core/stats/GridMatrices.h"
 #include "core/stats/MatrixFile.h"
+#include "core/stats/PreciseFit.h"
 #include "core/stats/RegressionReport.h"
 #include "core/stats/StatsFormat.h"
 #include "core/toolkit/NumberText.h"
@@ -129,16 +130,24 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
           StatsPrintf("----------------- Trial Block %d Variables Added ------------------", {r}));
     }
     int n = 0;
+    const PreciseTriangle triangle =
+        p.Precise ? ReadPreciseTriangle(package, g, columns) : PreciseTriangle{};
     if (boxes.crossProducts && out.Recording()) {
       CrossProductMatrix(package, g, columns, matrix, false, n);
       PrintMatrix(out, matrix, g, g, "Cross-Products Matrix", names, names, n);
     }
     bool zeroVariance = false;
     if (boxes.covariances && out.Recording()) {
-      CovarianceMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
+      if (p.Precise)
+        PreciseCovarianceMatrix(triangle, matrix, means, variances, sds, zeroVariance, n);
+      else
+        CovarianceMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
       PrintMatrix(out, matrix, g, g, "Variance-Covariance Matrix", names, names, n);
     }
-    CorrelationMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
+    if (p.Precise)
+      PreciseCorrelationMatrix(triangle, matrix, means, variances, sds, zeroVariance, n);
+    else
+      CorrelationMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
     if (boxes.correlations)
       PrintMatrix(out, matrix, g, g, "Product-Moment Correlations Matrix", names, names, n);
     if (boxes.means)
@@ -155,14 +164,19 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
     for (int i = 0; i < k; ++i)
       positions[std::size_t(i)] = i + 1;
     out.SetFitHeading("Trial block " + std::to_string(r));
-    const RegressionFit fit = RegressionReport(package, n, g, k, positions, matrix, work, names,
-                                               means, variances, 1.0, true, false, false, messages);
+    const RegressionFit fit =
+        p.Precise ? PreciseRegressionReport(package, triangle, n, g, k, positions, work, names,
+                                            variances, 1.0, true, false, messages)
+                  : RegressionReport(package, n, g, k, positions, matrix, work, names, means,
+                                     variances, 1.0, true, false, false, messages);
     p.LastTrialFit = fit;
     const double r2 = fit.rSquared;
+    // A variable the precise fit could not estimate brings no degree of freedom.
+    k -= fit.collinear;
     const double df1 = k - kBefore;
     const double df2 = n - k - 1.0;
     const double F = (df1 != 0.0 && r2 != 0.0) ? ((r2 - r2Before) / (1.0 - r2)) * df2 / df1 : 0.0;
-    const double prob = FProbability(F, df1, df2, messages);
+    const double prob = (p.Precise ? PreciseFProbability : FProbability)(F, df1, df2, messages);
     const bool met = prob < minimumProbability;
     if (out.Recording()) {
       out.Add(StatsPrintf("Increase in R Squared = %6.3f", {r2 - r2Before}));
@@ -246,6 +260,8 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
   if (ok) {
     OutputReport& out = package.Output;
     out.Add("Block Entry Multiple Regression by Hollis");
+    if (p.Precise)
+      out.Add(kPreciseMethodLine);
     LastTrial last;
     try {
       ok = RunTrials(package, p, dependent, minimumProbability, messages, last);
@@ -253,17 +269,27 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
         const int g = int(last.columns.size());
         int k = g - 1;
         bool zeroVariance = false;
-        CorrelationMatrix(package, g, last.columns, last.correlations, last.means, last.variances,
-                          last.standardDeviations, zeroVariance, last.caseCount);
+        const PreciseTriangle triangle =
+            p.Precise ? ReadPreciseTriangle(package, g, last.columns) : PreciseTriangle{};
+        if (p.Precise)
+          PreciseCorrelationMatrix(triangle, last.correlations, last.means, last.variances,
+                                   last.standardDeviations, zeroVariance, last.caseCount);
+        else
+          CorrelationMatrix(package, g, last.columns, last.correlations, last.means, last.variances,
+                            last.standardDeviations, zeroVariance, last.caseCount);
         if (p.Boxes.predictions) {
           IntDyneVec positions(std::size_t(g), 0);
           for (int i = 0; i < k; ++i)
             positions[std::size_t(i)] = i + 1;
           DblDyneMat work;
           out.SetFitHeading("Predictions");
-          const RegressionFit fit = RegressionReport(
-              package, last.caseCount, g, k, positions, last.correlations, work, last.names,
-              last.means, last.variances, 1.0, true, false, false, messages);
+          const RegressionFit fit =
+              p.Precise ? PreciseRegressionReport(package, triangle, last.caseCount, g, k,
+                                                  positions, work, last.names, last.variances, 1.0,
+                                                  true, false, messages)
+                        : RegressionReport(package, last.caseCount, g, k, positions,
+                                           last.correlations, work, last.names, last.means,
+                                           last.variances, 1.0, true, false, false, messages);
           if (!fit.varianceError)
             PredictionsToGrid(package, last.columns, g, work, last.means, last.standardDeviations,
                               fit.betas, fit.stdErrorEstimate, positions, k, messages);

@@ -37,6 +37,7 @@ public:
   std::string InProb = ".05";
   std::string BlockNoEdit = "1";
   ReportBoxes Boxes;
+  bool Precise = false; // the precise fit (PreciseFit.h) in place of the correlation matrix
   int BlockNumber = 1;
   IntDyneVec BlockSizes;
   IntDyneMat BlockColumns;

@@ -10,6 +10,7 @@ namespace tessaly {
 struct FitCoefficient {
   std::string variable;
   double beta = 0, b = 0, standardError = 0, t = 0, p = 0, vif = 0, tolerance = 0;
+  bool collinear = false; // a precise fit found it a combination of the others: no numbers
 };
 
 struct FitRecord {
@@ -20,6 +21,8 @@ struct FitRecord {
   double stdErrorEstimate = 0;
   double constant = 0;
   std::vector<FitCoefficient> coefficients;
+  bool precise = false;             // fitted by the precise fit, which also gives:
+  double constantStandardError = 0; // the standard error of the constant
 };
 
 } // namespace tessaly

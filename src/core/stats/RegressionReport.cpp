@@ -128,18 +128,21 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
     record.constant = fit.constant;
     out.AddFit(std::move(record));
   }
-  if (remove && !toRemove.empty()) {
-    for (int position : toRemove)
-      for (int j = 0; j < k; ++j)
-        if (independents[j] == position) {
-          independents.erase(independents.begin() + j);
-          independents.push_back(0);
-          --k;
-          break;
-        }
-    fit.removed = int(toRemove.size());
-  }
+  if (remove && !toRemove.empty())
+    fit.removed = RemoveIndependents(independents, k, toRemove);
   return fit;
+}
+
+int RemoveIndependents(IntDyneVec& independents, int& k, const IntDyneVec& positions) {
+  for (int position : positions)
+    for (int j = 0; j < k; ++j)
+      if (independents[j] == position) {
+        independents.erase(independents.begin() + j);
+        independents.push_back(0);
+        --k;
+        break;
+      }
+  return int(positions.size());
 }
 
 void PrintMatrix(OutputReport& out, const DblDyneMat& matrix, int rows, int columns,

@@ -17,6 +17,7 @@ struct RegressionFit {
   double stdErrorEstimate = 0;
   double constant = 0;
   bool varianceError = false; // the residual variance was not positive: no coefficients
+  int collinear = 0;          // independents a precise fit found to be combinations of the others
 };
 
 // The regression of the variable at position `variableCount` of `correlations` (1-based
@@ -30,6 +31,10 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
                                DblDyneMat& work, const StrDyneVec& names, const DblDyneVec& means,
                                const DblDyneVec& variances, double removalThreshold, bool print,
                                bool remove, bool printInverse, Messages& messages);
+
+// Takes each listed position out of `independents` (later entries move up, a 0 fills the
+// end) and lowers k by one for each; returns how many were listed.
+int RemoveIndependents(IntDyneVec& independents, int& k, const IntDyneVec& positions);
 
 // The matrix in groups of five columns under `title` " with %4d cases.".
 void PrintMatrix(OutputReport& output, const DblDyneMat& matrix, int rows, int columns,

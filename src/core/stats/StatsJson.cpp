@@ -30,50 +30,70 @@ nlohmann::ordered_json WithFits(nlohmann::ordered_json document,
 
 nlohmann::ordered_json FitJson(const FitRecord& fit) {
   nlohmann::ordered_json coefficients = nlohmann::ordered_json::array();
-  for (const FitCoefficient& c : fit.coefficients)
-    coefficients.push_back({{"variable", c.variable},
-                            {"B", c.b},
-                            {"beta", c.beta},
-                            {"standardError", c.standardError},
-                            {"t", c.t},
-                            {"p", c.p},
-                            {"VIF", c.vif},
-                            {"tolerance", c.tolerance}});
-  return {{"heading", fit.heading},
-          {"cases", fit.cases},
-          {"R", fit.r},
-          {"RSquared", fit.rSquared},
-          {"adjustedRSquared", fit.adjustedRSquared},
-          {"F", fit.f},
-          {"probabilityF", fit.probability},
-          {"df1", fit.df1},
-          {"df2", fit.df2},
-          {"stdErrorOfEstimate", fit.stdErrorEstimate},
-          {"constant", fit.constant},
-          {"coefficients", std::move(coefficients)}};
+  for (const FitCoefficient& c : fit.coefficients) {
+    // A coefficient the precise fit could not estimate has no numbers, and says why.
+    nlohmann::ordered_json item = {{"variable", c.variable}};
+    if (c.collinear)
+      item["collinear"] = true;
+    const std::pair<const char*, double> numbers[] = {
+        {"B", c.b}, {"beta", c.beta}, {"standardError", c.standardError}, {"t", c.t},
+        {"p", c.p}, {"VIF", c.vif},   {"tolerance", c.tolerance}};
+    for (const auto& [key, value] : numbers)
+      item[key] = c.collinear ? nlohmann::ordered_json() : nlohmann::ordered_json(value);
+    coefficients.push_back(std::move(item));
+  }
+  nlohmann::ordered_json json = {{"heading", fit.heading},
+                                 {"cases", fit.cases},
+                                 {"R", fit.r},
+                                 {"RSquared", fit.rSquared},
+                                 {"adjustedRSquared", fit.adjustedRSquared},
+                                 {"F", fit.f},
+                                 {"probabilityF", fit.probability},
+                                 {"df1", fit.df1},
+                                 {"df2", fit.df2},
+                                 {"stdErrorOfEstimate", fit.stdErrorEstimate},
+                                 {"constant", fit.constant}};
+  if (fit.precise)
+    json["constantStandardError"] = fit.constantStandardError;
+  json["coefficients"] = std::move(coefficients);
+  return json;
 }
+
+namespace {
+
+// The inputs of a report run, with the fit method named when it is the precise one.
+nlohmann::ordered_json WithMethod(nlohmann::ordered_json inputs, bool precise) {
+  if (precise)
+    inputs["method"] = "precise-qr";
+  return inputs;
+}
+
+} // namespace
 
 nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
                                       const StatsReportResults& results,
                                       const std::string& dataPath) {
   const BlockEntrySettings& s = session.blockEntry;
-  return WithFits(ResultsDocument("block-regression", {{"data", AbsolutePathText(dataPath)},
-                                                       {"dependent", s.dependent},
-                                                       {"blocks", s.blocks},
-                                                       {"inProbText", s.inProb},
-                                                       {"show", ShowJson(s.boxes)}}),
-                  results);
+  return WithFits(
+      ResultsDocument("block-regression", WithMethod({{"data", AbsolutePathText(dataPath)},
+                                                      {"dependent", s.dependent},
+                                                      {"blocks", s.blocks},
+                                                      {"inProbText", s.inProb},
+                                                      {"show", ShowJson(s.boxes)}},
+                                                     s.precise)),
+      results);
 }
 
 nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsReportResults& results,
                                     const std::string& dataPath) {
   const StepwiseSettings& s = session.stepwise;
-  return WithFits(ResultsDocument("stepwise", {{"data", AbsolutePathText(dataPath)},
-                                               {"dependent", s.dependent},
-                                               {"variables", s.variables},
-                                               {"inProbText", s.inProb},
-                                               {"outProbText", s.probOut},
-                                               {"show", ShowJson(s.boxes)}}),
+  return WithFits(ResultsDocument("stepwise", WithMethod({{"data", AbsolutePathText(dataPath)},
+                                                          {"dependent", s.dependent},
+                                                          {"variables", s.variables},
+                                                          {"inProbText", s.inProb},
+                                                          {"outProbText", s.probOut},
+                                                          {"show", ShowJson(s.boxes)}},
+                                                         s.precise)),
                   results);
 }
 

@@ -29,6 +29,7 @@ bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options) {
     options.reopenCaptions[k] = lines[5 + k];
     options.captionCount = int(k) + 1;
   }
+  options.preciseFit = n > 13 && ReadInteger(lines[13]) != 0;
   return true;
 }
 
@@ -38,6 +39,8 @@ bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& opt
                                  std::to_string(options.justifyOption), options.directory};
   for (const auto& caption : options.reopenCaptions)
     lines.push_back(caption);
+  if (options.preciseFit)
+    lines.push_back("1");
   return SaveLinesToFile(lines, path);
 }
 
@@ -62,6 +65,9 @@ StatsOptions OptionsToShow(const StatsOptions& inForce, const std::string& homeD
   if (std::filesystem::exists(file, ec))
     ReadOptionsFile(file, shown);
   shown.decimalOption = DecimalOptionInForce();
+  // Like the separator, the fit in force is the one shown: a file of an earlier session never
+  // changes a report without the user choosing it again.
+  shown.preciseFit = inForce.preciseFit;
   if (shown.directory.empty())
     shown.directory = std::filesystem::current_path(ec).string();
   return shown;

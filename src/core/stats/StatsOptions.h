@@ -18,16 +18,20 @@ struct StatsOptions {
   std::string directory; // FilePathEdit
   std::array<std::string, 8> reopenCaptions;
   int captionCount = 0; // captions read from the file (the loader stops at its end)
+  // "Precise fit": the regression dialogs fit by the precise fit (PreciseFit.h). Kept as a
+  // line after the captions, written only when on, so a file without it reads as off.
+  bool preciseFit = false;
 };
 
 constexpr const char* kOptionsFileName = "Options.txt";
 
-// Reads "Options.txt" lines into `options`: the flag, the three options, the directory and up
-// to eight captions. A short file stops early, leaving later values as they were. False when
-// the file cannot be read (the values stay as they were).
+// Reads "Options.txt" lines into `options`: the flag, the three options, the directory, up to
+// eight captions and the precise-fit line. A short file stops early, leaving later values as
+// they were, except that a file without the precise-fit line turns it off. False when the
+// file cannot be read (the values stay as they were).
 bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options);
-// Writes the file in the same order, the flag as 0. False on a write error (the old file
-// stays whole).
+// Writes the file in the same order, the flag as 0, the precise-fit line ("1") only when it
+// is on. False on a write error (the old file stays whole).
 bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options);
 
 // The decimal separator of the decimal option: ',' for 1, '.' otherwise; and the option of the

@@ -19,23 +19,29 @@ InvalidNumberError::InvalidNumberError(int r, int c)
 
 void LoadPackageGrid(StatsPackage& package, const StringGrid& mainGrid,
                      const std::string& fileName) {
-  package.DataGrid = mainGrid;
+  package.DataGrid = StringGrid(mainGrid.ColCount(), std::min(mainGrid.RowCount(), 1));
+  package.DataGrid.SetRow(0, mainGrid.Row(0));
+  package.Data.Assign(mainGrid);
   package.DataGrid.FixedCols = 1;
   package.DataGrid.FixedRows = 1;
   package.GridVariableCount = std::max(mainGrid.ColCount() - 1, 0);
   package.GridCaseCount = std::max(mainGrid.RowCount() - 1, 0);
   ResetDictionary(package);
-  if (!fileName.empty()) {
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(fileName, ec);
-    package.FileNameEdit = ec ? fileName : absolute.lexically_normal().string();
-  }
+  SetPackageFileName(package, fileName);
+}
+
+void SetPackageFileName(StatsPackage& package, const std::string& fileName) {
+  if (fileName.empty())
+    return;
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(fileName, ec);
+  package.FileNameEdit = ec ? fileName : absolute.lexically_normal().string();
 }
 
 namespace {
 
 // [first, last) of the text without blanks at either end.
-inline void TrimmedRange(const std::string& text, std::size_t& first, std::size_t& last) {
+inline void TrimmedRange(std::string_view text, std::size_t& first, std::size_t& last) {
   first = 0;
   last = text.size();
   while (first < last && text[first] == ' ')
@@ -44,7 +50,7 @@ inline void TrimmedRange(const std::string& text, std::size_t& first, std::size_
     --last;
 }
 
-inline bool UsableText(const std::string& text, const std::string& trimmedCode) {
+inline bool UsableText(std::string_view text, const std::string& trimmedCode) {
   std::size_t first, last;
   TrimmedRange(text, first, last);
   if (first == last)
@@ -60,7 +66,7 @@ inline std::string MissingCode(const StatsPackage& package, int column) {
 
 // The number conversion of TextToReal (grid cells always hold the point), without building a
 // copy of the text: the fits of the density analysis read every cell of every refit.
-bool ReadPointNumber(const std::string& text, double& value) {
+bool ReadPointNumber(std::string_view text, double& value) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end && *p == ' ')
@@ -144,11 +150,21 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, last - first);
 }
 
+std::string_view DataCell(const StatsPackage& package, int column, int row) {
+  if (package.Data.Holds(column, row))
+    return package.Data.Cell(column, row);
+  return package.DataGrid.Cell(column, row);
+}
+
+bool ReadCellNumber(std::string_view text, double& value) {
+  return ReadPointNumber(text, value);
+}
+
 bool CellIsValid(const StatsPackage& package, int row, int column) {
   // Column 0 holds the row labels: a name that matches no variable reads no data.
   if (column <= 0)
     return false;
-  return UsableText(package.DataGrid.Cell(column, row), MissingCode(package, column));
+  return UsableText(DataCell(package, column, row), MissingCode(package, column));
 }
 
 bool RowIsValid(const StatsPackage& package, int row, int count, const IntDyneVec& columns) {
@@ -160,7 +176,7 @@ bool RowIsValid(const StatsPackage& package, int row, int count, const IntDyneVe
 
 double CellValue(const StatsPackage& package, int row, int column) {
   double value = 0;
-  if (!ReadPointNumber(package.DataGrid.Cell(column, row), value))
+  if (!ReadPointNumber(DataCell(package, column, row), value))
     throw InvalidNumberError(row, column);
   return value;
 }
@@ -185,7 +201,7 @@ ColumnBlock ReadColumns(const StatsPackage& package, int count, const IntDyneVec
       continue;
     const std::string code = MissingCode(package, column);
     for (int r = 0; r < block.rows; ++r) {
-      const std::string& text = package.DataGrid.Cell(column, r + 1);
+      const std::string_view text = DataCell(package, column, r + 1);
       if (!UsableText(text, code))
         continue;
       double value = 0;

@@ -4,6 +4,7 @@
 // "Options.txt", the output window's report lines and the record of the latest fit. The
 // program owns one; the regression dialogs and the density analysis hand it their columns.
 #include "core/stats/OutputReport.h"
+#include "core/stats/PackedColumns.h"
 #include "core/stats/StatsOptions.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
@@ -37,6 +38,9 @@ enum DictColumn {
 
 struct StatsPackage {
   StringGrid DataGrid{2, 2};
+  // The cells of a loaded data matrix (its columns 1 .. and rows 1 ..), read through
+  // DataCell; DataGrid then holds the names in row 0 and the columns added later.
+  PackedColumns Data;
   int GridVariableCount = 0; // variables in columns 1 .. GridVariableCount
   int GridCaseCount = 0;     // cases in rows 1 .. GridCaseCount
 
@@ -64,11 +68,23 @@ public:
 // The message of an InvalidNumberError: "Invalid number in row R, column C."
 std::string InvalidNumberText(int row, int column);
 
-// Fills the package from a data matrix as the main window holds it: the grid copied,
-// the counts of its data rows and columns, a default dictionary row for every variable and
-// the file's absolute path as the current file.
+// Fills the package from a data matrix as the main window holds it: the names, the cells
+// packed, the counts of its data rows and columns, a default dictionary row for every
+// variable and the file's absolute path as the current file.
 void LoadPackageGrid(StatsPackage& package, const StringGrid& mainGrid,
                      const std::string& fileName);
+
+// The current file: `fileName` as an absolute path (as given when that fails); an empty
+// name leaves it as it was.
+void SetPackageFileName(StatsPackage& package, const std::string& fileName);
+
+// The text of a data cell: from the packed data where it holds the cell, otherwise from
+// DataGrid (empty outside both).
+std::string_view DataCell(const StatsPackage& package, int column, int row);
+
+// A usable cell's text read as a number as every routine of the package reads it (the
+// current decimal separator); false when the text is not a number.
+bool ReadCellNumber(std::string_view text, double& value);
 
 // The cell text with blanks trimmed at both ends.
 std::string TrimBlanks(const std::string& text);

@@ -1,15 +1,11 @@
 #include "core/stats/StatsSession.h"
 
-#include "core/workspace/Workspace.h"
+#include "core/stats/PackageFile.h"
 
 namespace tessaly {
 
 bool StatsSession::LoadInput(const std::filesystem::path& dataFile, Messages& messages) {
-  Workspace ws;
-  if (OpenDataFile(ws, dataFile, messages) != OpenResult::Opened)
-    return false;
-  LoadPackageGrid(package, ws.MainGrid, dataFile.string());
-  return true;
+  return LoadPackageFile(package, dataFile, messages);
 }
 
 namespace {
@@ -35,6 +31,7 @@ StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Mes
   procedure.DepVar = s.dependent;
   procedure.InProb = s.inProb;
   procedure.Boxes = s.boxes;
+  procedure.Precise = s.precise;
   for (std::size_t b = 0; b + 1 < s.blocks.size(); ++b) {
     procedure.BlockList = s.blocks[b];
     procedure.NextBlock(session.package);

@@ -21,6 +21,7 @@ struct BlockEntrySettings {
   std::string inProb = ".05";     // InProb
   ReportBoxes boxes;
   std::filesystem::path matrixSavePath; // used when boxes.saveMatrix is on
+  bool precise = false; // the precise fit (PreciseFit.h) in place of the correlation matrix
 };
 
 class StatsSession {
@@ -30,7 +31,8 @@ public:
   StepwiseSettings stepwise;
   XYPlotSettings xyPlot;
 
-  // Opens the data file as the main window's Open does and copies it into the package grid.
+  // Reads the data file into the package as the main window's Open and a statistics command
+  // would (LoadPackageFile: no grid of texts, a cap of kMaxPackageCells cells).
   bool LoadInput(const std::filesystem::path& dataFile, Messages& messages);
 };
 

@@ -3,6 +3,7 @@
 #include "core/stats/Distributions.h"
 #include "core/stats/GridMatrices.h"
 #include "core/stats/MatrixFile.h"
+#include "core/stats/PreciseFit.h"
 #include "core/stats/RegressionReport.h"
 #include "core/stats/StatsFormat.h"
 #include "core/toolkit/NumberText.h"
@@ -20,6 +21,7 @@ struct StepwiseData {
   StrDyneVec names;
   DblDyneMat correlations;
   DblDyneVec means, variances, standardDeviations;
+  PreciseTriangle triangle; // of all the variables, for the precise fit
 };
 
 bool ReadProbability(const std::string& text, double& value, Messages& messages) {
@@ -77,13 +79,23 @@ bool LoadFromGrid(StatsPackage& package, const StepwiseSettings& settings, Stepw
     CrossProductMatrix(package, g, d.columns, matrix, false, n);
     PrintMatrix(out, matrix, g, g, "Cross-Products Matrix", d.names, d.names, n);
   }
+  if (settings.precise)
+    d.triangle = ReadPreciseTriangle(package, g, d.columns);
   if (settings.boxes.covariances) {
-    CovarianceMatrix(package, g, d.columns, matrix, d.means, d.variances, d.standardDeviations,
-                     zeroVariance, n);
+    if (settings.precise)
+      PreciseCovarianceMatrix(d.triangle, matrix, d.means, d.variances, d.standardDeviations,
+                              zeroVariance, n);
+    else
+      CovarianceMatrix(package, g, d.columns, matrix, d.means, d.variances, d.standardDeviations,
+                       zeroVariance, n);
     PrintMatrix(out, matrix, g, g, "Variance-Covariance Matrix", d.names, d.names, n);
   }
-  CorrelationMatrix(package, g, d.columns, d.correlations, d.means, d.variances,
-                    d.standardDeviations, zeroVariance, d.caseCount);
+  if (settings.precise)
+    PreciseCorrelationMatrix(d.triangle, d.correlations, d.means, d.variances, d.standardDeviations,
+                             zeroVariance, d.caseCount);
+  else
+    CorrelationMatrix(package, g, d.columns, d.correlations, d.means, d.variances,
+                      d.standardDeviations, zeroVariance, d.caseCount);
   return true;
 }
 
@@ -97,6 +109,12 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
   OutputReport& out = package.Output;
   out.Clear();
   out.Add("Stepwise Multiple Regression by Hollis");
+  if (settings.precise && settings.matrixInput) {
+    messages.Show("The precise fit needs the data: a matrix file holds only their correlations.");
+    return false;
+  }
+  if (settings.precise)
+    out.Add(kPreciseMethodLine);
   StepwiseData d;
   bool zeroVariance = false;
   try {
@@ -153,12 +171,18 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     entered[0] = first;
     int k = 1;
     DblDyneMat work;
+    // One fit of the dependent on `kk` independents, by the method the settings choose.
+    auto fitOf = [&](int& kk, IntDyneVec& list, DblDyneMat& matrix, bool print, bool remove) {
+      return settings.precise
+                 ? PreciseRegressionReport(package, d.triangle, n, p, kk, list, matrix, d.names,
+                                           d.variances, probOut, print, remove, messages)
+                 : RegressionReport(package, n, p, kk, list, d.correlations, matrix, d.names,
+                                    d.means, d.variances, probOut, print, remove, false, messages);
+    };
     out.Add("");
     out.Add(StepHeading(1));
     out.SetFitHeading("Step 1");
-    RegressionFit fit =
-        RegressionReport(package, n, p, k, entered, d.correlations, work, d.names, d.means,
-                         d.variances, probOut, true, true, false, messages);
+    RegressionFit fit = fitOf(k, entered, work, true, true);
     double r2Step = fit.rSquared;
     int step = 1;
     bool more = fit.removed == 0;
@@ -179,16 +203,19 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
         trial.push_back(c);
         int kc = k + 1;
         DblDyneMat trialWork;
-        const RegressionFit candidate =
-            RegressionReport(package, n, p, kc, trial, d.correlations, trialWork, d.names, d.means,
-                             d.variances, probOut, false, false, false, messages);
-        const double r2c = candidate.rSquared;
+        const RegressionFit candidate = fitOf(kc, trial, trialWork, false, false);
+        // A candidate the precise fit cannot estimate adds nothing.
+        const double r2c = candidate.collinear > 0 ? r2Step : candidate.rSquared;
         const double partial = (r2c - r2Step) / (1.0 - r2Step);
         const double df2 = n - (k + 1.0) - 1.0;
         const double F = df2 * (r2c - r2Step) / (1.0 - r2c);
-        const double pc = FProbability(F, 1.0, df2, messages);
+        const double pc =
+            (settings.precise ? PreciseFProbability : FProbability)(F, 1.0, df2, messages);
         out.Add(StatsPrintf("%-10s  %6.4f   %7.4f    %6.4f   %3.0f  %3.0f",
-                            {d.names[c - 1], std::sqrt(std::fabs(partial)), F, pc, 1.0, df2}));
+                            {d.names[c - 1], std::sqrt(std::fabs(partial)), F, pc, 1.0, df2}) +
+                (candidate.collinear > 0
+                     ? "  (a combination of the constant and the entered variables)"
+                     : ""));
         if (pc < smallestP)
           smallestP = pc;
         if (partial > largestPartial) {
@@ -204,8 +231,7 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
         out.Add("");
         out.Add(StepHeading(step));
         out.SetFitHeading("Step " + std::to_string(step));
-        fit = RegressionReport(package, n, p, k, entered, d.correlations, work, d.names, d.means,
-                               d.variances, probOut, true, true, false, messages);
+        fit = fitOf(k, entered, work, true, true);
         r2Step = fit.rSquared;
         more = fit.removed == 0;
       } else {
@@ -216,8 +242,7 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     out.Add("");
     out.Add("-------------FINAL STEP-----------");
     out.SetFitHeading("Final step");
-    fit = RegressionReport(package, n, p, k, entered, d.correlations, work, d.names, d.means,
-                           d.variances, probOut, true, false, false, messages);
+    fit = fitOf(k, entered, work, true, false);
     if (settings.matrixInput) {
       settings.boxes.predictions = false;
     } else if (settings.boxes.predictions && !fit.varianceError && k > 0) {

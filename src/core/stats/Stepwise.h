@@ -21,6 +21,7 @@ struct StepwiseSettings {
   bool matrixInput = false;
   std::filesystem::path matrixInputPath;
   std::filesystem::path matrixSavePath; // used when boxes.saveMatrix is on
+  bool precise = false; // the precise fit (PreciseFit.h); needs the grid, not a matrix file
 };
 
 // The dialog's "OK": the report goes to package.Output (cleared first); with matrix input the

@@ -209,6 +209,7 @@ bool TBlkMRegFrm::Run() {
   s.dependent = ToStd(DepVar->text());
   s.blocks = Blocks();
   s.inProb = ToStd(InProb->text());
+  s.precise = package_.Package().Options.preciseFit;
   ReadBoxes(s.boxes);
   s.matrixSavePath.clear();
   if (s.boxes.saveMatrix) {

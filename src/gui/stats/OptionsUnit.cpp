@@ -4,6 +4,7 @@
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,16 @@ TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
   layout->addWidget(new QLabel("My Default File Location Is:"));
   FilePathEdit = new QLineEdit;
   layout->addWidget(FilePathEdit);
+  auto* fitBox = new QGroupBox("Block Entry and Stepwise Regression:");
+  auto* fitLayout = new QVBoxLayout(fitBox);
+  PreciseFitCheckBox = new QCheckBox("Precise fit");
+  fitLayout->addWidget(PreciseFitCheckBox);
+  auto* fitNote = new QLabel("Householder QR of the raw data in double-double precision (about "
+                             "32 digits) in place of the correlation matrix: for polynomials "
+                             "and nearly collinear variables. Slower.");
+  fitNote->setWordWrap(true);
+  fitLayout->addWidget(fitNote);
+  layout->addWidget(fitBox);
   auto* buttons = new QHBoxLayout;
   UseButton = new QPushButton("Use");
   CancelButton = new QPushButton("Cancel");
@@ -91,6 +102,7 @@ void TOptionsFrm::InitOptions() {
   Select(MissingGroup, chosen_.missingOption);
   Select(JustifyGroup, chosen_.justifyOption);
   FilePathEdit->setText(FromStd(chosen_.directory));
+  PreciseFitCheckBox->setChecked(chosen_.preciseFit);
   // The "ReOpen" entries list files, not settings: they show what the file names.
   package_.Options.reopenCaptions = chosen_.reopenCaptions;
   package_.Options.captionCount = chosen_.captionCount;
@@ -102,6 +114,7 @@ void TOptionsFrm::UseClick() {
   chosen_.decimalOption = Selected(DecimalGroup);
   chosen_.missingOption = Selected(MissingGroup);
   chosen_.justifyOption = Selected(JustifyGroup);
+  chosen_.preciseFit = PreciseFitCheckBox->isChecked();
   BoxMessages messages(this);
   if (tessaly::UseOptions(package_.Options, chosen_, package_.HomeDirectory, startDirectory_,
                           messages)) {

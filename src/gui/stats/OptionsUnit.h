@@ -1,6 +1,6 @@
 #pragma once
 // TOptionsFrm: the statistics settings (the decimal separator reports print with, default
-// missing value and justification, default directory) kept in "Options.txt". The dialog edits
+// missing value and justification, default directory, the precise fit) kept in "Options.txt". The dialog edits
 // a copy: "Use" puts it in force, "Cancel" (or closing) changes nothing.
 #include "core/stats/StatsPackage.h"
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -30,6 +31,7 @@ public:
   QButtonGroup* MissingGroup;
   QButtonGroup* JustifyGroup;
   QLineEdit* FilePathEdit;
+  QCheckBox* PreciseFitCheckBox;
   QPushButton* UseButton;
   QPushButton* CancelButton;
 

@@ -125,6 +125,7 @@ bool TStepFwdFrm::OkClick() {
   s.variables = ListItems(ListBox1);
   s.inProb = ToStd(InProb->text());
   s.probOut = ToStd(ProbOut->text());
+  s.precise = package_.Package().Options.preciseFit;
   ReadReportBoxes(Boxes, MatSaveChkBox, PredictChkBox, s.boxes);
   s.matrixInput = MatInChkBox->isChecked();
   s.matrixInputPath.clear();

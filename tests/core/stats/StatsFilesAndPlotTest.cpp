@@ -194,7 +194,7 @@ TEST(Dictionary, DefaultsInsertDeleteAndTheOkCheck) {
   p.DictGrid.SetCell(kDictShortName, 2, "bee");
   EXPECT_TRUE(ApplyDictionary(p, messages));
   EXPECT_EQ(p.DataGrid.Cell(2, 0), "bee");
-  EXPECT_EQ(p.DataGrid.Cell(2, 1), "2");
+  EXPECT_EQ(DataCell(p, 2, 1), "2");
   EXPECT_EQ(ItemLetter("(F)loating point"), "F");
   EXPECT_EQ(ItemLetter("(R)ight"), "R");
 

@@ -2,6 +2,7 @@
 // the dictionary, the three dialogs reached from the menu, and the plot drawn offscreen.
 #include "../workspace/MainWindowFixture.h"
 
+#include "core/stats/PreciseFit.h"
 #include "core/stats/StatsSession.h"
 #include "core/toolkit/NumberText.h"
 #include "core/workspace/Workspace.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -211,6 +213,46 @@ TEST_F(StatsWindows, BlockEntryFromTheMenuShowsWhatTheCommandLinePrints) {
   item->trigger();
   EXPECT_EQ(shown, HeadlessBlockEntry());
   EXPECT_EQ(shown.front(), "Block Entry Multiple Regression by Hollis");
+}
+
+TEST_F(StatsWindows, PreciseFitChosenInTheOptionsFitsTheRegressionDialogs) {
+  TOptionsFrm& options = *Windows().OptionsFrm;
+  Windows().MerrowMainFrm->Package().HomeDirectory = folder.Path().toStdString();
+  options.InitOptions();
+  EXPECT_FALSE(options.PreciseFitCheckBox->isChecked());
+  options.PreciseFitCheckBox->setChecked(true);
+  options.UseClick();
+  EXPECT_TRUE(ReadFile(folder.File("Options.txt")).endsWith("\r\n1\r\n"));
+  std::vector<std::string> shown;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TBlkMRegFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    Select(dialog->VarList, {"richness"});
+    dialog->DepInClick();
+    Select(dialog->VarList, {"area", "elevation"});
+    dialog->InClick();
+    WhenModal([&](QWidget* output) {
+      shown = Windows().OutputFrm->Lines();
+      static_cast<QDialog*>(output)->accept();
+    });
+    dialog->RunButton->click();
+  });
+  StatisticsItem("&Block entry regression...")->trigger();
+  StatsSession session = Headless();
+  session.blockEntry.dependent = "richness";
+  session.blockEntry.blocks = {{"area", "elevation"}};
+  session.blockEntry.precise = true;
+  bool abort = false;
+  RunControl control(abort);
+  CollectedMessages messages;
+  EXPECT_EQ(shown, RunBlockEntry(session, control, messages).lines);
+  ASSERT_GT(shown.size(), 1u);
+  EXPECT_EQ(shown[1], kPreciseMethodLine);
+  // An older file without the line turns it off again.
+  WriteFile(folder.File("Options.txt"), "0\r\n0\r\n0\r\n0\r\n\r\n");
+  options.InitOptions();
+  EXPECT_FALSE(options.PreciseFitCheckBox->isChecked());
+  EXPECT_FALSE(Windows().MerrowMainFrm->Package().Options.preciseFit);
 }
 
 TEST_F(StatsWindows, BlockEntryListMessages) {
