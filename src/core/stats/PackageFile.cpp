@@ -23,17 +23,15 @@ bool SeparatesFields(char c) { return c == ' ' || c == '\t' || c == ','; }
 } // namespace
 
 bool ReadPackageText(StatsPackage& package, std::string_view bytes) {
-  // A byte 26 ends the text, and what follows the last line ending is no row.
+  // A byte 26 ends the text. A last line without its line ending is a line all the same, as
+  // the data-matrix reader reads it.
   bytes = bytes.substr(0, bytes.find('\x1a'));
-  const std::size_t lastEnd = bytes.find_last_of("\r\n");
-  if (lastEnd == std::string_view::npos)
-    return false;
-  bytes = bytes.substr(0, lastEnd + 1);
+  const bool lastLineOpen = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
   const long long measuredCols = MeasureGridText(bytes.substr(0, bytes.find_first_of("\r\n"))).cols;
   if (measuredCols < 2 || measuredCols > INT_MAX)
     return false;
   const int cols = int(measuredCols);
-  const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+  const auto lines = std::count(bytes.begin(), bytes.end(), '\n') + (lastLineOpen ? 1 : 0);
   StringGrid names(cols, 1);
   PackedColumns data;
   // Each column's texts take about its share of the bytes; a column that needs more grows.
@@ -50,26 +48,31 @@ bool ReadPackageText(StatsPackage& package, std::string_view bytes) {
     else if (col >= 1)
       data.Append(col, field);
   };
+  auto endLine = [&](std::size_t lineEnd) {
+    store(lineEnd);
+    if (row >= 1) {
+      for (int missing = std::max(col + 1, 1); missing < cols; ++missing)
+        data.Append(missing, {});
+      data.EndRow();
+    }
+    col = 0;
+    ++row;
+  };
   const std::size_t n = bytes.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char c = bytes[i];
     if (const std::size_t ending = LineEndLength(bytes, i)) {
-      store(i);
-      if (row >= 1) {
-        for (int missing = std::max(col + 1, 1); missing < cols; ++missing)
-          data.Append(missing, {});
-        data.EndRow();
-      }
+      endLine(i);
       i += ending - 1;
       fieldStart = i + 1;
-      col = 0;
-      ++row;
     } else if (SeparatesFields(c)) {
       store(i);
       fieldStart = i + 1;
       ++col;
     }
   }
+  if (lastLineOpen)
+    endLine(n);
   if (row < 2)
     return false;
   data.ShrinkToFit();

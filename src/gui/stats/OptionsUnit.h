@@ -1,7 +1,7 @@
 #pragma once
 // TOptionsFrm: the statistics settings (the decimal separator reports print with, default
-// missing value and justification, default directory, the precise fit) kept in "Options.txt". The dialog edits
-// a copy: "Use" puts it in force, "Cancel" (or closing) changes nothing.
+// missing value and justification, default directory, the precise fit) kept in "Options.txt". The
+// dialog edits a copy: "Use" puts it in force, "Cancel" (or closing) changes nothing.
 #include "core/stats/StatsPackage.h"
 
 #include <QDialog>

@@ -248,11 +248,11 @@ TEST_F(StatsWindows, PreciseFitChosenInTheOptionsFitsTheRegressionDialogs) {
   EXPECT_EQ(shown, RunBlockEntry(session, control, messages).lines);
   ASSERT_GT(shown.size(), 1u);
   EXPECT_EQ(shown[1], kPreciseMethodLine);
-  // An older file without the line turns it off again.
+  // Showing the dialog again shows the fit in force, whatever a file says; only Use changes it.
   WriteFile(folder.File("Options.txt"), "0\r\n0\r\n0\r\n0\r\n\r\n");
   options.InitOptions();
-  EXPECT_FALSE(options.PreciseFitCheckBox->isChecked());
-  EXPECT_FALSE(Windows().MerrowMainFrm->Package().Options.preciseFit);
+  EXPECT_TRUE(options.PreciseFitCheckBox->isChecked());
+  EXPECT_TRUE(Windows().MerrowMainFrm->Package().Options.preciseFit);
 }
 
 TEST_F(StatsWindows, BlockEntryListMessages) {
