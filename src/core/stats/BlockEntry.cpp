@@ -103,7 +103,8 @@ struct LastTrial {
 
 // The trials of blocks 1 .. BlockNumber - 1 against the dependent's column.
 bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColumn,
-               double minimumProbability, Messages& messages, LastTrial& last) {
+               double minimumProbability, const MatrixFileContent* matrixInput, Messages& messages,
+               LastTrial& last) {
   OutputReport& out = package.Output;
   const ReportBoxes& boxes = p.Boxes;
   double r2Before = 0.0;
@@ -129,16 +130,22 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
           StatsPrintf("----------------- Trial Block %d Variables Added ------------------", {r}));
     }
     int n = 0;
-    if (boxes.crossProducts && out.Recording()) {
-      CrossProductMatrix(package, g, columns, matrix, false, n);
-      PrintMatrix(out, matrix, g, g, "Cross-Products Matrix", names, names, n);
-    }
     bool zeroVariance = false;
-    if (boxes.covariances && out.Recording()) {
-      CovarianceMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
-      PrintMatrix(out, matrix, g, g, "Variance-Covariance Matrix", names, names, n);
+    if (matrixInput) {
+      // The file holds the correlations themselves: there are no cases to sum products over.
+      MatrixFileCorrelations(*matrixInput, g, columns, matrix, means, variances, sds, zeroVariance,
+                             n);
+    } else {
+      if (boxes.crossProducts && out.Recording()) {
+        CrossProductMatrix(package, g, columns, matrix, false, n);
+        PrintMatrix(out, matrix, g, g, "Cross-Products Matrix", names, names, n);
+      }
+      if (boxes.covariances && out.Recording()) {
+        CovarianceMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
+        PrintMatrix(out, matrix, g, g, "Variance-Covariance Matrix", names, names, n);
+      }
+      CorrelationMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
     }
-    CorrelationMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
     if (boxes.correlations)
       PrintMatrix(out, matrix, g, g, "Product-Moment Correlations Matrix", names, names, n);
     if (boxes.means)
@@ -157,6 +164,8 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
     out.SetFitHeading("Trial block " + std::to_string(r));
     const RegressionFit fit = RegressionReport(package, n, g, k, positions, matrix, work, names,
                                                means, variances, 1.0, true, false, false, messages);
+    if (fit.refused)
+      return false;
     p.LastTrialFit = fit;
     const double r2 = fit.rSquared;
     const double df1 = k - kBefore;
@@ -229,7 +238,7 @@ bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messa
     return false;
   LastTrial last;
   try {
-    return RunTrials(package, p, dependent, minimumProbability, messages, last);
+    return RunTrials(package, p, dependent, minimumProbability, nullptr, messages, last);
   } catch (const InvalidNumberError& error) {
     messages.Show(error.what());
     return false;
@@ -237,7 +246,8 @@ bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messa
 }
 
 bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
-                            const std::filesystem::path& matrixPath, Messages& messages) {
+                            const std::filesystem::path& matrixPath, Messages& messages,
+                            const MatrixFileContent* matrixInput) {
   if (!StartFirstBlock(package, p, messages))
     return false;
   double minimumProbability = 0.05;
@@ -248,13 +258,21 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
     out.Add("Block Entry Multiple Regression by Hollis");
     LastTrial last;
     try {
-      ok = RunTrials(package, p, dependent, minimumProbability, messages, last);
+      ok = RunTrials(package, p, dependent, minimumProbability, matrixInput, messages, last);
+      // Predictions need the cases, which a matrix file does not hold.
+      if (matrixInput)
+        p.Boxes.predictions = false;
       if (ok && last.ran && (p.Boxes.predictions || p.Boxes.saveMatrix)) {
         const int g = int(last.columns.size());
         int k = g - 1;
         bool zeroVariance = false;
-        CorrelationMatrix(package, g, last.columns, last.correlations, last.means, last.variances,
-                          last.standardDeviations, zeroVariance, last.caseCount);
+        if (matrixInput)
+          MatrixFileCorrelations(*matrixInput, g, last.columns, last.correlations, last.means,
+                                 last.variances, last.standardDeviations, zeroVariance,
+                                 last.caseCount);
+        else
+          CorrelationMatrix(package, g, last.columns, last.correlations, last.means, last.variances,
+                            last.standardDeviations, zeroVariance, last.caseCount);
         if (p.Boxes.predictions) {
           IntDyneVec positions(std::size_t(g), 0);
           for (int i = 0; i < k; ++i)
@@ -264,7 +282,7 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
           const RegressionFit fit = RegressionReport(
               package, last.caseCount, g, k, positions, last.correlations, work, last.names,
               last.means, last.variances, 1.0, true, false, false, messages);
-          if (!fit.varianceError)
+          if (!fit.varianceError && !fit.refused)
             PredictionsToGrid(package, last.columns, g, work, last.means, last.standardDeviations,
                               fit.betas, fit.stdErrorEstimate, positions, k, messages);
         }

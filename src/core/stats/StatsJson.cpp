@@ -17,6 +17,11 @@ nlohmann::ordered_json ShowJson(const ReportBoxes& boxes) {
   return show;
 }
 
+// The file the run read: "data", or "matrix" when the correlations came from a matrix file.
+nlohmann::ordered_json InputJson(bool matrix, const std::string& path) {
+  return {matrix ? "matrix" : "data", AbsolutePathText(path)};
+}
+
 nlohmann::ordered_json WithFits(nlohmann::ordered_json document,
                                 const StatsReportResults& results) {
   nlohmann::ordered_json fits = nlohmann::ordered_json::array();
@@ -50,6 +55,7 @@ nlohmann::ordered_json FitJson(const FitRecord& fit) {
           {"df2", fit.df2},
           {"stdErrorOfEstimate", fit.stdErrorEstimate},
           {"constant", fit.constant},
+          {"zeroedSingularValues", fit.zeroedSingularValues},
           {"coefficients", std::move(coefficients)}};
 }
 
@@ -57,24 +63,29 @@ nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
                                       const StatsReportResults& results,
                                       const std::string& dataPath) {
   const BlockEntrySettings& s = session.blockEntry;
-  return WithFits(ResultsDocument("block-regression", {{"data", AbsolutePathText(dataPath)},
-                                                       {"dependent", s.dependent},
-                                                       {"blocks", s.blocks},
-                                                       {"inProbText", s.inProb},
-                                                       {"show", ShowJson(s.boxes)}}),
-                  results);
+  const bool matrix = session.matrixInput.has_value();
+  return WithFits(
+      ResultsDocument("block-regression",
+                      {InputJson(matrix, matrix ? session.matrixInputPath.string() : dataPath),
+                       {"dependent", s.dependent},
+                       {"blocks", s.blocks},
+                       {"inProbText", s.inProb},
+                       {"show", ShowJson(s.boxes)}}),
+      results);
 }
 
 nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsReportResults& results,
                                     const std::string& dataPath) {
   const StepwiseSettings& s = session.stepwise;
-  return WithFits(ResultsDocument("stepwise", {{"data", AbsolutePathText(dataPath)},
-                                               {"dependent", s.dependent},
-                                               {"variables", s.variables},
-                                               {"inProbText", s.inProb},
-                                               {"outProbText", s.probOut},
-                                               {"show", ShowJson(s.boxes)}}),
-                  results);
+  return WithFits(
+      ResultsDocument("stepwise", {InputJson(s.matrixInput,
+                                             s.matrixInput ? s.matrixInputPath.string() : dataPath),
+                                   {"dependent", s.dependent},
+                                   {"variables", s.variables},
+                                   {"inProbText", s.inProb},
+                                   {"outProbText", s.probOut},
+                                   {"show", ShowJson(s.boxes)}}),
+      results);
 }
 
 } // namespace tessaly

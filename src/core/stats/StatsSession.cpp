@@ -9,6 +9,21 @@ bool StatsSession::LoadInput(const std::filesystem::path& dataFile, Messages& me
   if (OpenDataFile(ws, dataFile, messages) != OpenResult::Opened)
     return false;
   LoadPackageGrid(package, ws.MainGrid, dataFile.string());
+  matrixInput.reset();
+  matrixInputPath.clear();
+  return true;
+}
+
+bool StatsSession::LoadMatrixInput(const std::filesystem::path& matrixFile, Messages& messages) {
+  MatrixFileContent content;
+  if (!ReadRegressionMatrixFile(content, matrixFile, messages))
+    return false;
+  StringGrid names(content.columns + 1, 1);
+  for (int c = 0; c < content.columns; ++c)
+    names.SetCell(c + 1, 0, content.columnLabels[std::size_t(c)]);
+  LoadPackageGrid(package, names, matrixFile.string());
+  matrixInput = std::move(content);
+  matrixInputPath = matrixFile;
   return true;
 }
 
@@ -42,7 +57,8 @@ StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Mes
   if (!s.blocks.empty())
     procedure.BlockList = s.blocks.back();
   const bool completed =
-      RunBlockEntryProcedure(session.package, procedure, s.matrixSavePath, messages);
+      RunBlockEntryProcedure(session.package, procedure, s.matrixSavePath, messages,
+                             session.matrixInput ? &*session.matrixInput : nullptr);
   return ReportResults(session.package, completed);
 }
 

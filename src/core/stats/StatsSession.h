@@ -3,12 +3,14 @@
 // holds the package (data grid, dictionary, output) with those settings, and the entry
 // points that the windows, the command line and the tests all call.
 #include "core/stats/BlockEntry.h"
+#include "core/stats/MatrixFile.h"
 #include "core/stats/StatsPackage.h"
 #include "core/stats/Stepwise.h"
 #include "core/stats/XYPlot.h"
 #include "core/toolkit/RunControl.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,14 @@ public:
 
   // Opens the data file as the main window's Open does and copies it into the package grid.
   bool LoadInput(const std::filesystem::path& dataFile, Messages& messages);
+
+  // In place of a data file, the block-entry procedure can take its correlations, means,
+  // standard deviations and case count from a matrix file: its labels become the package's
+  // variable names (a grid of names without cases). False (message shown) when the file is
+  // not a square matrix file of at least two variables.
+  bool LoadMatrixInput(const std::filesystem::path& matrixFile, Messages& messages);
+  std::optional<MatrixFileContent> matrixInput;
+  std::filesystem::path matrixInputPath;
 };
 
 // A report run: whether it completed, and the output window's text when it ended.
