@@ -59,8 +59,13 @@ bool ReadMatrixFile(MatrixFileContent& content, const std::filesystem::path& pat
     messages.Show("Error opening file " + path.string() + ".");
     return false;
   }
+  return ReadMatrixFileText(bytes, path.string(), content, messages);
+}
+
+bool ReadMatrixFileText(const std::string& bytes, const std::string& name,
+                        MatrixFileContent& content, Messages& messages) {
   const auto bad = [&] {
-    messages.Show("Error reading matrix file " + path.string() + ".");
+    messages.Show("Error reading matrix file " + name + ".");
     return false;
   };
   const std::vector<std::string> lines = SplitFileLines(bytes);
@@ -86,7 +91,7 @@ bool ReadMatrixFile(MatrixFileContent& content, const std::filesystem::path& pat
       return bad();
     if (std::isfinite(value) && std::fabs(value) <= kLargestMatrixFileValue)
       return true;
-    messages.Show("Error reading matrix file " + path.string() + ": the value on line " +
+    messages.Show("Error reading matrix file " + name + ": the value on line " +
                   std::to_string(line + 1) + " is too large to compute with.");
     return false;
   };

@@ -40,6 +40,9 @@ constexpr double kLargestMatrixFileValue = 1e150;
 // a number), or when a value exceeds kLargestMatrixFileValue (naming its line).
 bool ReadMatrixFile(MatrixFileContent& content, const std::filesystem::path& path,
                     Messages& messages);
+// The same on the file's bytes; `name` stands for the file in the messages.
+bool ReadMatrixFileText(const std::string& bytes, const std::string& name,
+                        MatrixFileContent& content, Messages& messages);
 
 // ReadMatrixFile of a file the regression procedures take their correlations from: it must
 // also be square with at least two variables ("Error reading matrix file NAME." otherwise).

@@ -12,6 +12,11 @@ bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options) {
   std::string bytes;
   if (ReadFileBytes(path, bytes) != FileReadStatus::Ok)
     return false;
+  ReadOptionsText(bytes, options);
+  return true;
+}
+
+void ReadOptionsText(const std::string& bytes, StatsOptions& options) {
   const std::vector<std::string> lines = SplitFileLines(bytes);
   const std::size_t n = lines.size();
   if (n > 0)
@@ -29,16 +34,19 @@ bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options) {
     options.reopenCaptions[k] = lines[5 + k];
     options.captionCount = int(k) + 1;
   }
-  return true;
 }
 
-bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options) {
+std::vector<std::string> OptionsFileLines(const StatsOptions& options) {
   std::vector<std::string> lines{"0", std::to_string(options.decimalOption),
                                  std::to_string(options.missingOption),
                                  std::to_string(options.justifyOption), options.directory};
   for (const auto& caption : options.reopenCaptions)
     lines.push_back(caption);
-  return SaveLinesToFile(lines, path);
+  return lines;
+}
+
+bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options) {
+  return SaveLinesToFile(OptionsFileLines(options), path);
 }
 
 char SeparatorOfOption(int decimalOption) { return decimalOption == 1 ? ',' : '.'; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -26,6 +27,10 @@ constexpr const char* kOptionsFileName = "Options.txt";
 // to eight captions. A short file stops early, leaving later values as they were. False when
 // the file cannot be read (the values stay as they were).
 bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options);
+// The same on the file's bytes.
+void ReadOptionsText(const std::string& bytes, StatsOptions& options);
+// The lines WriteOptionsFile writes.
+std::vector<std::string> OptionsFileLines(const StatsOptions& options);
 // Writes the file in the same order, the flag as 0. False on a write error (the old file
 // stays whole).
 bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options);
