@@ -2,6 +2,8 @@
 
 #include "core/workspace/Workspace.h"
 
+#include <algorithm>
+
 namespace tessaly {
 
 bool StatsSession::LoadInput(const std::filesystem::path& dataFile, Messages& messages) {
@@ -81,6 +83,20 @@ XYPlotResults RunXYPlot(StatsSession& session, RunControl& control, Messages& me
   results.lines = package.Output.Lines();
   results.caption = XYPlotCaption(package.FileNameEdit);
   return results;
+}
+
+int TakeAppendedColumns(const StatsPackage& package, StringGrid& mainGrid) {
+  const StringGrid& grid = package.DataGrid;
+  const int first = mainGrid.ColCount();
+  const int added = grid.ColCount() - first;
+  if (added <= 0)
+    return 0;
+  mainGrid.SetColCount(grid.ColCount());
+  const int rows = std::min(grid.RowCount(), mainGrid.RowCount());
+  for (int c = first; c < grid.ColCount(); ++c)
+    for (int r = 0; r < rows; ++r)
+      mainGrid.SetCell(c, r, grid.Cell(c, r));
+  return added;
 }
 
 } // namespace tessaly

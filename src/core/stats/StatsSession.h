@@ -63,4 +63,9 @@ struct XYPlotResults {
 
 XYPlotResults RunXYPlot(StatsSession& session, RunControl& control, Messages& messages);
 
+// The columns a procedure appended to the package's data grid beyond the main grid's (the
+// "Predictions,residuals,C.I.'s to grid" columns), appended to `mainGrid` as new columns
+// with their titles, where the user sees and can save them; their number.
+int TakeAppendedColumns(const StatsPackage& package, StringGrid& mainGrid);
+
 } // namespace tessaly

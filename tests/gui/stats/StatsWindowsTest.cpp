@@ -249,6 +249,36 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   EXPECT_EQ(package.GridVariableCount, 11);
   EXPECT_EQ(package.DataGrid.Cell(5, 0), "Pred.z");
   EXPECT_EQ(package.DataGrid.Cell(7, 1), session.package.DataGrid.Cell(7, 1));
+  // The main grid holds them as new titled columns, marked modified so they can be saved.
+  ASSERT_EQ(ws.MainGrid.ColCount(), 12);
+  const char* const names[7] = {"Pred.z",     "z Resid.", "Pred.Raw", "Raw Resid.",
+                                "StdErrPred", "Low 95%",  "Top 95%"};
+  for (int c = 0; c < 7; ++c) {
+    EXPECT_EQ(Cell(5 + c, 0), names[c]);
+    for (int r = 1; r <= 20; ++r)
+      EXPECT_EQ(Cell(5 + c, r), session.package.DataGrid.Cell(5 + c, r));
+  }
+  EXPECT_EQ(Cell(1, 0), "richness"); // the data stay
+  EXPECT_TRUE(main->Modified());
+  EXPECT_TRUE(main->isWindowModified());
+  EXPECT_EQ(main->MainGrid->model()->columnCount(), 12);
+}
+
+// Without the predictions box nothing reaches the main grid and nothing is marked.
+TEST_F(StatsWindows, StepwiseWithoutPredictionsLeavesTheMainGrid) {
+  const StringGrid before = ws.MainGrid;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TStepFwdFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->AllClick();
+    Select(dialog->ListBox1, {"richness"});
+    dialog->DepInClick();
+    WhenModal([](QWidget* output) { static_cast<QDialog*>(output)->accept(); });
+    dialog->OKButton->click();
+  });
+  StatisticsItem("&Forward stepwise regression...")->trigger();
+  EXPECT_EQ(ws.MainGrid, before);
+  EXPECT_FALSE(main->Modified());
 }
 
 TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability) {
