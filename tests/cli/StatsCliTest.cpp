@@ -232,6 +232,39 @@ TEST_F(StatsCli, AFitThatLostRankSaysSoOnStandardError) {
   EXPECT_EQ(plain.out.find("WARNING!"), std::string::npos);
 }
 
+// Names in a Latin-1 file are given and printed byte for byte; the JSON document holds them
+// as their characters.
+TEST_F(StatsCli, EightBitNamesRoundTripOnTheCommandLine) {
+  const std::string hoehe = "H\xF6he", flaeche = "Fl\xE4"
+                                                 "che";
+  Write("latin1.txt", "site " + hoehe + " " + flaeche +
+                          " rain\r\ns1 3 1 7\r\ns2 5 2 1\r\n"
+                          "s3 4 3 9\r\ns4 8 4 2\r\ns5 9 5 6\r\ns6 7 6 3\r\n");
+  const CliResult step = Run({"stepwise", "--data", "latin1.txt", "--dep", hoehe, "--vars",
+                              flaeche + ",rain", "--json", "s.json"});
+  ASSERT_EQ(step.status, 0) << step.err;
+  const auto right = [](const std::string& name, std::size_t width) {
+    return std::string(width - name.size(), ' ') + name;
+  };
+  EXPECT_NE(step.out.find("\r\nVariables" + right(flaeche, 13) + right("rain", 13) +
+                          right(hoehe, 13) + "\r\n"),
+            std::string::npos)
+      << step.out;
+  EXPECT_NE(ReadAll(dir_ / "s.json").find("\"dependent\": \"H\xC3\xB6he\""), std::string::npos);
+  const CliResult block =
+      Run({"block-regression", "--data", "latin1.txt", "--dep", hoehe, "--block", flaeche});
+  ASSERT_EQ(block.status, 0) << block.err;
+  EXPECT_NE(block.out.find("\r\n" + right(flaeche, 10) + "     0.813"), std::string::npos)
+      << block.out;
+  // The same name in UTF-8 is another name.
+  const CliResult utf8 =
+      Run({"block-regression", "--data", "latin1.txt", "--dep", "H\xC3\xB6he", "--block", flaeche});
+  EXPECT_EQ(utf8.status, 2);
+  EXPECT_EQ(
+      utf8.err.rfind("tessaly-cli: --dep: no variable of latin1.txt is named 'H\xC3\xB6he'", 0),
+      0u);
+}
+
 TEST_F(StatsCli, XYPlotDescribesAndDrawsAPicture) {
   const CliResult r = Run({"xyplot", "--data", "islands.txt", "--x", "area", "--y", "richness",
                            "--describe", "--band", "--png", "plot.png", "--size", "640x480"});

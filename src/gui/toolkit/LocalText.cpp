@@ -1,13 +1,25 @@
 #include "gui/toolkit/LocalText.h"
 
+#include "core/toolkit/EightBitText.h"
+
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidgetItem>
 #include <QStringList>
 
 namespace tessaly::gui {
 
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+namespace {
 
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
+const char* const kBytesProperty = "tessalyLocalBytes";
+
+} // namespace
+
+QString FromLocal(const std::string& text) {
+  return QString::fromStdString(tessaly::EightBitToUtf8(text));
+}
+
+std::string ToLocal(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::filesystem::path ToPath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
@@ -18,6 +30,37 @@ QString JoinLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines)
     list << FromLocal(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return list.join('\n');
+}
+
+QListWidgetItem* LocalItem(const std::string& bytes) {
+  auto* item = new QListWidgetItem(FromLocal(bytes));
+  item->setData(Qt::UserRole, QByteArray::fromStdString(bytes));
+  return item;
+}
+
+std::string ItemBytes(const QListWidgetItem* item) {
+  const QVariant bytes = item->data(Qt::UserRole);
+  return bytes.isValid() ? bytes.toByteArray().toStdString() : ToLocal(item->text());
+}
+
+void SetLocalText(QLineEdit* edit, const std::string& bytes) {
+  edit->setText(FromLocal(bytes));
+  edit->setProperty(kBytesProperty, QByteArray::fromStdString(bytes));
+}
+
+std::string LocalText(const QLineEdit* edit) {
+  const QVariant kept = edit->property(kBytesProperty);
+  if (kept.isValid()) {
+    const std::string bytes = kept.toByteArray().toStdString();
+    if (FromLocal(bytes) == edit->text())
+      return bytes;
+  }
+  return ToLocal(edit->text());
+}
+
+std::string ShownTexts::Bytes(const QString& text) const {
+  const auto found = bytes_.constFind(text);
+  return found != bytes_.constEnd() ? found.value() : ToLocal(text);
 }
 
 } // namespace tessaly::gui
