@@ -54,7 +54,7 @@ const char* const kFooter =
 
 bool lostData = false;
 
-const std::set<std::string> kInputFileOptions{"--data", "--map",   "--in",
+const std::set<std::string> kInputFileOptions{"--data", "--map",   "--in",        "--matrix",
                                               "--file", "--range", "--batch-list"};
 const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
 const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",

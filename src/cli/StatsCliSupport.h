@@ -8,6 +8,8 @@
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/ResultsJson.h"
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,14 +34,28 @@ inline void AddDataOption(CLI::App& app, std::string& data) {
       ->required();
 }
 
-// --data FILE and --dep NAME of the regression commands.
-inline void AddDataAndDependentOptions(CLI::App& app, std::string& data, std::string& dependent) {
-  AddDataOption(app, data);
-  app.add_option("--dep", dependent,
-                 "the dependent variable (names match exactly; the last\ncolumn of that name "
-                 "is used)")
-      ->type_name("NAME")
-      ->required();
+// --data FILE or --matrix FILE, and --dep NAME, of the regression commands. Which of the
+// first two is given, and whether --dep must be, the command checks once the line is parsed.
+inline CLI::Option* AddInputAndDependentOptions(CLI::App& app, std::string& data,
+                                                std::string& matrix, std::string& dependent,
+                                                const std::string& matrixHelp,
+                                                const std::string& dependentHelp) {
+  app.add_option("--data", data,
+                 "the data matrix (row 0 the variable names, column 0 row\nlabels); or --matrix")
+      ->type_name("FILE");
+  app.add_option("--matrix", matrix, matrixHelp)->type_name("FILE");
+  return app.add_option("--dep", dependent, dependentHelp)->type_name("NAME");
+}
+
+// The first of `names` that no variable of the loaded package is named: a usage error text
+// naming it and the option that gave it ("--dep: no variable of FILE is named 'X'"), or an
+// empty text. An empty name is left to the procedure, which says what is missing.
+inline std::string UnknownName(const StatsPackage& package, const std::string& option,
+                               const std::vector<std::string>& names, const std::string& file) {
+  for (const auto& name : names)
+    if (!name.empty() && FindVariableColumn(package, name) == 0)
+      return option + ": no variable of " + file + " is named '" + name + "'";
+  return "";
 }
 
 // --precise: the precise fit in place of the correlation matrix.
@@ -90,12 +106,21 @@ auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure pr
 }
 
 // What the package's report commands (block-regression, stepwise) share beyond their own
-// dialog's settings: the data file, the printed matrices and the JSON document.
+// dialog's settings: the data file or the matrix file, the printed matrices and the JSON
+// document.
 struct ReportCommandLine {
   StatsSession session;
-  std::string data, show;
+  std::string data, matrix, show;
   CLI::Option* showOption = nullptr;
   MachineReadableOutputs machine;
+};
+
+// How a report command takes its input: `load` reads it into the session (false, message
+// shown, when it cannot), `unknownName` then gives the usage error of a name the command line
+// gave that matches none of its variables (empty when all match).
+struct ReportInput {
+  std::function<bool(Messages&)> load;
+  std::function<std::string()> unknownName;
 };
 
 // --show and --json, declared after the command's own options.
@@ -104,19 +129,38 @@ inline void AddReportOutputOptions(CLI::App& app, ReportCommandLine& line) {
   AddMachineReadableOptions(app, line.machine, false);
 }
 
-// Reads --show into the procedure's `boxes`, loads the data file and runs the procedure:
-// the window's text when it completed, and the fits as JSON to --json (made by `toJson`);
-// nothing when a message ended it.
+// Reads --show into the procedure's `boxes`, loads the input, checks the names and runs the
+// procedure: the window's text when it completed, and the fits as JSON to --json (made by
+// `toJson`); nothing when a message ended it. A fit that lost rank says so in the report and,
+// in the same words, on standard error; the run still completes.
 template <typename Procedure, typename ToJson>
 int RunReportCommand(const CLI::App& command, ReportCommandLine& line, ReportBoxes& boxes,
-                     Procedure procedure, ToJson toJson) {
+                     const ReportInput& input, Procedure procedure, ToJson toJson) {
   std::string error;
   if (!ReadShow(line.showOption, line.show, boxes, error))
     return UsageError(command, error);
+  if (line.data.empty() == line.matrix.empty())
+    return UsageError(command, "give either --data FILE or --matrix FILE");
   StderrMessages messages;
-  const StatsReportResults results = LoadAndRun(line.session, line.data, procedure, messages);
+  if (!input.load(messages))
+    return kExitStopped;
+  error = input.unknownName();
+  if (!error.empty())
+    return UsageError(command, error);
+  bool abort = false;
+  RunControl control(abort);
+  const StatsReportResults results = procedure(line.session, control, messages);
   if (!results.completed)
     return kExitStopped;
+  std::vector<std::string> warnings;
+  for (const FitRecord& fit : results.fits)
+    if (fit.zeroedSingularValues > 0) {
+      std::string warning = RankLossWarning(fit.zeroedSingularValues);
+      if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+        warnings.push_back(std::move(warning));
+    }
+  for (const std::string& warning : warnings)
+    messages.Show(warning);
   const bool printed = PrintWindow(results.lines) == kExitOk;
   const bool written = WriteMachineReadable(
       line.machine, [&] { return JsonText(toJson(line.session, results, line.data)); });

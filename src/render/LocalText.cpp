@@ -1,13 +1,17 @@
 #include "render/LocalText.h"
 
+#include "core/toolkit/EightBitText.h"
+
 #include <QFile>
 #include <QStringList>
 
 namespace tessaly::render {
 
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+QString FromLocal(const std::string& text) {
+  return QString::fromStdString(tessaly::EightBitToUtf8(text));
+}
 
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
+std::string ToLocal(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::filesystem::path ToPath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());

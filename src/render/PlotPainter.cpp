@@ -2,6 +2,8 @@
 
 #include "render/DensityRaster.h"
 
+#include "gui/toolkit/LocalText.h"
+
 #include <QFontMetrics>
 #include <QPolygon>
 
@@ -87,7 +89,7 @@ void PaintPlot(QPainter& painter, const std::vector<PlotShape>& shapes) {
       break;
     }
     case PlotShape::Kind::Text: {
-      const QString text = QString::fromLocal8Bit(s.text.c_str());
+      const QString text = FromLocal(s.text);
       int x = s.points[0].x;
       if (s.align == TextAlign::Center)
         x -= metrics.horizontalAdvance(text) / 2;

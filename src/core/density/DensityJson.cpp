@@ -61,6 +61,7 @@ nlohmann::ordered_json DensityJson(const DensitySettings& s, const DensityResult
         StatisticJson(statistic.summary, statistic.histogram, reportsSes);
   }
   document["statistics"] = std::move(statistics);
+  document["fits"] = {{"count", r.fitCount}, {"rankLost", r.rankLostFits}};
   document["grids"] = {{"input", GridJson(r.inputGrid)},
                        {"lastSimulated", GridJson(r.simulationGrid)}};
   return document;

@@ -19,7 +19,8 @@ const std::array<std::string, kDensityStatisticCount>& DensityJsonNames();
 
 // Inputs (the data file as an absolute path, the column and its title, both models, the seed
 // used, iterations), the seven statistics blocks (SES with the growth parameter and the
-// y-intercept, which the report prints with one) and the input and last simulated grids.
+// y-intercept, which the report prints with one), the number of fits and of fits that lost
+// rank ("fits": {"count", "rankLost"}) and the input and last simulated grids.
 nlohmann::ordered_json DensityJson(const DensitySettings& settings, const DensityResults& results,
                                    const std::string& dataPath);
 

@@ -21,6 +21,7 @@ void DensityModels::ResetState() {
   RandomWalkVariance = GrowthRate = GrowthVariance = Model2Variance = NoLagSlope = 0;
   ObservedIntercept = ObservedSlope = ObservedSlope2 = ObservedRegressionVariance = 0;
   SimGrowthRate = SimGrowthVariance = SimModel2Variance = 0;
+  FitCount = RankLostFits = 0;
   package_.LastFit = LastFitRecord{};
   package_.DataGrid.Resize(2, 2);
   package_.DataGrid.ClearCells();
@@ -107,7 +108,10 @@ void DensityModels::AddOneLagColumn() {
 void DensityModels::Fit() {
   procedure_.SetUpForLag(package_);
   bool abortRequested = false; // DepVar is always named here
-  DoRegression(package_, procedure_, fitMessages_, &abortRequested);
+  const bool fitted = DoRegression(package_, procedure_, fitMessages_, &abortRequested);
+  ++FitCount;
+  if (fitted && procedure_.LastTrialFit.zeroedSingularValues > 0)
+    ++RankLostFits;
 }
 
 void DensityModels::RandomWalk_Observed() {

@@ -69,8 +69,13 @@ public:
   int NullModel = 0;
   int AlternativeModel = 0;
 
-  // Every estimate 0, LastFit 0, the package's data grid emptied, DepVar and the block
-  // list empty: a run depends only on its own inputs.
+  // The fits of the run so far, and those whose inversion set singular values to zero (their
+  // coefficients are not the least-squares fit): a run says so once, not once per fit.
+  int FitCount = 0;
+  int RankLostFits = 0;
+
+  // Every estimate and fit count 0, LastFit 0, the package's data grid emptied, DepVar and the
+  // block list empty: a run depends only on its own inputs.
   void ResetState();
 
   // Reads data rows 1 .. N of `column` into Counts and sizes the arrays. A value that is not

@@ -43,6 +43,12 @@ private:
 
 } // namespace
 
+std::string DensityRankLossWarning(int rankLostFits, int fitCount) {
+  return "WARNING! " + std::to_string(rankLostFits) + " of " + std::to_string(fitCount) +
+         " fits set singular values below 1e-6 to zero: their coefficients are not the "
+         "least-squares solution.";
+}
+
 const std::array<std::string, kDensityStatisticCount>& DensityTabNames() {
   static const std::array<std::string, kDensityStatisticCount> names{
       "Exponential Growth", "Exponential Variance", "Slope",           "Slope 2",
@@ -154,6 +160,10 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
       SaveOneColumnToFile(session.outputFolder, i, m.N(), m.SimSeries, xTitle, once);
   }
   next.simulatedLogs = GeneralTexts(m.SimSeries);
+  next.fitCount = m.FitCount;
+  next.rankLostFits = m.RankLostFits;
+  if (m.RankLostFits > 0)
+    messages.Show(DensityRankLossWarning(m.RankLostFits, m.FitCount));
 
   const double observed[kDensityStatisticCount] = {
       m.GrowthRate,     m.GrowthVariance,    m.ObservedSlope,

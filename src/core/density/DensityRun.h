@@ -72,7 +72,14 @@ struct DensityResults {
   StringGrid simulationGrid{2, 1}; // row titles and the last simulated series in F
   std::vector<std::string> summary;
   std::vector<std::string> fitReport; // the output window's text of the last fit
+  // The regressions of the run, and those that lost rank (DensityRankLossWarning).
+  int fitCount = 0;
+  int rankLostFits = 0;
 };
+
+// The run's one message when `rankLostFits` (> 0) of its `fitCount` fits set singular values
+// to zero.
+std::string DensityRankLossWarning(int rankLostFits, int fitCount);
 
 // The seven lines of a statistic's tab.
 std::vector<std::string> DensityTabLines(const DensityResults& results, DensityStatisticId id);

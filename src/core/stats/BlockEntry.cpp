@@ -104,7 +104,8 @@ struct LastTrial {
 
 // The trials of blocks 1 .. BlockNumber - 1 against the dependent's column.
 bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColumn,
-               double minimumProbability, Messages& messages, LastTrial& last) {
+               double minimumProbability, const MatrixFileContent* matrixInput, Messages& messages,
+               LastTrial& last) {
   OutputReport& out = package.Output;
   const ReportBoxes& boxes = p.Boxes;
   double r2Before = 0.0;
@@ -131,23 +132,29 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
     }
     int n = 0;
     const PreciseTriangle triangle =
-        p.Precise ? ReadPreciseTriangle(package, g, columns) : PreciseTriangle{};
-    if (boxes.crossProducts && out.Recording()) {
-      CrossProductMatrix(package, g, columns, matrix, false, n);
-      PrintMatrix(out, matrix, g, g, "Cross-Products Matrix", names, names, n);
-    }
+        p.Precise && !matrixInput ? ReadPreciseTriangle(package, g, columns) : PreciseTriangle{};
     bool zeroVariance = false;
-    if (boxes.covariances && out.Recording()) {
+    if (matrixInput) {
+      // The file holds the correlations themselves: there are no cases to sum products over.
+      MatrixFileCorrelations(*matrixInput, g, columns, matrix, means, variances, sds, zeroVariance,
+                             n);
+    } else {
+      if (boxes.crossProducts && out.Recording()) {
+        CrossProductMatrix(package, g, columns, matrix, false, n);
+        PrintMatrix(out, matrix, g, g, "Cross-Products Matrix", names, names, n);
+      }
+      if (boxes.covariances && out.Recording()) {
+        if (p.Precise)
+          PreciseCovarianceMatrix(triangle, matrix, means, variances, sds, zeroVariance, n);
+        else
+          CovarianceMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
+        PrintMatrix(out, matrix, g, g, "Variance-Covariance Matrix", names, names, n);
+      }
       if (p.Precise)
-        PreciseCovarianceMatrix(triangle, matrix, means, variances, sds, zeroVariance, n);
+        PreciseCorrelationMatrix(triangle, matrix, means, variances, sds, zeroVariance, n);
       else
-        CovarianceMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
-      PrintMatrix(out, matrix, g, g, "Variance-Covariance Matrix", names, names, n);
+        CorrelationMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
     }
-    if (p.Precise)
-      PreciseCorrelationMatrix(triangle, matrix, means, variances, sds, zeroVariance, n);
-    else
-      CorrelationMatrix(package, g, columns, matrix, means, variances, sds, zeroVariance, n);
     if (boxes.correlations)
       PrintMatrix(out, matrix, g, g, "Product-Moment Correlations Matrix", names, names, n);
     if (boxes.means)
@@ -165,10 +172,13 @@ bool RunTrials(StatsPackage& package, BlockEntryProcedure& p, int dependentColum
       positions[std::size_t(i)] = i + 1;
     out.SetFitHeading("Trial block " + std::to_string(r));
     const RegressionFit fit =
-        p.Precise ? PreciseRegressionReport(package, triangle, n, g, k, positions, work, names,
-                                            variances, 1.0, true, false, messages)
-                  : RegressionReport(package, n, g, k, positions, matrix, work, names, means,
-                                     variances, 1.0, true, false, false, messages);
+        p.Precise && !matrixInput
+            ? PreciseRegressionReport(package, triangle, n, g, k, positions, work, names, variances,
+                                      1.0, true, false, messages)
+            : RegressionReport(package, n, g, k, positions, matrix, work, names, means, variances,
+                               1.0, true, false, false, messages);
+    if (fit.refused)
+      return false;
     p.LastTrialFit = fit;
     const double r2 = fit.rSquared;
     // A variable the precise fit could not estimate brings no degree of freedom.
@@ -243,7 +253,7 @@ bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messa
     return false;
   LastTrial last;
   try {
-    return RunTrials(package, p, dependent, minimumProbability, messages, last);
+    return RunTrials(package, p, dependent, minimumProbability, nullptr, messages, last);
   } catch (const InvalidNumberError& error) {
     messages.Show(error.what());
     return false;
@@ -251,7 +261,12 @@ bool DoRegression(StatsPackage& package, BlockEntryProcedure& p, Messages& messa
 }
 
 bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
-                            const std::filesystem::path& matrixPath, Messages& messages) {
+                            const std::filesystem::path& matrixPath, Messages& messages,
+                            const MatrixFileContent* matrixInput) {
+  if (p.Precise && matrixInput) {
+    messages.Show("The precise fit needs the data: a matrix file holds only their correlations.");
+    return false;
+  }
   if (!StartFirstBlock(package, p, messages))
     return false;
   double minimumProbability = 0.05;
@@ -264,14 +279,22 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
       out.Add(kPreciseMethodLine);
     LastTrial last;
     try {
-      ok = RunTrials(package, p, dependent, minimumProbability, messages, last);
+      ok = RunTrials(package, p, dependent, minimumProbability, matrixInput, messages, last);
+      // Predictions need the cases, which a matrix file does not hold.
+      if (matrixInput)
+        p.Boxes.predictions = false;
       if (ok && last.ran && (p.Boxes.predictions || p.Boxes.saveMatrix)) {
         const int g = int(last.columns.size());
         int k = g - 1;
         bool zeroVariance = false;
+        const bool precise = p.Precise && !matrixInput;
         const PreciseTriangle triangle =
-            p.Precise ? ReadPreciseTriangle(package, g, last.columns) : PreciseTriangle{};
-        if (p.Precise)
+            precise ? ReadPreciseTriangle(package, g, last.columns) : PreciseTriangle{};
+        if (matrixInput)
+          MatrixFileCorrelations(*matrixInput, g, last.columns, last.correlations, last.means,
+                                 last.variances, last.standardDeviations, zeroVariance,
+                                 last.caseCount);
+        else if (precise)
           PreciseCorrelationMatrix(triangle, last.correlations, last.means, last.variances,
                                    last.standardDeviations, zeroVariance, last.caseCount);
         else
@@ -284,13 +307,13 @@ bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& p,
           DblDyneMat work;
           out.SetFitHeading("Predictions");
           const RegressionFit fit =
-              p.Precise ? PreciseRegressionReport(package, triangle, last.caseCount, g, k,
-                                                  positions, work, last.names, last.variances, 1.0,
-                                                  true, false, messages)
-                        : RegressionReport(package, last.caseCount, g, k, positions,
-                                           last.correlations, work, last.names, last.means,
-                                           last.variances, 1.0, true, false, false, messages);
-          if (!fit.varianceError)
+              precise ? PreciseRegressionReport(package, triangle, last.caseCount, g, k, positions,
+                                                work, last.names, last.variances, 1.0, true, false,
+                                                messages)
+                      : RegressionReport(package, last.caseCount, g, k, positions,
+                                         last.correlations, work, last.names, last.means,
+                                         last.variances, 1.0, true, false, false, messages);
+          if (!fit.varianceError && !fit.refused)
             PredictionsToGrid(package, last.columns, g, work, last.means, last.standardDeviations,
                               fit.betas, fit.stdErrorEstimate, positions, k, messages);
         }

@@ -3,6 +3,7 @@
 // in the model only when the increase in R squared it brings is significant. The density
 // analysis fits every model through DoRegression; the block-entry dialog runs all its blocks
 // through RunBlockEntryProcedure.
+#include "core/stats/MatrixFile.h"
 #include "core/stats/RegressionReport.h"
 #include "core/stats/StatsPackage.h"
 
@@ -67,7 +68,11 @@ bool DoRegression(StatsPackage& package, BlockEntryProcedure& procedure, Message
 // current block list, tried in order under the title "Block Entry Multiple Regression by
 // Hollis"; then the predictions and the matrix file the boxes ask for (`matrixPath` names
 // the matrix file; empty skips the save). The block tables are released at the end.
+// With `matrixInput` the correlations, means, standard deviations and case count come from
+// that matrix file, whose labels the package's grid then holds as its variable names (see
+// LoadMatrixVariables); the cross-products, covariances and predictions are not available.
 bool RunBlockEntryProcedure(StatsPackage& package, BlockEntryProcedure& procedure,
-                            const std::filesystem::path& matrixPath, Messages& messages);
+                            const std::filesystem::path& matrixPath, Messages& messages,
+                            const MatrixFileContent* matrixInput = nullptr);
 
 } // namespace tessaly

@@ -20,6 +20,9 @@ struct FitRecord {
   double f = 0, probability = 0, df1 = 0, df2 = 0;
   double stdErrorEstimate = 0;
   double constant = 0;
+  // Singular values the inversion set to zero: more than 0 and the fit is not the
+  // least-squares solution.
+  int zeroedSingularValues = 0;
   std::vector<FitCoefficient> coefficients;
   bool precise = false;             // fitted by the precise fit, which also gives:
   double constantStandardError = 0; // the standard error of the constant

@@ -5,6 +5,7 @@
 #include "core/toolkit/ReportBlocks.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tessaly {
 
@@ -58,8 +59,13 @@ bool ReadMatrixFile(MatrixFileContent& content, const std::filesystem::path& pat
     messages.Show("Error opening file " + path.string() + ".");
     return false;
   }
+  return ReadMatrixFileText(bytes, path.string(), content, messages);
+}
+
+bool ReadMatrixFileText(const std::string& bytes, const std::string& name,
+                        MatrixFileContent& content, Messages& messages) {
   const auto bad = [&] {
-    messages.Show("Error reading matrix file " + path.string() + ".");
+    messages.Show("Error reading matrix file " + name + ".");
     return false;
   };
   const std::vector<std::string> lines = SplitFileLines(bytes);
@@ -77,22 +83,68 @@ bool ReadMatrixFile(MatrixFileContent& content, const std::filesystem::path& pat
     c.rowLabels.push_back(lines[at++]);
   for (int j = 0; j < c.columns; ++j)
     c.columnLabels.push_back(lines[at++]);
-  const auto real = [&](double& value) { return TextToReal(lines[at++], value); };
+  // The procedures square these values and multiply them together: larger ones are refused
+  // here, before anything is computed from them.
+  const auto real = [&](double& value) {
+    const std::size_t line = at;
+    if (!TextToReal(lines[at++], value))
+      return bad();
+    if (std::isfinite(value) && std::fabs(value) <= kLargestMatrixFileValue)
+      return true;
+    messages.Show("Error reading matrix file " + name + ": the value on line " +
+                  std::to_string(line + 1) + " is too large to compute with.");
+    return false;
+  };
   c.means.assign(std::size_t(c.columns), 0.0);
   c.standardDeviations.assign(std::size_t(c.columns), 0.0);
   c.matrix.assign(std::size_t(c.rows), DblDyneVec(std::size_t(c.columns), 0.0));
   for (int j = 0; j < c.columns; ++j)
     if (!real(c.means[j]))
-      return bad();
+      return false;
   for (int j = 0; j < c.columns; ++j)
     if (!real(c.standardDeviations[j]))
-      return bad();
+      return false;
   for (int i = 0; i < c.rows; ++i)
     for (int j = 0; j < c.columns; ++j)
       if (!real(c.matrix[i][j]))
-        return bad();
+        return false;
   content = std::move(c);
   return true;
+}
+
+bool ReadRegressionMatrixFile(MatrixFileContent& content, const std::filesystem::path& path,
+                              Messages& messages) {
+  MatrixFileContent c;
+  if (!ReadMatrixFile(c, path, messages))
+    return false;
+  if (c.rows != c.columns || c.rows < 2) {
+    messages.Show("Error reading matrix file " + path.string() + ".");
+    return false;
+  }
+  content = std::move(c);
+  return true;
+}
+
+void MatrixFileCorrelations(const MatrixFileContent& content, int count,
+                            const IntDyneVec& positions, DblDyneMat& correlations,
+                            DblDyneVec& means, DblDyneVec& variances,
+                            DblDyneVec& standardDeviations, bool& zeroVariance, int& caseCount) {
+  const std::size_t g = std::size_t(count > 0 ? count : 0);
+  correlations.assign(g, DblDyneVec(g, 0.0));
+  means.assign(g, 0.0);
+  variances.assign(g, 0.0);
+  standardDeviations.assign(g, 0.0);
+  zeroVariance = false;
+  for (std::size_t i = 0; i < g; ++i) {
+    const std::size_t pi = std::size_t(positions[i] - 1);
+    means[i] = content.means[pi];
+    standardDeviations[i] = content.standardDeviations[pi];
+    variances[i] = standardDeviations[i] * standardDeviations[i];
+    zeroVariance = zeroVariance || !(variances[i] > 0.0);
+    for (std::size_t j = 0; j < g; ++j)
+      correlations[i][j] = content.matrix[pi][std::size_t(positions[j] - 1)];
+  }
+  caseCount = content.caseCount;
 }
 
 } // namespace tessaly

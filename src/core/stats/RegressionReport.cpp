@@ -11,6 +11,12 @@
 
 namespace tessaly {
 
+std::string RankLossWarning(int zeroed) {
+  return "WARNING! " + std::to_string(zeroed) +
+         (zeroed == 1 ? " singular value below 1e-6 was" : " singular values below 1e-6 were") +
+         " set to zero: the fit is not the least-squares solution.";
+}
+
 RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variableCount, int& k,
                                IntDyneVec& independents, const DblDyneMat& correlations,
                                DblDyneMat& work, const StrDyneVec& names, const DblDyneVec& means,
@@ -31,10 +37,17 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
     indepNames[i] = names[pi];
     rxy[i] = correlations[pi][y];
   }
-  InvertBySvd(work, k, messages);
+  const SvdInversion inversion = InvertBySvd(work, k, messages);
+  if (inversion.refused) {
+    fit.refused = true;
+    return fit;
+  }
+  fit.zeroedSingularValues = inversion.zeroedSingularValues;
   if (printInverse && print)
     PrintMatrix(out, work, k, k, "Inverse of independent variables matrix", indepNames, indepNames,
                 caseCount);
+  if (print && fit.zeroedSingularValues > 0)
+    out.Add(RankLossWarning(fit.zeroedSingularValues));
 
   fit.betas.assign(std::size_t(k > 0 ? k : 0), 0.0);
   double r2 = 0.0;
@@ -76,6 +89,7 @@ RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variabl
     record.df1 = k;
     record.df2 = dfe;
     record.stdErrorEstimate = see;
+    record.zeroedSingularValues = fit.zeroedSingularValues;
     out.Add(StatsPrintf("%8s%10s%10s%12s%5s%5s", {"R", "R2", "F", "Prob.>F", "DF1", "DF2"}));
     out.Add(StatsPrintf("%8.3f%10.3f%10.3f%10.3f%5.0f%5.0f",
                         {std::sqrt(r2), r2, F, prob, double(k), dfe}));

@@ -18,14 +18,23 @@ struct RegressionFit {
   double constant = 0;
   bool varianceError = false; // the residual variance was not positive: no coefficients
   int collinear = 0;          // independents a precise fit found to be combinations of the others
+  // Singular values of the independents' correlations that the inversion took as zero: the
+  // coefficients are then not the least-squares fit.
+  int zeroedSingularValues = 0;
+  bool refused = false; // the inversion refused the correlations: no fit, LastFit unchanged
 };
+
+// The report's line, and the command line's warning, for a fit whose inversion set
+// `zeroed` (> 0) singular values to zero.
+std::string RankLossWarning(int zeroed);
 
 // The regression of the variable at position `variableCount` of `correlations` (1-based
 // positions) on the k independents listed in `independents` (1-based positions). `means` and
 // `variances` are indexed by position - 1, `names` too. `work` receives the inverse of the
 // independents' correlations. Appends the report to package.Output when `print` is set and
 // fills package.LastFit. With `remove`, independents whose p exceeds `removalThreshold` are
-// taken out of `independents` and k.
+// taken out of `independents` and k. A fit that lost rank opens its report with
+// RankLossWarning; correlations the inversion refuses (message shown) give no fit at all.
 RegressionFit RegressionReport(StatsPackage& package, int caseCount, int variableCount, int& k,
                                IntDyneVec& independents, const DblDyneMat& correlations,
                                DblDyneMat& work, const StrDyneVec& names, const DblDyneVec& means,

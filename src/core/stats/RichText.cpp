@@ -1,5 +1,8 @@
 #include "core/stats/RichText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -70,6 +73,12 @@ std::string LinesToRtf(const std::vector<std::string>& lines, const std::string&
         out.push_back(char(cp));
       } else if (cp == '\t') {
         out += "\\tab ";
+      } else if (cp < 0x20) {
+        // A raw line end or other control byte would be skipped when read back.
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\'";
+        out.push_back(kHex[cp >> 4]);
+        out.push_back(kHex[cp & 15]);
       } else if (cp < 0x80) {
         out.push_back(char(cp));
       } else if (cp < 0x10000) {
@@ -146,9 +155,16 @@ bool RtfToLines(std::string_view rtf, std::vector<std::string>& lines) {
       continue;
     }
     if (s == '\'') { // \'hh: a byte of the ANSI code page, read as Latin-1
-      const std::string hex(rtf.substr(i + 1, 2));
-      i += 3;
-      emit(std::uint32_t(std::strtoul(hex.c_str(), nullptr, 16)));
+      ++i;
+      std::uint32_t byte = 0;
+      int digits = 0;
+      for (; digits < 2 && i < n && std::isxdigit(static_cast<unsigned char>(rtf[i]));
+           ++i, ++digits)
+        byte = byte * 16 + std::uint32_t(std::isdigit(static_cast<unsigned char>(rtf[i]))
+                                             ? rtf[i] - '0'
+                                             : (rtf[i] | 0x20) - 'a' + 10);
+      if (digits > 0) // without a digit there is no byte; what follows is text
+        emit(byte);
       continue;
     }
     if (s == '*') {
@@ -176,7 +192,9 @@ bool RtfToLines(std::string_view rtf, std::vector<std::string>& lines) {
     }
     if (i < n && rtf[i] == ' ')
       ++i; // the delimiter belongs to the control word
-    const int value = number.empty() ? 0 : std::atoi(number.c_str());
+    // strtol saturates where atoi's overflow is undefined.
+    const long parsed = number.empty() ? 0 : std::strtol(number.c_str(), nullptr, 10);
+    const int value = int(std::clamp(parsed, long(INT_MIN), long(INT_MAX)));
     if (word == "par" || word == "line") {
       if (!groups.back().skip) {
         out.push_back(line);
@@ -187,7 +205,8 @@ bool RtfToLines(std::string_view rtf, std::vector<std::string>& lines) {
     } else if (word == "uc") {
       groups.back().uc = value;
     } else if (word == "u") {
-      std::uint32_t unit = std::uint32_t(value < 0 ? value + 0x10000 : value);
+      // \uN is a signed 16-bit unit; larger numbers keep their low 16 bits.
+      std::uint32_t unit = std::uint32_t(value) & 0xFFFF;
       const int skipAfter = groups.back().uc;
       if (unit >= 0xD800 && unit < 0xDC00) {
         highSurrogate = unit;

@@ -17,6 +17,11 @@ nlohmann::ordered_json ShowJson(const ReportBoxes& boxes) {
   return show;
 }
 
+// The file the run read: "data", or "matrix" when the correlations came from a matrix file.
+nlohmann::ordered_json InputJson(bool matrix, const std::string& path) {
+  return {matrix ? "matrix" : "data", AbsolutePathText(path)};
+}
+
 nlohmann::ordered_json WithFits(nlohmann::ordered_json document,
                                 const StatsReportResults& results) {
   nlohmann::ordered_json fits = nlohmann::ordered_json::array();
@@ -52,7 +57,8 @@ nlohmann::ordered_json FitJson(const FitRecord& fit) {
                                  {"df1", fit.df1},
                                  {"df2", fit.df2},
                                  {"stdErrorOfEstimate", fit.stdErrorEstimate},
-                                 {"constant", fit.constant}};
+                                 {"constant", fit.constant},
+                                 {"zeroedSingularValues", fit.zeroedSingularValues}};
   if (fit.precise)
     json["constantStandardError"] = fit.constantStandardError;
   json["coefficients"] = std::move(coefficients);
@@ -74,27 +80,33 @@ nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
                                       const StatsReportResults& results,
                                       const std::string& dataPath) {
   const BlockEntrySettings& s = session.blockEntry;
+  const bool matrix = session.matrixInput.has_value();
   return WithFits(
-      ResultsDocument("block-regression", WithMethod({{"data", AbsolutePathText(dataPath)},
-                                                      {"dependent", s.dependent},
-                                                      {"blocks", s.blocks},
-                                                      {"inProbText", s.inProb},
-                                                      {"show", ShowJson(s.boxes)}},
-                                                     s.precise)),
+      ResultsDocument(
+          "block-regression",
+          WithMethod({InputJson(matrix, matrix ? session.matrixInputPath.string() : dataPath),
+                      {"dependent", s.dependent},
+                      {"blocks", s.blocks},
+                      {"inProbText", s.inProb},
+                      {"show", ShowJson(s.boxes)}},
+                     s.precise)),
       results);
 }
 
 nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsReportResults& results,
                                     const std::string& dataPath) {
   const StepwiseSettings& s = session.stepwise;
-  return WithFits(ResultsDocument("stepwise", WithMethod({{"data", AbsolutePathText(dataPath)},
-                                                          {"dependent", s.dependent},
-                                                          {"variables", s.variables},
-                                                          {"inProbText", s.inProb},
-                                                          {"outProbText", s.probOut},
-                                                          {"show", ShowJson(s.boxes)}},
-                                                         s.precise)),
-                  results);
+  return WithFits(
+      ResultsDocument("stepwise",
+                      WithMethod({InputJson(s.matrixInput,
+                                            s.matrixInput ? s.matrixInputPath.string() : dataPath),
+                                  {"dependent", s.dependent},
+                                  {"variables", s.variables},
+                                  {"inProbText", s.inProb},
+                                  {"outProbText", s.probOut},
+                                  {"show", ShowJson(s.boxes)}},
+                                 s.precise)),
+      results);
 }
 
 } // namespace tessaly

@@ -11,17 +11,19 @@ namespace tessaly {
 
 // One fit: heading, cases, R, R squared, adjusted R squared, F with its probability and
 // degrees of freedom, the standard error of estimate, the constant and one entry per
-// independent (B, beta, standard error, t, p, VIF, tolerance).
+// independent (B, beta, standard error, t, p, VIF, tolerance); "zeroedSingularValues" counts
+// the singular values the inversion set to zero (more than 0: not the least-squares fit).
 nlohmann::ordered_json FitJson(const FitRecord& fit);
 
-// The block-entry run: inputs (the data file as an absolute path, the dependent, the blocks,
+// The block-entry run: inputs (the data file as an absolute path, or "matrix" and the matrix
+// file's path, the dependent, the blocks,
 // the entry probability, the printed matrices) and its fits.
 nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
                                       const StatsReportResults& results,
                                       const std::string& dataPath);
 
-// The stepwise run: inputs (the data file, the dependent, the variables, both probabilities,
-// the printed matrices) and its fits.
+// The stepwise run: inputs (the data file or the matrix file, the dependent, the variables, both
+// probabilities, the printed matrices) and its fits.
 nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsReportResults& results,
                                     const std::string& dataPath);
 

@@ -12,6 +12,11 @@ bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options) {
   std::string bytes;
   if (ReadFileBytes(path, bytes) != FileReadStatus::Ok)
     return false;
+  ReadOptionsText(bytes, options);
+  return true;
+}
+
+void ReadOptionsText(const std::string& bytes, StatsOptions& options) {
   const std::vector<std::string> lines = SplitFileLines(bytes);
   const std::size_t n = lines.size();
   if (n > 0)
@@ -30,10 +35,9 @@ bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options) {
     options.captionCount = int(k) + 1;
   }
   options.preciseFit = n > 13 && ReadInteger(lines[13]) != 0;
-  return true;
 }
 
-bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options) {
+std::vector<std::string> OptionsFileLines(const StatsOptions& options) {
   std::vector<std::string> lines{"0", std::to_string(options.decimalOption),
                                  std::to_string(options.missingOption),
                                  std::to_string(options.justifyOption), options.directory};
@@ -41,7 +45,11 @@ bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& opt
     lines.push_back(caption);
   if (options.preciseFit)
     lines.push_back("1");
-  return SaveLinesToFile(lines, path);
+  return lines;
+}
+
+bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options) {
+  return SaveLinesToFile(OptionsFileLines(options), path);
 }
 
 char SeparatorOfOption(int decimalOption) { return decimalOption == 1 ? ',' : '.'; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -30,8 +31,12 @@ constexpr const char* kOptionsFileName = "Options.txt";
 // they were, except that a file without the precise-fit line turns it off. False when the
 // file cannot be read (the values stay as they were).
 bool ReadOptionsFile(const std::filesystem::path& path, StatsOptions& options);
-// Writes the file in the same order, the flag as 0, the precise-fit line ("1") only when it
-// is on. False on a write error (the old file stays whole).
+// The same on the file's bytes.
+void ReadOptionsText(const std::string& bytes, StatsOptions& options);
+// The lines WriteOptionsFile writes: the flag as 0, the precise-fit line ("1") only when it is
+// on.
+std::vector<std::string> OptionsFileLines(const StatsOptions& options);
+// Writes the file in the same order. False on a write error (the old file stays whole).
 bool WriteOptionsFile(const std::filesystem::path& path, const StatsOptions& options);
 
 // The decimal separator of the decimal option: ',' for 1, '.' otherwise; and the option of the

@@ -2,10 +2,29 @@
 
 #include "core/stats/PackageFile.h"
 
+#include <algorithm>
+
 namespace tessaly {
 
 bool StatsSession::LoadInput(const std::filesystem::path& dataFile, Messages& messages) {
-  return LoadPackageFile(package, dataFile, messages);
+  if (!LoadPackageFile(package, dataFile, messages))
+    return false;
+  matrixInput.reset();
+  matrixInputPath.clear();
+  return true;
+}
+
+bool StatsSession::LoadMatrixInput(const std::filesystem::path& matrixFile, Messages& messages) {
+  MatrixFileContent content;
+  if (!ReadRegressionMatrixFile(content, matrixFile, messages))
+    return false;
+  StringGrid names(content.columns + 1, 1);
+  for (int c = 0; c < content.columns; ++c)
+    names.SetCell(c + 1, 0, content.columnLabels[std::size_t(c)]);
+  LoadPackageGrid(package, names, matrixFile.string());
+  matrixInput = std::move(content);
+  matrixInputPath = matrixFile;
+  return true;
 }
 
 namespace {
@@ -39,7 +58,8 @@ StatsReportResults RunBlockEntry(StatsSession& session, RunControl& control, Mes
   if (!s.blocks.empty())
     procedure.BlockList = s.blocks.back();
   const bool completed =
-      RunBlockEntryProcedure(session.package, procedure, s.matrixSavePath, messages);
+      RunBlockEntryProcedure(session.package, procedure, s.matrixSavePath, messages,
+                             session.matrixInput ? &*session.matrixInput : nullptr);
   return ReportResults(session.package, completed);
 }
 
@@ -62,6 +82,20 @@ XYPlotResults RunXYPlot(StatsSession& session, RunControl& control, Messages& me
   results.lines = package.Output.Lines();
   results.caption = XYPlotCaption(package.FileNameEdit);
   return results;
+}
+
+int TakeAppendedColumns(const StatsPackage& package, StringGrid& mainGrid) {
+  const StringGrid& grid = package.DataGrid;
+  const int first = mainGrid.ColCount();
+  const int added = grid.ColCount() - first;
+  if (added <= 0)
+    return 0;
+  mainGrid.SetColCount(grid.ColCount());
+  const int rows = std::min(grid.RowCount(), mainGrid.RowCount());
+  for (int c = first; c < grid.ColCount(); ++c)
+    for (int r = 0; r < rows; ++r)
+      mainGrid.SetCell(c, r, grid.Cell(c, r));
+  return added;
 }
 
 } // namespace tessaly

@@ -3,12 +3,14 @@
 // holds the package (data grid, dictionary, output) with those settings, and the entry
 // points that the windows, the command line and the tests all call.
 #include "core/stats/BlockEntry.h"
+#include "core/stats/MatrixFile.h"
 #include "core/stats/StatsPackage.h"
 #include "core/stats/Stepwise.h"
 #include "core/stats/XYPlot.h"
 #include "core/toolkit/RunControl.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,14 @@ public:
   // Reads the data file into the package as the main window's Open and a statistics command
   // would (LoadPackageFile: no grid of texts, a cap of kMaxPackageCells cells).
   bool LoadInput(const std::filesystem::path& dataFile, Messages& messages);
+
+  // In place of a data file, the block-entry procedure can take its correlations, means,
+  // standard deviations and case count from a matrix file: its labels become the package's
+  // variable names (a grid of names without cases). False (message shown) when the file is
+  // not a square matrix file of at least two variables.
+  bool LoadMatrixInput(const std::filesystem::path& matrixFile, Messages& messages);
+  std::optional<MatrixFileContent> matrixInput;
+  std::filesystem::path matrixInputPath;
 };
 
 // A report run: whether it completed, and the output window's text when it ended.
@@ -54,5 +64,10 @@ struct XYPlotResults {
 };
 
 XYPlotResults RunXYPlot(StatsSession& session, RunControl& control, Messages& messages);
+
+// The columns a procedure appended to the package's data grid beyond the main grid's (the
+// "Predictions,residuals,C.I.'s to grid" columns), appended to `mainGrid` as new columns
+// with their titles, where the user sees and can save them; their number.
+int TakeAppendedColumns(const StatsPackage& package, StringGrid& mainGrid);
 
 } // namespace tessaly

@@ -31,22 +31,20 @@ bool ReadProbability(const std::string& text, double& value, Messages& messages)
   return false;
 }
 
-bool LoadFromMatrixFile(StepwiseSettings& settings, StepwiseData& d, Messages& messages) {
+bool LoadFromMatrixFile(StepwiseSettings& settings, StepwiseData& d, bool& zeroVariance,
+                        Messages& messages) {
   MatrixFileContent content;
-  if (!ReadMatrixFile(content, settings.matrixInputPath, messages))
+  if (!ReadRegressionMatrixFile(content, settings.matrixInputPath, messages))
     return false;
-  if (content.rows != content.columns || content.rows < 2) {
-    messages.Show("Error reading matrix file " + settings.matrixInputPath.string() + ".");
-    return false;
-  }
   d.variableCount = content.columns;
-  d.caseCount = content.caseCount;
   d.names = content.columnLabels;
-  d.correlations = content.matrix;
-  d.means = content.means;
-  d.standardDeviations = content.standardDeviations;
-  for (double sd : d.standardDeviations)
-    d.variances.push_back(sd * sd);
+  IntDyneVec positions;
+  for (int i = 1; i <= d.variableCount; ++i)
+    positions.push_back(i);
+  // A standard deviation of 0 would divide the coefficients by zero: it ends the procedure as
+  // a grid column without variability does.
+  MatrixFileCorrelations(content, d.variableCount, positions, d.correlations, d.means, d.variances,
+                         d.standardDeviations, zeroVariance, d.caseCount);
   settings.dependent = d.names.back();
   settings.variables.assign(d.names.begin(), d.names.end() - 1);
   messages.Show("NOTICE! Last variable in matrix is the dependent variable");
@@ -119,7 +117,7 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
   bool zeroVariance = false;
   try {
     if (settings.matrixInput) {
-      if (!LoadFromMatrixFile(settings, d, messages))
+      if (!LoadFromMatrixFile(settings, d, zeroVariance, messages))
         return false;
     } else if (!LoadFromGrid(package, settings, d, zeroVariance, messages)) {
       return false;
@@ -183,9 +181,13 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     out.Add(StepHeading(1));
     out.SetFitHeading("Step 1");
     RegressionFit fit = fitOf(k, entered, work, true, true);
+    if (fit.refused)
+      return false;
     double r2Step = fit.rSquared;
     int step = 1;
-    bool more = fit.removed == 0;
+    // A removal in step 1 still lists the candidates for the next step; only a removal in a
+    // later step goes straight to the final step.
+    bool more = true;
     while (more && k < independents) {
       out.Add("");
       out.Add("Candidates for entry in next step.");
@@ -204,6 +206,8 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
         int kc = k + 1;
         DblDyneMat trialWork;
         const RegressionFit candidate = fitOf(kc, trial, trialWork, false, false);
+        if (candidate.refused)
+          return false;
         // A candidate the precise fit cannot estimate adds nothing.
         const double r2c = candidate.collinear > 0 ? r2Step : candidate.rSquared;
         const double partial = (r2c - r2Step) / (1.0 - r2Step);
@@ -232,6 +236,8 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
         out.Add(StepHeading(step));
         out.SetFitHeading("Step " + std::to_string(step));
         fit = fitOf(k, entered, work, true, true);
+        if (fit.refused)
+          return false;
         r2Step = fit.rSquared;
         more = fit.removed == 0;
       } else {
@@ -243,6 +249,8 @@ bool RunStepwiseProcedure(StatsPackage& package, StepwiseSettings& settings, Mes
     out.Add("-------------FINAL STEP-----------");
     out.SetFitHeading("Final step");
     fit = fitOf(k, entered, work, true, false);
+    if (fit.refused)
+      return false;
     if (settings.matrixInput) {
       settings.boxes.predictions = false;
     } else if (settings.boxes.predictions && !fit.varianceError && k > 0) {

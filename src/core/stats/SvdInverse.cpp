@@ -13,7 +13,23 @@ inline double Hypot(double a, double b) { return std::sqrt(a * a + b * b); }
 
 } // namespace
 
+bool SvdInputUsable(const DblDyneMat& a, int m, int n, Messages& messages) {
+  double total = 0.0;
+  bool finite = true;
+  for (int i = 0; i < m && finite; ++i)
+    for (int j = 0; j < n && finite; ++j) {
+      finite = std::isfinite(a[i][j]);
+      total += std::fabs(a[i][j]);
+    }
+  if (finite && total <= kLargestSvdMagnitude)
+    return true;
+  messages.Show(kSvdRefusedText);
+  return false;
+}
+
 bool SVDCMP(DblDyneMat& a, int m, int n, DblDyneVec& w, DblDyneMat& v, Messages& messages) {
+  if (!SvdInputUsable(a, m, n, messages))
+    return false;
   DblDyneVec rv1(std::size_t(n > 0 ? n : 1), 0.0);
   double g = 0.0, scale = 0.0, anorm = 0.0;
   int l = 0;
@@ -133,8 +149,9 @@ bool SVDCMP(DblDyneMat& a, int m, int n, DblDyneVec& w, DblDyneMat& v, Messages&
       int nm = 0;
       for (l = k; l >= 0; --l) {
         nm = l - 1;
-        // rv1[0] is always zero, so the test stops at l = 0 before w[-1] is reached.
-        if (std::fabs(rv1[l]) + anorm == anorm) {
+        // rv1[0] is always zero, so for any finite norm the test stops at l = 0 before w[-1]
+        // is reached; the explicit l == 0 keeps a norm that is not a number inside too.
+        if (l == 0 || std::fabs(rv1[l]) + anorm == anorm) {
           flag = false;
           break;
         }
@@ -228,16 +245,25 @@ bool SVDCMP(DblDyneMat& a, int m, int n, DblDyneVec& w, DblDyneMat& v, Messages&
   return true;
 }
 
-void InvertBySvd(DblDyneMat& a, int n, Messages& messages) {
+SvdInversion InvertBySvd(DblDyneMat& a, int n, Messages& messages) {
+  SvdInversion outcome;
   if (n <= 0)
-    return;
+    return outcome;
+  if (!SvdInputUsable(a, n, n, messages)) {
+    outcome.refused = true;
+    return outcome;
+  }
   const std::size_t size = std::size_t(n);
   DblDyneMat v(size, DblDyneVec(size, 0.0));
   DblDyneMat q(size, DblDyneVec(size, 0.0));
   DblDyneMat inverse(size, DblDyneVec(size, 0.0));
   DblDyneVec w(size, 0.0);
-  if (!SVDCMP(a, n, n, w, v, messages))
-    return;
+  if (!SVDCMP(a, n, n, w, v, messages)) {
+    outcome.converged = false;
+    return outcome;
+  }
+  for (int l = 0; l < n; ++l)
+    outcome.zeroedSingularValues += w[l] < 1e-6;
   for (int k = 0; k < n; ++k)
     for (int l = 0; l < n; ++l)
       q[k][l] = w[l] < 1e-6 ? 0.0 : v[k][l] / w[l];
@@ -251,6 +277,7 @@ void InvertBySvd(DblDyneMat& a, int n, Messages& messages) {
   for (int k = 0; k < n; ++k)
     for (int l = 0; l < n; ++l)
       a[k][l] = inverse[k][l];
+  return outcome;
 }
 
 } // namespace tessaly

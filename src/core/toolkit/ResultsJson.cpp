@@ -1,5 +1,6 @@
 #include "core/toolkit/ResultsJson.h"
 
+#include "core/toolkit/EightBitText.h"
 #include "core/toolkit/NumberText.h"
 
 #include <charconv>
@@ -81,8 +82,8 @@ std::string AbsolutePathText(const std::string& path) {
 
 namespace {
 
-// Texts of the user's files need not be UTF-8: bytes that are not are replaced rather than
-// failing the whole document.
+// Texts reach here as UTF-8 (see JsonText); a stray byte would be replaced rather than fail
+// the whole document.
 std::string Compact(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -125,11 +126,50 @@ void Indented(const nlohmann::ordered_json& value, int depth, std::string& text)
   }
 }
 
+// True when a key or a text of the document is not UTF-8.
+bool HasEightBitText(const nlohmann::ordered_json& value) {
+  if (value.is_string())
+    return !IsUtf8(value.get_ref<const std::string&>());
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items())
+      if (!IsUtf8(key) || HasEightBitText(member))
+        return true;
+  } else if (value.is_array()) {
+    for (const auto& item : value)
+      if (HasEightBitText(item))
+        return true;
+  }
+  return false;
+}
+
+nlohmann::ordered_json AsUtf8(const nlohmann::ordered_json& value) {
+  if (value.is_string())
+    return EightBitToUtf8(value.get_ref<const std::string&>());
+  if (value.is_object()) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, member] : value.items())
+      object[EightBitToUtf8(key)] = AsUtf8(member);
+    return object;
+  }
+  if (value.is_array()) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& item : value)
+      array.push_back(AsUtf8(item));
+    return array;
+  }
+  return value;
+}
+
 } // namespace
 
 std::string JsonText(const nlohmann::ordered_json& document) {
   std::string text;
-  Indented(document, 0, text);
+  // Texts of the user's files (names, titles, paths) are 8-bit text: a byte that is not
+  // UTF-8 is written as its Latin-1 character, as the windows show it.
+  if (HasEightBitText(document))
+    Indented(AsUtf8(document), 0, text);
+  else
+    Indented(document, 0, text);
   return text + "\n";
 }
 

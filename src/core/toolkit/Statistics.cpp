@@ -119,8 +119,10 @@ void LinearRegression(const double* x, const double* y, std::int32_t n, double& 
   }
   const long double cxy = n > 0 ? sxy - sx * sy / n : 0.0L;
   const long double b = ssx > 0 ? cxy / ssx : 0.0L;
+  // The intercept comes from the slope as reported (a double), so that the line through
+  // the means is the line of the slope the report shows.
   slope = static_cast<double>(b);
-  intercept = static_cast<double>(my - mx * b);
+  intercept = static_cast<double>(my - mx * static_cast<long double>(slope));
   const long double spread = ssx * ssy;
   r = spread > 0 ? static_cast<double>(cxy / std::sqrt(spread)) : 0.0;
 }

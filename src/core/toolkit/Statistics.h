@@ -45,8 +45,9 @@ inline void QuickSortReals(std::vector<double>& values, std::int32_t first, std:
   QuickSortReals(values.data(), first, last);
 }
 
-// Least-squares line of y on x over n points, sums in extended precision. Without spread
-// slope and r are 0.
+// Least-squares line of y on x over n points, sums in extended precision. The intercept is
+// mean y - mean x * slope with the slope as returned (a double). Without spread slope and r
+// are 0.
 void LinearRegression(const double* x, const double* y, std::int32_t n, double& slope,
                       double& intercept, double& r);
 

@@ -76,7 +76,7 @@ void TDensityOpts::showEvent(QShowEvent* event) {
   // A newly loaded matrix may have fewer columns than the one picked last time.
   if (rememberedX_ >= 0 && rememberedX_ < XvariableCList->count())
     XvariableCList->setCurrentIndex(rememberedX_);
-  FileEdit->setText(QString::fromLocal8Bit(ws_.CurrentFileName.c_str()));
+  FileEdit->setText(FromLocal(ws_.CurrentFileName));
   RunButton->setFocus();
 }
 
@@ -89,7 +89,7 @@ void TDensityOpts::done(int result) {
 void TDensityOpts::ColumnTitlesToList() {
   XvariableCList->clear();
   for (int c = 1; c < ws_.MainGrid.ColCount(); ++c)
-    XvariableCList->addItem(QString::fromLocal8Bit(ws_.MainGrid.Cell(c, 0).c_str()));
+    XvariableCList->addItem(FromLocal(ws_.MainGrid.Cell(c, 0)));
   XvariableCList->setCurrentIndex(XvariableCList->count() > 0 ? 0 : -1);
 }
 

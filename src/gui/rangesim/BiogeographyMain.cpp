@@ -108,7 +108,7 @@ void TBiogeography::DisplayResults() {
   ShowHistogramPage(Deviation, results_.Index, render::BiogeographyDistribution(results_));
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
   Memo3->setPlainText(MemoOfLines(results_.RegressionLines));
-  Memo1->setPlainText(MemoOfLines(results_.SummaryLines));
+  ShowMemoLines(Memo1, results_.SummaryLines);
   // The report is what a run ends on.
   PageControl1->setCurrentWidget(Memo1);
 }

@@ -94,8 +94,8 @@ void RangeResultsWindow::Summary1Click() {
   const QString path = AskSaveFile(this, "summary.txt", AnalysedFiles(), ResultFolder());
   if (path.isEmpty())
     return;
-  // The report as shown, the user's notes included.
-  if (!tessaly::SaveLinesToFile(LinesOfMemo(Memo1->toPlainText()), ToPath(path)))
+  // The report as shown, the user's notes included; unedited lines keep their bytes.
+  if (!tessaly::SaveLinesToFile(MemoLines(Memo1), ToPath(path)))
     Dialogs().Message(this, QStringLiteral("Error writing file."));
 }
 

@@ -120,10 +120,14 @@ void TRegressionOpts::ResetDefaults() {
 
 tessaly::RegressionSettings TRegressionOpts::ShownSettings() const {
   tessaly::RegressionSettings s;
-  s.xIndex = XvariableCList->currentIndex();
-  s.yIndex = YvariableCList->currentIndex();
-  s.xTitle = ToLocal(XvariableCList->currentText());
-  s.yTitle = ToLocal(YvariableCList->currentText());
+  // The titles as the grid holds them (any 8-bit encoding), not as the boxes show them; a
+  // box without a selection names nothing.
+  const int x = XvariableCList->currentIndex(), y = YvariableCList->currentIndex();
+  tessaly::SelectColumns(s, ws_.MainGrid, x, y);
+  if (x < 0)
+    s.xTitle.clear();
+  if (y < 0)
+    s.yTitle.clear();
   s.iterationsText = ToLocal(IterationsEdit->text());
   s.randomSeedText = ToLocal(RandomSeedEdit->text());
   s.saveSimulated = SaveMatrixCheckBox->isChecked();

@@ -87,7 +87,7 @@ void TSpatialPattern::DisplayResults() {
   PageControl1->setTabVisible(PageControl1->indexOf(VarianceTab), results_.VarianceTabVisible);
   PageControl1->setTabVisible(PageControl1->indexOf(ClumpNumberTab),
                               results_.ClumpNumberTabVisible);
-  Memo1->setPlainText(MemoOfLines(results_.SummaryLines));
+  ShowMemoLines(Memo1, results_.SummaryLines);
   PageControl1->setCurrentWidget(AreaPage);
 }
 

@@ -5,6 +5,7 @@
 #include "gui/stats/MerrowMainUnit.h"
 #include "gui/stats/OutPutUnit.h"
 #include "gui/stats/StatsDialogParts.h"
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
@@ -137,7 +138,7 @@ void TBlockEntryForm::ReadBoxes(ReportBoxes& boxes) const {
 
 void TBlockEntryForm::ResetClick() {
   BlockList->clear();
-  DepVar->clear();
+  SetLocalText(DepVar, "");
   BlockNoEdit->setText("1");
   definedBlocks_.clear();
   SetListItems(VarList, tessaly::VariableNames(package_.Package()));
@@ -162,7 +163,7 @@ void TBlockEntryForm::OutClick() {
   if (!item && BlockList->selectedItems().size() > 0)
     item = BlockList->selectedItems().front();
   if (item)
-    VarList->addItem(BlockList->takeItem(BlockList->row(item))->text());
+    MoveItem(BlockList, BlockList->row(item), VarList);
   InBtn->setEnabled(true);
   if (BlockList->count() == 0)
     OutBtn->setEnabled(false);
@@ -206,7 +207,7 @@ bool TBlkMRegFrm::OkClick() { return Run(); }
 bool TBlkMRegFrm::Run() {
   tessaly::StatsSession& session = package_.Session();
   tessaly::BlockEntrySettings& s = session.blockEntry;
-  s.dependent = ToStd(DepVar->text());
+  s.dependent = LocalText(DepVar);
   s.blocks = Blocks();
   s.inProb = ToStd(InProb->text());
   s.precise = package_.Package().Options.preciseFit;
@@ -215,7 +216,7 @@ bool TBlkMRegFrm::Run() {
   if (s.boxes.saveMatrix) {
     const QString path =
         Dialogs().SaveFile(this, {"Save Correlation Matrix", tessaly::kMatrixFileFilter, "", ""});
-    s.matrixSavePath = ToStd(path);
+    s.matrixSavePath = ToPath(path);
   }
   BoxMessages messages(this);
   bool abort = false;

@@ -86,26 +86,34 @@ std::vector<std::string> TOutputFrm::Lines() const {
   std::vector<std::string> lines;
   const QStringList texts = RichEdit->toPlainText().split('\n');
   for (const QString& text : texts)
-    lines.push_back(ToStd(text));
+    lines.push_back(shown_.Bytes(text));
   if (!lines.empty() && lines.back().empty() && RichEdit->toPlainText().isEmpty())
     lines.clear();
   return lines;
 }
 
 void TOutputFrm::SetLines(const std::vector<std::string>& lines) {
+  shown_ = {};
   QStringList texts;
-  for (const auto& line : lines)
-    texts << FromStd(line);
+  for (const auto& line : lines) {
+    texts << FromLocal(line);
+    shown_.Remember(texts.back(), line);
+  }
   RichEdit->setPlainText(texts.join('\n'));
   RichEdit->setAlignment(Qt::AlignLeft);
 }
 
 void TOutputFrm::Clear() {
+  shown_ = {};
   RichEdit->clear();
   RichEdit->setAlignment(Qt::AlignLeft);
 }
 
-void TOutputFrm::AddLine(const std::string& line) { RichEdit->append(FromStd(line)); }
+void TOutputFrm::AddLine(const std::string& line) {
+  const QString text = FromLocal(line);
+  shown_.Remember(text, line);
+  RichEdit->append(text);
+}
 
 int TOutputFrm::ShowReport(const std::vector<std::string>& lines) {
   SetLines(lines);
@@ -114,7 +122,7 @@ int TOutputFrm::ShowReport(const std::vector<std::string>& lines) {
 }
 
 bool TOutputFrm::SaveRtf(const QString& path) {
-  if (!tessaly::WriteFileAtomically(path.toStdString(), tessaly::LinesToRtf(Lines()))) {
+  if (!tessaly::WriteFileAtomically(ToPath(path), tessaly::LinesToRtf(Lines()))) {
     Dialogs().Error(this, "Error writing file " + path + ".");
     return false;
   }
@@ -128,7 +136,7 @@ bool TOutputFrm::SaveFileClick() {
 
 bool TOutputFrm::OpenRtf(const QString& path) {
   std::string bytes;
-  if (tessaly::ReadFileBytes(path.toStdString(), bytes) != tessaly::FileReadStatus::Ok) {
+  if (tessaly::ReadFileBytes(ToPath(path), bytes) != tessaly::FileReadStatus::Ok) {
     Dialogs().Error(this, "Error opening file " + path + ".");
     return false;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // TOutputFrm: the rich-text output window that receives every statistics report. Opens,
 // saves (as RTF), prints, copies and changes the font of its text.
+#include "gui/toolkit/LocalText.h"
+
 #include <QDialog>
 
 #include <string>
@@ -18,7 +20,8 @@ class TOutputFrm : public QDialog {
 public:
   explicit TOutputFrm(QWidget* parent = nullptr);
 
-  // The window's text as report lines, and replacing it.
+  // The window's text as report lines, and replacing it. A line still shown as it was put
+  // there keeps its bytes (names of any 8-bit encoding); an edited line is typed text.
   std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& lines);
   void Clear();
@@ -50,6 +53,9 @@ public:
   QToolButton* PasteButton;
   QPushButton* PrintButton;
   QPushButton* ReturnButton;
+
+private:
+  ShownTexts shown_;
 };
 
 // The filter of the output window's file dialogs.

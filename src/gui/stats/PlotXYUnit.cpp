@@ -5,6 +5,7 @@
 #include "gui/stats/MerrowMainUnit.h"
 #include "gui/stats/OutPutUnit.h"
 #include "gui/stats/StatsDialogParts.h"
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/UserDialogs.h"
 #include "render/PlotPainter.h"
 
@@ -90,8 +91,8 @@ void TPlotXYFrm::showEvent(QShowEvent* event) {
 }
 
 void TPlotXYFrm::ResetClick() {
-  XEdit->clear();
-  YEdit->clear();
+  SetLocalText(XEdit, "");
+  SetLocalText(YEdit, "");
   ConfEdit->setText("95.0");
   for (QCheckBox* box : {DescChk, LineChk, MeansChk, ConfChk, PrintChk})
     box->setChecked(false);
@@ -106,7 +107,7 @@ void TPlotXYFrm::MoveIn(QLineEdit* edit, QPushButton* in, QPushButton* out) {
   QListWidgetItem* item = VarList->currentItem();
   if (!item)
     return;
-  edit->setText(item->text());
+  SetLocalText(edit, ItemBytes(item));
   delete VarList->takeItem(VarList->row(item));
   in->setVisible(false);
   out->setVisible(true);
@@ -125,8 +126,8 @@ void TPlotXYFrm::YOutClick() { MoveOut(YEdit, YInBtn, YOutBtn); }
 
 tessaly::XYPlotSettings TPlotXYFrm::Settings() const {
   tessaly::XYPlotSettings s;
-  s.xName = ToStd(XEdit->text());
-  s.yName = ToStd(YEdit->text());
+  s.xName = LocalText(XEdit);
+  s.yName = LocalText(YEdit);
   s.describe = DescChk->isChecked();
   s.line = LineChk->isChecked();
   s.means = MeansChk->isChecked();

@@ -1,32 +1,40 @@
 #include "gui/stats/StatsDialogParts.h"
 
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QVBoxLayout>
 
 namespace tessaly::gui {
 
-std::string ToStd(const QString& text) { return text.toStdString(); }
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+std::string ToStd(const QString& text) { return ToLocal(text); }
+QString FromStd(const std::string& text) { return FromLocal(text); }
 
 StrDyneVec ListItems(const QListWidget* list) {
   StrDyneVec items;
   for (int i = 0; i < list->count(); ++i)
-    items.push_back(ToStd(list->item(i)->text()));
+    items.push_back(ItemBytes(list->item(i)));
   return items;
 }
 
 void SetListItems(QListWidget* list, const StrDyneVec& items) {
   list->clear();
   for (const auto& item : items)
-    list->addItem(FromStd(item));
+    list->addItem(LocalItem(item));
+}
+
+// The entry itself moves, so the name keeps its bytes.
+void MoveItem(QListWidget* from, int row, QListWidget* to) {
+  QListWidgetItem* item = from->takeItem(row);
+  item->setSelected(false);
+  to->addItem(item);
 }
 
 int MoveSelected(QListWidget* from, QListWidget* to) {
   int moved = 0;
   for (int i = 0; i < from->count();) {
     if (from->item(i)->isSelected()) {
-      to->addItem(from->takeItem(i)->text());
+      MoveItem(from, i, to);
       ++moved;
     } else {
       ++i;
@@ -37,13 +45,13 @@ int MoveSelected(QListWidget* from, QListWidget* to) {
 
 void MoveAll(QListWidget* from, QListWidget* to) {
   while (from->count() > 0)
-    to->addItem(from->takeItem(0)->text());
+    MoveItem(from, 0, to);
 }
 
 void ReturnVariable(QLineEdit* box, QListWidget* to) {
   if (!box->text().isEmpty())
-    to->addItem(box->text());
-  box->clear();
+    to->addItem(LocalItem(LocalText(box)));
+  SetLocalText(box, "");
 }
 
 void TakeDependent(QWidget* dialog, QListWidget* from, QLineEdit* box, QPushButton* in,
@@ -53,7 +61,7 @@ void TakeDependent(QWidget* dialog, QListWidget* from, QLineEdit* box, QPushButt
     Dialogs().Message(dialog, "Error: incorrect variable.");
     return;
   }
-  box->setText(selected.front()->text());
+  SetLocalText(box, ItemBytes(selected.front()));
   delete from->takeItem(from->row(selected.front()));
   in->setEnabled(false);
   out->setEnabled(true);

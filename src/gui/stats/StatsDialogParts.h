@@ -12,8 +12,11 @@
 
 namespace tessaly::gui {
 
+// A list's names, each with the bytes of the file it came from (see LocalItem).
 StrDyneVec ListItems(const QListWidget* list);
 void SetListItems(QListWidget* list, const StrDyneVec& items);
+// Moves entry `row` of `from` to the end of `to`.
+void MoveItem(QListWidget* from, int row, QListWidget* to);
 // Moves the selected entries of `from` to the end of `to`, in list order; their count.
 int MoveSelected(QListWidget* from, QListWidget* to);
 // Moves every entry of `from` to the end of `to`.
@@ -53,6 +56,7 @@ template <typename Dialog> void ResetBoxesAndVariableButtons(Dialog* dialog) {
   dialog->OutBtn->setEnabled(false);
   dialog->DepOutBtn->setEnabled(false);
 }
+// ToLocal and FromLocal (typed texts, texts shown).
 std::string ToStd(const QString& text);
 QString FromStd(const std::string& text);
 

@@ -9,15 +9,15 @@
 
 namespace tessaly::gui {
 
-void RunStatsCommand(StatsCommand command, const tessaly::StringGrid& mainGrid,
-                     const std::string& fileName) {
+int RunStatsCommand(StatsCommand command, tessaly::StringGrid& mainGrid,
+                    const std::string& fileName) {
   AppWindows& w = Windows();
   if (!w.MerrowMainFrm)
-    return;
+    return 0;
   if (command == StatsCommand::SystemOptions) {
     if (w.OptionsFrm)
       w.OptionsFrm->exec();
-    return;
+    return 0;
   }
   w.MerrowMainFrm->LoadFromMainGrid(mainGrid, fileName);
   switch (command) {
@@ -36,6 +36,7 @@ void RunStatsCommand(StatsCommand command, const tessaly::StringGrid& mainGrid,
   case StatsCommand::SystemOptions:
     break;
   }
+  return tessaly::TakeAppendedColumns(w.MerrowMainFrm->Package(), mainGrid);
 }
 
 } // namespace tessaly::gui

@@ -9,7 +9,9 @@ namespace tessaly::gui {
 
 enum class StatsCommand { BlockEntry, ForwardStepwise, XYPlot, SystemOptions };
 
-void RunStatsCommand(StatsCommand command, const tessaly::StringGrid& mainGrid,
-                     const std::string& fileName);
+// The predictions a dialog appended come back into `mainGrid` as new titled columns; the
+// number of columns added (the caller marks the grid modified when there are any).
+int RunStatsCommand(StatsCommand command, tessaly::StringGrid& mainGrid,
+                    const std::string& fileName);
 
 } // namespace tessaly::gui

@@ -5,6 +5,7 @@
 #include "gui/stats/MerrowMainUnit.h"
 #include "gui/stats/OutPutUnit.h"
 #include "gui/stats/StatsDialogParts.h"
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
@@ -90,8 +91,8 @@ void TStepFwdFrm::showEvent(QShowEvent* event) {
 void TStepFwdFrm::ResetClick() {
   SetListItems(VarList, tessaly::VariableNames(package_.Package()));
   ListBox1->clear();
-  DepVar->clear();
   MatInChkBox->setChecked(false);
+  SetLocalText(DepVar, "");
   ResetBoxesAndVariableButtons(this);
 }
 
@@ -109,7 +110,7 @@ void TStepFwdFrm::OutClick() {
   const auto selected = ListBox1->selectedItems();
   QListWidgetItem* item = selected.isEmpty() ? ListBox1->currentItem() : selected.front();
   if (item)
-    VarList->addItem(ListBox1->takeItem(ListBox1->row(item))->text());
+    MoveItem(ListBox1, ListBox1->row(item), VarList);
   OutBtn->setEnabled(ListBox1->count() > 0);
 }
 
@@ -121,7 +122,7 @@ void TStepFwdFrm::DepOutClick() { ReturnDependent(DepVar, VarList, DepInBtn, Dep
 bool TStepFwdFrm::OkClick() {
   tessaly::StatsSession& session = package_.Session();
   tessaly::StepwiseSettings& s = session.stepwise;
-  s.dependent = ToStd(DepVar->text());
+  s.dependent = LocalText(DepVar);
   s.variables = ListItems(ListBox1);
   s.inProb = ToStd(InProb->text());
   s.probOut = ToStd(ProbOut->text());
@@ -135,10 +136,10 @@ bool TStepFwdFrm::OkClick() {
         Dialogs().OpenFile(this, {"Open Matrix File", tessaly::kMatrixFileFilter, "", ""});
     if (path.isEmpty())
       return false;
-    s.matrixInputPath = ToStd(path);
+    s.matrixInputPath = ToPath(path);
   }
   if (s.boxes.saveMatrix)
-    s.matrixSavePath = ToStd(
+    s.matrixSavePath = ToPath(
         Dialogs().SaveFile(this, {"Save Correlation Matrix", tessaly::kMatrixFileFilter, "", ""}));
   // The run's messages (a variable without variability ends it) follow its report: the
   // output window is read first, then the box says why the procedure stopped.
@@ -147,7 +148,7 @@ bool TStepFwdFrm::OkClick() {
   tessaly::RunControl control(abort);
   const tessaly::StatsReportResults results = tessaly::RunStepwise(session, control, messages);
   if (s.matrixInput) {
-    DepVar->setText(FromStd(s.dependent));
+    SetLocalText(DepVar, s.dependent);
     SetListItems(ListBox1, s.variables);
     PredictChkBox->setChecked(false);
   }

@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/LocalText.h"
 
+#include <QByteArrayList>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -36,15 +37,39 @@ QString MemoOfLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::vector<std::string> LinesOfMemo(const QString& text) {
+namespace {
+
+const char* const kShownLinesProperty = "tessalyShownLines";
+
+std::vector<std::string> LinesOfMemo(const QString& text, const ShownTexts& shown) {
   QStringList lines = text.split('\n');
   if (text.endsWith('\n'))
     lines.removeLast();
   std::vector<std::string> result;
   result.reserve(static_cast<std::size_t>(lines.size()));
   for (const QString& line : lines)
-    result.push_back(ToLocal(line));
+    result.push_back(shown.Bytes(line));
   return result;
+}
+
+} // namespace
+
+std::vector<std::string> LinesOfMemo(const QString& text) { return LinesOfMemo(text, {}); }
+
+void ShowMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  QByteArrayList kept;
+  kept.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines)
+    kept << QByteArray::fromStdString(line);
+  memo->setPlainText(MemoOfLines(lines));
+  memo->setProperty(kShownLinesProperty, QVariant::fromValue(kept));
+}
+
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+  ShownTexts shown;
+  for (const QByteArray& line : memo->property(kShownLinesProperty).value<QByteArrayList>())
+    shown.Remember(MemoText(line.toStdString()), line.toStdString());
+  return LinesOfMemo(memo->toPlainText(), shown);
 }
 
 QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {

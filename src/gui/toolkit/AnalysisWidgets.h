@@ -24,6 +24,10 @@ QString MemoText(const std::string& text);
 // and what the user types after the report stays part of it.
 QString MemoOfLines(const std::vector<std::string>& lines);
 std::vector<std::string> LinesOfMemo(const QString& text);
+// A memo showing report lines, and its lines as the user leaves them: a line still shown as
+// it was keeps its bytes (names of any 8-bit encoding), an edited one is typed text.
+void ShowMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
 // A memo in a fixed-pitch font without line wrapping.
 QPlainTextEdit* Memo(QWidget* parent, bool readOnly);
 

@@ -156,7 +156,7 @@ void RandomizationResultsWindow::ShowStatistic(const StatisticPage& page,
 }
 
 void RandomizationResultsWindow::ShowSummary(const std::vector<std::string>& summary) {
-  Memo1->setPlainText(MemoOfLines(summary));
+  ShowMemoLines(Memo1, summary);
 }
 
 void RandomizationResultsWindow::ShowResultsModally() { exec(); }
@@ -170,8 +170,9 @@ void RandomizationResultsWindow::SaveSummaryButtonClick() {
   const QString path = Dialogs().SaveFile(this, request);
   if (path.isEmpty())
     return;
-  const auto lines = tessaly::SplitLines(ToLocal(Memo1->toPlainText()));
-  if (!tessaly::SaveLinesToFile(lines, ToLocal(path)))
+  // The report as shown, the user's notes included; unedited lines keep their bytes.
+  const auto lines = MemoLines(Memo1);
+  if (!tessaly::SaveLinesToFile(lines, ToPath(path)))
     Dialogs().Message(this, "Error writing file.");
 }
 

@@ -39,14 +39,15 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!grid_ || !index.isValid() || role != Qt::EditRole)
     return false;
-  std::string text = ToLocal(value.toString());
   const std::string& old = grid_->Cell(index.column(), index.row());
-  if (text == old)
-    return true; // nothing changed: no edit to undo, nothing to save
-  const QString oldText = FromLocal(old);
-  grid_->SetCell(index.column(), index.row(), std::move(text));
+  // Nothing changed: no edit to undo, nothing to save, and the cell keeps its bytes (of any
+  // 8-bit encoding, which the text shown cannot tell apart).
+  if (value.toString() == FromLocal(old))
+    return true;
+  std::string oldBytes = old;
+  grid_->SetCell(index.column(), index.row(), ToLocal(value.toString()));
   emit dataChanged(index, index);
-  emit CellEdited(index.column(), index.row(), oldText);
+  emit CellEdited(index.column(), index.row(), oldBytes);
   return true;
 }
 

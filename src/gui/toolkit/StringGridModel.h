@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 
+#include <string>
+
 namespace tessaly::gui {
 
 class StringGridModel : public QAbstractTableModel {
@@ -30,8 +32,8 @@ public:
                       int role = Qt::DisplayRole) const override;
 
 signals:
-  // A cell was typed over with a different text; `oldText` is what it held before.
-  void CellEdited(int col, int row, const QString& oldText);
+  // A cell was typed over with a different text; `oldBytes` is what it held before.
+  void CellEdited(int col, int row, const std::string& oldBytes);
 
 private:
   tessaly::StringGrid* grid_;

@@ -82,11 +82,11 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
             [this, header](int section) { RenameTitle(header->orientation(), section); });
   }
   connect(model_, &StringGridModel::CellEdited, this,
-          [this](int col, int row, const QString& oldText) {
+          [this](int col, int row, const std::string& oldBytes) {
             tessaly::GridUndo undo;
             undo.colsBefore = undo.colsAfter = model_->columnCount();
             undo.rowsBefore = undo.rowsAfter = model_->rowCount();
-            undo.cells.push_back({col, row, oldText.toLocal8Bit().toStdString()});
+            undo.cells.push_back({col, row, oldBytes});
             Remember(std::move(undo));
             emit Edited(tr("Edited a cell"));
           });
@@ -200,12 +200,11 @@ void StringGridView::RenameTitle(Qt::Orientation orientation, int section) {
   const std::optional<QString> typed = Dialogs().AskText(
       this, column ? tr("Rename column title") : tr("Rename row title"),
       column ? tr("Title of column %1:").arg(section) : tr("Title of row %1:").arg(section),
-      QString::fromLocal8Bit(grid->Cell(col, row).c_str()));
-  if (!typed)
+      FromLocal(grid->Cell(col, row)));
+  // A title confirmed as shown keeps its bytes (of any 8-bit encoding).
+  if (!typed || *typed == FromLocal(grid->Cell(col, row)))
     return;
-  std::string text = typed->toLocal8Bit().toStdString();
-  if (text == grid->Cell(col, row))
-    return;
+  std::string text = ToLocal(*typed);
   Remember(tessaly::EditCell(*grid, col, row, std::move(text)));
   Refresh();
   emit Edited(column ? tr("Renamed a column title") : tr("Renamed a row title"));

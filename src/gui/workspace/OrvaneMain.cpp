@@ -200,7 +200,16 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
                                   [this] { DensityDependence1Click(); });
   Statistics1 = MoreAnalyses1->addMenu("S&tatistics");
   const auto statistics = [this](StatsCommand command) {
-    return [this, command] { RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName); };
+    return [this, command] {
+      MainGrid->CommitEdits();
+      const int added = RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName);
+      if (added > 0) { // the predictions: new columns the user may save
+        MainGrid->ForgetUndo();
+        SetModified(true);
+        ShowAction(QString("Added %1 columns of predictions").arg(added));
+        MainGrid->Refresh();
+      }
+    };
   };
   BlockEntryRegression1 = AddCommand(Statistics1, "&Block entry regression...", "",
                                      statistics(StatsCommand::BlockEntry));

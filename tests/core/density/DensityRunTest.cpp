@@ -1,4 +1,5 @@
 #include "core/density/DensityRun.h"
+#include "core/density/DensityJson.h"
 
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Random.h"
@@ -443,6 +444,29 @@ TEST(DensityRun, RegressionMessagesShowOncePerRun) {
   f.messages.texts.clear();
   ASSERT_EQ(f.Run(), DensityOutcome::Completed);
   EXPECT_EQ(f.messages.texts.size(), 1u);
+}
+
+// Counts that grow by a constant step make "onelag" an exact line of "counts": the observed
+// one-lag fit loses rank. The run says so once, after its iterations, and counts the fits.
+TEST(DensityRun, FitsThatLostRankAreReportedOncePerRun) {
+  DensityFixture f(SeriesGrid({{"N", "10", "20", "30", "40", "50", "60", "70"}}), 30);
+  f.Choose(2, 2);
+  ASSERT_EQ(f.Run(), DensityOutcome::Completed);
+  EXPECT_EQ(f.results.fitCount, 2 + 30 * 3); // no-lag and one-lag observed, three fits a step
+  EXPECT_GE(f.results.rankLostFits, 1);
+  EXPECT_EQ(f.messages.texts, std::vector<std::string>{DensityRankLossWarning(
+                                  f.results.rankLostFits, f.results.fitCount)});
+  EXPECT_EQ(DensityRankLossWarning(3, 62),
+            "WARNING! 3 of 62 fits set singular values below 1e-6 to zero: their coefficients "
+            "are not the least-squares solution.");
+  EXPECT_EQ(DensityJson(f.session.settings, f.results, "series.txt")["fits"],
+            nlohmann::ordered_json({{"count", 92}, {"rankLost", f.results.rankLostFits}}));
+  // A series of full rank says nothing.
+  DensityFixture plain(SeriesGrid({Texts("N", kCounts)}), 30);
+  plain.Choose(2, 2);
+  ASSERT_EQ(plain.Run(), DensityOutcome::Completed);
+  EXPECT_EQ(plain.results.rankLostFits, 0);
+  EXPECT_TRUE(plain.messages.texts.empty());
 }
 
 TEST(DensityRun, BatchModeIsRefusedAfterTheRun) {

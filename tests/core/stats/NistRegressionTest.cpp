@@ -2,14 +2,18 @@
 // block-entry procedure, as the block-regression command runs it. The digits each data set
 // recovers are printed as log relative errors.
 #include "StatsTestSupport.h"
+#include "core/stats/StatsJson.h"
 #include "core/stats/StatsSession.h"
+#include "core/toolkit/OutputFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace tessaly {
 namespace {
@@ -105,6 +109,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NistCase{"Norris", {"x"}, 11.5}, NistCase{"Pontius", {"x", "x2"}, 7.3},
                       NistCase{"Longley", {"x1", "x2", "x3", "x4", "x5", "x6"}, 8.3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A fit whose inversion sets singular values to zero is not the least-squares fit, and the
+// report, its fit record and the JSON document say so (Filip's powers of x).
+TEST(RankLoss, TheReportSaysHowManySingularValuesWereZeroed) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tessaly_filip_" + std::to_string(::getpid()) + ".txt");
+  WriteFileAtomically(path, statstest::FilipLikeText());
+  StatsSession session;
+  CollectedMessages messages;
+  ASSERT_TRUE(session.LoadInput(path, messages));
+  std::filesystem::remove(path);
+  session.blockEntry.dependent = "y";
+  session.blockEntry.blocks = {{"x"}, {"x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10"}};
+  bool abort = false;
+  RunControl control(abort);
+  const StatsReportResults results = RunBlockEntry(session, control, messages);
+  ASSERT_TRUE(results.completed);
+  EXPECT_TRUE(messages.texts.empty());
+  ASSERT_EQ(results.fits.size(), 2u);
+  EXPECT_EQ(results.fits[0].zeroedSingularValues, 0); // x alone is of full rank
+  const int zeroed = results.fits[1].zeroedSingularValues;
+  EXPECT_GT(zeroed, 1);
+  const std::string warning = "WARNING! " + std::to_string(zeroed) +
+                              " singular values below 1e-6 were set to zero: the fit is not the "
+                              "least-squares solution.";
+  EXPECT_EQ(RankLossWarning(zeroed), warning);
+  EXPECT_EQ(RankLossWarning(1), "WARNING! 1 singular value below 1e-6 was set to zero: the fit "
+                                "is not the least-squares solution.");
+  // The warning opens the fit it concerns, once.
+  const auto at = std::find(results.lines.begin(), results.lines.end(), warning);
+  ASSERT_NE(at, results.lines.end());
+  EXPECT_EQ(*(at + 1), "       R        R2         F     Prob.>F  DF1  DF2");
+  EXPECT_EQ(std::count(results.lines.begin(), results.lines.end(), warning), 1);
+  const auto document = BlockEntryJson(session, results, "filip.txt");
+  EXPECT_EQ(document["fits"][0]["zeroedSingularValues"], 0);
+  EXPECT_EQ(document["fits"][1]["zeroedSingularValues"], zeroed);
+}
 
 } // namespace
 } // namespace tessaly

@@ -5,6 +5,7 @@
 #include "core/stats/GridMatrices.h"
 #include "core/stats/RegressionReport.h"
 #include "core/stats/StatsFormat.h"
+#include "core/stats/StatsSession.h"
 #include "core/stats/Stepwise.h"
 
 #include <gtest/gtest.h>
@@ -455,6 +456,45 @@ TEST(Stepwise, OneIndependentReportsStepOneThenTheFinalStepWithPredictions) {
   EXPECT_FALSE(p.DataGrid.Cell(6, 8).empty());
 }
 
+// y has nothing to do with x1 or x2: step 1's variable exceeds the retention probability.
+const std::vector<std::vector<std::string>> kNoneUseful = {
+    {"y", "x1", "x2"}, {"5", "1", "3"}, {"3", "2", "1"}, {"6", "3", "4"}, {"2", "4", "1"},
+    {"7", "5", "5"},   {"4", "6", "9"}, {"5", "7", "2"}, {"3", "8", "6"},
+};
+
+// A removal in step 1 still lists the candidates and ends on "No further steps meet
+// criterion for entry." before the final step; the final step then has no independent.
+TEST(Stepwise, ARemovalInStepOneStillListsTheCandidates) {
+  CollectedMessages messages;
+  StatsPackage p = MakePackage(kNoneUseful);
+  StepwiseSettings s;
+  s.dependent = "y";
+  s.variables = {"x1", "x2"};
+  s.boxes = ReportBoxes{false, false, false, false, false, false, false, false};
+  ASSERT_TRUE(RunStepwiseProcedure(p, s, messages));
+  const auto& lines = p.Output.Lines();
+  const auto at = [&](const std::string& text) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const std::string& line) { return line.find(text) != line.npos; }) -
+           lines.begin();
+  };
+  const auto removed = at(" Exceeds limit - to be removed.");
+  const auto candidates = at("Candidates for entry in next step.");
+  const auto noFurther = at("No further steps meet criterion for entry.");
+  const auto final = at("-------------FINAL STEP-----------");
+  EXPECT_LT(at("----------------- STEP 1 ------------------"), removed);
+  EXPECT_LT(removed, candidates);
+  EXPECT_LT(candidates, noFurther);
+  EXPECT_LT(noFurther, final);
+  ASSERT_LT(final, std::ptrdiff_t(lines.size()));
+  // Both variables are candidates again, each with a partial of the step's R squared.
+  EXPECT_EQ(lines[std::size_t(candidates) + 1], "Candidate  Partial  F Statistic  Prob.  DF1  DF2");
+  EXPECT_EQ(lines[std::size_t(candidates) + 2].substr(0, 10), "x1        ");
+  EXPECT_EQ(lines[std::size_t(candidates) + 3].substr(0, 10), "x2        ");
+  EXPECT_EQ(std::size_t(noFurther), std::size_t(candidates) + 4);
+  EXPECT_TRUE(Matching({lines.begin() + final, lines.end()}, "        x").empty());
+}
+
 // A correlation matrix saved by one run gives the same steps when read back as input.
 TEST(Stepwise, MatrixFileInputRepeatsTheGridRun) {
   CollectedMessages messages;
@@ -488,6 +528,87 @@ TEST(Stepwise, MatrixFileInputRepeatsTheGridRun) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i)
     EXPECT_EQ(a[i], b[i]) << i;
+}
+
+// The matrix file of +-1e308 values ends both procedures with the reader's message before a
+// correlation is inverted; a standard deviation of 0 ends them as a grid column without
+// variability does.
+TEST(MatrixInput, UnusableFilesEndTheProceduresBeforeAnyFit) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tessaly_matrix_input_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path hostile = std::filesystem::path(TESSALY_SOURCE_DIR) /
+                                        "fuzz/regressions/MatrixFileFuzz/plus-minus-1e308.MAT";
+  MatrixFileContent flat;
+  flat.rows = flat.columns = 2;
+  flat.caseCount = 10;
+  flat.rowLabels = flat.columnLabels = {"x", "y"};
+  flat.means = {1, 2};
+  flat.standardDeviations = {0, 3};
+  flat.matrix = {{1, 0.5}, {0.5, 1}};
+  CollectedMessages ignored;
+  ASSERT_TRUE(WriteMatrixFile(flat, folder / "flat.MAT", ignored));
+  const std::string tooLarge = "Error reading matrix file " + hostile.string() +
+                               ": the value on line 10 is too large to "
+                               "compute with.";
+  const std::string noVariability = "ERROR! A selected variable has no variability-run aborted.";
+  const std::pair<std::filesystem::path, std::vector<std::string>> cases[] = {
+      {hostile, {tooLarge}},
+      {folder / "flat.MAT",
+       {"NOTICE! Last variable in matrix is the dependent variable", noVariability}},
+  };
+  for (const auto& [path, expected] : cases) {
+    CollectedMessages messages;
+    StatsPackage package;
+    StepwiseSettings s;
+    s.matrixInput = true;
+    s.matrixInputPath = path;
+    EXPECT_FALSE(RunStepwiseProcedure(package, s, messages));
+    EXPECT_EQ(messages.texts, expected) << path;
+    EXPECT_TRUE(package.Output.Fits().empty());
+  }
+  StatsSession session;
+  CollectedMessages messages;
+  EXPECT_FALSE(session.LoadMatrixInput(hostile, messages));
+  EXPECT_EQ(messages.texts, std::vector<std::string>{tooLarge});
+  messages.texts.clear();
+  ASSERT_TRUE(session.LoadMatrixInput(folder / "flat.MAT", messages));
+  session.blockEntry.dependent = "y";
+  session.blockEntry.blocks = {{"x"}};
+  bool abort = false;
+  RunControl control(abort);
+  EXPECT_FALSE(RunBlockEntry(session, control, messages).completed);
+  EXPECT_EQ(messages.texts, std::vector<std::string>{noVariability});
+  std::filesystem::remove_all(folder);
+}
+
+// The block-entry procedure on a matrix file saved from the grid gives the grid's fits.
+TEST(MatrixInput, BlockEntryFromAMatrixFileRepeatsTheGridRun) {
+  StatsSession grid;
+  grid.package = MakePackage(kTwoPredictors);
+  grid.blockEntry.dependent = "y";
+  grid.blockEntry.blocks = {{"x1"}, {"x2"}};
+  grid.blockEntry.boxes.saveMatrix = true;
+  grid.blockEntry.matrixSavePath = std::filesystem::temp_directory_path() /
+                                   ("tessaly_block_input_" + std::to_string(::getpid()) + ".MAT");
+  bool abort = false;
+  RunControl control(abort);
+  CollectedMessages messages;
+  const StatsReportResults fromGrid = RunBlockEntry(grid, control, messages);
+  ASSERT_TRUE(fromGrid.completed);
+  // The saved matrix holds the last trial's variables: x1, x2 and y.
+  StatsSession file;
+  ASSERT_TRUE(file.LoadMatrixInput(grid.blockEntry.matrixSavePath, messages));
+  std::filesystem::remove(grid.blockEntry.matrixSavePath);
+  EXPECT_EQ(VariableNames(file.package), (std::vector<std::string>{"x1", "x2", "y"}));
+  file.blockEntry.dependent = "y";
+  file.blockEntry.blocks = {{"x1"}, {"x2"}};
+  file.blockEntry.boxes.predictions = true;
+  const StatsReportResults fromFile = RunBlockEntry(file, control, messages);
+  ASSERT_TRUE(fromFile.completed);
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_EQ(fromFile.lines, fromGrid.lines);
+  EXPECT_EQ(file.package.GridVariableCount, 3); // no predictions without cases
 }
 
 TEST(Stepwise, MessagesEndTheProcedure) {

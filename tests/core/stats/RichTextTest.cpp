@@ -12,6 +12,7 @@ TEST(RichText, ReportLinesSurviveTheRoundTrip) {
       "   {braces} and \\backslashes\\ and a \\par that is text",
       "Caf\xC3\xA9 \xE2\x80\x94 \xCE\xB2 = 0.5, \xF0\x9F\x90\x9F fish",
       "tab\there",
+      "a carriage\rreturn, a \x01 and a \x1f",
       "      area     0.935     0.677     0.061    11.146     0.000     1.000     1.000",
       "",
   };

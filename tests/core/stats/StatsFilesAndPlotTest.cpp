@@ -92,6 +92,30 @@ TEST_F(MatrixFileTest, BadFilesGiveAMessageAndLeaveTheContent) {
   EXPECT_EQ(messages.texts[0], "Error opening file " + (folder_ / "missing.MAT").string() + ".");
 }
 
+// Values whose squares and products would overflow are refused with the line they are on,
+// before any procedure computes with them (the file of +-1e308 once corrupted the heap).
+TEST_F(MatrixFileTest, ValuesTooLargeToComputeWithAreRefusedNamingTheirLine) {
+  const std::filesystem::path hostile = std::filesystem::path(TESSALY_SOURCE_DIR) /
+                                        "fuzz/regressions/MatrixFileFuzz/plus-minus-1e308.MAT";
+  CollectedMessages messages;
+  MatrixFileContent c;
+  EXPECT_FALSE(ReadMatrixFile(c, hostile, messages));
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"Error reading matrix file " + hostile.string() +
+                                     ": the value on line 10 is too large to "
+                                     "compute with."});
+  const auto file = [&](const std::string& sd) {
+    WriteFileAtomically(folder_ / "one.MAT", "1\r\n1\r\n5\r\na\r\na\r\n 0\r\n" + sd + "\r\n 1\r\n");
+    return folder_ / "one.MAT";
+  };
+  messages.texts.clear();
+  EXPECT_TRUE(ReadMatrixFile(c, file(" 1.00000000000000E+0150"), messages));
+  EXPECT_EQ(c.standardDeviations[0], 1e150);
+  EXPECT_FALSE(ReadMatrixFile(c, file("-1.00000000000001E+0150"), messages));
+  EXPECT_EQ(messages.texts.size(), 1u);
+  EXPECT_NE(messages.texts[0].find("the value on line 7 is too large"), std::string::npos);
+}
+
 using OptionsFileTest = ScratchFolder;
 
 TEST_F(OptionsFileTest, WritesAndReadsTheItemsInOrder) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tessaly {
 namespace {
@@ -154,7 +155,7 @@ TEST(SvdInverse, InvertsAndTreatsTinySingularValuesAsZero) {
   CollectedMessages messages;
   DblDyneMat a{{4, 1, 2}, {1, 3, 0}, {2, 0, 5}};
   const DblDyneMat original = a;
-  InvertBySvd(a, 3, messages);
+  EXPECT_EQ(InvertBySvd(a, 3, messages).zeroedSingularValues, 0);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       double product = 0;
@@ -164,11 +165,45 @@ TEST(SvdInverse, InvertsAndTreatsTinySingularValuesAsZero) {
     }
   // Two identical independents: the pseudo-inverse of [[1,1],[1,1]] is a quarter of it.
   DblDyneMat singular{{1, 1}, {1, 1}};
-  InvertBySvd(singular, 2, messages);
+  const SvdInversion inversion = InvertBySvd(singular, 2, messages);
+  EXPECT_FALSE(inversion.refused);
+  EXPECT_TRUE(inversion.converged);
+  EXPECT_EQ(inversion.zeroedSingularValues, 1);
   for (auto& row : singular)
     for (double v : row)
       EXPECT_NEAR(v, 0.25, 1e-12);
   EXPECT_TRUE(messages.texts.empty());
+}
+
+// A value that is not finite, or entries whose sum would overflow the rotations, are refused
+// before anything is computed: the matrix stays as it was and the message says why.
+TEST(SvdInverse, RefusesValuesThatAreNotFiniteOrTooLarge) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double cases[] = {std::nan(""), inf, -inf, 1e308, -1e308, 6e149};
+  for (double bad : cases) {
+    const DblDyneMat original{{1, bad}, {bad, 1}};
+    for (int decomposition = 0; decomposition < 2; ++decomposition) {
+      CollectedMessages messages;
+      DblDyneMat a = original;
+      if (decomposition) {
+        DblDyneVec w(2);
+        DblDyneMat v(2, DblDyneVec(2));
+        EXPECT_FALSE(SVDCMP(a, 2, 2, w, v, messages)) << bad;
+      } else {
+        EXPECT_TRUE(InvertBySvd(a, 2, messages).refused) << bad;
+      }
+      EXPECT_EQ(messages.texts, std::vector<std::string>{kSvdRefusedText}) << bad;
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+          EXPECT_TRUE(a[i][j] == original[i][j] || std::isnan(a[i][j])) << bad;
+    }
+  }
+  // Just inside the limit the decomposition runs.
+  CollectedMessages messages;
+  DblDyneMat large{{2e149, 0}, {0, 2e149}};
+  EXPECT_FALSE(InvertBySvd(large, 2, messages).refused);
+  EXPECT_TRUE(messages.texts.empty());
+  EXPECT_DOUBLE_EQ(large[0][0], 5e-150);
 }
 
 TEST(SvdInverse, DecomposesRectangularAndUnorderedMatrices) {

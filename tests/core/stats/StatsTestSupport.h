@@ -3,6 +3,8 @@
 #include "core/stats/StatsPackage.h"
 #include "core/stats/VariableDictionary.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,42 @@ inline StatsPackage MakePackage(const std::vector<std::vector<std::string>>& tab
 
 inline std::filesystem::path StatsDataDir() {
   return std::filesystem::path(TESSALY_SOURCE_DIR) / "tests/core/stats/data";
+}
+
+// A data file in the shape of NIST's Filip: y on x, x2 = x^2 ... x10 = x^10 over 82 points of
+// Filip's range of x (-8.78 to -3.08), y from Filip's certified polynomial with a small
+// deterministic wiggle. The correlations of the ten powers are so close to singular that
+// the SVD inverse sets several singular values to zero.
+inline std::string FilipLikeText() {
+  static const double kCertified[11] = {
+      -1467.48961422980,      -2772.17959193342,      -2316.37108160893,     -1127.97394098372,
+      -354.478233703349,      -75.1242017393757,      -10.8753180355343,     -1.06221498588947,
+      -0.670191154593408E-01, -0.246781078275479E-02, -0.402962525080404E-04};
+  std::string text = "obs y x";
+  for (int p = 2; p <= 10; ++p)
+    text += " x" + std::to_string(p);
+  text += "\r\n";
+  char cell[40];
+  for (int i = 0; i < 82; ++i) {
+    const double x = std::round((-8.78 + 5.7 * i / 81.0) * 1e7) / 1e7;
+    double y = 0, power = 1;
+    for (double b : kCertified) {
+      y += b * power;
+      power *= x;
+    }
+    y += 0.001 * std::sin(i);
+    text += "r" + std::to_string(i + 1);
+    std::snprintf(cell, sizeof cell, " %.17g", y);
+    text += cell;
+    power = 1;
+    for (int p = 1; p <= 10; ++p) {
+      power *= x;
+      std::snprintf(cell, sizeof cell, " %.17g", power);
+      text += cell;
+    }
+    text += "\r\n";
+  }
+  return text;
 }
 
 } // namespace tessaly::statstest

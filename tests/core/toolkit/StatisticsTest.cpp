@@ -80,6 +80,23 @@ TEST(QuickSort, EqualAndSortedValuesStayFast) {
   EXPECT_EQ(ints[2], 5);
 }
 
+// The intercept is the mean of y less the mean of x times the slope as returned, a double;
+// from the extended-precision slope it would end ...093 here.
+TEST(LinearRegression, InterceptComesFromTheReportedSlope) {
+  const double x[] = {5.6, 2.8, 7.3, 6.4};
+  const double y[] = {1.5, 1.6, 7.1, 8.6};
+  double slope, intercept, r;
+  LinearRegression(x, y, 4, slope, intercept, r);
+  EXPECT_EQ(slope, 1.399427186604979);
+  EXPECT_EQ(intercept, -3.0318352059925089);
+  long double sx = 0, sy = 0;
+  for (int i = 0; i < 4; ++i) {
+    sx += x[i];
+    sy += y[i];
+  }
+  EXPECT_EQ(intercept, static_cast<double>(sy / 4 - sx / 4 * static_cast<long double>(slope)));
+}
+
 TEST(LinearRegression, LineAndZeroSpread) {
   const double x[] = {1, 2, 3, 4};
   const double y[] = {2, 4, 6, 8};

@@ -317,6 +317,52 @@ TEST_F(RegressionGui, RefusedOrBatchRunsAreNotShown) {
   std::filesystem::remove_all(folder);
 }
 
+// Titles of a Latin-1 file show as their characters and reach the report, and the summary
+// the user saves, byte for byte; an annotated line is saved as typed.
+TEST_F(RegressionGui, EightBitTitlesReachTheSavedSummaryByteForByte) {
+  SetGrid({{"plot",
+            "Fl\xE4"
+            "che",
+            "H\xF6he", "depth"},
+           {"p1", "4", "8", "1"},
+           {"p2", "1", "2", "5"},
+           {"p3", "3", "5", "2"},
+           {"p4", "2", "4", "9"}});
+  TRegressionOpts opts(session);
+  TestShell shell(session);
+  ASSERT_EQ(ExecRun(opts, 0, 1, "7"), QDialog::Accepted);
+  EXPECT_EQ(opts.XvariableCList->itemText(0), QString::fromUtf8("Fl\xC3\xA4"
+                                                                "che"));
+  EXPECT_EQ(opts.YvariableCList->itemText(1), QString::fromUtf8("H\xC3\xB6he"));
+  EXPECT_EQ(session.settings.xTitle, "Fl\xE4"
+                                     "che");
+  EXPECT_EQ(session.settings.yTitle, "H\xF6he");
+  RunControl control(ws.AbortRequested);
+  shell.Run(control);
+  ASSERT_EQ(shell.modalShows, 1);
+  const auto& summary = shell.Results().summary;
+  ASSERT_GT(summary.size(), 2u);
+  EXPECT_EQ(summary[1], "XVariable = Fl\xE4"
+                        "che");
+  EXPECT_EQ(summary[2], "YVariable = H\xF6he");
+  const auto path = TempPath("tessaly_regression_latin1.txt");
+  dialogs.saveAnswers = {QString::fromStdString(path.string())};
+  shell.SaveSummaryButton->click();
+  std::string saved;
+  ASSERT_EQ(ReadFileBytes(path, saved), FileReadStatus::Ok);
+  EXPECT_EQ(saved, JoinLinesCrLf(summary));
+  QPlainTextEdit* memo = shell.Memo1;
+  memo->setPlainText(
+      memo->toPlainText().replace("Iterations = 40", QString::fromUtf8("N\xC3\xB6te")));
+  dialogs.saveAnswers = {QString::fromStdString(path.string())};
+  shell.SaveSummaryButton->click();
+  ASSERT_EQ(ReadFileBytes(path, saved), FileReadStatus::Ok);
+  std::vector<std::string> edited = summary;
+  edited[3] = "N\xC3\xB6te";
+  EXPECT_EQ(saved, JoinLinesCrLf(edited));
+  std::filesystem::remove(path);
+}
+
 TEST_F(RegressionGui, SavedSummaryIsTheCommandLineReport) {
   // The command-line program beside this test in the build tree.
   const QString cli = QCoreApplication::applicationDirPath() + "/../src/cli/tessaly-cli";

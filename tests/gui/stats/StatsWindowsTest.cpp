@@ -330,6 +330,36 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   EXPECT_EQ(package.GridVariableCount, 11);
   EXPECT_EQ(package.DataGrid.Cell(5, 0), "Pred.z");
   EXPECT_EQ(package.DataGrid.Cell(7, 1), session.package.DataGrid.Cell(7, 1));
+  // The main grid holds them as new titled columns, marked modified so they can be saved.
+  ASSERT_EQ(ws.MainGrid.ColCount(), 12);
+  const char* const names[7] = {"Pred.z",     "z Resid.", "Pred.Raw", "Raw Resid.",
+                                "StdErrPred", "Low 95%",  "Top 95%"};
+  for (int c = 0; c < 7; ++c) {
+    EXPECT_EQ(Cell(5 + c, 0), names[c]);
+    for (int r = 1; r <= 20; ++r)
+      EXPECT_EQ(Cell(5 + c, r), session.package.DataGrid.Cell(5 + c, r));
+  }
+  EXPECT_EQ(Cell(1, 0), "richness"); // the data stay
+  EXPECT_TRUE(main->Modified());
+  EXPECT_TRUE(main->isWindowModified());
+  EXPECT_EQ(main->MainGrid->model()->columnCount(), 12);
+}
+
+// Without the predictions box nothing reaches the main grid and nothing is marked.
+TEST_F(StatsWindows, StepwiseWithoutPredictionsLeavesTheMainGrid) {
+  const StringGrid before = ws.MainGrid;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TStepFwdFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->AllClick();
+    Select(dialog->ListBox1, {"richness"});
+    dialog->DepInClick();
+    WhenModal([](QWidget* output) { static_cast<QDialog*>(output)->accept(); });
+    dialog->OKButton->click();
+  });
+  StatisticsItem("&Forward stepwise regression...")->trigger();
+  EXPECT_EQ(ws.MainGrid, before);
+  EXPECT_FALSE(main->Modified());
 }
 
 TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability) {
@@ -358,6 +388,127 @@ TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability
   for (const std::string& line : report)
     zeroVarianceLine = zeroVarianceLine || line.find("zero variance") != std::string::npos;
   EXPECT_TRUE(zeroVarianceLine);
+}
+
+// Names of a Latin-1 file show as their characters in every statistics dialog, and the name
+// chosen reaches the procedure and its report byte for byte, also beside a UTF-8 name that
+// looks the same ("H\xF6he" and "H\xC3\xB6he" both show as "Höhe").
+TEST_F(StatsWindows, EightBitNamesRoundTripThroughTheDialogs) {
+  const std::string hoehe = "H\xF6he",
+                    flaeche = "Fl\xE4"
+                              "che",
+                    twin = "H\xC3\xB6he";
+  const std::string text = "site " + hoehe + " " + flaeche + " " + twin +
+                           "\r\ns1 3 1 7\r\ns2 5 2 1\r\ns3 4 3 9\r\ns4 8 4 2\r\ns5 9 5 6\r\n"
+                           "s6 7 6 3\r\n";
+  WriteFile(folder.File("latin1.txt"), QByteArray::fromStdString(text));
+  CollectedMessages messages;
+  ASSERT_EQ(OpenDataFile(ws, folder.File("latin1.txt").toStdString(), messages),
+            OpenResult::Opened);
+  const QString shown = QString::fromUtf8("H\xC3\xB6he");
+  StatsSession headless;
+  ASSERT_TRUE(headless.LoadInput(folder.File("latin1.txt").toStdString(), messages));
+  bool abort = false;
+  RunControl control(abort);
+
+  // Forward stepwise: the Latin-1 "Höhe" is the dependent, both others the variables.
+  std::vector<std::string> shownReport;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TStepFwdFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->VarList->count(), 3);
+    EXPECT_EQ(dialog->VarList->item(0)->text(), shown);
+    EXPECT_EQ(dialog->VarList->item(2)->text(), shown);
+    dialog->AllClick();
+    dialog->ListBox1->setCurrentRow(0);
+    dialog->ListBox1->item(0)->setSelected(true);
+    dialog->DepInClick();
+    EXPECT_EQ(dialog->DepVar->text(), shown);
+    WhenModal([&](QWidget* output) {
+      shownReport = Windows().OutputFrm->Lines();
+      static_cast<QDialog*>(output)->accept();
+    });
+    dialog->OKButton->click();
+  });
+  StatisticsItem("&Forward stepwise regression...")->trigger();
+  EXPECT_EQ(Windows().MerrowMainFrm->Session().stepwise.dependent, hoehe);
+  EXPECT_EQ(Windows().MerrowMainFrm->Session().stepwise.variables, (StrDyneVec{flaeche, twin}));
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
+  headless.stepwise.dependent = hoehe;
+  headless.stepwise.variables = {flaeche, twin};
+  const std::vector<std::string> stepwise = RunStepwise(headless, control, messages).lines;
+  EXPECT_EQ(shownReport, stepwise);
+  const auto label = [](const std::string& name) {
+    return std::string(13 - name.size(), ' ') + name;
+  };
+  EXPECT_NE(std::find(stepwise.begin(), stepwise.end(),
+                      "Variables" + label(flaeche) + label(twin) + label(hoehe)),
+            stepwise.end());
+
+  // Block entry: the UTF-8 twin is the dependent, the block the two Latin-1 names.
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TBlkMRegFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->VarList->clearSelection();
+    dialog->VarList->item(2)->setSelected(true);
+    dialog->DepInClick();
+    Select(dialog->VarList, {shown, QString::fromUtf8("Fl\xC3\xA4"
+                                                      "che")});
+    dialog->InClick();
+    EXPECT_EQ(ListItems(dialog->BlockList), (StrDyneVec{hoehe, flaeche}));
+    // Out and in again, the dependent too: each entry keeps its bytes.
+    dialog->BlockList->setCurrentRow(0);
+    dialog->OutClick();
+    dialog->DepOutClick();
+    EXPECT_EQ(ListItems(dialog->VarList), (StrDyneVec{hoehe, twin}));
+    dialog->VarList->clearSelection();
+    dialog->VarList->item(0)->setSelected(true);
+    dialog->InClick();
+    EXPECT_EQ(ListItems(dialog->BlockList), (StrDyneVec{flaeche, hoehe}));
+    dialog->VarList->item(0)->setSelected(true);
+    dialog->DepInClick();
+    WhenModal([&](QWidget* output) {
+      shownReport = Windows().OutputFrm->Lines();
+      static_cast<QDialog*>(output)->accept();
+    });
+    dialog->RunButton->click();
+  });
+  StatisticsItem("&Block entry regression...")->trigger();
+  EXPECT_EQ(Windows().MerrowMainFrm->Session().blockEntry.dependent, twin);
+  headless.blockEntry.dependent = twin;
+  headless.blockEntry.blocks = {{flaeche, hoehe}};
+  EXPECT_EQ(shownReport, RunBlockEntry(headless, control, messages).lines);
+
+  // The X versus Y plot names both axes in its report as the file does.
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<TPlotXYFrm*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->VarList->setCurrentRow(1);
+    dialog->XInClick();
+    dialog->VarList->setCurrentRow(0);
+    dialog->YInClick();
+    EXPECT_EQ(dialog->YEdit->text(), shown);
+    dialog->DescChk->setChecked(true);
+    WhenModal([&](QWidget* output) {
+      shownReport = Windows().OutputFrm->Lines();
+      static_cast<QDialog*>(output)->accept();
+    });
+    dialog->ComputeClick();
+    dialog->accept();
+  });
+  StatisticsItem("&X versus Y plot...")->trigger();
+  EXPECT_EQ(Windows().MerrowMainFrm->Session().xyPlot.yName, hoehe);
+  EXPECT_NE(std::find_if(shownReport.begin(), shownReport.end(),
+                         [&](const std::string& line) {
+                           return line.rfind("X = " + flaeche + ", Y = " + hoehe + " from", 0) == 0;
+                         }),
+            shownReport.end());
+
+  // The output window gives an edited line as typed and every other line as it came.
+  TOutputFrm& out = *Windows().OutputFrm;
+  out.SetLines({"Y = " + hoehe, "note"});
+  out.RichEdit->setPlainText(QString::fromUtf8("Y = H\xC3\xB6he\nnote \xC3\xA4"));
+  EXPECT_EQ(out.Lines(), (std::vector<std::string>{"Y = " + hoehe, "note \xC3\xA4"}));
 }
 
 TEST_F(StatsWindows, DictionaryKeysMoveAlongARowAndDownArrowAddsAVariable) {

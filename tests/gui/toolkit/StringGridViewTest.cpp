@@ -87,6 +87,30 @@ TEST_F(GridViewTest, UndoTakesBackTheLastCellEdit) {
   EXPECT_EQ(grid.Cell(1, 1), "x");
 }
 
+// A Latin-1 cell committed as shown is no edit and keeps its bytes; typed over, Undo gives
+// its bytes back; a title confirmed unchanged in the rename box stays as it was.
+TEST_F(GridViewTest, EightBitCellsKeepTheirBytesUnlessTypedOver) {
+  grid.SetCell(2, 2, "H\xF6he");
+  grid.SetCell(3, 0,
+               "Fl\xE4"
+               "che");
+  const QModelIndex cell = view.Model()->index(2, 2);
+  EXPECT_EQ(view.Model()->data(cell).toString(), QString::fromUtf8("H\xC3\xB6he"));
+  view.Model()->setData(cell, view.Model()->data(cell, Qt::EditRole));
+  EXPECT_EQ(grid.Cell(2, 2), "H\xF6he");
+  EXPECT_TRUE(edits.isEmpty());
+  view.Model()->setData(cell, QString::fromUtf8("H\xC3\xB6hen"));
+  EXPECT_EQ(grid.Cell(2, 2), "H\xC3\xB6hen");
+  view.UndoAction->trigger();
+  EXPECT_EQ(grid.Cell(2, 2), "H\xF6he");
+  dialogs.textAnswers = {QString::fromUtf8("Fl\xC3\xA4"
+                                           "che")};
+  view.RenameTitle(Qt::Horizontal, 3);
+  EXPECT_EQ(grid.Cell(3, 0), "Fl\xE4"
+                             "che");
+  EXPECT_EQ(edits, (QStringList{"Edited a cell", "Undid the last edit"}));
+}
+
 TEST_F(GridViewTest, TitlesAreRenamedWhileFixed) {
   EXPECT_FALSE(view.Model()->flags(view.Model()->index(0, 2)) & Qt::ItemIsEditable);
   dialogs.textAnswers = {"plot B", QString(), "sp. 3"};
