@@ -147,7 +147,8 @@ std::vector<std::string> BatchFiles(const BatchOptions& batch) {
   if (!batch.list.empty())
     files = ListedFiles(batch.list);
   else
-    for (const std::string& name : ListTxtFiles(batch.folder))
+    for (const std::string& name :
+         batch.maps ? ListMapFiles(batch.folder) : ListTxtFiles(batch.folder))
       files.push_back((std::filesystem::path(batch.folder) / name).string());
   if (batch.task > 0) {
     if (static_cast<std::size_t>(batch.task) > files.size())

@@ -8,6 +8,7 @@
 #include "PicturesOption.h"
 
 #include "core/spatial/SpatialJson.h"
+#include "core/spatial/SpatialMaps.h"
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -44,7 +45,7 @@ struct SpatialCommandLine : GrowthCommandLine {
 
 int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   const bool batch = !line.batch.folder.empty();
-  if (const int refused = GrowthOutputsError(command, line); refused >= 0)
+  if (const int refused = GrowthOutputsError(command, line, SpatialMapNames()); refused >= 0)
     return refused;
   if (!batch && line.range.empty())
     return UsageError(command, "--range is required");
@@ -56,7 +57,7 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
        [&](const SpatialResults& results) {
          return JsonText(SpatialJson(session, results, line.map, line.range));
        },
-       SpatialSimulatedCsv},
+       SpatialSimulatedCsv, SpatialMapLayers},
       // Every range file of the folder on the one area map.
       [&](Messages& messages) { return session.TakeBatchRange(messages); });
 }
@@ -68,8 +69,12 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
-  app.add_option("--range", line->range, "the species range file (not with --batch)")
+  app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
+      ->type_name("FILE")
+      ->required();
+  app.add_option("--range", line->range,
+                 "the species range file, a text map or a raster on the\nmap's grid (not with "
+                 "--batch)")
       ->type_name("FILE");
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   AddGrowthOptions(
@@ -90,8 +95,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
                "write every simulated range to Sim<i>.txt here");
   AddGrowthOutputOptions(
       app, *line,
-      "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "
-      "and BatchSummary.txt here\nand prints BatchSummary.txt");
+      "analyse every .txt range file and range raster of DIR on\nthe map; writes "
+      "Summary<name> files and BatchSummary.txt\nhere and prints BatchSummary.txt",
+      SpatialMapNames());
   return [&app, line] { return RunSpatial(app, *line); };
 }
 

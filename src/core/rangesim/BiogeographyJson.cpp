@@ -43,6 +43,8 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
   document["statistics"] = {{"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
   document["regression"] = {
       {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};
+  if (r.Georeference.FromRaster())
+    document["georeference"] = GeoreferenceJson(r.Georeference);
   document["maps"] = {{"area", GridJson(r.InputGrid)},
                       {"observedRichness", GridJson(r.SpeciesRichnessGrid)},
                       {"expected", MapJson(r.Expected)},

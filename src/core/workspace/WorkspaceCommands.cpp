@@ -6,11 +6,13 @@ namespace tessaly {
 
 void NewWorkspaceMatrix(Workspace& ws) {
   MakeNewMatrix(ws.MainGrid);
+  ws.MainGridGeoreference = MapGeoreference{};
   ws.CurrentFileName = FullPath("Untitled.txt");
 }
 
 void CloseWorkspaceMatrix(Workspace& ws) {
   MakeNewMatrix(ws.MainGrid);
+  ws.MainGridGeoreference = MapGeoreference{};
   ws.CurrentFileName = "Untitled.txt";
 }
 

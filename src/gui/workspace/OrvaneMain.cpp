@@ -535,6 +535,7 @@ void TOrvane::ResizeMatrix1Click() {
 void TOrvane::TransposeMatrix1Click() {
   MainGrid->CommitEdits();
   tessaly::TransformMatrix(ws_.MainGrid);
+  ws_.MainGridGeoreference = {}; // its rows and columns are no longer the raster's
   MainGrid->ForgetUndo();
   SetModified(true);
   ShowAction("Transposed");
@@ -627,7 +628,8 @@ void TOrvane::Batch1Click() {
 }
 
 void TOrvane::SetUpBatch() {
-  tessaly::SetUpBatch(ws_, CurrentDirectory());
+  // Rasters are listed beside the ".txt" files: a batch of area maps may hold GeoTIFFs.
+  tessaly::SetUpBatch(ws_, CurrentDirectory(), /*maps=*/true);
   ShowBatchList();
 }
 
