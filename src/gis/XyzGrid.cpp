@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 namespace tessaly::gis {
 
@@ -212,11 +213,13 @@ bool ReadXyzText(std::string_view bytes, long long maxCells, XyzGrid& out, std::
   }
   Axis ax, ay;
   double off = 0;
-  if (!FitAxis(xs, ax, off) || !FitAxis(ys, ay, off)) {
-    message = "the point at " + ShortestText(off) +
-              " is not on a regular grid: the points must be the centres of equal cells";
-    return false;
-  }
+  for (const auto& [values, axis, name] : {std::tuple{&xs, &ax, "x"}, std::tuple{&ys, &ay, "y"}})
+    if (!FitAxis(*values, *axis, off)) {
+      message = std::string(name) + " = " + ShortestText(off) +
+                " is off the regular grid of the other points: x, y and value lines must "
+                "give the centres of equal cells";
+      return false;
+    }
   if (xs.size() == 1)
     ax.step = ay.step;
   if (ys.size() == 1)

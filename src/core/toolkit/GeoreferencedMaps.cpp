@@ -22,6 +22,17 @@ bool Masked(const MapGeoreference& georeference, int cols, int rows, std::size_t
 
 } // namespace
 
+void GiveNoDataValue(gis::RasterGrid& grid) {
+  if (grid.georeference.hasNoData)
+    return;
+  for (const double v : grid.values)
+    if (std::isnan(v)) {
+      grid.georeference.hasNoData = true;
+      grid.georeference.noData = kDefaultNoData;
+      return;
+    }
+}
+
 MapLayer GridLayer(const std::string& name, const StringGrid& grid,
                    const MapGeoreference& georeference) {
   return {name, GridValues(grid, georeference)};
@@ -79,13 +90,7 @@ bool WriteMapLayers(const std::vector<MapLayer>& layers, int cols, int rows,
     grid.rows = rows;
     grid.values = layer.values;
     grid.georeference = place;
-    bool anyMissing = false;
-    for (const double v : grid.values)
-      anyMissing = anyMissing || std::isnan(v);
-    if (anyMissing && !grid.georeference.hasNoData) {
-      grid.georeference.hasNoData = true;
-      grid.georeference.noData = kDefaultNoData;
-    }
+    GiveNoDataValue(grid);
     std::vector<gis::FileBytes> files;
     const gis::Result made = gis->WriteRaster(grid, format, files);
     if (!made.Ok()) {

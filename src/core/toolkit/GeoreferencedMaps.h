@@ -26,6 +26,9 @@ struct MapLayer {
 // value of its own.
 constexpr double kDefaultNoData = -9999;
 
+// Gives `grid` that no-data value when a cell has no value (NaN) and it has no no-data value.
+void GiveNoDataValue(gis::RasterGrid& grid);
+
 // A grid of cell texts as a layer (the reals they read as; NaN for other texts and for the
 // cells the raster had no value), and a [x][y] matrix as one.
 MapLayer GridLayer(const std::string& name, const StringGrid& grid,

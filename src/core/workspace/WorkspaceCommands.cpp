@@ -1,6 +1,7 @@
 #include "core/workspace/WorkspaceCommands.h"
 
 #include "core/toolkit/NumberText.h"
+#include "gis/FileSniff.h"
 
 namespace tessaly {
 
@@ -17,7 +18,9 @@ void CloseWorkspaceMatrix(Workspace& ws) {
 }
 
 bool SaveNeedsName(const std::string& currentFileName) {
-  return FileNamePart(currentFileName) == "Untitled.txt";
+  // A grid read from a raster is never saved as text over the raster.
+  return FileNamePart(currentFileName) == "Untitled.txt" ||
+         !gis::IsPlainGridTextFile(currentFileName);
 }
 
 std::string NewFileCaption(const std::string& fileName) { return "Tessaly..." + fileName; }

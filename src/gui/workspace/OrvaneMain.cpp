@@ -338,7 +338,7 @@ void TOrvane::Open1Click() {
   if (!AskToSaveChanges())
     return;
   const QString path = Dialogs().OpenFile(
-      this, {"Select an ASCII file to open.", kTextFileFilter, QString(), QString()});
+      this, {"Select an ASCII file to open.", kDataFileFilter, QString(), QString()});
   if (path.isEmpty())
     return;
   OpenDataFile(path);
