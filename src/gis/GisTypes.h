@@ -25,6 +25,7 @@ struct Georeference {
 
   // True when the grid has a place: a geotransform or a coordinate system.
   bool Locates() const { return hasTransform || !crsWkt.empty(); }
+  bool operator==(const Georeference&) const = default;
 };
 
 // How a band stores its values, which decides how a value becomes a cell text.

@@ -203,12 +203,15 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
   FileList = ListMapFiles(folder);
 
   StringGrid scratch(cols, rows);
+  // Range rasters must lie on the area map's grid when the map came from a raster.
+  const MapGeoreference map =
+      AreaGeoreference.Fits(mainGrid) ? AreaGeoreference : MapGeoreference{};
   int species = 0;
   for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
     const std::string& name = FileList[i];
     const std::filesystem::path path = folder / name;
     std::string refusal;
-    const MapReadStatus status = ReadSpeciesFile(path, scratch, &refusal);
+    const MapReadStatus status = ReadSpeciesFile(path, scratch, &refusal, map);
     if (status == MapReadStatus::Refused) {
       messages.Show(refusal);
       break;

@@ -227,7 +227,7 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
         const std::filesystem::path path = data.SpeciesFolder / name;
         std::string refusal;
         const MapReadStatus status = IsPlainFileName(name)
-                                         ? ReadSpeciesFile(path, scratch, &refusal)
+                                         ? ReadSpeciesFile(path, scratch, &refusal, map)
                                          : MapReadStatus::Missing;
         const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLineBreak;
         if (status == MapReadStatus::Refused)

@@ -56,9 +56,9 @@ MapReadStatus ReadMapOrRaster(const std::filesystem::path& path, StringGrid& gri
 }
 
 MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid,
-                              std::string* refusal) {
+                              std::string* refusal, const MapGeoreference& map) {
   std::string message;
-  switch (ReadRangeRaster(path, grid.ColCount(), grid.RowCount(), {}, grid, message)) {
+  switch (ReadRangeRaster(path, grid.ColCount(), grid.RowCount(), map, grid, message)) {
   case GisReadStatus::Read:
     return MapReadStatus::Read;
   case GisReadStatus::Refused:

@@ -41,10 +41,11 @@ MapReadStatus ReadMapOrRaster(const std::filesystem::path& path, StringGrid& gri
 
 // Reads a species file into `grid` without resizing it: `grid` is emptied first, cells
 // beyond it are dropped and cells the file does not reach stay empty (reading as 0). A range
-// raster must have the grid's size (Refused, with `refusal` naming the file, otherwise); its
-// cells get the texts of RangeCellText.
+// raster must lie on the area map's grid (RasterOnMapGrid with `map`; Refused, with `refusal`
+// naming the file, otherwise); its cells get the texts of RangeCellText.
 MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid,
-                              std::string* refusal = nullptr);
+                              std::string* refusal = nullptr,
+                              const MapGeoreference& map = MapGeoreference{});
 
 // The text of a range cell that holds `value` in a raster: a value above 0 is a presence
 // and counts as its whole part, at least 1 ("1" for 0.4, "2" for 2.7), as a range text counts

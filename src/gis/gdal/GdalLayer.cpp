@@ -155,10 +155,16 @@ using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
 // Failed when one does but cannot open it (a damaged header).
 Result OpenRasterAt(const std::string& path, const std::string& shown, Dataset& ds) {
   ErrorScope errors;
-  if (!GDALIdentifyDriverEx(path.c_str(), GDAL_OF_RASTER, nullptr, nullptr))
+  GDALDriverH driver = GDALIdentifyDriverEx(path.c_str(), GDAL_OF_RASTER, nullptr, nullptr);
+  if (!driver)
     return {Outcome::NotRecognised, shown + ": not a raster"};
-  ds.reset(GDALDataset::FromHandle(
-      GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+  // ESRI ASCII and GRASS grids with decimals are read as 64-bit reals, not 32-bit ones, so
+  // that their values are the texts they hold.
+  const char* const openOptions[] = {"DATATYPE=Float64", nullptr};
+  const bool textGrid =
+      driver == GDALGetDriverByName("AAIGrid") || driver == GDALGetDriverByName("GRASSASCIIGrid");
+  ds.reset(GDALDataset::FromHandle(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                                              nullptr, textGrid ? openOptions : nullptr, nullptr)));
   if (!ds) {
     // A format of rasters and vectors (a GeoPackage) that holds only vectors is no raster.
     Dataset vectors(GDALDataset::FromHandle(
