@@ -40,20 +40,25 @@ CommandRun DeclareBatchMerge(CLI::App& app) {
 
 struct BatchListCommandLine {
   std::string folder;
+  bool maps = false;
 };
 
 CommandRun DeclareBatchList(CLI::App& app) {
   auto line = std::make_shared<BatchListCommandLine>();
   app.footer("Prints the names of the files `--batch DIR` analyses, one a line, in the order\n"
-             "it analyses them (the \".txt\" files of DIR, case-insensitive name order).\n"
+             "it analyses them (the \".txt\" files of DIR, case-insensitive name order; with\n"
+             "--maps also its rasters, as the biogeography and spatial batches take them).\n"
              "Exit status: 0 listed, 2 usage error.");
   app.add_option("folder", line->folder, "the batch folder")
       ->type_name("DIR")
       ->required()
       ->check(CLI::ExistingDirectory);
+  app.add_flag("--maps", line->maps,
+               "list the rasters too (.tif, .asc, ...), as a batch of area or\nrange maps does");
   return [line] {
     std::string text;
-    for (const std::string& name : tessaly::ListTxtFiles(line->folder))
+    for (const std::string& name :
+         line->maps ? tessaly::ListMapFiles(line->folder) : tessaly::ListTxtFiles(line->folder))
       text += name + "\n";
     return WriteReport(text, "") ? kExitOk : kExitStopped;
   };

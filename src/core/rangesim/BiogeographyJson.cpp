@@ -31,6 +31,12 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
   options["domain"] = DomainWord(s.Domain);
   options["quantile"] = QuantileWord(s.Quantile);
   options["saveSimulated"] = s.SaveMatrices;
+  // Species from one file of range polygons or bands: how they were read.
+  if (const SpeciesFileSource& file = session.data.SpeciesFile; !file.Empty()) {
+    options["speciesLayer"] = file.layer;
+    options["speciesField"] = file.field;
+    options["allTouched"] = file.allTouched;
+  }
   nlohmann::ordered_json document =
       ResultsDocument("biogeography", {{"map", AbsolutePathText(mapPath)},
                                        {"species", AbsolutePathText(speciesFolder)},
