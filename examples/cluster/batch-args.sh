@@ -14,8 +14,11 @@ results=$(cd "$3" && pwd)
 shift 3
 cli=${TESSALY_CLI:-tessaly-cli}
 cli=$(command -v "$cli") || { echo "$script: tessaly-cli not found" >&2; exit 2; }
-count=$("$cli" batch-list "$data" | wc -l)
+# The biogeography and spatial batches take the folder's rasters beside its .txt files.
+maps=()
+case "$analysis" in biogeography | spatial) maps=(--maps) ;; esac
+count=$("$cli" batch-list "${maps[@]}" "$data" | wc -l)
 if [ "$count" -eq 0 ]; then
-  echo "$script: no .txt files in $data" >&2
+  echo "$script: no files to analyse in $data" >&2
   exit 1
 fi

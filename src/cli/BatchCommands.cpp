@@ -42,12 +42,14 @@ CommandRun DeclareBatchMerge(CLI::App& app) {
 
 struct BatchListCommandLine {
   std::string folder;
+  bool maps = false;
 };
 
 CommandRun DeclareBatchList(CLI::App& app) {
   auto line = std::make_shared<BatchListCommandLine>();
   app.footer("Prints the names of the files `--batch DIR` analyses, one a line, in the order\n"
-             "it analyses them (the \".txt\" files of DIR, case-insensitive name order, but\n"
+             "it analyses them (the \".txt\" files of DIR, case-insensitive name order; with\n"
+             "--maps also its rasters, as the biogeography and spatial batches take them; but\n"
              "\"BatchSummary.txt\" and the Summary and Sim files an earlier batch wrote,\n"
              "which standard error names).\n"
              "Exit status: 0 listed, 2 usage error.");
@@ -55,8 +57,10 @@ CommandRun DeclareBatchList(CLI::App& app) {
       ->type_name("DIR")
       ->required()
       ->check(CLI::ExistingDirectory);
+  app.add_flag("--maps", line->maps,
+               "list the rasters too (.tif, .asc, ...), as a batch of area or\nrange maps does");
   return [line] {
-    const tessaly::BatchListing listing = tessaly::ListBatchFolder(line->folder);
+    const tessaly::BatchListing listing = tessaly::ListBatchFolder(line->folder, line->maps);
     std::string text;
     for (const std::string& name : listing.files)
       text += name + "\n";

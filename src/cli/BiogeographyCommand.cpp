@@ -6,6 +6,7 @@
 #include "PicturesOption.h"
 
 #include "core/rangesim/BiogeographyJson.h"
+#include "core/rangesim/BiogeographyMaps.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/ResultsJson.h"
@@ -29,26 +30,31 @@ bool WritePictures(const std::string& folder, const BiogeographyResults& results
 // The session the options fill, and what the command line gives beyond the dialog.
 struct BiogeographyCommandLine : GrowthCommandLine {
   BiogeographySession session{ws};
-  std::string species;
+  // --species (a folder, or one file of ranges) with the polygon options.
+  SpeciesInput species;
 };
 
 int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path speciesFolder = line.species;
-  if (!fs::is_directory(speciesFolder, ec))
-    return UsageError(command, "--species: no such folder '" + speciesFolder.string() + "'");
-  if (const int refused = GrowthOutputsError(command, line); refused >= 0)
+  const SpeciesInput& species = line.species;
+  const bool folder = fs::is_directory(species.path, ec);
+  if (!folder && !fs::is_regular_file(species.path, ec))
+    return UsageError(command, "--species: no such folder or file '" + species.path.string() + "'");
+  if (folder && (!species.layer.empty() || !species.field.empty() || species.allTouched))
+    return UsageError(command, "--species-layer, --species-field and --all-touched take range "
+                               "polygons: --species must name a vector file");
+  if (const int refused = GrowthOutputsError(command, line, BiogeographyMapNames()); refused >= 0)
     return refused;
   BiogeographySession& session = line.session;
   return RunGrowthCommand<BiogeographySession, BiogeographyResults>(
       command, line, session,
-      [&](Messages& messages) { return LoadInput(session, line.map, speciesFolder, messages); },
+      [&](Messages& messages) { return LoadInput(session, line.map, species, messages); },
       {WritePictures,
        [&](const BiogeographyResults& results) {
-         return JsonText(BiogeographyJson(session, results, line.map, line.species));
+         return JsonText(BiogeographyJson(session, results, line.map, species.path.string()));
        },
-       BiogeographySimulatedCsv});
+       BiogeographySimulatedCsv, BiogeographyMapLayers});
 }
 
 CommandRun DeclareBiogeography(CLI::App& app) {
@@ -56,12 +62,30 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   BiogeographySettings& s = line->session.settings;
   app.footer("Grows random ranges of every species of DIR on the area map FILE, builds the "
              "expected\nspecies-richness map and tests the observed richness against simulated "
-             "maps. Each option\nstands for a control of the options dialog.\n"
+             "maps. Each option\nstands for a control of the options dialog. The area map may "
+             "be a text map or a raster\n(GeoTIFF, ESRI ASCII grid, ...); the species a folder "
+             "of range files (text maps or\nrasters on the map's grid), one multi-band raster "
+             "(a band a species) or range\npolygons (GeoPackage, shapefile, ...), rasterized "
+             "onto the map: a cell is in a range\nwhen its centre lies inside a polygon (with "
+             "--all-touched, when a polygon touches it).\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
-  app.add_option("--species", line->species, "the folder of species range files")
-      ->type_name("DIR")
+  app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
+      ->type_name("FILE")
       ->required();
+  app.add_option("--species", line->species.path,
+                 "the folder of species range files, or one multi-band\nraster or file of range "
+                 "polygons")
+      ->type_name("DIR|FILE")
+      ->required();
+  app.add_option("--species-layer", line->species.layer,
+                 "the layer of the range polygons (default: the file's only\none)")
+      ->type_name("NAME");
+  app.add_option("--species-field", line->species.field,
+                 "the field naming each polygon's species (default: one\nspecies per feature)")
+      ->type_name("NAME");
+  app.add_flag("--all-touched", line->species.allTouched,
+               "a cell is in a range when a polygon touches it at all,\nnot only when its centre "
+               "lies inside");
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
   AddGrowthOptions(app, s, {{"equiprobable", Equiprobable}, {"proportional", Proportional}});
@@ -74,8 +98,9 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
   AddGrowthOutputOptions(
       app, *line,
-      "analyse every .txt map of DIR with the same species data;\nwrites "
-      "Summary<name> files and BatchSummary.txt here\nand prints BatchSummary.txt");
+      "analyse every .txt map and raster of DIR with the same\nspecies data; writes "
+      "Summary<name> files and\nBatchSummary.txt here and prints BatchSummary.txt",
+      BiogeographyMapNames());
   return [&app, line] { return RunBiogeography(app, *line); };
 }
 

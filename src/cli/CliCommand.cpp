@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "core/rangesim/SpeciesFiles.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
 
@@ -56,7 +57,7 @@ bool lostData = false;
 
 const std::set<std::string> kInputFileOptions{"--data", "--map",   "--in",        "--matrix",
                                               "--file", "--range", "--batch-list"};
-const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
+const std::set<std::string> kInputFolderOptions{"--species", "--batch", "--batch-ranges"};
 const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",
                                                "--fit-report"};
 
@@ -64,6 +65,16 @@ const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-v
 const CLI::App* Chosen(const CLI::App& app) {
   const auto chosen = app.get_subcommands();
   return chosen.empty() ? nullptr : chosen.front();
+}
+
+// Calls `each` with the name and the (last) value of every option given, at every subcommand
+// level chosen.
+void ForEachGivenOption(const CLI::App& app,
+                        const std::function<void(const std::string&, const std::string&)>& each) {
+  for (const CLI::App* level = &app; level; level = Chosen(*level))
+    for (const CLI::Option* option : level->get_options())
+      if (option->count() > 0 && !option->results().empty())
+        each(option->get_name(), option->results().back());
 }
 
 } // namespace
@@ -92,26 +103,33 @@ bool StderrMessages::ReportsLostData(const std::string& text) {
          text.find(": Error opening file") != std::string::npos;
 }
 
-std::string OutputThatIsInput(const CLI::App& app) {
+std::vector<std::filesystem::path> RunInputFiles(const CLI::App& app) {
   namespace fs = std::filesystem;
   std::vector<fs::path> inputs;
-  std::vector<std::pair<std::string, std::string>> outputs; // option name, value
-  for (const CLI::App* level = &app; level; level = Chosen(*level)) {
-    for (const CLI::Option* option : level->get_options()) {
-      if (option->count() == 0 || option->results().empty())
-        continue;
-      const std::string name = option->get_name();
-      const std::string value = option->results().back();
-      if (kInputFileOptions.count(name)) {
-        inputs.emplace_back(value);
-      } else if (kInputFolderOptions.count(name)) {
-        for (const std::string& file : ListTxtFiles(value))
-          inputs.push_back(fs::path(value) / file);
-      } else if (kOutputFileOptions.count(name) && !value.empty() && value != "-") {
-        outputs.emplace_back(name, value);
-      }
+  ForEachGivenOption(app, [&](const std::string& name, const std::string& value) {
+    std::error_code ec;
+    if (kInputFileOptions.count(name)) {
+      inputs.emplace_back(value);
+    } else if (kInputFolderOptions.count(name) && fs::is_regular_file(value, ec)) {
+      // --species may name one file of ranges (a multi-band raster, range polygons).
+      for (const fs::path& file : SpeciesSourceFiles(SpeciesFileSource{value, {}, {}, false}))
+        inputs.push_back(file);
+    } else if (kInputFolderOptions.count(name)) {
+      for (const std::string& file : ListMapFiles(value))
+        inputs.push_back(fs::path(value) / file);
     }
-  }
+  });
+  return inputs;
+}
+
+std::string OutputThatIsInput(const CLI::App& app) {
+  namespace fs = std::filesystem;
+  const std::vector<fs::path> inputs = RunInputFiles(app);
+  std::vector<std::pair<std::string, std::string>> outputs; // option name, value
+  ForEachGivenOption(app, [&](const std::string& name, const std::string& value) {
+    if (kOutputFileOptions.count(name) && !value.empty() && value != "-")
+      outputs.emplace_back(name, value);
+  });
   for (const auto& [name, value] : outputs)
     if (IsInputOfRun(value, inputs))
       return name + ": " + value + " is an input of this run";

@@ -6,11 +6,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tessaly::cli {
 
@@ -91,6 +93,10 @@ int UsageError(const CLI::App& app, const std::string& error);
 // written by --out"). Returns that message, or an empty text when the outputs are safe;
 // `app` is the program's App after parsing, and every subcommand level chosen is looked at.
 std::string OutputThatIsInput(const CLI::App& app);
+
+// The files a run reads, from the options that name them (the ".txt" and raster files of the
+// folders, or the file --species names and its companions).
+std::vector<std::filesystem::path> RunInputFiles(const CLI::App& app);
 
 // The command line parsed: the chosen command's run, or (when `run` is empty) the exit
 // status parsing ended with (help, version, a usage error or an output that is an input,

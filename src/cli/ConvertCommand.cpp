@@ -4,6 +4,7 @@
 
 #include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
+#include "core/convert/XyzConversion.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 
@@ -18,10 +19,28 @@ namespace {
 struct ConvertCommandLine {
   ConversionSession session;
   bool worldMap = false;
+  // xyz-to-grid and grid-to-xyz, with the coordinate system and no-data value of the lines.
+  enum class Coordinates { None, ToMap, ToLines } coordinates = Coordinates::None;
+  XyzSettings xyz;
   std::string in, map, out;
   std::string dir = ".";
   bool dirGiven = false;
 };
+
+// x, y and value lines to a map, and a map to such lines.
+int RunCoordinates(const ConvertCommandLine& line, Messages& messages) {
+  gis::XyzGrid map;
+  if (line.coordinates == ConvertCommandLine::Coordinates::ToLines) {
+    if (!ReadMapForXyz(line.in, map, messages))
+      return kExitStopped;
+    return WriteReport(gis::XyzText(map.grid, map.texts), line.out) ? kExitOk : kExitStopped;
+  }
+  if (!ReadXyzMap(line.in, line.xyz, map, messages))
+    return kExitStopped;
+  if (line.out.empty() || line.out == "-")
+    return WriteReport(ConvertedMapText(map), line.out) ? kExitOk : kExitStopped;
+  return WriteConvertedMap(map, line.out, messages) ? kExitOk : kExitStopped;
+}
 
 int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   std::string bytes, error;
@@ -68,13 +87,65 @@ int RunConvert(ConvertCommandLine& line) {
   StderrMessages messages;
   if (line.worldMap)
     return RunWorldMap(line, messages);
+  if (line.coordinates != ConvertCommandLine::Coordinates::None)
+    return RunCoordinates(line, messages);
   if (!LoadInput(line.session, line.in, line.map, messages))
     return kExitStopped;
   // A list conversion that stops at a bad column or row number keeps what it placed; that
-  // partial grid is not written as if it were the result.
-  if (!Run(line.session, messages))
+  // partial grid is not written as if it were the result. Neither is one that placed nothing.
+  CollectedMessages told;
+  const bool converted = Run(line.session, told);
+  for (const std::string& text : told.texts)
+    messages.Show(text);
+  if (!converted) {
+    const ConversionSettings& s = line.session.settings;
+    if (s.conversion == Conversion::ThreeColumnsToGrid && !told.texts.empty() &&
+        told.texts.back() == NothingPlacedMessage(ReadInteger(s.rowsText), ReadInteger(s.colsText)))
+      std::cerr << "(x, y and value lines, as gdal_translate -of XYZ writes them, convert "
+                   "with \"tessaly-cli convert xyz-to-grid\")\n";
     return kExitStopped;
+  }
   return WriteReport(GridToText(line.session.grids.OutGrid), line.out) ? kExitOk : kExitStopped;
+}
+
+// xyz-to-grid and grid-to-xyz.
+void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandLine>& line) {
+  using Coordinates = ConvertCommandLine::Coordinates;
+  CLI::App* toMap = app.add_subcommand(
+      "xyz-to-grid", "x, y and value lines (CSV, XYZ) -> map with its georeference");
+  toMap->group("Modes");
+  toMap->callback([line] { line->coordinates = Coordinates::ToMap; });
+  toMap->footer("The points must be the cell centres of one regular grid (as gdal_translate "
+                "-of XYZ and\nR's terra write them); any other set of points is refused. Cells "
+                "no line gives have\nno value.");
+  toMap
+      ->add_option("--in", line->in,
+                   "the lines: x, y and value, separated by blanks, tabs,\ncommas or "
+                   "semicolons; a first line of names is skipped")
+      ->type_name("FILE")
+      ->required();
+  toMap
+      ->add_option("--out", line->out,
+                   "the map: FILE.tif a GeoTIFF, FILE.asc an ESRI ASCII grid\n(and FILE.prj), "
+                   "any other name a text map without\ngeoreference (default standard output)")
+      ->type_name("FILE");
+  toMap
+      ->add_option("--crs", line->xyz.crsText,
+                   "the coordinate system of x and y (EPSG:4326, WKT, ...)")
+      ->type_name("TEXT");
+  toMap->add_option("--nodata", line->xyz.noDataText, "the value that marks a cell without data")
+      ->type_name("VALUE");
+
+  CLI::App* toLines =
+      app.add_subcommand("grid-to-xyz", "map -> x, y and value lines at the cell centres");
+  toLines->group("Modes");
+  toLines->callback([line] { line->coordinates = Coordinates::ToLines; });
+  toLines->footer("A map without georeference (a text map) lies in its unit frame: x counts "
+                  "columns, y rows\nfrom the bottom.");
+  toLines->add_option("--in", line->in, "the map: a text map or a single-band raster")
+      ->type_name("FILE")
+      ->required();
+  toLines->add_option("--out", line->out, "the lines (default standard output)")->type_name("FILE");
 }
 
 // Each conversion is a subcommand of its own, declaring only the options it reads, so an
@@ -129,6 +200,7 @@ CommandRun DeclareConvert(CLI::App& app) {
           ->each([line](const std::string&) { line->dirGiven = true; });
     }
   }
+  DeclareCoordinateModes(app, line);
   return [line] { return RunConvert(*line); };
 }
 

@@ -8,6 +8,7 @@
 #include "core/rangesim/GrowthRun.h"
 #include "core/rangesim/GrowthSettings.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/GeoreferencedMaps.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -24,6 +25,8 @@ namespace tessaly::cli {
 struct GrowthCommandLine {
   Workspace ws;
   std::string map, out, png;
+  // --geotiff DIR and --asc DIR: the result maps as georeferenced rasters.
+  std::string geotiff, asc;
   BatchOptions batch;
   MachineReadableOutputs machine;
   bool stats = false;
@@ -33,12 +36,22 @@ struct GrowthCommandLine {
 // and --poisson: the growth controls of both options dialogs.
 void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,
                       const std::map<std::string, PlacementRule>& rules);
-// --out, --png, --json and --simulated-values, the batch options (--batch described by
-// `batchHelp`) and --stats.
-void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp);
-// The usage errors of the output options: --batch naming no folder, --png, the
-// machine-readable outputs in batch mode. -1 when there is none, else the exit status.
-int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line);
+// --out, --png, --geotiff, --asc, --json and --simulated-values, the batch options (--batch
+// described by `batchHelp`) and --stats. `mapNames` are the result maps --geotiff and --asc
+// write (each NAME.tif, or NAME.asc and NAME.prj).
+void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp,
+                            const std::vector<std::string>& mapNames);
+// The usage errors of the output options: --batch naming no folder, --png, --geotiff and
+// --asc in batch mode or naming something that is not a folder, a map file of theirs that is
+// one of the run's inputs, the machine-readable outputs in batch mode. -1 when there is none,
+// else the exit status.
+int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line,
+                       const std::vector<std::string>& mapNames);
+
+// Writes the result maps of --geotiff and --asc; false (the message told) when a file was
+// not written.
+bool WriteGeoreferencedOutputs(const GrowthCommandLine& line, const std::vector<MapLayer>& layers,
+                               int cols, int rows, const MapGeoreference& georeference);
 
 // Makes Ctrl+C ask every InterruptibleRunControl to abort, from now on.
 void CatchInterrupt();
@@ -76,12 +89,14 @@ template <class Stats> void PrintRunStats(const Stats& stats) {
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
 }
 
-// What a single run writes beside its report: --png (`pictures` writes them into the folder)
-// and the machine-readable texts of --json and --simulated-values.
+// What a single run writes beside its report: --png (`pictures` writes them into the folder),
+// the machine-readable texts of --json and --simulated-values, and the maps of --geotiff and
+// --asc.
 template <class Results> struct GrowthOutputs {
   std::function<bool(const std::string& folder, const Results&)> pictures;
   std::function<std::string(const Results&)> json;
   std::function<std::string(const Results&)> simulatedValues;
+  std::function<std::vector<MapLayer>(const Results&)> maps;
 };
 
 // Once the options are checked: the batch handed to worker processes with --jobs, or the
@@ -119,10 +134,14 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
     const bool machine = WriteMachineReadable(
         line.machine, [&] { return outputs.json(results); },
         [&] { return outputs.simulatedValues(results); });
-    return reported && pictured && machine ? kExitOk : kExitStopped;
+    const bool mapped =
+        (line.geotiff.empty() && line.asc.empty()) ||
+        WriteGeoreferencedOutputs(line, outputs.maps(results), results.InputGrid.ColCount(),
+                                  results.InputGrid.RowCount(), results.Georeference);
+    return reported && pictured && machine && mapped ? kExitOk : kExitStopped;
   }
 
-  BeginBatchRun(ws, line.batch.folder);
+  BeginBatchRun(ws, line.batch.folder, line.batch.maps);
   if (!KeepBatchTask(ws.BatchList, line.batch))
     return UsageError(command, "--batch-task: no such file in the batch");
   std::size_t completed = 0;

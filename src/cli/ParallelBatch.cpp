@@ -145,7 +145,7 @@ BatchListing ListedFiles(const std::string& listFile) {
 BatchListing ListBatch(const BatchOptions& batch) {
   if (!batch.list.empty())
     return ListedFiles(batch.list);
-  BatchListing listing = ListBatchFolder(batch.folder);
+  BatchListing listing = ListBatchFolder(batch.folder, batch.maps);
   for (std::string& name : listing.files)
     name = (std::filesystem::path(batch.folder) / name).string();
   return listing;

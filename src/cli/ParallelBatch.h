@@ -20,14 +20,17 @@ struct BatchOptions {
   std::string list;
   int jobs = 1; // --jobs N; 0 means one per processor
   int task = 0; // --batch-task K (1-based); 0 means every file
+  // The files are area or range maps: a folder's rasters are analysed beside its ".txt" files.
+  bool maps = false;
 };
 
 // Declares --batch (with the command's own help text), --batch-list, --jobs and --batch-task.
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
 
 // The files the batch analyses: the lines of the --batch-list file, or as paths in the folder
-// every ".txt" file in case-insensitive name order, in both cases without the files an
-// earlier batch wrote (BatchFiles.h); only the task's one (none when K is beyond the list).
+// every ".txt" file (and raster, for maps) in case-insensitive name order, in both cases
+// without the files an earlier batch wrote (BatchFiles.h); only the task's one (none when K
+// is beyond the list).
 std::vector<std::string> BatchFiles(const BatchOptions& batch);
 
 // Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); with

@@ -1,12 +1,9 @@
 #include "PicturesOption.h"
 
 #include "core/toolkit/OutputFile.h"
+#include "core/toolkit/ProgramModules.h"
 
 #include <filesystem>
-
-#ifdef TESSALY_CLI_PNG
-#include <dlfcn.h>
-#endif
 
 namespace tessaly::cli {
 
@@ -15,30 +12,20 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef TESSALY_CLI_PNG
-// The layer lies at a fixed place relative to the program itself (as installed, and in the
-// build tree): never looked for through the environment or the current folder.
+// The layer lies at its one place relative to the program itself (ProgramModules.h).
 const render::PictureRenderer* LoadPictureLayer(std::string& error) {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    error = "--png: the program's own folder cannot be found (" + ec.message() + ")";
-    return nullptr;
-  }
-  const fs::path layer = (program.parent_path() / TESSALY_PICTURE_LAYER).lexically_normal();
-  void* handle = ::dlopen(layer.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = ::dlerror();
-    error = "--png: the picture layer cannot be loaded: " +
-            std::string(reason ? reason : layer.string());
+  ProgramModule layer = OpenProgramModule(TESSALY_PICTURE_LAYER, TESSALY_PICTURE_LAYER_ENTRY);
+  if (!layer.handle) {
+    error = "--png: the picture layer cannot be loaded: " + layer.error;
     return nullptr;
   }
   using Entry = const render::PictureRenderer* (*)(const char*);
-  const auto entry = reinterpret_cast<Entry>(::dlsym(handle, TESSALY_PICTURE_LAYER_ENTRY));
+  const auto entry = reinterpret_cast<Entry>(layer.entry);
   const render::PictureRenderer* renderer =
       entry ? entry(render::PictureLayerStamp().c_str()) : nullptr;
   if (!renderer) {
-    error = "--png: the picture layer " + layer.string() + " belongs to another build";
-    ::dlclose(handle);
+    error = "--png: the picture layer " + layer.path.string() + " belongs to another build";
+    CloseProgramModule(layer);
   }
   // Loaded once and kept: the renderer's code lives in the layer.
   return renderer;

@@ -8,6 +8,7 @@
 #include "PicturesOption.h"
 
 #include "core/spatial/SpatialJson.h"
+#include "core/spatial/SpatialMaps.h"
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/DataMatrixFile.h"
@@ -37,7 +38,7 @@ struct SpatialCommandLine : GrowthCommandLine {
 
 int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   const bool ranges = line.session.settings.BatchFiles == SpatialBatchFiles::Ranges;
-  if (const int refused = GrowthOutputsError(command, line); refused >= 0)
+  if (const int refused = GrowthOutputsError(command, line, SpatialMapNames()); refused >= 0)
     return refused;
   // A batch of area maps analyses the one range on each; a batch of ranges needs none.
   if (ranges && !line.range.empty())
@@ -55,7 +56,7 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
        [&](const SpatialResults& results) {
          return JsonText(SpatialJson(session, results, line.map, line.range));
        },
-       SpatialSimulatedCsv});
+       SpatialSimulatedCsv, SpatialMapLayers});
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {
@@ -65,9 +66,12 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
+  app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
+      ->type_name("FILE")
+      ->required();
   app.add_option("--range", line->range,
-                 "the species range file (with --batch: the range analysed on\nevery map)")
+                 "the species range file, a text map or a raster on the\nmap's grid (with "
+                 "--batch: the range analysed on every map)")
       ->type_name("FILE");
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   AddGrowthOptions(
@@ -87,9 +91,10 @@ CommandRun DeclareSpatial(CLI::App& app) {
   app.add_flag("--save-simulated", s.SaveMatrices,
                "write every simulated range to Sim<i>.txt here");
   AddGrowthOutputOptions(app, *line,
-                         "analyse the --range on every .txt area map of DIR;\nwrites "
-                         "Summary<name> files and BatchSummary.txt here\nand prints "
-                         "BatchSummary.txt");
+                         "analyse the --range on every area map of DIR (.txt maps\nand "
+                         "rasters); writes Summary<name> files and\nBatchSummary.txt here and "
+                         "prints BatchSummary.txt",
+                         SpatialMapNames());
   // The second form of batch: the files are ranges, each analysed on the --map. With
   // --batch-list the listed files are ranges.
   app.add_option_function<std::string>(
@@ -99,8 +104,8 @@ CommandRun DeclareSpatial(CLI::App& app) {
              line->batch.folder = folder;
            line->session.settings.BatchFiles = SpatialBatchFiles::Ranges;
          },
-         "analyse every .txt range file of DIR on the --map (no\n--range); the outputs as "
-         "with --batch")
+         "analyse every .txt range file and range raster of DIR on\nthe --map (no --range); "
+         "the outputs as with --batch")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory)
       ->excludes(app.get_option("--batch"));

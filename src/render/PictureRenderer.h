@@ -8,6 +8,7 @@
 #include "core/regression/RegressionRun.h"
 #include "core/spatial/SpatialRun.h"
 #include "core/stats/XYPlot.h"
+#include "core/toolkit/ProgramModules.h"
 
 #include <string>
 #include <vector>
@@ -38,14 +39,12 @@ struct PictureRenderer {
 
 // The layer and the program must agree on the layout of everything they pass; a layer of
 // another build refuses to serve. Raise the interface number when the renderer changes.
-inline std::string PictureLayerStamp() {
-  return "tessaly-pictures 1 " + std::to_string(sizeof(PictureRenderer)) + " " +
-         std::to_string(sizeof(tessaly::BiogeographyResults)) + " " +
-         std::to_string(sizeof(tessaly::SpatialResults)) + " " +
-         std::to_string(sizeof(tessaly::RegressionResults)) + " " +
-         std::to_string(sizeof(tessaly::DensityResults)) + " " +
-         std::to_string(sizeof(tessaly::PlotShape)) + " " + std::to_string(sizeof(std::string)) +
-         " " + __VERSION__;
+// `static`: the program and the layer each compute their own (ModuleBuildStamp).
+static inline std::string PictureLayerStamp() {
+  return ModuleBuildStamp("tessaly-pictures", 1,
+                          {sizeof(PictureRenderer), sizeof(tessaly::BiogeographyResults),
+                           sizeof(tessaly::SpatialResults), sizeof(tessaly::RegressionResults),
+                           sizeof(tessaly::DensityResults), sizeof(tessaly::PlotShape)});
 }
 
 // The renderer of this build (the layer's own; the desktop program and tests link it too).

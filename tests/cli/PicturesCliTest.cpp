@@ -139,6 +139,7 @@ TEST_F(PicturesCli, TheProgramLinksNoQtLibrary) {
   const std::string libraries = clitest::ReadAll(listing);
   EXPECT_NE(libraries.find("libstdc++"), std::string::npos) << libraries;
   EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libgdal"), std::string::npos) << libraries; // a module too
 }
 #endif
 

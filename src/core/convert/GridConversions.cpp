@@ -99,7 +99,30 @@ void FixTitleRow(StringGrid& grid) {
   grid.FixedRows = grid.RowCount() >= 2 ? 1 : 0;
   grid.FixedCols = 0;
 }
+// Whether a list conversion placed anything: a list whose rows all lie beyond the grid (x and
+// y coordinates read as cell numbers) would otherwise give a grid of zeros as its result.
+class ListPlacement {
+public:
+  void Offer(const std::string& firstCell) { offered_ = offered_ || !firstCell.empty(); }
+  void Placed() { placed_ = true; }
+  bool Check(std::int32_t rows, std::int32_t cols, Messages& messages) const {
+    if (!offered_ || placed_)
+      return true;
+    messages.Show(NothingPlacedMessage(rows, cols));
+    return false;
+  }
+
+private:
+  bool offered_ = false;
+  bool placed_ = false;
+};
+
 } // namespace
+
+std::string NothingPlacedMessage(std::int32_t rows, std::int32_t cols) {
+  return "No row of the list lies on the grid of " + std::to_string(rows) + " rows and " +
+         std::to_string(cols) + " columns.";
+}
 
 ConversionReadResult OpenInputMatrix(const std::filesystem::path& path, ConversionGrids& grids,
                                      Messages& messages) {
@@ -132,15 +155,18 @@ bool TwoColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t co
     return false;
   const StringGrid& in = grids.InGrid;
   const std::int64_t cells = std::int64_t{rows} * cols;
+  ListPlacement placement;
   for (int r = 1; r < in.RowCount(); ++r) {
+    placement.Offer(in.Cell(0, r));
     const std::int64_t v = ReadInteger(in.Cell(0, r));
     if (v < 1 || v > cells)
       continue;
     grids.OutGrid.At(static_cast<int>((v - 1) % cols), static_cast<int>((v - 1) / cols)) =
         in.Cell(1, r);
+    placement.Placed();
   }
   grids.MapGrid.Resize(in.ColCount(), in.RowCount());
-  return true;
+  return placement.Check(rows, cols, messages);
 }
 
 bool ThreeColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t cols,
@@ -148,17 +174,21 @@ bool ThreeColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t 
   if (!PrepareOutputGrid(grids.OutGrid, rows, cols, messages))
     return false;
   const StringGrid& in = grids.InGrid;
+  ListPlacement placement;
   for (int r = 1; r < in.RowCount(); ++r) {
+    placement.Offer(in.Cell(0, r));
     const std::int64_t c = std::int64_t{ReadInteger(in.Cell(0, r))} - 1;
     const std::int64_t k = std::int64_t{ReadInteger(in.Cell(1, r))} - 1;
     if (c < 0 || k < 0) {
       messages.Show("Col and row error!");
       return false;
     }
-    if (c < cols && k < rows)
+    if (c < cols && k < rows) {
       grids.OutGrid.At(static_cast<int>(c), static_cast<int>(k)) = in.Cell(2, r);
+      placement.Placed();
+    }
   }
-  return true;
+  return placement.Check(rows, cols, messages);
 }
 
 void GridToTwoColumns(ConversionGrids& grids) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace tessaly {
@@ -43,7 +44,9 @@ ConversionReadResult ReadMapFile(const std::filesystem::path& path, ConversionGr
 
 // Conversions 1 and 3 produce a grid of `rows` x `cols` cells, "0" where no value is given.
 // A count below 1, or a grid too large to hold, shows "Col and row error!" before anything
-// is placed and returns false with OutGrid unchanged.
+// is placed and returns false with OutGrid unchanged. A list of which no row lands on the
+// grid (coordinates read as numbers of cells far beyond it) is no result: it shows
+// NothingPlacedMessage and returns false, keeping the grid of zeros.
 //
 // Two columns to grid: InGrid rows 1.. hold a cell number (counted from 1, row by row from
 // the top-left cell) and a value. Numbers below 1 or above rows x cols are skipped; a later
@@ -56,6 +59,9 @@ bool TwoColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t co
 // was placed; positions outside the grid are skipped.
 bool ThreeColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t cols,
                         Messages& messages);
+
+// "No row of the list lies on the grid of R rows and C columns."
+std::string NothingPlacedMessage(std::int32_t rows, std::int32_t cols);
 
 // Grid to two columns ("cell", "value") and grid to three columns ("column", "row",
 // "value"): every InGrid cell, titles included, numbered from 1 row by row. A cell whose

@@ -26,8 +26,10 @@ int CellNumber(const std::string& text, long long count) {
 
 // A file that could not be read into a grid: "Error opening file." when it is missing, the
 // cell-limit message when it would make a grid far beyond any map. False in both cases.
-bool ShowReadFailure(MapReadStatus status, Messages& messages) {
-  if (status == MapReadStatus::Missing)
+bool ShowReadFailure(MapReadStatus status, Messages& messages, const std::string& refusal = {}) {
+  if (status == MapReadStatus::Refused)
+    messages.Show(refusal);
+  else if (status == MapReadStatus::Missing)
     messages.Show("Error opening file.");
   else if (status == MapReadStatus::TooLarge)
     messages.Show("4 < Cell limit < 241101, e.g. 301x801.");
@@ -45,6 +47,7 @@ void BiogeographyData::TakeMainGrid(const Workspace& ws) {
   for (int r = 0; r < main.RowCount(); ++r)
     for (int c = 0; c < main.ColCount(); ++c)
       MapGrid.SetCell(c, r, main.Cell(c, r));
+  AreaGeoreference = ws.MainGridGeoreference;
   FillEmptyRichness(main);
   if (!TookMainGrid) {
     SpeciesRangeInfoGrid.Resize(2, 1);
@@ -63,6 +66,7 @@ void BiogeographyData::MainGridUpdate(Workspace& ws) {
       const std::string& text = MapGrid.Cell(c, r);
       main.SetCell(c, r, AreaValue(text) > 0 ? text : "0");
     }
+  ws.MainGridGeoreference = AreaGeoreference;
 }
 
 void BiogeographyData::FillEmptyRichness(const StringGrid& mainGrid) {
@@ -75,10 +79,15 @@ void BiogeographyData::FillEmptyRichness(const StringGrid& mainGrid) {
 BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesystem::path& path,
                                                             Workspace& ws, Messages& messages) {
   StringGrid read;
-  const MapReadStatus status = ReadMapFile(path, read);
-  if (!ShowReadFailure(status, messages))
-    return status == MapReadStatus::TooLarge ? AreaMapLoad::TooLarge : AreaMapLoad::Missing;
+  MapGeoreference georeference;
+  std::string refusal;
+  const MapReadStatus status = ReadMapOrRaster(path, read, georeference, refusal);
+  if (!ShowReadFailure(status, messages, refusal))
+    return status == MapReadStatus::TooLarge  ? AreaMapLoad::TooLarge
+           : status == MapReadStatus::Refused ? AreaMapLoad::Refused
+                                              : AreaMapLoad::Missing;
   MapGrid = std::move(read);
+  AreaGeoreference = std::move(georeference);
   LoadedMapPath = FullPath(path.string()); // file dialogs move the current folder later
   AreaMapLoad result = AreaMapLoad::Loaded;
   if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
@@ -99,10 +108,14 @@ std::vector<std::filesystem::path> BiogeographyData::InputFiles() const {
   std::vector<std::filesystem::path> files;
   if (!LoadedMapPath.empty())
     files.push_back(LoadedMapPath);
-  if (!SpeciesFolder.empty())
+  if (!SpeciesFile.Empty()) {
+    for (const std::filesystem::path& file : SpeciesSourceFiles(SpeciesFile))
+      files.push_back(file);
+  } else if (!SpeciesFolder.empty()) {
     for (const std::string& name : FileList)
       if (IsPlainFileName(name))
         files.push_back(SpeciesFolder / name);
+  }
   return files;
 }
 
@@ -116,13 +129,10 @@ int BiogeographyData::CreateSpeciesMaps(const std::filesystem::path& folder,
   return CreateFromFolder(folder, mainGrid, messages, false);
 }
 
-int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
-                                       const StringGrid& mainGrid, Messages& messages,
-                                       bool removeExtraRow) {
+void BiogeographyData::BeginRichness(const StringGrid& mainGrid) {
   const int cols = mainGrid.ColCount();
   const int rows = mainGrid.RowCount();
   SpeciesRichness.Resize(cols, rows);
-  SpeciesFolder = folder;
   // The richness is written over the whole map even if the grid was not sized to it yet.
   if (SpeciesRichnessGrid.ColCount() < cols || SpeciesRichnessGrid.RowCount() < rows)
     SpeciesRichnessGrid.Resize(std::max(cols, SpeciesRichnessGrid.ColCount()),
@@ -136,41 +146,29 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
   for (int r = 0; r < SpeciesRangeInfoGrid.RowCount(); ++r)
     SpeciesRangeInfoGrid.SetCell(1, r, "0");
   SpeciesRangeInfoGrid.SetRowCount(1);
-
-  FileList = ListTxtFiles(folder);
-
-  StringGrid scratch(cols, rows);
   SpeciesMap.Resize(cols, rows);
-  int species = 0;
-  for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
-    const std::string& name = FileList[i];
-    const std::filesystem::path path = folder / name;
-    const MapReadStatus status = ReadSpeciesFile(path, scratch);
-    if (status == MapReadStatus::Missing || status == MapReadStatus::TooLarge) {
-      messages.Show(FullPath(path.string()) + ": Error opening file.");
-      break;
-    }
-    if (status == MapReadStatus::NoLine) // an empty file ends the list
-      break;
-    int occupied = 0;
-    for (int x = 0; x < cols; ++x)
-      for (int y = 0; y < rows; ++y) {
-        const std::int32_t value = ReadInteger(scratch.Cell(x, y));
-        SpeciesMap(x, y) = value;
-        if (value > 0) {
-          ++occupied;
-          SpeciesRichness(x, y) = WrappingAdd(SpeciesRichness(x, y), value);
-        }
-      }
-    const int row = static_cast<int>(i);
-    SpeciesRangeInfoGrid.SetRowCount(SpeciesRangeInfoGrid.RowCount() + 1);
-    // A species without any occupied cell still gets its name and the count "0": it is
-    // grown like any other row, so the list must say which file it is.
-    SpeciesRangeInfoGrid.SetCell(0, row, name);
-    SpeciesRangeInfoGrid.SetCell(1, row, std::to_string(occupied));
-    ++species;
-  }
+}
 
+void BiogeographyData::AddSpecies(int row, const std::string& name, const StringGrid& cells,
+                                  int cols, int rows) {
+  int occupied = 0;
+  for (int x = 0; x < cols; ++x)
+    for (int y = 0; y < rows; ++y) {
+      const std::int32_t value = ReadInteger(cells.Cell(x, y));
+      SpeciesMap(x, y) = value;
+      if (value > 0) {
+        ++occupied;
+        SpeciesRichness(x, y) = WrappingAdd(SpeciesRichness(x, y), value);
+      }
+    }
+  SpeciesRangeInfoGrid.SetRowCount(SpeciesRangeInfoGrid.RowCount() + 1);
+  // A species without any occupied cell still gets its name and the count "0": it is
+  // grown like any other row, so the list must say which file it is.
+  SpeciesRangeInfoGrid.SetCell(0, row, name);
+  SpeciesRangeInfoGrid.SetCell(1, row, std::to_string(occupied));
+}
+
+void BiogeographyData::FinishRichness(int cols, int rows, bool removeExtraRow) {
   auto writeRichness = [&] {
     for (int x = 0; x < cols; ++x)
       for (int y = 0; y < rows; ++y)
@@ -191,7 +189,67 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
     SpeciesRangeInfoGrid.SetRowCount(std::max(1, SpeciesRangeInfoGrid.RowCount() - 1));
     writeRichness();
   }
+}
+
+int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
+                                       const StringGrid& mainGrid, Messages& messages,
+                                       bool removeExtraRow) {
+  const int cols = mainGrid.ColCount();
+  const int rows = mainGrid.RowCount();
+  SpeciesFolder = folder;
+  SpeciesFile = {};
+  BeginRichness(mainGrid);
+  // Range rasters lie beside the text range files; both are read as species.
+  FileList = ListMapFiles(folder);
+
+  StringGrid scratch(cols, rows);
+  // Range rasters must lie on the area map's grid when the map came from a raster.
+  const MapGeoreference map =
+      AreaGeoreference.Fits(mainGrid) ? AreaGeoreference : MapGeoreference{};
+  int species = 0;
+  for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
+    const std::string& name = FileList[i];
+    const std::filesystem::path path = folder / name;
+    std::string refusal;
+    const MapReadStatus status = ReadSpeciesFile(path, scratch, &refusal, map);
+    if (status == MapReadStatus::Refused) {
+      messages.Show(refusal);
+      break;
+    }
+    if (status == MapReadStatus::Missing || status == MapReadStatus::TooLarge) {
+      messages.Show(FullPath(path.string()) + ": Error opening file.");
+      break;
+    }
+    if (status == MapReadStatus::NoLine) // an empty file ends the list
+      break;
+    AddSpecies(static_cast<int>(i), name, scratch, cols, rows);
+    ++species;
+  }
+  FinishRichness(cols, rows, removeExtraRow);
   return species;
+}
+
+int BiogeographyData::CreateSpeciesRichness(const SpeciesFileSource& source,
+                                            const StringGrid& mainGrid, Messages& messages) {
+  const int cols = mainGrid.ColCount();
+  const int rows = mainGrid.RowCount();
+  SpeciesFolder.clear();
+  SpeciesFile = source;
+  BeginRichness(mainGrid);
+  FileList.clear();
+  std::string message;
+  const bool read = ForEachSpeciesOfFile(
+      source, cols, rows, AreaGeoreference.Fits(mainGrid) ? AreaGeoreference : MapGeoreference{},
+      [&](const std::string& name, const StringGrid& cells) {
+        AddSpecies(static_cast<int>(FileList.size()), name, cells, cols, rows);
+        FileList.push_back(name);
+        return true;
+      },
+      message);
+  if (!read)
+    messages.Show(message);
+  FinishRichness(cols, rows, true);
+  return static_cast<int>(FileList.size());
 }
 
 namespace {

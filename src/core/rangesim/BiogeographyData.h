@@ -4,6 +4,8 @@
 // keeps them between runs, with the operations that build and change them. The run reads this
 // object and, while it works, changes the species list and the file list, restoring them from the
 // backups at its end.
+#include "core/rangesim/SpeciesFiles.h"
+#include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
@@ -32,6 +34,11 @@ public:
   std::vector<std::string> FileList;
   // The folder the species files are read from (the folder chosen for the richness map).
   std::filesystem::path SpeciesFolder;
+  // The GIS file the species come from instead (a multi-band raster or range polygons);
+  // empty while they come from a folder.
+  SpeciesFileSource SpeciesFile;
+  // The place of the map grid when the area map came from a raster; empty for a text map.
+  MapGeoreference AreaGeoreference;
   // The area map file loaded last, whatever its size (empty before one was loaded).
   std::filesystem::path LoadedMapPath;
   // The files the analysis reads: the area map and every species file listed. A save over
@@ -59,21 +66,26 @@ public:
   std::string AreaMapPath;
 
   // What the dialog does each time it is shown: size the richness grid and the map grid to
-  // the main grid, copy the main grid into the map grid, fill empty richness cells with "0";
-  // the first time the species list becomes 1 row by 2 columns and richness cell (0, 0) "0".
+  // the main grid, copy the main grid into the map grid (and its georeference), fill empty
+  // richness cells with "0"; the first time the species list becomes 1 row by 2 columns and
+  // richness cell (0, 0) "0".
   void TakeMainGrid(const Workspace& ws);
 
   // The main grid and the richness grid take the map grid's size; map cells reading as a
-  // number > 0 are copied unchanged, every other cell becomes "0". A run starts from this.
+  // number > 0 are copied unchanged, every other cell becomes "0"; the main grid takes the
+  // map's georeference. A run starts from this.
   void MainGridUpdate(Workspace& ws);
 
   // Every empty richness cell over the main grid's size becomes "0".
   void FillEmptyRichness(const StringGrid& mainGrid);
 
   // TooLarge: a file that would make a grid of more than kMaxMapCells cells is refused with
-  // "4 < Cell limit < 241101, e.g. 301x801." and changes nothing.
-  enum class AreaMapLoad { Loaded, Missing, BadCounts, TooLarge };
-  // "load &Area map" after the file was chosen: a missing file shows "Error opening file."
+  // "4 < Cell limit < 241101, e.g. 301x801." and changes nothing. Refused: a raster that
+  // cannot be a map (its message shown), nothing changed.
+  enum class AreaMapLoad { Loaded, Missing, BadCounts, TooLarge, Refused };
+  // "load &Area map" after the file was chosen: a text map or a single-band raster (the
+  // raster's cells one to one, its georeference kept). A missing file shows "Error opening
+  // file."
   // and changes nothing; a grid of fewer than 2 rows or columns shows "Row and Column counts
   // incorrect." (the grid as read is still used); otherwise AreaMapPath becomes the full
   // path. Then the main grid is updated, the workspace's CurrentFileName becomes the map's
@@ -92,6 +104,11 @@ public:
   // row of the species list.
   int CreateSpeciesMaps(const std::filesystem::path& folder, const StringGrid& mainGrid,
                         Messages& messages);
+  // The same from one GIS file (SpeciesFiles.h): a species a band or a polygon species, in
+  // the file's order, named by band descriptions or the species field. A file that cannot be
+  // read shows its message and leaves the species list empty.
+  int CreateSpeciesRichness(const SpeciesFileSource& source, const StringGrid& mainGrid,
+                            Messages& messages);
 
   // OpenRichnessClick / OpenRangeClick: read a chosen file into the richness grid or the
   // species list by the map text format; a missing file shows "Error opening file.".
@@ -127,6 +144,9 @@ public:
 private:
   int CreateFromFolder(const std::filesystem::path& folder, const StringGrid& mainGrid,
                        Messages& messages, bool removeExtraRow);
+  void BeginRichness(const StringGrid& mainGrid);
+  void AddSpecies(int row, const std::string& name, const StringGrid& cells, int cols, int rows);
+  void FinishRichness(int cols, int rows, bool removeExtraRow);
 };
 
 // The species-count dialog's "&OK": `text` read as a whole number; 1 ... 29999 is the new

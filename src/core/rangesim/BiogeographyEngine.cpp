@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <numbers>
 
 namespace tessaly {
@@ -130,8 +132,47 @@ std::vector<std::int32_t> RangeQuantileBlock(const std::vector<std::int32_t>& so
   return {sorted.begin() + from, sorted.begin() + to};
 }
 
+namespace {
+
+// The species of a GIS file read for a run in one pass over the file: each species as often
+// as the list grows it, the species map left as that of the species grown last.
+void ReadSpeciesOfSource(BiogeographyData& data, const MapGeoreference& map, StringGrid& scratch,
+                         const std::function<void(const StringGrid&, int)>& addSpecies,
+                         Messages& messages) {
+  std::map<std::string, int> times;
+  for (const std::string& name : data.FileList)
+    ++times[name];
+  const std::string last = data.FileList.empty() ? std::string() : data.FileList.back();
+  StringGrid lastCells;
+  std::string message;
+  const bool read = ForEachSpeciesOfFile(
+      data.SpeciesFile, scratch.ColCount(), scratch.RowCount(), map,
+      [&](const std::string& name, const StringGrid& cells) {
+        const auto at = times.find(name);
+        if (at == times.end() || at->second == 0)
+          return true;
+        addSpecies(cells, at->second);
+        at->second = 0;
+        if (name == last)
+          lastCells = cells;
+        return true;
+      },
+      message);
+  if (!read) {
+    messages.Show(message);
+    return;
+  }
+  for (const auto& [name, left] : times)
+    if (left > 0)
+      messages.Show(data.SpeciesFile.path.string() + ": no species \"" + name + "\"");
+  if (!last.empty() && lastCells.ColCount() == scratch.ColCount())
+    addSpecies(lastCells, 0); // the species map of the species grown last
+}
+
+} // namespace
+
 std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantileItem,
-                                       Messages& messages) {
+                                       Messages& messages, const MapGeoreference& map) {
   StringGrid& list = data.SpeciesRangeInfoGrid;
   StringGrid& richnessGrid = data.SpeciesRichnessGrid;
   const int cols = richnessGrid.ColCount();
@@ -159,6 +200,18 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
 
   StringGrid scratch(cols, rows);
   data.SpeciesMap.Resize(cols, rows);
+  auto addSpecies = [&](const StringGrid& cells, int times) {
+    for (int x = 0; x < cols; ++x)
+      for (int y = 0; y < rows; ++y) {
+        const std::int32_t value = ReadInteger(cells.Cell(x, y));
+        data.SpeciesMap(x, y) = value;
+        if (value > 0)
+          for (int t = 0; t < times; ++t)
+            data.SpeciesRichness(x, y) =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(data.SpeciesRichness(x, y)) +
+                                          static_cast<std::uint32_t>(value));
+      }
+  };
   // Each row is read once: rows of equal size are all read at the first entry of that
   // size. (Marking a row done by its "0" alone would read species of size 0 again at every
   // later entry of size 0.)
@@ -170,26 +223,25 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
       done[static_cast<std::size_t>(r)] = true;
       const std::string name = list.Cell(0, r);
       data.FileList.push_back(name);
-      const std::filesystem::path path = data.SpeciesFolder / name;
-      const MapReadStatus status =
-          IsPlainFileName(name) ? ReadSpeciesFile(path, scratch) : MapReadStatus::Missing;
-      const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLine;
-      if (!read) {
-        messages.Show(FullPath(path.string()) + ": Error opening file.");
-      } else {
-        for (int x = 0; x < cols; ++x)
-          for (int y = 0; y < rows; ++y) {
-            const std::int32_t value = ReadInteger(scratch.Cell(x, y));
-            data.SpeciesMap(x, y) = value;
-            if (value > 0)
-              data.SpeciesRichness(x, y) =
-                  static_cast<std::int32_t>(static_cast<std::uint32_t>(data.SpeciesRichness(x, y)) +
-                                            static_cast<std::uint32_t>(value));
-          }
+      if (data.SpeciesFile.Empty()) {
+        const std::filesystem::path path = data.SpeciesFolder / name;
+        std::string refusal;
+        const MapReadStatus status = IsPlainFileName(name)
+                                         ? ReadSpeciesFile(path, scratch, &refusal, map)
+                                         : MapReadStatus::Missing;
+        const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLine;
+        if (status == MapReadStatus::Refused)
+          messages.Show(refusal);
+        else if (!read)
+          messages.Show(FullPath(path.string()) + ": Error opening file.");
+        else
+          addSpecies(scratch, 1);
       }
       list.SetCell(1, r, "0");
     }
   }
+  if (!data.SpeciesFile.Empty())
+    ReadSpeciesOfSource(data, map, scratch, addSpecies, messages);
   return sizes;
 }
 

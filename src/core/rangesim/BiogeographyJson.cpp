@@ -31,6 +31,12 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
   options["domain"] = DomainWord(s.Domain);
   options["quantile"] = QuantileWord(s.Quantile);
   options["saveSimulated"] = s.SaveMatrices;
+  // Species from one file of range polygons or bands: how they were read.
+  if (const SpeciesFileSource& file = session.data.SpeciesFile; !file.Empty()) {
+    options["speciesLayer"] = file.layer;
+    options["speciesField"] = file.field;
+    options["allTouched"] = file.allTouched;
+  }
   nlohmann::ordered_json document =
       ResultsDocument("biogeography", {{"map", AbsolutePathText(mapPath)},
                                        {"species", AbsolutePathText(speciesFolder)},
@@ -43,6 +49,8 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
   document["statistics"] = {{"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
   document["regression"] = {
       {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};
+  if (r.Georeference.FromRaster())
+    document["georeference"] = GeoreferenceJson(r.Georeference);
   document["maps"] = {{"area", GridJson(r.InputGrid)},
                       {"observedRichness", GridJson(r.SpeciesRichnessGrid)},
                       {"expected", MapJson(r.Expected)},

@@ -94,7 +94,9 @@ BiogeographyOutcome BiogeographyRun::Run() {
   const int domain = static_cast<int>(settings_.Domain);
   FillDomain(model_.SeedingMap, main, data_.SpeciesRichness, domain);
   FillDomain(model_.ColonizationMap, main, data_.SpeciesRichness, domain);
-  rangeSizes_ = SelectRanges(data_, static_cast<int>(settings_.Quantile), messages_);
+  rangeSizes_ = SelectRanges(data_, static_cast<int>(settings_.Quantile), messages_,
+                             ws_.MainGridGeoreference.Fits(ws_.MainGrid) ? ws_.MainGridGeoreference
+                                                                         : MapGeoreference{});
   for (int x = 0; x < data_.SpeciesRichness.XCount(); ++x)
     for (int y = 0; y < data_.SpeciesRichness.YCount(); ++y)
       data_.SpeciesRichnessGrid.SetCell(x, y, std::to_string(data_.SpeciesRichness(x, y)));
@@ -191,6 +193,9 @@ void BiogeographyRun::InputGridDisplay() {
   for (int r = 0; r < main.RowCount(); ++r)
     for (int c = 0; c < main.ColCount(); ++c)
       results_.InputGrid.SetCell(c, r, main.Cell(c, r));
+  // The results lie where the map lay; a map edited to another size has lost its place.
+  results_.Georeference =
+      ws_.MainGridGeoreference.Fits(main) ? ws_.MainGridGeoreference : MapGeoreference{};
 }
 
 void BiogeographyRun::SpeciesRichnessGridDisplay() {

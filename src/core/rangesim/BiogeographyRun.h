@@ -61,6 +61,9 @@ struct BiogeographyResults {
   StringGrid ExpectedGrid;
   // The expected matrix at full precision, [x][y] as the grids.
   Real_Matrix Expected;
+  // The place of the area map when it came from a raster (empty for a text map): the
+  // georeferenced results are written onto it.
+  MapGeoreference Georeference;
 
   // "Slope = ", "Y-Intercept = ", "R = ", "R squared = ".
   std::vector<std::string> RegressionLines;

@@ -31,14 +31,30 @@ struct BiogeographySession {
   std::function<std::string()> timeOfDay;
 };
 
+// Where LoadInput takes the species from: a folder of range files (text maps or range
+// rasters), or one GIS file (a multi-band raster, or range polygons with their layer, species
+// field and rule; SpeciesFiles.h).
+struct SpeciesInput {
+  std::filesystem::path path;
+  std::string layer;
+  std::string field;
+  bool allTouched = false;
+};
+
 // Fills the session from files as a user fills the options dialog: a new matrix becomes the
-// main grid, the area map is loaded, the richness map is built from every ".txt" file of
-// `speciesFolder`, and the main grid becomes the area map the run reads, named by the map's
-// full path. False, with the message shown, when the map is missing or beyond the cell
-// limit; the other messages (counts, species files) are shown and the session is still
-// usable, as in the dialog.
+// main grid, the area map (a text map or a raster) is loaded, the richness map is built from
+// every range file of the species folder (or from the species file), and the main grid becomes
+// the area map the run reads, named by the map's full path. False, with the message shown,
+// when the map is missing, beyond the cell limit or a refused raster, or when a species file
+// cannot be read; the other messages (counts, species files of a folder) are shown and the
+// session is still usable, as in the dialog.
+bool LoadInput(BiogeographySession& session, const std::filesystem::path& areaMap,
+               const SpeciesInput& species, Messages& messages);
 bool LoadInput(BiogeographySession& session, const std::filesystem::path& areaMap,
                const std::filesystem::path& speciesFolder, Messages& messages);
+
+// The species input the session's data were made from (its folder or its file).
+SpeciesInput SpeciesInputOf(const BiogeographyData& data);
 
 // One analysis of the session's main grid with its data and settings. `results` receives
 // what the run wrote (a run that stops early leaves the rest as it was). In batch mode a

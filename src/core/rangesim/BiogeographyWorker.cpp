@@ -12,25 +12,32 @@ bool SameObservedData(const BiogeographyData& a, const BiogeographyData& b) {
   return a.SpeciesRichnessGrid == b.SpeciesRichnessGrid &&
          a.SpeciesRangeInfoGrid == b.SpeciesRangeInfoGrid && a.FileList == b.FileList &&
          a.SpeciesRichness == b.SpeciesRichness && a.RichnessBackup == b.RichnessBackup &&
-         a.RangeInfoBackup == b.RangeInfoBackup && a.SpeciesFolder == b.SpeciesFolder;
+         a.RangeInfoBackup == b.RangeInfoBackup && a.SpeciesFolder == b.SpeciesFolder &&
+         a.SpeciesFile == b.SpeciesFile;
 }
 
 } // namespace
 
 std::vector<std::string> BiogeographyArguments(const BiogeographySettings& s,
                                                const std::string& mapFile,
-                                               const std::string& speciesFolder) {
+                                               const SpeciesInput& species) {
   static const char* const domains[] = {"full", "occupied", "latitude", "longitude"};
   const int domain = static_cast<int>(s.Domain);
   std::vector<std::string> args{"biogeography",
                                 "--map=" + mapFile,
-                                "--species=" + speciesFolder,
+                                "--species=" + species.path.string(),
                                 "--iterations=" + s.IterationsText,
                                 "--replications=" + s.ReplicationsText,
                                 "--seed=" + s.RandomSeedText};
   const std::vector<std::string> growth = GrowthArguments(s);
   args.insert(args.end(), growth.begin(), growth.end());
   args.push_back(std::string("--domain=") + domains[domain >= 0 && domain < 4 ? domain : 0]);
+  if (!species.layer.empty())
+    args.push_back("--species-layer=" + species.layer);
+  if (!species.field.empty())
+    args.push_back("--species-field=" + species.field);
+  if (species.allTouched)
+    args.push_back("--all-touched");
   if (s.SaveMatrices)
     args.push_back("--save-simulated");
   return args;
@@ -51,14 +58,15 @@ BatchWorkerCommand BiogeographyBatchWorker(const BiogeographySession& session) {
   Workspace ws;
   BiogeographySession readBack(ws);
   SilentMessages silent;
-  if (data.AreaMapPath.empty() || data.SpeciesFolder.empty() ||
-      !LoadInput(readBack, data.AreaMapPath, data.SpeciesFolder, silent) ||
+  const SpeciesInput species = SpeciesInputOf(data);
+  if (data.AreaMapPath.empty() || species.path.empty() ||
+      !LoadInput(readBack, data.AreaMapPath, species, silent) ||
       !SameObservedData(readBack.data, data)) {
     command.refusal = "the observed data differ from what the area map and the species "
                       "folder give";
     return command;
   }
-  command.arguments = BiogeographyArguments(s, data.AreaMapPath, data.SpeciesFolder.string());
+  command.arguments = BiogeographyArguments(s, data.AreaMapPath, species);
   return command;
 }
 

@@ -9,10 +9,11 @@
 namespace tessaly {
 
 // "biogeography" and the options that give these settings, the observed data read from the
-// area map `mapFile` and the species files of `speciesFolder`.
+// area map `mapFile` and the species of `species` (a folder of range files, or one species
+// file with its polygon options).
 std::vector<std::string> BiogeographyArguments(const BiogeographySettings& settings,
                                                const std::string& mapFile,
-                                               const std::string& speciesFolder);
+                                               const SpeciesInput& species);
 
 // The worker of the session's batch: the observed data must be what its area map and its
 // species folder give (the dialog's commands "load &Area map" and "create &Species richness

@@ -2,6 +2,11 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "gis/FileSniff.h"
+#include "gis/GisLayer.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace tessaly {
 
@@ -30,8 +35,102 @@ MapReadStatus ReadMapFile(const std::filesystem::path& path, StringGrid& grid) {
   return ReadInto(path, grid, true);
 }
 
-MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid) {
+MapReadStatus ReadMapOrRaster(const std::filesystem::path& path, StringGrid& grid,
+                              MapGeoreference& georeference, std::string& message) {
+  StringGrid raster;
+  MapGeoreference geo;
+  switch (ReadRasterMap(path, kMaxMapCells, raster, geo, message)) {
+  case GisReadStatus::Read:
+    grid = std::move(raster);
+    georeference = std::move(geo);
+    return MapReadStatus::Read;
+  case GisReadStatus::Refused:
+    return MapReadStatus::Refused;
+  case GisReadStatus::NotGis:
+    break;
+  }
+  const MapReadStatus status = ReadMapFile(path, grid);
+  if (status == MapReadStatus::Read || status == MapReadStatus::NoLine)
+    georeference = MapGeoreference{};
+  return status;
+}
+
+MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid,
+                              std::string* refusal, const MapGeoreference& map) {
+  std::string message;
+  switch (ReadRangeRaster(path, grid.ColCount(), grid.RowCount(), map, grid, message)) {
+  case GisReadStatus::Read:
+    return MapReadStatus::Read;
+  case GisReadStatus::Refused:
+    if (refusal)
+      *refusal = message;
+    return MapReadStatus::Refused;
+  case GisReadStatus::NotGis:
+    break;
+  }
   return ReadInto(path, grid, false);
+}
+
+std::string RangeCellText(double value) {
+  if (!(value > 0))
+    return "0";
+  if (value < 1)
+    return "1";
+  const double whole = std::trunc(value);
+  return std::to_string(whole >= 2147483647.0 ? 2147483647LL : static_cast<long long>(whole));
+}
+
+bool RasterOnMapGrid(const gis::RasterGrid& raster, const std::string& name, int cols, int rows,
+                     const MapGeoreference& map, std::string& message) {
+  if (raster.cols != cols || raster.rows != rows) {
+    message = name + ": " + std::to_string(raster.cols) + " columns and " +
+              std::to_string(raster.rows) + " rows, not on the area map's grid of " +
+              std::to_string(cols) + " columns and " + std::to_string(rows) + " rows";
+    return false;
+  }
+  const gis::Georeference& a = raster.georeference;
+  const gis::Georeference& b = map.geo;
+  if (!map.FromRaster() || (!a.hasTransform && a.crsWkt.empty()))
+    return true; // nothing to compare with: a text map or a range without a place
+  if (a.hasTransform != b.hasTransform) {
+    message = name + ": not on the area map's grid (" +
+              (a.hasTransform ? "the map has no geotransform" : "it has no geotransform") + ")";
+    return false;
+  }
+  if (a.hasTransform) {
+    // Texts of coordinates may differ in their last digits; a hundred-thousandth of a cell
+    // is the same grid.
+    const double tolerance = 1e-5 * std::min(std::abs(b.transform[1]), std::abs(b.transform[5]));
+    for (int i = 0; i < 6; ++i)
+      if (std::abs(a.transform[static_cast<std::size_t>(i)] -
+                   b.transform[static_cast<std::size_t>(i)]) > tolerance) {
+        message = name + ": not on the area map's grid (another geotransform)";
+        return false;
+      }
+  }
+  if (!a.crsWkt.empty() && !b.crsWkt.empty()) {
+    const gis::GisLayer* layer = gis::Gis();
+    if (layer && !layer->SameCrs(a.crsWkt, b.crsWkt)) {
+      message = name + ": not on the area map's grid (another coordinate system)";
+      return false;
+    }
+  }
+  return true;
+}
+
+GisReadStatus ReadRangeRaster(const std::filesystem::path& path, int cols, int rows,
+                              const MapGeoreference& map, StringGrid& grid, std::string& message) {
+  gis::RasterGrid raster;
+  const GisReadStatus status = ReadRasterBand(path, kMaxMapCells, raster, message);
+  if (status != GisReadStatus::Read)
+    return status;
+  if (!RasterOnMapGrid(raster, path.string(), cols, rows, map, message))
+    return GisReadStatus::Refused;
+  grid.Resize(cols, rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x)
+      grid.At(x, y) = RangeCellText(raster.At(x, y));
+  return GisReadStatus::Read;
 }
 
 double AreaValue(const std::string& text) {
@@ -50,8 +149,17 @@ bool IsPlainFileName(const std::string& name) {
 std::vector<std::string> UnlikelySpeciesFiles(const std::filesystem::path& folder, int cols,
                                               int rows) {
   std::vector<std::string> unlikely;
-  for (const std::string& name : ListTxtFiles(folder)) {
+  for (const std::string& name : ListMapFiles(folder)) {
     StringGrid grid(1, 1);
+    if (IsPlainFileName(name) && !gis::IsPlainGridTextFile(folder / name)) {
+      // A raster: only its declared size is looked at.
+      const gis::GisLayer* layer = gis::Gis();
+      gis::RasterInfo info;
+      if (!layer || !layer->Probe((folder / name).string(), info).Ok() || info.cols != cols ||
+          info.rows != rows || info.bands != 1)
+        unlikely.push_back(name);
+      continue;
+    }
     if (!IsPlainFileName(name) || ReadMapFile(folder / name, grid) != MapReadStatus::Read) {
       unlikely.push_back(name);
       continue;

@@ -3,6 +3,7 @@
 // string grid, cells separated by a blank or a comma, lines ended by CR LF (the last line may
 // lack its line break). The map
 // has no title row or column: every grid cell is a map cell.
+#include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
@@ -20,6 +21,8 @@ enum class MapReadStatus {
   NoLine,   // read, but the file held no line at all (it is empty)
   TooLarge, // not read: the grid would exceed kMaxMapCells cells (or the file
             // kMaxFileBytes bytes); the grid is unchanged
+  Refused,  // a raster that cannot be this map or range (the message says why); the grid
+            // is unchanged
 };
 
 // Far above any map a run accepts (241101 cells), low enough that a wrong or damaged file
@@ -30,9 +33,36 @@ constexpr unsigned long long kMaxMapFileBytes = 256ULL << 20;
 // Reads a map file into `grid`, which starts as 1 x 1 and grows as the text demands.
 MapReadStatus ReadMapFile(const std::filesystem::path& path, StringGrid& grid);
 
+// An area map from a text map file or a single-band raster (GeoTIFF, ESRI ASCII grid, ...):
+// a text map as ReadMapFile reads it (the georeference then empty), a raster's cells one to
+// one with their texts and its georeference. Refused, with `message`, for a raster that
+// cannot be a map (beyond kMaxMapCells cells, rotated, several bands, no plain numbers).
+MapReadStatus ReadMapOrRaster(const std::filesystem::path& path, StringGrid& grid,
+                              MapGeoreference& georeference, std::string& message);
+
 // Reads a species file into `grid` without resizing it: `grid` is emptied first, cells
-// beyond it are dropped and cells the file does not reach stay empty (reading as 0).
-MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid);
+// beyond it are dropped and cells the file does not reach stay empty (reading as 0). A range
+// raster must lie on the area map's grid (RasterOnMapGrid with `map`; Refused, with `refusal`
+// naming the file, otherwise); its cells get the texts of RangeCellText.
+MapReadStatus ReadSpeciesFile(const std::filesystem::path& path, StringGrid& grid,
+                              std::string* refusal = nullptr,
+                              const MapGeoreference& map = MapGeoreference{});
+
+// The text of a range cell that holds `value` in a raster: a value above 0 is a presence
+// and counts as its whole part, at least 1 ("1" for 0.4, "2" for 2.7), as a range text counts
+// its whole numbers; 0, negatives and cells without a value are "0".
+std::string RangeCellText(double value);
+
+// A range raster read onto a map grid of `cols` x `rows`: Refused, with `message` naming the
+// file, when it has another size, or when it and the map `map` both have a place and the two
+// differ (geotransform or coordinate system). NotGis for a plain text.
+GisReadStatus ReadRangeRaster(const std::filesystem::path& path, int cols, int rows,
+                              const MapGeoreference& map, StringGrid& grid, std::string& message);
+
+// Whether the raster `raster`, named `name`, lies on the map grid: its size and, when both
+// have one, its geotransform and coordinate system. False with `message` when it does not.
+bool RasterOnMapGrid(const gis::RasterGrid& raster, const std::string& name, int cols, int rows,
+                     const MapGeoreference& map, std::string& message);
 
 // The area value of a map cell text: the real it reads as, 0 when it is no number (an empty
 // cell, letters), so such a cell is never usable.
@@ -43,10 +73,11 @@ double AreaValue(const std::string& text);
 // opened, so an edited list cannot make a run read files outside the species folder.
 bool IsPlainFileName(const std::string& name);
 
-// The ".txt" files of `folder` (in the order a richness map reads them) that do not look like
+// The range files of `folder` (ListMapFiles, in the order a richness map reads them) that do
+// not look like
 // range maps of a `cols` x `rows` area map: another number of rows or columns, a cell text
-// that is no number, or a file that cannot be read as a map. A report or a list saved into
-// the species folder would otherwise be counted as one more species.
+// that is no number, or a file that cannot be read as a map or a range raster. A report or a list
+// saved into the species folder would otherwise be counted as one more species.
 std::vector<std::string> UnlikelySpeciesFiles(const std::filesystem::path& folder, int cols,
                                               int rows);
 

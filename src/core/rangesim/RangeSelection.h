@@ -12,9 +12,12 @@ namespace tessaly {
 // Builds the ascending range sizes of the run (the block of the range quantile item) and
 // re-reads the species files into data.SpeciesRichness, listing them in growth order in
 // data.FileList and setting each read row's column 1 to "0". Missing files show their full
-// path + ": Error opening file." and add nothing.
+// path + ": Error opening file." and add nothing. Species of a GIS file (data.SpeciesFile)
+// are read in one pass over it, range polygons rasterized onto the grid of `map` (the area
+// map's georeference).
 std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantileItem,
-                                       Messages& messages);
+                                       Messages& messages,
+                                       const MapGeoreference& map = MapGeoreference{});
 
 // The block of the ascending sizes a range quantile item keeps (h = n/2, q = n/4, rounded
 // half to even).

@@ -39,6 +39,8 @@ nlohmann::ordered_json SpatialJson(const SpatialSession& session, const SpatialR
     statistics["clumpNumber"] = StatisticJson(r.Clumps.summary, r.Clumps.histogram);
   document["statistics"] = std::move(statistics);
   document["speciesLimits"] = GridJson(session.SpeciesRangeInfoGrid);
+  if (r.Georeference.FromRaster())
+    document["georeference"] = GeoreferenceJson(r.Georeference);
   document["maps"] = {{"area", GridJson(r.InputGrid)},
                       {"observedRange", GridJson(r.SpeciesRichnessGrid)},
                       {"expected", MapJson(r.Expected)},

@@ -122,7 +122,9 @@ SpatialOutcome SpatialRun::Run() {
     r.StatisticTabCaption = "Clump size";
   }
 
-  // The grids of the window.
+  // The grids of the window, and the place of the area map they lie on.
+  r.Georeference =
+      ws_.MainGridGeoreference.Fits(main) ? ws_.MainGridGeoreference : MapGeoreference{};
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
       r.InputGrid.SetCell(x, y, main.Cell(x, y));

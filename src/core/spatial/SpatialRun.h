@@ -9,6 +9,7 @@
 #include "core/rangesim/RangeModel.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/spatial/SpatialStatistics.h"
+#include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
@@ -45,6 +46,8 @@ struct SpatialResults {
   StringGrid InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid;
   // The expected matrix at full precision, [x][y] as the grids.
   Real_Matrix Expected;
+  // The place of the area map when it came from a raster (empty for a text map).
+  MapGeoreference Georeference;
 
   // Which blocks the run has beyond the index, and the index block's caption ("Clump size"
   // for the clumps).

@@ -20,6 +20,7 @@ void SpatialSession::TakeMainGrid() {
       if (SpeciesRichnessGrid.Cell(c, r).empty())
         SpeciesRichnessGrid.SetCell(c, r, "0");
     }
+  AreaGeoreference = workspace.MainGridGeoreference;
   if (!TableReady) {
     SpeciesRangeInfoGrid.Resize(2, std::max(SpeciesRangeInfoGrid.RowCount(), 2));
     SpeciesRangeInfoGrid.SetCell(0, 0, "Species");
@@ -65,6 +66,19 @@ bool SpatialSession::ReadRangeFile(const std::filesystem::path& path, Messages& 
   ClearRange();
   RangeFileName = FullPath(path.string());
   StringGrid read;
+  std::string refusal;
+  switch (ReadRangeRaster(path, workspace.MainGrid.ColCount(), workspace.MainGrid.RowCount(),
+                          AreaGeoreference, read, refusal)) {
+  case GisReadStatus::Refused:
+    messages.Show(refusal);
+    return false;
+  case GisReadStatus::Read:
+    SpeciesRichnessGrid = std::move(read);
+    LoadSpeciesRange(path);
+    return true;
+  case GisReadStatus::NotGis:
+    break;
+  }
   const MapReadStatus status = ReadMapFile(path, read);
   if (status == MapReadStatus::Missing) {
     messages.Show("Error opening file.");
@@ -94,7 +108,12 @@ void SpatialSession::LoadSpeciesRange(const std::filesystem::path& path) {
   table.SetCell(1, 1, "");
 
   TemporarySpeciesGrid = StringGrid(1, 1);
-  if (ReadMapFile(path, TemporarySpeciesGrid) == MapReadStatus::Missing)
+  std::string refusal;
+  const GisReadStatus raster = ReadRangeRaster(path, mainGrid.ColCount(), mainGrid.RowCount(),
+                                               AreaGeoreference, TemporarySpeciesGrid, refusal);
+  if (raster == GisReadStatus::Refused ||
+      (raster == GisReadStatus::NotGis &&
+       ReadMapFile(path, TemporarySpeciesGrid) == MapReadStatus::Missing))
     return;
   for (int x = 0; x < mainGrid.ColCount(); ++x)
     for (int y = 0; y < mainGrid.RowCount(); ++y) {
@@ -126,6 +145,7 @@ void SpatialSession::PrepareRun() {
 
 void SpatialSession::CopyMapToMain() const {
   StringGrid& main = workspace.MainGrid;
+  workspace.MainGridGeoreference = AreaGeoreference;
   SizeLike(main, MapGrid);
   for (int r = 0; r < MapGrid.RowCount(); ++r)
     for (int c = 0; c < MapGrid.ColCount(); ++c) {
@@ -155,6 +175,7 @@ bool SpatialSession::TakeBatchRange(Messages& messages) {
 bool LoadInput(SpatialSession& session, const std::filesystem::path& mapFile,
                const std::filesystem::path& rangeFile, Messages& messages) {
   MakeNewMatrix(session.workspace.MainGrid);
+  session.workspace.MainGridGeoreference = MapGeoreference{};
   session.TakeMainGrid();
   if (!session.OpenAreaMap(mapFile, messages))
     return false;

@@ -5,6 +5,7 @@
 // (the windows, the command line, the tests and the benchmarks): LoadInput fills the session
 // from files, Run analyses it.
 #include "core/spatial/SpatialSettings.h"
+#include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
 #include "core/workspace/Workspace.h"
@@ -25,8 +26,9 @@ struct SpatialSession {
   Workspace& workspace;
   SpatialSettings settings;
 
-  // "Area": the area map, one cell per map cell.
+  // "Area": the area map, one cell per map cell, and its place when it came from a raster.
   StringGrid MapGrid{1, 1};
+  MapGeoreference AreaGeoreference;
   // "Species range": the observed range; 1 on the range, 0 elsewhere.
   StringGrid SpeciesRichnessGrid{1, 1};
   // "Number of occurrences": row 0 "Species" "CellsOccupied", then one row per species
@@ -64,7 +66,8 @@ struct SpatialSession {
   void ClearRange();
   // Clears the range, remembers the file, reads it into the range grid (which takes its
   // size) and turns it into the species table by LoadSpeciesRange. A missing file shows
-  // "Error opening file." and returns false, a huge one the cell-limit message.
+  // "Error opening file." and returns false, a huge one the cell-limit message. A range
+  // raster must lie on the area map's grid; its cells above 0 are the range.
   bool ReadRangeFile(const std::filesystem::path& path, Messages& messages);
   // Rebuilds the range grid and the species table from the range file: one species
   // ("species1") whose size is the file's number of positive cells inside the map frame;

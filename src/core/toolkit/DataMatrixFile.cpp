@@ -1,5 +1,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 
+#include "gis/FileSniff.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -262,6 +264,19 @@ std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder, bool 
     if (regularFilesOnly && !entry.is_regular_file(typeError))
       continue;
     names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), NameLessCaseInsensitive);
+  return names;
+}
+
+std::vector<std::string> ListMapFiles(const std::filesystem::path& folder, bool regularFilesOnly) {
+  std::vector<std::string> names = ListTxtFiles(folder, regularFilesOnly);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    std::error_code typeError;
+    if (gis::HasRasterSuffix(name) && entry.is_regular_file(typeError))
+      names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(), NameLessCaseInsensitive);
   return names;

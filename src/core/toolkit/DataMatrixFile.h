@@ -102,4 +102,10 @@ bool NameLessCaseInsensitive(const std::string& a, const std::string& b);
 std::vector<std::string> ListTxtFiles(const std::filesystem::path& folder,
                                       bool regularFilesOnly = false);
 
+// The map files of `folder`: its ".txt" entries as ListTxtFiles lists them and its regular
+// files with a raster suffix (".tif", ".asc", ...; gis/FileSniff.h), in case-insensitive name
+// order. Folders of area maps and of range maps are listed so.
+std::vector<std::string> ListMapFiles(const std::filesystem::path& folder,
+                                      bool regularFilesOnly = false);
+
 } // namespace tessaly

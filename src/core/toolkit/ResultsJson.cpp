@@ -72,6 +72,19 @@ nlohmann::ordered_json MapJson(const Real_Matrix& map) {
   return rows;
 }
 
+nlohmann::ordered_json GeoreferenceJson(const MapGeoreference& georeference) {
+  if (!georeference.FromRaster())
+    return nullptr;
+  const gis::Georeference& geo = georeference.geo;
+  nlohmann::ordered_json place = nlohmann::ordered_json::object();
+  place["geoTransform"] = geo.hasTransform ? nlohmann::ordered_json(geo.transform) : nullptr;
+  place["crs"] =
+      geo.crsWkt.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(geo.crsWkt);
+  place["noData"] =
+      geo.hasNoData && std::isfinite(geo.noData) ? nlohmann::ordered_json(geo.noData) : nullptr;
+  return place;
+}
+
 std::string AbsolutePathText(const std::string& path) {
   if (path.empty())
     return path;

@@ -3,6 +3,7 @@
 // (nlohmann-json) and its simulated values as CSV, every number at full precision (written so
 // that reading it back gives the same double). The analyses build their documents from these
 // pieces; the command line writes them for --json and --simulated-values.
+#include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/ReportBlocks.h"
@@ -38,6 +39,10 @@ nlohmann::ordered_json GridJson(const StringGrid& grid);
 
 // A map matrix ([x][y]) as an array of rows y, each an array over x, as the grid shows it.
 nlohmann::ordered_json MapJson(const Real_Matrix& map);
+
+// Where a map read from a raster lies: {"geoTransform": six numbers or null, "crs": WKT or
+// null, "noData": the no-data value or null}. Null for a map read from text.
+nlohmann::ordered_json GeoreferenceJson(const MapGeoreference& georeference);
 
 // The file or folder as an absolute path (symbolic links kept as given).
 std::string AbsolutePathText(const std::string& path);

@@ -1,6 +1,7 @@
 #include "core/workspace/BatchFiles.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "gis/FileSniff.h"
 
 #include <cctype>
 
@@ -30,7 +31,7 @@ bool IsBatchOutputName(const std::string& path) {
     return true;
   // "Summary" + the analysed file's name ("Summary.txt" alone names no analysed file).
   if (name.rfind("Summary", 0) == 0 && name.size() > 7 && name != "Summary.txt")
-    return true;
+    return !gis::HasRasterSuffix(name);
   // "Sim" + number (+ "_" + number) + ".txt", as the simulated data sets are named.
   if (name.size() < 8 || name.rfind("Sim", 0) != 0 || name.substr(name.size() - 4) != ".txt")
     return false;
@@ -41,8 +42,8 @@ bool IsBatchOutputName(const std::string& path) {
   return AllDigits(numbers.substr(0, underscore)) && AllDigits(numbers.substr(underscore + 1));
 }
 
-BatchListing ListBatchFolder(const std::filesystem::path& folder) {
-  return DropBatchOutputs(ListTxtFiles(folder));
+BatchListing ListBatchFolder(const std::filesystem::path& folder, bool maps) {
+  return DropBatchOutputs(maps ? ListMapFiles(folder) : ListTxtFiles(folder));
 }
 
 BatchListing DropBatchOutputs(const std::vector<std::string>& lines) {

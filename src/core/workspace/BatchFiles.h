@@ -12,7 +12,8 @@ namespace tessaly {
 
 // True for the name of a file a batch writes, judged on the file-name part of `path`:
 // "BatchSummary.txt", a report "Summary" followed by the analysed file's name, and a simulated
-// data set "Sim" + number (+ "_" + number) + ".txt".
+// data set "Sim" + number (+ "_" + number) + ".txt". The report on a raster is named
+// "Summary" + its name + ".txt", so a raster ("Summary2020.tif") is never taken for one.
 bool IsBatchOutputName(const std::string& path);
 
 struct BatchListing {
@@ -20,9 +21,10 @@ struct BatchListing {
   std::vector<std::string> skipped; // written by an earlier batch, in order
 };
 
-// The ".txt" entries of `folder` in case-insensitive name order (names without the folder),
-// the outputs of an earlier batch apart.
-BatchListing ListBatchFolder(const std::filesystem::path& folder);
+// The ".txt" entries of `folder` (with `maps` also its rasters, as ListMapFiles lists them
+// for the batches of area and range maps) in case-insensitive name order (names without the
+// folder), the outputs of an earlier batch apart.
+BatchListing ListBatchFolder(const std::filesystem::path& folder, bool maps = false);
 
 // A given list (names or paths, one a line) without the outputs of an earlier batch; empty
 // lines stay where they are (the first one ends the batch).

@@ -1,9 +1,11 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"
 #include "core/workspace/BatchFiles.h"
+#include "gis/FileSniff.h"
 
 #include <algorithm>
 
@@ -34,7 +36,50 @@ void MakeNewMatrix(StringGrid& grid) {
   grid.FixedCols = 1;
 }
 
+namespace {
+
+// The most cells a raster opened into the main grid may have: that of the largest map read
+// from text.
+constexpr long long kMaxRasterCells = 4 * kCellLimit;
+
+// A raster into the main grid (its georeference kept), read aside as every open is: NotGis
+// for a text file, Refused (shown) for a raster that cannot be read, Read otherwise. A grid
+// of fewer than 2 rows or columns is not taken: `badCounts` tells, and `countsText` is shown.
+GisReadStatus OpenRaster(Workspace& ws, const std::filesystem::path& path, Messages& messages,
+                         bool& badCounts, const std::string& countsText) {
+  StringGrid raster;
+  MapGeoreference georeference;
+  std::string refusal;
+  const GisReadStatus status = ReadRasterMap(path, kMaxRasterCells, raster, georeference, refusal);
+  badCounts = false;
+  if (status == GisReadStatus::Refused)
+    messages.Show(refusal);
+  if (status != GisReadStatus::Read)
+    return status;
+  badCounts = raster.RowCount() < 2 || raster.ColCount() < 2;
+  if (badCounts) {
+    messages.Show(countsText);
+    return status;
+  }
+  raster.FixedRows = 1;
+  raster.FixedCols = 1;
+  ws.MainGrid = std::move(raster);
+  ws.MainGridGeoreference = std::move(georeference);
+  return status;
+}
+
+} // namespace
+
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages) {
+  bool badCounts = false;
+  switch (OpenRaster(ws, path, messages, badCounts, "Row and Column counts incorrect.")) {
+  case GisReadStatus::Refused:
+    return OpenResult::ReadError;
+  case GisReadStatus::Read:
+    return badCounts ? OpenResult::BadCounts : OpenResult::Opened;
+  case GisReadStatus::NotGis:
+    break;
+  }
   std::string bytes, error;
   const FileReadStatus status = ReadGridFileBytes(path, bytes, {}, kMaxGridCells, &error);
   if (status != FileReadStatus::Ok) {
@@ -51,10 +96,23 @@ OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messag
   read.FixedRows = 1;
   read.FixedCols = 1;
   ws.MainGrid = std::move(read);
+  ws.MainGridGeoreference = MapGeoreference{};
   return OpenResult::Opened;
 }
 
 bool OpenBatchFile(Workspace& ws, Messages& messages) {
+  bool badCounts = false;
+  switch (OpenRaster(ws, ws.CurrentFileName, messages, badCounts,
+                     FileNamePart(ws.CurrentFileName) + ": Row and Column counts incorrect.")) {
+  case GisReadStatus::Refused:
+    ws.KeepRunning = false;
+    return false;
+  case GisReadStatus::Read:
+    ws.KeepRunning = true;
+    return !badCounts;
+  case GisReadStatus::NotGis:
+    break;
+  }
   std::string bytes, error;
   const FileReadStatus status =
       ReadGridFileBytes(ws.CurrentFileName, bytes, {}, kMaxGridCells, &error);
@@ -69,6 +127,7 @@ bool OpenBatchFile(Workspace& ws, Messages& messages) {
     return false;
   }
   const GridReadResult read = ReadGridText(bytes, ws.MainGrid);
+  ws.MainGridGeoreference = MapGeoreference{};
   ws.KeepRunning = read.SawLine();
   if (ws.MainGrid.RowCount() < 2 || ws.MainGrid.ColCount() < 2) {
     messages.Show(FileNamePart(ws.CurrentFileName) + ": Row and Column counts incorrect.");
@@ -103,7 +162,10 @@ void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std
 
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
                       Messages& messages, const std::filesystem::path& folder) {
-  const auto reportPath = folder / ("Summary" + FileNamePart(ws.CurrentFileName));
+  std::string reportName = "Summary" + FileNamePart(ws.CurrentFileName);
+  if (gis::HasRasterSuffix(reportName))
+    reportName += ".txt";
+  const auto reportPath = folder / reportName;
   if (!SaveLinesToFile(reportLines, reportPath)) {
     messages.Show("Error saving batch summary...Aborting.");
     return false;
@@ -136,8 +198,8 @@ RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportL
   return RunEnding::ShowResults;
 }
 
-void SetUpBatch(Workspace& ws, const std::filesystem::path& folder) {
-  BatchListing listing = ListBatchFolder(folder);
+void SetUpBatch(Workspace& ws, const std::filesystem::path& folder, bool maps) {
+  BatchListing listing = ListBatchFolder(folder, maps);
   ws.BatchList = std::move(listing.files);
   ws.BatchSkipped = std::move(listing.skipped);
   ws.WorkDirectory = folder.string();
@@ -151,8 +213,8 @@ void KeepBatchFiles(Workspace& ws, const std::vector<std::string>& lines) {
       ws.BatchSkipped.push_back(std::move(name));
 }
 
-void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder) {
-  const BatchListing listing = ListBatchFolder(folder);
+void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder, bool maps) {
+  const BatchListing listing = ListBatchFolder(folder, maps);
   ws.BatchList.clear();
   for (const std::string& name : listing.files)
     ws.BatchList.push_back((folder / name).string());

@@ -4,6 +4,7 @@
 // dialogs, runs, the progress display and the batch loop talk to each other. An analysis's
 // own settings live in its session, not here.
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
@@ -20,6 +21,9 @@ namespace tessaly {
 struct Workspace {
   // Row 0 the column titles, column 0 the row titles; the matrix proper from (1, 1).
   StringGrid MainGrid{6, 6};
+  // The place of the main grid when it was read from a raster (GeoTIFF, ESRI ASCII grid);
+  // empty for a text file. Valid while it Fits the grid.
+  MapGeoreference MainGridGeoreference;
   std::string CurrentFileName = "Untitled.txt";
   std::string HomeDirectory;
   std::string WorkDirectory;
@@ -59,16 +63,20 @@ void MakeNewMatrix(StringGrid& grid);
 
 enum class OpenResult { Opened, Missing, BadCounts, ReadError };
 
-// Open: reads the file into the main grid. Only a file that opens changes the grid: Missing
+// Open: reads the file into the main grid: a data-matrix text, or a single-band raster whose
+// cells become the grid's one to one (its georeference kept in MainGridGeoreference; a
+// raster that cannot be read shows why and is a ReadError). Only a file that opens changes
+// the grid: Missing
 // shows "Error opening file."; fewer than 2 rows or columns shows "Row and Column counts
 // incorrect."; ReadError shows the system's error text, TooLargeMessage() for a file that
 // would give more than kMaxGridCells cells, or FileTooLargeMessage() for one of more than
 // kMaxFileBytes bytes. Each leaves the grid as it was.
 OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messages& messages);
 
-// The batch loader: loads CurrentFileName into the main grid. A missing file shows the
-// name + ": Error opening file." and clears KeepRunning; so does an empty file (no line at
-// all: KeepRunning is the first-line-done mark), and so does a file too large to load
+// The batch loader: loads CurrentFileName into the main grid (a raster as Open reads one; a
+// refused raster shows the file's name and why, and clears KeepRunning). A missing file shows
+// the name + ": Error opening file." and clears KeepRunning; so does an empty file (no line
+// at all: KeepRunning is the first-line-done mark), and so does a file too large to load
 // (name + ": " + TooLargeMessage() or FileTooLargeMessage()). Returns true when the grid has at
 // least 2 rows and 2 columns; otherwise shows the file's name + ": Row and Column counts
 // incorrect.".
@@ -79,7 +87,8 @@ void BuildBatchSummaryFirstRow(Workspace& ws);
 void ClearBatchGrid(Workspace& ws);
 void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
                            const std::string& lowerTail, const std::string& upperTail);
-// Writes the report to "Summary" + file-name part of CurrentFileName and the summary grid to
+// Writes the report to "Summary" + file-name part of CurrentFileName (+ ".txt" after a raster's
+// name, so that a text report never carries a raster's suffix) and the summary grid to
 // "BatchSummary.txt", both in `folder` (BatchSummaryFile names it). On failure shows "Error
 // saving batch summary...Aborting." and returns false.
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
@@ -98,17 +107,18 @@ enum class RunEnding {
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
                           const StatisticSummary& main, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder);
-// Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order,
-// without the files an earlier batch wrote (BatchSkipped lists them); `folder` becomes the
-// WorkDirectory the names are taken in.
-void SetUpBatch(Workspace& ws, const std::filesystem::path& folder);
+// Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order (with
+// `maps` also its rasters, ListMapFiles, for the analyses of area and range maps), without the
+// files an earlier batch wrote (BatchSkipped lists them); `folder` becomes the WorkDirectory
+// the names are taken in.
+void SetUpBatch(Workspace& ws, const std::filesystem::path& folder, bool maps = false);
 // The batch list as the user left it (lines up to the first empty one count), without the
 // files an earlier batch wrote, which join BatchSkipped.
 void KeepBatchFiles(Workspace& ws, const std::vector<std::string>& lines);
 // A batch run over every "*.txt" file of `folder` (listed by path, so the current directory
-// may be elsewhere) but the outputs of an earlier batch, from the first file, with an empty
-// summary grid.
-void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder);
+// may be elsewhere; with `maps` also its rasters) but the outputs of an earlier batch, from
+// the first file, with an empty summary grid.
+void BeginBatchRun(Workspace& ws, const std::filesystem::path& folder, bool maps = false);
 // The full name of a line of the batch list: a name without a folder is taken in
 // WorkDirectory (the current directory when that is empty).
 std::string BatchFilePath(const Workspace& ws, const std::string& line);

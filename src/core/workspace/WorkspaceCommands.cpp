@@ -1,21 +1,26 @@
 #include "core/workspace/WorkspaceCommands.h"
 
 #include "core/toolkit/NumberText.h"
+#include "gis/FileSniff.h"
 
 namespace tessaly {
 
 void NewWorkspaceMatrix(Workspace& ws) {
   MakeNewMatrix(ws.MainGrid);
+  ws.MainGridGeoreference = MapGeoreference{};
   ws.CurrentFileName = FullPath("Untitled.txt");
 }
 
 void CloseWorkspaceMatrix(Workspace& ws) {
   MakeNewMatrix(ws.MainGrid);
+  ws.MainGridGeoreference = MapGeoreference{};
   ws.CurrentFileName = "Untitled.txt";
 }
 
 bool SaveNeedsName(const std::string& currentFileName) {
-  return FileNamePart(currentFileName) == "Untitled.txt";
+  // A grid read from a raster is never saved as text over the raster.
+  return FileNamePart(currentFileName) == "Untitled.txt" ||
+         !gis::IsPlainGridTextFile(currentFileName);
 }
 
 std::string NewFileCaption(const std::string& fileName) { return "Tessaly..." + fileName; }

@@ -13,7 +13,9 @@ namespace tessaly {
 void NewWorkspaceMatrix(Workspace& ws);
 // Close: the same matrix named by the bare "Untitled.txt".
 void CloseWorkspaceMatrix(Workspace& ws);
-// Save asks for a name while the file-name part is exactly "Untitled.txt" (case matters).
+// Save asks for a name while the file-name part is exactly "Untitled.txt" (case matters), and
+// for a file that is not a plain grid text (a raster the grid was read from, which a text save
+// would destroy).
 bool SaveNeedsName(const std::string& currentFileName);
 
 // Captions of the main window.

@@ -2,6 +2,7 @@
 // The biogeography results window: runs the program's biogeography session (the data and
 // settings its options dialog edits) and shows the results of its last run (grids, deviation
 // statistic, regression, the summary report) with a menu that saves them.
+#include "core/rangesim/BiogeographyMaps.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
@@ -73,6 +74,13 @@ protected:
     return results_.SpeciesRichnessGrid;
   }
   const tessaly::StringGrid& ExpectedMatrix() const override { return results_.ExpectedGrid; }
+  std::vector<tessaly::MapLayer> ResultMaps(int& cols, int& rows,
+                                            tessaly::MapGeoreference& place) const override {
+    cols = results_.InputGrid.ColCount();
+    rows = results_.InputGrid.RowCount();
+    place = results_.Georeference;
+    return tessaly::BiogeographyMapLayers(results_);
+  }
   // The files the last run analysed (area map, species files): a save over one asks first.
   std::vector<std::filesystem::path> AnalysedFiles() const override;
   // Where result saves and "Sim" files go: the analysed area map's folder.

@@ -5,6 +5,7 @@
 #include "core/rangesim/MapText.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/GrowthOptionControls.h"
+#include "gui/rangesim/RangePolygonsDialog.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/MapGridView.h"
@@ -75,9 +76,20 @@ TBiogeographyOpts::TBiogeographyOpts(tessaly::BiogeographySession& session, QWid
                                      QDir::currentPath());
   };
 
+  ChooseSpeciesFile = [this] { return AskSpeciesFile(this); };
+
   SpeciesButton = SecondButton();
+  SpeciesFileButton = new QPushButton(QStringLiteral("species from a fi&le..."), this);
+  SpeciesFileButton->setAutoDefault(false);
+  SpeciesFileButton->setToolTip(
+      QStringLiteral("The species from range polygons (GeoPackage, shapefile, ...) or from "
+                     "one raster of a band per species, rasterized onto the area map"));
+  if (auto* row = qobject_cast<QHBoxLayout*>(SpeciesButton->parentWidget()->layout()))
+    row->insertWidget(row->indexOf(SpeciesButton) + 1, SpeciesFileButton);
   connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
   connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
+  connect(SpeciesFileButton, &QPushButton::clicked, this,
+          &TBiogeographyOpts::SpeciesFileButtonClick);
   PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
   BuildDataPages();
 
@@ -253,12 +265,16 @@ void TBiogeographyOpts::MainGridUpdate() {
 void TBiogeographyOpts::Button2Click() {
   if (AskToSaveMainGrid && !AskToSaveMainGrid())
     return;
-  OpenIntoData([this](const std::filesystem::path& path, tessaly::Messages& messages) {
-    if (data_.LoadAreaMap(path, ws_, messages) != tessaly::BiogeographyData::AreaMapLoad::Missing) {
-      StatusLine->setText(MapSizeText(ws_.MainGrid));
-      FileEdit->setText(FromLocal(ws_.CurrentFileName)); // the file the report will name
-    }
-  });
+  OpenIntoData(
+      [this](const std::filesystem::path& path, tessaly::Messages& messages) {
+        using Load = tessaly::BiogeographyData::AreaMapLoad;
+        const Load load = data_.LoadAreaMap(path, ws_, messages);
+        if (load == Load::Loaded || load == Load::BadCounts) {
+          StatusLine->setText(MapSizeText(ws_.MainGrid));
+          FileEdit->setText(FromLocal(ws_.CurrentFileName)); // the file the report will name
+        }
+      },
+      kMapFileFilter);
 }
 
 void TBiogeographyOpts::CreateFromChosenFolder(bool removeExtraRow) {
@@ -285,6 +301,21 @@ void TBiogeographyOpts::SpeciesButtonClick() {
   RunButton->setFocus();
 }
 
+void TBiogeographyOpts::SpeciesFileButtonClick() {
+  CommitEdits();
+  const std::optional<tessaly::SpeciesFileSource> source =
+      ChooseSpeciesFile ? ChooseSpeciesFile() : std::nullopt;
+  // A cancelled choice keeps the species data the user has.
+  if (!source)
+    return;
+  BusyCursor busy;
+  BoxMessages messages(this);
+  const int species = data_.CreateSpeciesRichness(*source, ws_.MainGrid, messages);
+  StatusLine->setText(QStringLiteral("%1 species").arg(species));
+  RefreshFromData();
+  RunButton->setFocus();
+}
+
 void TBiogeographyOpts::Createmaps1Click() { CreateFromChosenFolder(false); }
 void TBiogeographyOpts::CreatespeciesRichnessClick() { CreateFromChosenFolder(false); }
 
@@ -302,9 +333,10 @@ void TBiogeographyOpts::saVespeciesrangeinformation1Click() {
 }
 
 void TBiogeographyOpts::OpenIntoData(
-    const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read) {
+    const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read,
+    const char* filter) {
   CommitEdits();
-  const QString path = AskOpenFile(this);
+  const QString path = AskOpenFile(this, filter);
   if (path.isEmpty())
     return;
   BusyCursor busy;

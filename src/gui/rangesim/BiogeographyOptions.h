@@ -5,8 +5,10 @@
 #include "core/rangesim/BiogeographySession.h"
 #include "core/toolkit/StringGrid.h"
 #include "gui/rangesim/GrowthOptionsDialog.h"
+#include "gui/toolkit/FileDialogs.h"
 
 #include <filesystem>
+#include <optional>
 
 class QLabel;
 
@@ -30,14 +32,19 @@ public:
   // Asks for the folder of species range files; empty when the user cancelled. By default
   // a folder chooser of the program's dialogs.
   std::function<QString()> ChooseSpeciesFolder;
+  // Asks for one file of species ranges (range polygons with their layer, field and rule, or
+  // a multi-band raster); nothing when the user cancelled. By default AskSpeciesFile.
+  std::function<std::optional<tessaly::SpeciesFileSource>()> ChooseSpeciesFile;
   // What shows the main window again when this dialog closes; nothing while unset.
   std::function<void()> ShowMainWindow;
   // Asked before "load &Area map" replaces the main window's grid: the main window's question
   // for changes not saved (false: cancelled, nothing is loaded). Unset, nothing is asked.
   std::function<bool()> AskToSaveMainGrid;
 
-  // Top bar: "create &Species richness map".
+  // Top bar: "create &Species richness map" (from a folder of range files) and, beside it,
+  // "species from a fi&le..." (range polygons or a multi-band raster).
   QPushButton* SpeciesButton;
+  QPushButton* SpeciesFileButton;
 
   // What the last area map or richness map brought in ("12 × 10 map", "15 species").
   QLabel* StatusLine;
@@ -61,6 +68,7 @@ public:
   void ResetDefaultsButtonClick() override;
   void Button2Click();
   void SpeciesButtonClick();
+  void SpeciesFileButtonClick();
   void MainGridUpdate();
 
   // Commands no control invokes.
@@ -96,7 +104,8 @@ private:
   void CreateFromChosenFolder(bool removeExtraRow);
   // Asks for a file to open and reads it into the data with `read`.
   void
-  OpenIntoData(const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read);
+  OpenIntoData(const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read,
+               const char* filter = kTextFileFilter);
   void EditData(const std::function<void()>& change);
 
   tessaly::BiogeographyData& data_;

@@ -2,12 +2,14 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/toolkit/AnalysisWidgets.h"
+#include "gui/toolkit/BusyCursor.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/MapPicture.h"
 #include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -81,6 +83,11 @@ void RangeResultsWindow::BuildMenus(PictureList pictures) {
                                               &RangeResultsWindow::Observedspeciesrichness1Click);
   Expectedmatrix1 = Save1->addAction(QStringLiteral("&Expected matrix"), this,
                                      &RangeResultsWindow::Expectedmatrix1Click);
+  Save1->addSeparator();
+  MapsGeoTiff1 = Save1->addAction(QStringLiteral("Maps as &GeoTIFF..."), this,
+                                  [this] { SaveMapsClick(gis::RasterFormat::GeoTiff); });
+  MapsAsciiGrid1 = Save1->addAction(QStringLiteral("Maps as ESRI &ASCII grid..."), this,
+                                    [this] { SaveMapsClick(gis::RasterFormat::AsciiGrid); });
   AddSavePictureActions(this, Save1, std::move(pictures), PicturesPng1, PicturesSvg1);
   close1 = MainMenu1->addAction(QStringLiteral("&Close"));
   connect(close1, &QAction::triggered, this, &RangeResultsWindow::close1Click);
@@ -105,6 +112,21 @@ void RangeResultsWindow::Observedspeciesrichness1Click() {
 
 void RangeResultsWindow::Expectedmatrix1Click() {
   SaveGridAs(this, ExpectedMatrix(), "expected matrix.txt", AnalysedFiles(), ResultFolder());
+}
+
+void RangeResultsWindow::SaveMapsClick(gis::RasterFormat format) {
+  const QString start = ResultFolder().isEmpty() ? QDir::currentPath() : ResultFolder();
+  const QString folder =
+      Dialogs().ChooseDirectory(this, QStringLiteral("Folder for the result maps"), start);
+  if (folder.isEmpty())
+    return;
+  int cols = 0, rows = 0;
+  tessaly::MapGeoreference place;
+  const std::vector<tessaly::MapLayer> layers = ResultMaps(cols, rows, place);
+  BusyCursor busy;
+  BoxMessages messages(this);
+  tessaly::WriteMapLayers(layers, cols, rows, place, format, ToPath(folder), AnalysedFiles(),
+                          messages);
 }
 
 void RangeResultsWindow::close1Click() { close(); }

@@ -1,10 +1,11 @@
 #pragma once
 // What the results windows of the range-growing analyses (biogeography, spatial pattern)
 // share: the time memo over the pages, the editable summary, the menu bar ("&Save" with
-// "Su&mmary", "&Observed species richness", "&Expected matrix" and the pictures, "&Close",
-// "&Help"), and the page of one statistic's null distribution (the statistics memo, the
-// observed marker, the histogram's columns and the chart).
+// "Su&mmary", "&Observed species richness", "&Expected matrix", the result maps as GeoTIFFs or
+// ESRI ASCII grids and the pictures, "&Close", "&Help"), and the page of one statistic's null
+// distribution (the statistics memo, the observed marker, the histogram's columns and the chart).
 #include "core/rangesim/GrowthRun.h"
+#include "core/toolkit/GeoreferencedMaps.h"
 #include "core/toolkit/StringGrid.h"
 #include "gui/toolkit/ResultPictures.h"
 
@@ -62,6 +63,10 @@ public:
   QAction* Summary1;
   QAction* Observedspeciesrichness1;
   QAction* Expectedmatrix1;
+  // "Maps as &GeoTIFF..." and "Maps as ESRI &ASCII grid...": every result map into a chosen
+  // folder, on the area map's georeference.
+  QAction* MapsGeoTiff1;
+  QAction* MapsAsciiGrid1;
   QAction* PicturesPng1;
   QAction* PicturesSvg1;
   QAction* close1;
@@ -70,6 +75,7 @@ public:
   void Summary1Click();
   void Observedspeciesrichness1Click();
   void Expectedmatrix1Click();
+  void SaveMapsClick(gis::RasterFormat format);
   void close1Click();
   void Help1Click();
 
@@ -82,6 +88,10 @@ protected:
   // The grids the "&Observed species richness" and "&Expected matrix" saves write.
   virtual const tessaly::StringGrid& ObservedRichness() const = 0;
   virtual const tessaly::StringGrid& ExpectedMatrix() const = 0;
+  // The result maps of the last run, on the grid of `cols` x `rows` with the area map's
+  // georeference.
+  virtual std::vector<tessaly::MapLayer> ResultMaps(int& cols, int& rows,
+                                                    tessaly::MapGeoreference& place) const = 0;
   // The files the last run analysed (a save over one asks first), and the folder the saves
   // open in; none and the current folder unless the window says otherwise.
   virtual std::vector<std::filesystem::path> AnalysedFiles() const { return {}; }

@@ -2,6 +2,7 @@
 // The spatial pattern results window: runs the program's spatial session (the area map and
 // range its options dialog holds) on the main grid, and shows the pages of its last run (grids, the
 // statistic, its variance or clump number, the summary report) with a menu that saves them.
+#include "core/spatial/SpatialMaps.h"
 #include "core/spatial/SpatialRun.h"
 #include "core/toolkit/RunControl.h"
 #include "gui/rangesim/RangeResultsWindow.h"
@@ -54,6 +55,13 @@ protected:
     return results_.SpeciesRichnessGrid;
   }
   const tessaly::StringGrid& ExpectedMatrix() const override { return results_.ExpectedGrid; }
+  std::vector<tessaly::MapLayer> ResultMaps(int& cols, int& rows,
+                                            tessaly::MapGeoreference& place) const override {
+    cols = results_.InputGrid.ColCount();
+    rows = results_.InputGrid.RowCount();
+    place = results_.Georeference;
+    return tessaly::SpatialMapLayers(results_);
+  }
 
 private:
   tessaly::SpatialSession& session_;

@@ -163,7 +163,7 @@ void TSpatialPatternOpts::Button3Click() {
   CommitEdits();
   // The range is cleared first; a cancelled choice leaves it cleared.
   session_.ClearRange();
-  const QString path = AskOpenFile(this);
+  const QString path = AskOpenFile(this, kMapFileFilter);
   if (!path.isEmpty()) {
     BusyCursor busy;
     BoxMessages messages(this);

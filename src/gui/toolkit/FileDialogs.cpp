@@ -17,10 +17,10 @@ QString FollowChosenFile(const QString& path) {
   return path;
 }
 
-QString AskOpenFile(QWidget* parent) {
+QString AskOpenFile(QWidget* parent, const char* filter) {
   return FollowChosenFile(
       Dialogs().OpenFile(parent, {QStringLiteral("Select an ASCII file to open."),
-                                  QString::fromLatin1(kTextFileFilter), QString(), QString()}));
+                                  QString::fromLatin1(filter), QString(), QString()}));
 }
 
 QString AnalysedFileFolder(const std::string& analysedFile) {

@@ -350,7 +350,7 @@ void TOrvane::Open1Click() {
   if (!AskToSaveChanges())
     return;
   const QString path = Dialogs().OpenFile(
-      this, {"Select an ASCII file to open.", kTextFileFilter, QString(), QString()});
+      this, {"Select an ASCII file to open.", kDataFileFilter, QString(), QString()});
   if (path.isEmpty())
     return;
   OpenDataFile(path);
@@ -552,6 +552,7 @@ void TOrvane::ResizeMatrix1Click() {
 void TOrvane::TransposeMatrix1Click() {
   MainGrid->CommitEdits();
   tessaly::TransformMatrix(ws_.MainGrid);
+  ws_.MainGridGeoreference = {}; // its rows and columns are no longer the raster's
   MainGrid->ForgetUndo();
   SetModified(true);
   ShowAction("Transposed");
@@ -644,7 +645,8 @@ void TOrvane::Batch1Click() {
 }
 
 void TOrvane::SetUpBatch() {
-  tessaly::SetUpBatch(ws_, CurrentDirectory());
+  // Rasters are listed beside the ".txt" files: a batch of area maps may hold GeoTIFFs.
+  tessaly::SetUpBatch(ws_, CurrentDirectory(), /*maps=*/true);
   ShowBatchList();
   ShowAction(FromLocal(tessaly::SkippedFilesText(ws_.BatchSkipped)));
 }

@@ -14,15 +14,28 @@ TEST(BatchFiles, TheOutputsOfABatchAreKnownByTheirNames) {
     const char* name;
     bool output;
   } cases[] = {
-      {"BatchSummary.txt", true},   {"/data/BatchSummary.txt", true},
-      {"Summarymap1.txt", true},    {"SummarySummarymap1.txt", true},
-      {"Sim1.txt", true},           {"Sim120_3.txt", true},
-      {"map1.txt", false},          {"Summary.txt", false}, // names no analysed file
-      {"summarymap1.txt", false},   {"batchsummary.txt", false},
-      {"Simpson.txt", false},       {"Sim.txt", false},
-      {"Sim1_.txt", false},         {"Sim_2.txt", false},
-      {"Sim1.dat", false},          {"Summer.txt", false},
-      {"/data/Sim/map.txt", false}, {"", false},
+      {"BatchSummary.txt", true},
+      {"/data/BatchSummary.txt", true},
+      {"Summarymap1.txt", true},
+      {"SummarySummarymap1.txt", true},
+      {"Sim1.txt", true},
+      {"Sim120_3.txt", true},
+      {"map1.txt", false},
+      {"Summary.txt", false}, // names no analysed file
+      {"summarymap1.txt", false},
+      {"batchsummary.txt", false},
+      {"Simpson.txt", false},
+      {"Sim.txt", false},
+      {"Sim1_.txt", false},
+      {"Sim_2.txt", false},
+      {"Sim1.dat", false},
+      {"Summer.txt", false},
+      {"/data/Sim/map.txt", false},
+      {"", false},
+      // The report on a raster carries ".txt" after the raster's name; a raster is no report.
+      {"Summaryisland.tif.txt", true},
+      {"Summary2020.tif", false},
+      {"Summarymap.ASC", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsBatchOutputName(c.name), c.output) << c.name;
@@ -56,6 +69,16 @@ TEST(BatchFiles, ListingsLeaveOutAnEarlierBatchsOutputsAndNameThem) {
   EXPECT_EQ(ws.BatchList, std::vector<std::string>{"A.txt"});
   EXPECT_EQ(ws.BatchSkipped.back(), "Sim9.txt");
   EXPECT_EQ(std::count(ws.BatchSkipped.begin(), ws.BatchSkipped.end(), "Sim3.txt"), 1);
+
+  // A batch of maps lists the rasters too, with the same rule for an earlier batch's outputs.
+  for (const char* name : {"c.tif", "Summary2020.tif", "Summaryc.tif.txt", "d.ASC"})
+    folder.Write(name, "x\r\n");
+  const BatchListing maps = ListBatchFolder(folder.Path(), true);
+  EXPECT_EQ(maps.files,
+            (std::vector<std::string>{"A.txt", "b.txt", "c.tif", "d.ASC", "Summary2020.tif"}));
+  EXPECT_EQ(maps.skipped, (std::vector<std::string>{"BatchSummary.txt", "Sim3.txt", "Sim3_1.txt",
+                                                    "Summaryb.txt", "Summaryc.tif.txt"}));
+  EXPECT_EQ(ListBatchFolder(folder.Path()).files, listing.files);
 }
 
 TEST(BatchFiles, NamesAreTakenInTheBatchFolderWhereverTheCurrentOneIs) {

@@ -180,6 +180,7 @@ TEST_F(BiogeographyMainTest, MenuHasItsCommands) {
   for (QAction* action : results.Save1->actions())
     save << action->text();
   EXPECT_EQ(save, (QStringList{"Su&mmary", "&Observed species richness", "&Expected matrix", "",
+                               "Maps as &GeoTIFF...", "Maps as ESRI &ASCII grid...", "",
                                "&Pictures as PNG...", "Pictures as S&VG..."}));
   int helps = 0;
   results.Help = [&] { ++helps; };
