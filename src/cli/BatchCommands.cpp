@@ -2,6 +2,7 @@
 // over a folder analyses, in its order (a cluster task K takes line K), and batch-merge joins
 // the "BatchSummary.txt" files of the parts into the summary of the whole batch.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/BatchMerge.h"
@@ -33,8 +34,13 @@ CommandRun DeclareBatchMerge(CLI::App& app) {
              "after the title line; each FILE must start with the title line\n"
              "\"FileName Standard-Effect LowerTailP UpperTailP\".\n"
              "Exit status: 0 merged, 1 a file missing or not a batch summary, 2 usage error.");
-  app.add_option("files", line->files, "batch summaries to merge")->type_name("FILE")->required();
-  app.add_option("--out", line->out, "write to FILE instead of standard output")->type_name("FILE");
+  DeclarePath(app.add_option("files", line->files, "batch summaries to merge")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
+  DeclarePath(app.add_option("--out", line->out, "write to FILE instead of standard output")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   return [line] { return RunBatchMerge(*line); };
 }
 
@@ -47,10 +53,11 @@ CommandRun DeclareBatchList(CLI::App& app) {
   app.footer("Prints the names of the files `--batch DIR` analyses, one a line, in the order\n"
              "it analyses them (the \".txt\" files of DIR, case-insensitive name order).\n"
              "Exit status: 0 listed, 2 usage error.");
-  app.add_option("folder", line->folder, "the batch folder")
-      ->type_name("DIR")
-      ->required()
-      ->check(CLI::ExistingDirectory);
+  DeclarePath(app.add_option("folder", line->folder, "the batch folder")
+                  ->type_name("DIR")
+                  ->required()
+                  ->check(CLI::ExistingDirectory),
+              PathRole::InputFolder);
   return [line] {
     std::string text;
     for (const std::string& name : tessaly::ListTxtFiles(line->folder))

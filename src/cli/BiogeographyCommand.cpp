@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/rangesim/BiogeographyJson.h"
@@ -66,10 +67,12 @@ CommandRun DeclareBiogeography(CLI::App& app) {
              "expected\nspecies-richness map and tests the observed richness against simulated "
              "maps. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
-  app.add_option("--species", line->species, "the folder of species range files")
-      ->type_name("DIR")
-      ->required();
+  DeclarePath(app.add_option("--map", line->map, "the area map")->type_name("FILE")->required(),
+              PathRole::InputFile);
+  DeclarePath(app.add_option("--species", line->species, "the folder of species range files")
+                  ->type_name("DIR")
+                  ->required(),
+              PathRole::InputFolder);
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
   AddGrowthOptions(app, s, {{"equiprobable", Equiprobable}, {"proportional", Proportional}});
@@ -79,7 +82,9 @@ CommandRun DeclareBiogeography(CLI::App& app) {
              {"latitude", MapDomain::Latitude},
              {"longitude", MapDomain::Longitude}},
             "map limits");
-  app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
+  DeclareSimFiles(app.add_flag("--save-simulated", s.SaveMatrices,
+                               "write every simulated map to Sim<i>.txt here"),
+                  0);
   AddGrowthOutputOptions(
       app, *line,
       "analyse every .txt map of DIR with the same species data;\nwrites "

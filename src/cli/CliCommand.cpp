@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "PathOptions.h"
+
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
 
@@ -54,12 +56,6 @@ const char* const kFooter =
 
 bool lostData = false;
 
-const std::set<std::string> kInputFileOptions{"--data", "--map",   "--in",
-                                              "--file", "--range", "--batch-list"};
-const std::set<std::string> kInputFolderOptions{"--species", "--batch"};
-const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",
-                                               "--fit-report"};
-
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
   const auto chosen = app.get_subcommands();
@@ -84,43 +80,6 @@ bool StderrMessages::LostData() { return lostData; }
 bool StderrMessages::ReportsLostData(const std::string& text) {
   return text == "Error writing file." || text.rfind("Error saving", 0) == 0 ||
          text.find(": Error opening file") != std::string::npos;
-}
-
-std::string OutputThatIsInput(const CLI::App& app) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> inputs;
-  std::vector<std::pair<std::string, std::string>> outputs; // option name, value
-  for (const CLI::App* level = &app; level; level = Chosen(*level)) {
-    for (const CLI::Option* option : level->get_options()) {
-      if (option->count() == 0 || option->results().empty())
-        continue;
-      const std::string name = option->get_name();
-      const std::string value = option->results().back();
-      if (kInputFileOptions.count(name)) {
-        inputs.emplace_back(value);
-      } else if (kInputFolderOptions.count(name)) {
-        for (const std::string& file : ListTxtFiles(value))
-          inputs.push_back(fs::path(value) / file);
-      } else if (kOutputFileOptions.count(name) && !value.empty() && value != "-") {
-        outputs.emplace_back(name, value);
-      }
-    }
-  }
-  for (const auto& [name, value] : outputs)
-    if (IsInputOfRun(value, inputs))
-      return name + ": " + value + " is an input of this run";
-  // Two outputs on one file would leave only the last one written (devices such as
-  // /dev/null take both).
-  for (std::size_t i = 0; i < outputs.size(); ++i)
-    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      std::error_code ec;
-      const fs::file_type type = fs::status(outputs[j].second, ec).type();
-      if (type == fs::file_type::not_found || type == fs::file_type::regular)
-        if (IsInputOfRun(outputs[j].second, {fs::path(outputs[i].second)}))
-          return outputs[j].first + ": " + outputs[j].second + " is also written by " +
-                 outputs[i].first;
-    }
-  return {};
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -151,6 +110,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (std::string(argv[1]) == "help") {
     std::cout << UsageText(app);
+    return parsed;
+  }
+  // Not in the usage: what every path option names, for the tests that walk them all.
+  if (std::string(argv[1]) == "--path-options") {
+    std::cout << PathOptionListing(app);
     return parsed;
   }
   try {
@@ -231,25 +195,30 @@ bool WriteReport(const std::string& bytes, const std::string& outPath) {
 }
 
 void AddReportOutOption(CLI::App& app, std::string& out) {
-  app.add_option("--out", out, "write the report to FILE instead of standard output")
-      ->type_name("FILE");
+  DeclarePath(app.add_option("--out", out, "write the report to FILE instead of standard output")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
 }
 
 void AddSaveSimulatedFlag(CLI::App& app, bool& save, const std::string& what) {
-  app.add_flag("--save-simulated", save,
-               "write every " + what + " as Sim1.txt, Sim2.txt, ...\nin the current directory");
+  DeclareSimFiles(
+      app.add_flag("--save-simulated", save,
+                   "write every " + what + " as Sim1.txt, Sim2.txt, ...\nin the current directory"),
+      1);
 }
 
 void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
                                bool simulatedValues) {
-  app.add_option("--json", outputs.json,
-                 "also write the run's inputs, statistics and grids as JSON\nto FILE")
-      ->type_name("FILE");
+  DeclarePath(app.add_option("--json", outputs.json,
+                             "also write the run's inputs, statistics and grids as JSON\nto FILE")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   if (simulatedValues)
-    app.add_option("--simulated-values", outputs.simulatedValues,
-                   "also write each iteration's simulated statistics to FILE\n(CSV, a header "
-                   "row of names, one row per iteration)")
-        ->type_name("FILE");
+    DeclarePath(app.add_option("--simulated-values", outputs.simulatedValues,
+                               "also write each iteration's simulated statistics to FILE\n(CSV, a "
+                               "header row of names, one row per iteration)")
+                    ->type_name("FILE"),
+                PathRole::OutputFile);
 }
 
 int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,

@@ -1,11 +1,13 @@
 // tessaly-cli convert: the conversion utility's five conversions without its window: the
 // conversion session's LoadInput and Run, and the world-map splitter.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/OutputFile.h"
 
 #include <filesystem>
 #include <set>
@@ -35,6 +37,17 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   if (!std::filesystem::is_directory(folder, ec)) {
     std::cerr << folder.string() << ": no such folder\n";
     return kExitStopped;
+  }
+  // The records name the files, so the split is checked against its input before any is
+  // written, as every output of a command is.
+  WorldMapReader reader(bytes);
+  for (WorldMapRecord record; reader.Next(record);) {
+    const std::string name = SpeciesFileName(record.Name, record.Number);
+    if (IsInputOfRun(folder / name, {line.in})) {
+      const std::string path = line.dirGiven ? (folder / name).string() : name;
+      std::cerr << "--dir: " << path << " is an input of this run (--in " << line.in << ")\n";
+      return kExitUsage;
+    }
   }
   const auto files = SplitWorldMap(bytes, folder, {}, {line.in});
   std::vector<std::string> listed;
@@ -104,29 +117,36 @@ CommandRun DeclareConvert(CLI::App& app) {
       line->worldMap = worldMap;
       line->session.settings.conversion = m.conversion;
     });
-    sub->add_option("--in", line->in,
-                    m.toGrid || m.toList ? "the input matrix (blank-separated, first row titles)"
-                                         : "the world-map file")
-        ->type_name("FILE")
-        ->required();
+    DeclarePath(sub->add_option("--in", line->in,
+                                m.toGrid || m.toList
+                                    ? "the input matrix (blank-separated, first row titles)"
+                                    : "the world-map file")
+                    ->type_name("FILE")
+                    ->required(),
+                PathRole::InputFile);
     if (m.toGrid) {
       ConversionSettings& s = line->session.settings;
       sub->add_option("--rows", s.rowsText, "rows of the output grid")->type_name("R");
       sub->add_option("--cols", s.colsText, "columns of the output grid")->type_name("C");
     }
     if (m.toList)
-      sub->add_option("--map", line->map,
-                      "map whose cells after \"0\" list the zero cells at the same place")
-          ->type_name("FILE");
+      DeclarePath(
+          sub->add_option("--map", line->map,
+                          "map whose cells after \"0\" list the zero cells at the same place")
+              ->type_name("FILE"),
+          PathRole::InputFile);
     if (m.toGrid || m.toList) {
-      sub->add_option("--out", line->out, "the output grid (default standard output)")
-          ->type_name("FILE");
+      DeclarePath(sub->add_option("--out", line->out, "the output grid (default standard output)")
+                      ->type_name("FILE"),
+                  PathRole::OutputFile);
     } else {
-      sub->add_option("--dir", line->dir,
-                      "folder for the species files; the files written are listed on "
-                      "standard output")
-          ->type_name("DIR")
-          ->each([line](const std::string&) { line->dirGiven = true; });
+      // The species files are named by the records, so the split checks them itself.
+      DeclarePath(sub->add_option("--dir", line->dir,
+                                  "folder for the species files; the files written are listed on "
+                                  "standard output")
+                      ->type_name("DIR")
+                      ->each([line](const std::string&) { line->dirGiven = true; }),
+                  PathRole::OutputFolder);
     }
   }
   return [line] { return RunConvert(*line); };

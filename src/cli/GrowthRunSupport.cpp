@@ -48,6 +48,8 @@ void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::s
 
 int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
   const bool batch = !line.batch.folder.empty();
+  if (const int refused = RefuseBatchOptionsWithoutBatch(command, line.batch); refused >= 0)
+    return refused;
   std::error_code ec;
   if (batch && !std::filesystem::is_directory(line.batch.folder, ec))
     return UsageError(command, "--batch: no such folder '" + line.batch.folder + "'");

@@ -1,6 +1,7 @@
 #include "ParallelBatch.h"
 
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/BatchMerge.h"
@@ -95,7 +96,8 @@ int RowCount(const std::string& summary) {
 void SetProgramArguments(int argc, char** argv) { ProgramArguments().assign(argv, argv + argc); }
 
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp) {
-  CLI::Option* folder = app.add_option("--batch", batch.folder, batchHelp)->type_name("DIR");
+  CLI::Option* folder = DeclarePath(
+      app.add_option("--batch", batch.folder, batchHelp)->type_name("DIR"), PathRole::BatchFolder);
   // Every command tells a batch by its folder; a listed batch runs from the current one.
   app.add_option_function<std::string>(
          "--batch-list",
@@ -114,6 +116,7 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
           },
           "")
       ->excludes(folder);
+  DeclarePath(app.get_option("--batch-list"), PathRole::BatchList);
   app.add_option("--jobs", batch.jobs,
                  "with --batch: analyse N files at a time in separate processes (0: one\n"
                  "per processor); the outputs are those of the sequential batch (default 1)")
@@ -128,24 +131,52 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
 
 namespace {
 
-// The --batch-list file's lines up to the first empty one (the option refused a file it
-// cannot read).
-std::vector<std::string> ListedFiles(const std::string& listFile) {
+// The lines of a list file: CR LF, a CR alone or a LF alone ends a line, as in data files; text
+// after the last line ending is a line too.
+std::vector<std::string> ListLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+      ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty())
+    lines.push_back(std::move(line));
+  return lines;
+}
+
+} // namespace
+
+int RefuseBatchOptionsWithoutBatch(const CLI::App& command, const BatchOptions& batch) {
+  if (!batch.folder.empty())
+    return -1;
+  for (const char* name : {"--jobs", "--batch-task"})
+    if (command.get_option(name)->count() > 0)
+      return UsageError(command, std::string(name) + " needs --batch or --batch-list");
+  return -1;
+}
+
+std::vector<std::string> ReadBatchList(const std::string& listFile) {
   std::string bytes;
   if (ReadFileBytes(listFile, bytes) != FileReadStatus::Ok)
     return {};
-  std::vector<std::string> files = TextLines(bytes);
+  std::vector<std::string> files = ListLines(bytes);
   const auto empty = std::find(files.begin(), files.end(), std::string());
   files.erase(empty, files.end());
   return files;
 }
 
-} // namespace
-
 std::vector<std::string> BatchFiles(const BatchOptions& batch) {
   std::vector<std::string> files;
   if (!batch.list.empty())
-    files = ListedFiles(batch.list);
+    files = ReadBatchList(batch.list);
   else
     for (const std::string& name : ListTxtFiles(batch.folder))
       files.push_back((std::filesystem::path(batch.folder) / name).string());
@@ -159,7 +190,7 @@ std::vector<std::string> BatchFiles(const BatchOptions& batch) {
 
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch) {
   if (!batch.list.empty())
-    batchList = ListedFiles(batch.list);
+    batchList = ReadBatchList(batch.list);
   if (batch.task == 0)
     return true;
   if (static_cast<std::size_t>(batch.task) > batchList.size()) {

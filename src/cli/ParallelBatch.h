@@ -25,6 +25,14 @@ struct BatchOptions {
 // Declares --batch (with the command's own help text), --batch-list, --jobs and --batch-task.
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
 
+// --jobs and --batch-task say how a batch is analysed, so without --batch or --batch-list they
+// are refused: the usage error's status, or -1 when the options are fine.
+int RefuseBatchOptionsWithoutBatch(const CLI::App& command, const BatchOptions& batch);
+
+// The files a --batch-list file names: its lines up to the first empty one (CR LF, CR or LF
+// ending a line, as in data files); none when it cannot be read.
+std::vector<std::string> ReadBatchList(const std::string& listFile);
+
 // The files the batch analyses: the lines of the --batch-list file, or as paths in the folder
 // every ".txt" file in case-insensitive name order; only the task's one (none when K is beyond
 // the list).

@@ -1,5 +1,7 @@
 #include "PicturesOption.h"
 
+#include "PathOptions.h"
+
 #include <filesystem>
 
 #ifdef TESSALY_CLI_PNG
@@ -11,10 +13,11 @@
 namespace tessaly::cli {
 
 void AddPicturesOption(CLI::App& app, std::string& folder) {
-  app.add_option("--png", folder,
-                 "write the results' pictures (maps, null distributions) as\nPNG files into "
-                 "DIR, made when missing")
-      ->type_name("DIR");
+  DeclarePath(app.add_option("--png", folder,
+                             "write the results' pictures (maps, null distributions) as\nPNG "
+                             "files into DIR, made when missing")
+                  ->type_name("DIR"),
+              PathRole::OutputFolder, ".png");
 }
 
 std::string PicturesOptionError(const std::string& folder, bool batch) {

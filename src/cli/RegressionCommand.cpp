@@ -1,6 +1,7 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
 #include "ParallelBatch.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/regression/RegressionJson.h"
@@ -62,6 +63,8 @@ int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOpt
 }
 
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
+  if (const int refused = RefuseBatchOptionsWithoutBatch(command, line.batch); refused >= 0)
+    return refused;
   if (const std::string error = PicturesOptionError(line.png, !line.batch.folder.empty());
       !error.empty())
     return UsageError(command, error);
@@ -102,9 +105,11 @@ CommandRun DeclareRegression(CLI::App& app) {
              "among the rows N times, refits each time and reports where the observed slope,\n"
              "y-intercept and r fall among the simulated ones.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  app.add_option("--data", line->data, "the data matrix (row 0 column titles, column 0 row titles)")
-      ->type_name("FILE")
-      ->required();
+  DeclarePath(app.add_option("--data", line->data,
+                             "the data matrix (row 0 column titles, column 0 row titles)")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
   app.add_option("--x", line->x, "1-based data column of X")
       ->type_name("K")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));

@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/spatial/SpatialJson.h"
@@ -68,9 +69,11 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map")->type_name("FILE")->required();
-  app.add_option("--range", line->range, "the species range file (not with --batch)")
-      ->type_name("FILE");
+  DeclarePath(app.add_option("--map", line->map, "the area map")->type_name("FILE")->required(),
+              PathRole::InputFile);
+  DeclarePath(app.add_option("--range", line->range, "the species range file (not with --batch)")
+                  ->type_name("FILE"),
+              PathRole::InputFile);
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   AddGrowthOptions(
       app, s,
@@ -86,8 +89,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
   AddChoice(app, "--clumping", s.Clumping,
             {{"rook", ClumpingPattern::Rook}, {"queen", ClumpingPattern::Queen}},
             "clumping pattern");
-  app.add_flag("--save-simulated", s.SaveMatrices,
-               "write every simulated range to Sim<i>.txt here");
+  DeclareSimFiles(app.add_flag("--save-simulated", s.SaveMatrices,
+                               "write every simulated range to Sim<i>.txt here"),
+                  0);
   AddGrowthOutputOptions(
       app, *line,
       "analyse every .txt range file of DIR on the map;\nwrites Summary<name> files "

@@ -2,6 +2,7 @@
 // Shared pieces of the statistics package's commands: name lists, the report boxes and
 // printing the output window's text.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/stats/StatsJson.h"
 #include "core/stats/StatsSession.h"
@@ -27,9 +28,11 @@ inline std::vector<std::string> SplitNames(const std::string& list) {
 
 // --data FILE: the data matrix every statistics-package command reads.
 inline void AddDataOption(CLI::App& app, std::string& data) {
-  app.add_option("--data", data, "the data matrix (row 0 the variable names, column 0 row labels)")
-      ->type_name("FILE")
-      ->required();
+  DeclarePath(app.add_option("--data", data,
+                             "the data matrix (row 0 the variable names, column 0 row labels)")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
 }
 
 // --data FILE and --dep NAME of the regression commands.

@@ -4,6 +4,11 @@
 #ifdef TESSALY_CLI_PNG
 #include "PicturesOption.h"
 #include "gui/stats/PlotPainter.h"
+
+#include "core/toolkit/OutputFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
 #endif
 
 #include <charconv>
@@ -47,8 +52,15 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
   if (!line.png.empty()) {
     const bool painted = PaintOffscreen([&] {
       const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
-      return gui::RenderPlotImage(shapes, width, height)
-          .save(QString::fromLocal8Bit(line.png.c_str()), "PNG");
+      // Encoded first, then written by the output rule: a link is followed, a failed write
+      // leaves the old file whole.
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      return gui::RenderPlotImage(shapes, width, height).save(&buffer, "PNG") &&
+             WriteFileAtomically(
+                 line.png,
+                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
     if (!painted) {
       messages.Show("Error writing file " + line.png + ".");
@@ -77,7 +89,9 @@ CommandRun DeclareXYPlot(CLI::App& app) {
   app.add_flag("--means", s.means, "plot the means");
   app.add_flag("--band", s.band, "plot the confidence band");
   app.add_flag("--describe", s.describe, "print the descriptive statistics");
-  app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE");
+  DeclarePath(
+      app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE"),
+      PathRole::OutputFile);
   app.add_option("--size", line->size, "the picture's size in pixels (default 544x375)")
       ->type_name("WxH");
   return [&app, line] { return RunXYPlotCommand(app, *line); };

@@ -131,35 +131,48 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
   fs::create_directories(dir_ / "species");
   fs::copy_file(kSource / "examples/biogeography/species/Anolis.txt", dir_ / "species/Anolis.txt");
   fs::copy_file(kSource / "examples/biogeography/areamap.txt", dir_ / "areamap.txt");
-  const std::vector<std::vector<std::string>> cases{
-      {"regression", "--data", "islands.txt", "--out", "islands.txt"},
-      {"regression", "--data", "islands.txt", "--out", "same.txt"}, // a link to the input
-      {"regression", "--data", "islands.txt", "--out", (dir_ / "islands.txt").string()},
-      {"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
-      {"matrix", "--file", "islands.txt", "--out", "same.txt"},
-      {"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
-      {"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
-       "islands.txt"},
-      {"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
-      {"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
-       "species/Anolis.txt"},
+  // Each refusal names the output and the input it would replace.
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {{"regression", "--data", "islands.txt", "--out", "islands.txt"}, "--data islands.txt"},
+      {{"regression", "--data", "islands.txt", "--out", "same.txt"}, "--data islands.txt"},
+      {{"regression", "--data", "islands.txt", "--out", (dir_ / "islands.txt").string()},
+       "--data islands.txt"},
+      {{"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
+       "--batch batch/a.txt"},
+      {{"matrix", "--file", "islands.txt", "--out", "same.txt"}, "--file islands.txt"},
+      {{"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
+       "--in islands.txt"},
+      {{"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
+        "islands.txt"},
+       "--map islands.txt"},
+      {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
+       "--map areamap.txt"},
+      {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
+        "species/Anolis.txt"},
+       "--species species/Anolis.txt"},
   };
-  for (const auto& args : cases) {
-    const CliResult result = Run(args);
-    EXPECT_EQ(result.status, 2) << args[0] << " " << args.back();
-    EXPECT_EQ(result.err, "--out: " + args.back() + " is an input of this run\n");
+  for (const auto& c : cases) {
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(result.err,
+              "--out: " + c.args.back() + " is an input of this run (" + c.input + ")\n");
     EXPECT_TRUE(result.out.empty());
   }
   EXPECT_EQ(ReadAll(dir_ / "islands.txt"), data);
   EXPECT_EQ(ReadAll(dir_ / "batch/a.txt"), data);
 
-  // A world-map record named like the world-map file is not split over it; the others are.
+  // A world-map record named like the world-map file refuses the split before any file is
+  // written.
   const std::string world = "Anolis\r\nx\r\n01\r\n\r\nBufo\r\nx\r\n10\r\n";
   Write("Anolis.txt", world);
   const CliResult split = Run({"convert", "world-map", "--in", "Anolis.txt"});
-  EXPECT_EQ(split.status, 1);
-  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run\n");
-  EXPECT_EQ(split.out, "Bufo.txt\n");
+  EXPECT_EQ(split.status, 2);
+  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run (--in Anolis.txt)\n");
+  EXPECT_EQ(split.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "Bufo.txt"));
   EXPECT_EQ(ReadAll(dir_ / "Anolis.txt"), world);
   EXPECT_TRUE(fs::is_symlink(dir_ / "same.txt"));
   EXPECT_EQ(ReadAll(dir_ / "species/Anolis.txt"),

@@ -154,6 +154,39 @@ bool IsInputOfRun(const fs::path& output, const std::vector<fs::path>& inputs) {
   return false;
 }
 
+void RunInputs::Add(const fs::path& input) {
+  const std::size_t number = count_++;
+  if (input.empty())
+    return;
+  struct stat in {};
+  if (::stat(input.c_str(), &in) == 0) {
+    byIdentity_.emplace(std::make_pair(static_cast<unsigned long long>(in.st_dev),
+                                       static_cast<unsigned long long>(in.st_ino)),
+                        number);
+    return;
+  }
+  const fs::path resolved = ResolveOutputPath(input).lexically_normal();
+  if (!resolved.empty())
+    byPath_.emplace(resolved, number);
+}
+
+std::ptrdiff_t RunInputs::Find(const fs::path& output) const {
+  if (output.empty())
+    return -1;
+  struct stat out {};
+  if (::stat(output.c_str(), &out) == 0) {
+    const auto it = byIdentity_.find(std::make_pair(static_cast<unsigned long long>(out.st_dev),
+                                                    static_cast<unsigned long long>(out.st_ino)));
+    return it == byIdentity_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  }
+  // A file not there yet is one of the inputs only if that input is not there either and
+  // both name the same place.
+  if (byPath_.empty())
+    return -1;
+  const auto it = byPath_.find(ResolveOutputPath(output).lexically_normal());
+  return it == byPath_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 } // namespace tessaly
