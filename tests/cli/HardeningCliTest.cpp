@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -231,6 +232,73 @@ TEST_F(HardenedCli, FilesMadeToExhaustMemoryAreRefusedQuicklyInBoundedMemory) {
     EXPECT_EQ(result.status, 1) << c.args[0] << " " << c.args[2];
     EXPECT_EQ(result.err, c.err) << c.args[0] << " " << c.args[2];
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+TEST_F(HardenedCli, DrawsThatCouldNeverEndStopWithAMessage) {
+  // A map of cols x rows cells, each cell's text from `cell(x, y)`.
+  auto grid = [](int cols, int rows, const std::function<std::string(int, int)>& cell) {
+    std::string text;
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < cols; ++x)
+        text += (x ? " " : "") + cell(x, y);
+      text += "\r\n";
+    }
+    return text;
+  };
+  // Every positive area of the example map made 1e308: the weights' sum is infinite.
+  tessaly::StringGrid example;
+  tessaly::ReadGridText(ReadAll(kSource / "examples/biogeography/areamap.txt"), example);
+  Write("big.txt", grid(example.ColCount(), example.RowCount(), [&](int x, int y) {
+          return example.Cell(x, y) == "0" ? std::string("0") : std::string("1e308");
+        }));
+  // The largest map of 1e303: each value is finite, their sum is not.
+  Write("largest.txt", grid(301, 801, [](int, int) { return "1e303"; }));
+  Write("largest-range.txt", grid(301, 801, [](int x, int y) { return x + y == 0 ? "1" : "0"; }));
+  Write("tiny.txt", "4e-324 1 1\r\n1 1 1\r\n1 1 1\r\n");
+  Write("one.txt", "1 0 0\r\n0 0 0\r\n0 0 0\r\n");
+  Write("two.txt", "1 1 0\r\n0 0 0\r\n0 0 0\r\n");
+  Write("diagonal.txt", "1 0 0\r\n0 1 0\r\n0 0 1\r\n");
+  Write("corner.txt", "1 0 0\r\n0 1 0\r\n0 0 0\r\n");
+  const std::string species = (kSource / "examples/biogeography/species").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"biogeography", "--map", "big.txt", "--species", species, "--seeding", "proportional"},
+       "The proportional rule cannot draw the seeding cells: the sum of their weights is not "
+       "finite.\n"},
+      {{"spatial", "--map", "largest.txt", "--range", "largest-range.txt", "--colonization",
+        "proportional"},
+       "The proportional rule cannot draw the colonization cells: the sum of their weights is "
+       "not finite.\n"},
+      {{"spatial", "--map", "tiny.txt", "--range", "two.txt", "--seeding", "reciprocal"},
+       "The reciprocal rule cannot draw the seeding cells: the sum of their weights is not "
+       "finite.\n"},
+      {{"spatial", "--map", "diagonal.txt", "--range", "corner.txt", "--dispersal", "contiguous"},
+       "A range of 2 cells cannot be grown by contiguous dispersal (rook's move): the map "
+       "connects at most 1 cell into one range.\n"},
+      {{"spatial", "--map", "one.txt", "--range", "one.txt", "--dispersal", "stepping", "--poisson",
+        "0"},
+       ""}, // a range of one cell needs no step
+      {{"spatial", "--map", "diagonal.txt", "--range", "corner.txt", "--dispersal", "stepping",
+        "--poisson", "0"},
+       "The stepping stone walker never moves with a Poisson input value of 0: no range of more "
+       "than one cell can be grown.\n"},
+      // Every step is far longer than the map, so every colonist is lost over an edge.
+      {{"spatial", "--map", "diagonal.txt", "--range", "corner.txt", "--dispersal", "stepping",
+        "--poisson", "1000"},
+       "Stepping stone: the walker settled no colonist in 1000 steps per map cell; the run is "
+       "stopped.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--iterations", "20", "--seed", "3"});
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult result = Run(args, "timeout 120 ");
+    EXPECT_EQ(result.status, c.err.empty() ? 0 : 1) << c.args[2] << " " << c.args[4];
+    EXPECT_EQ(result.err, c.err) << c.args[2] << " " << c.args[4];
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   }
 }
 

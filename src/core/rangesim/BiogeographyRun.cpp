@@ -2,6 +2,7 @@
 
 #include "core/rangesim/BiogeographySession.h"
 #include "core/rangesim/DeviationIndex.h"
+#include "core/rangesim/GrowthFeasibility.h"
 #include "core/rangesim/MapText.h"
 #include "core/rangesim/ObservedValidation.h"
 #include "core/rangesim/RangeSelection.h"
@@ -103,6 +104,10 @@ BiogeographyOutcome BiogeographyRun::Run() {
   model_.PrepareColonization(settings_.Colonization, messages_, ws_.AbortRequested);
   model_.WeightedColonization = UsesWeightedColonization(settings_);
   rules_ = RulesOf(settings_, lambda_);
+  // Ranges no draw could complete stop the run here, as an unprepared map does.
+  if (!ws_.AbortRequested &&
+      !CheckRangesCanGrow(model_, rangeSizes_, settings_.DispersalAlgorithm, rules_, messages_))
+    ws_.AbortRequested = true;
 
   if (!ReplicationPhase(replications)) {
     RestoreObservedGrids(data_);
@@ -147,7 +152,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
 
 bool BiogeographyRun::GrowNextLayer() {
   return tessaly::GrowNextLayer(model_, rangeSizes_, settings_.DispersalAlgorithm, rules_, control_,
-                                counters_, ws_.AbortRequested);
+                                counters_, ws_.AbortRequested, messages_);
 }
 
 bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
