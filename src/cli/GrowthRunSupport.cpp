@@ -3,18 +3,9 @@
 #include "CliCommand.h"
 #include "PicturesOption.h"
 
-#include <csignal>
 #include <filesystem>
 
 namespace tessaly::cli {
-
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
-
-} // namespace
 
 void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
                       const std::map<std::string, PlacementRule>& rules) {
@@ -57,9 +48,5 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
     return UsageError(command, error);
   return RefuseMachineReadableInBatch(command, line.machine, batch);
 }
-
-void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
-
-bool Interrupted() { return interrupted != 0; }
 
 } // namespace tessaly::cli

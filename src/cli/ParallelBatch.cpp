@@ -1,20 +1,28 @@
 #include "ParallelBatch.h"
 
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
-#include "core/workspace/BatchMerge.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/OutputFile.h"
+#include "core/workspace/BatchScratch.h"
+#include "core/workspace/BatchWorkers.h"
 #include "core/workspace/MatrixEditing.h"
+#include "core/workspace/Workspace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +31,8 @@ extern char** environ;
 
 namespace tessaly::cli {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::vector<std::string>& ProgramArguments() {
@@ -30,65 +40,16 @@ std::vector<std::string>& ProgramArguments() {
   return arguments;
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-extern "C" void OnParallelInterrupt(int) { interrupted = 1; }
+// The scratch folder beside the outputs: the workers' files move into place by renaming, and
+// a folder that cannot take it cannot take the outputs either.
+const char* const kScratchPrefix = ".tessaly-batch-";
 
-// The worker's arguments: ours without --jobs and --out, with the task and its own --out.
-std::vector<std::string> WorkerArguments(int task, const std::string& out) {
-  std::vector<std::string> args;
-  const std::vector<std::string>& given = ProgramArguments();
-  for (std::size_t i = 1; i < given.size(); ++i) {
-    const std::string& arg = given[i];
-    if (arg == "--jobs" || arg == "--out" || arg == "--batch-task") {
-      ++i; // and its value
-      continue;
-    }
-    if (arg.starts_with("--jobs=") || arg.starts_with("--out=") || arg.starts_with("--batch-task="))
-      continue;
-    args.push_back(arg);
-  }
-  args.insert(args.end(), {"--batch-task", std::to_string(task), "--out", out});
-  return args;
-}
-
-pid_t SpawnWorker(const std::vector<std::string>& args, const std::string& errorFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  std::string program = "/proc/self/exe";
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (std::string& arg : copies)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? -1 : pid;
-}
-
-struct Task {
-  std::string summary; // the worker's --out
-  std::string errors;  // its standard error
-  bool done = false;
-  int status = 1;
-};
-
-// The summary's row lines (after the title), or -1 when it is missing or not a summary.
-int RowCount(const std::string& summary) {
-  struct Silent : Messages {
-    void Show(const std::string&) override {}
-  } silent;
-  std::string merged;
-  if (!std::filesystem::exists(summary) || !MergeBatchSummaries({summary}, merged, silent))
-    return -1;
-  int lines = 0;
-  for (char c : merged)
-    lines += c == '\n';
-  return lines - 1;
+// A worker ends with the batch that started it, however the batch ends: the system kills it
+// when its parent goes, and one whose parent went before this was set ends at once.
+void EndWithParent(long parent) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (static_cast<long>(::getppid()) != parent)
+    ::_exit(kExitStopped);
 }
 
 } // namespace
@@ -127,6 +88,16 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
                  "task runs; `tessaly-cli batch-list DIR` shows the order)")
       ->type_name("K")
       ->check(CLI::PositiveNumber);
+  // The workers' own options: what a batch gives the processes it starts.
+  app.add_option("--batch-share", batch.share)->group("");
+  app.add_option("--batch-scratch", batch.scratch)->group("");
+  app.add_option_function<long>(
+         "--batch-parent",
+         [&batch](long parent) {
+           batch.parent = parent;
+           EndWithParent(parent);
+         })
+      ->group("");
 }
 
 namespace {
@@ -173,21 +144,6 @@ std::vector<std::string> ReadBatchList(const std::string& listFile) {
   return files;
 }
 
-std::vector<std::string> BatchFiles(const BatchOptions& batch) {
-  std::vector<std::string> files;
-  if (!batch.list.empty())
-    files = ReadBatchList(batch.list);
-  else
-    for (const std::string& name : ListTxtFiles(batch.folder))
-      files.push_back((std::filesystem::path(batch.folder) / name).string());
-  if (batch.task > 0) {
-    if (static_cast<std::size_t>(batch.task) > files.size())
-      return {};
-    return {files[batch.task - 1]};
-  }
-  return files;
-}
-
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch) {
   if (!batch.list.empty())
     batchList = ReadBatchList(batch.list);
@@ -201,93 +157,300 @@ bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batc
   return true;
 }
 
-bool RunsInParallel(const BatchOptions& batch) {
-  return !batch.folder.empty() && batch.task == 0 && batch.jobs != 1;
+namespace {
+
+// The worker's arguments: ours without --jobs, --out and --batch-task, with its share of the
+// files, the scratch folder and this process.
+std::vector<std::string> WorkerArguments(std::size_t first, std::size_t last,
+                                         const fs::path& scratch) {
+  std::vector<std::string> args;
+  const std::vector<std::string>& given = ProgramArguments();
+  for (std::size_t i = 1; i < given.size(); ++i) {
+    const std::string& arg = given[i];
+    if (arg == "--jobs" || arg == "--out" || arg == "--batch-task") {
+      ++i; // and its value
+      continue;
+    }
+    if (arg.starts_with("--jobs=") || arg.starts_with("--out=") || arg.starts_with("--batch-task="))
+      continue;
+    args.push_back(arg);
+  }
+  args.insert(args.end(), {"--batch-share", std::to_string(first) + "-" + std::to_string(last),
+                           "--batch-scratch", scratch.string(), "--batch-parent",
+                           std::to_string(::getpid())});
+  return args;
 }
 
-int RunParallelBatch(const BatchOptions& batch, const std::string& out) {
-  namespace fs = std::filesystem;
-  const std::size_t count = BatchFiles(batch).size();
+pid_t SpawnWorker(const std::vector<std::string>& args, const std::string& errorFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  std::string program = "/proc/self/exe";
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
+}
+
+// The folder a worker writes the outputs of file K of the batch into.
+fs::path TaskFolder(const fs::path& scratch, std::size_t k) { return scratch / std::to_string(k); }
+// A worker's account of its share, one entry per file it analysed, in list order: a line
+// "K STATUS WENT-ON ERRORS-END ROWS" (its exit status as a task of its own, whether the batch
+// went on after it, where its messages end in the worker's standard error, how many summary
+// rows it gave), then those rows as "BatchSummary.txt" writes them.
+fs::path ShareAccount(const fs::path& scratch, std::size_t share) {
+  return scratch / ("share-" + std::to_string(share) + ".txt");
+}
+fs::path ShareErrors(const fs::path& scratch, std::size_t share) {
+  return scratch / ("share-" + std::to_string(share) + ".err");
+}
+
+// The share "K-L" of a worker's command line.
+bool ReadShare(const std::string& text, std::size_t& first, std::size_t& last) {
+  const auto dash = text.find('-');
+  if (dash == std::string::npos)
+    return false;
+  first = static_cast<std::size_t>(ReadInteger(text.substr(0, dash)));
+  last = static_cast<std::size_t>(ReadInteger(text.substr(dash + 1)));
+  return first >= 1 && first <= last;
+}
+
+// Readies `ws` for a batch loop over `files` as BeginBatchRun readies it (flags, empty summary
+// grid), without listing the batch folder again: `emptyFolder` is listed in its place.
+void RestartBatch(Workspace& ws, const fs::path& emptyFolder, std::vector<std::string> files) {
+  BeginBatchRun(ws, emptyFolder);
+  ws.BatchList = std::move(files);
+}
+
+// In a worker: each file of its share analysed as a batch of its own, with its outputs in its
+// task folder, one after the other, up to a file after which the batch does not go on.
+int RunShare(Workspace& ws, const BatchOptions& batch, const BatchAnalysis& analyse) {
+  std::size_t first = 0, last = 0;
+  if (!ReadShare(batch.share, first, last))
+    return kExitUsage;
+  const std::vector<std::string> files = ws.BatchList;
+  const fs::path scratch = batch.scratch;
+  std::ofstream account(ShareAccount(scratch, first), std::ios::binary);
+  int worst = kExitOk;
+  for (std::size_t k = first; k <= last && k <= files.size() && !Interrupted(); ++k) {
+    const fs::path folder = TaskFolder(scratch, k);
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    RestartBatch(ws, folder, {files[k - 1]});
+    bool wentOn = false;
+    // Its summary goes to standard output, which a worker does not keep: the rows are taken
+    // from the grid.
+    const int status = analyse(folder, "", wentOn);
+    worst = std::max(worst, status);
+    std::cerr.flush();
+    const off_t errorsEnd = ::lseek(STDERR_FILENO, 0, SEEK_CUR);
+    const std::vector<std::string> rows = TextLines(GridToText(ws.BatchGrid));
+    account << k << ' ' << status << ' ' << (wentOn ? 1 : 0) << ' ' << errorsEnd << ' '
+            << (rows.empty() ? 0 : rows.size() - 1) << '\n';
+    for (std::size_t r = 1; r < rows.size(); ++r)
+      account << rows[r] << '\n';
+    account.flush();
+    if (!wentOn)
+      break;
+  }
+  return worst;
+}
+
+// One file's entry in a share's account.
+struct TaskAccount {
+  int status = kExitStopped;
+  bool wentOn = false;
+  long long errorsEnd = 0;
+  std::vector<std::string> rows;
+};
+
+// The entries of a finished worker's account, by file number.
+std::map<std::size_t, TaskAccount> ReadAccount(const fs::path& file) {
+  std::map<std::size_t, TaskAccount> tasks;
+  std::string bytes;
+  if (ReadFileBytes(file, bytes) != FileReadStatus::Ok)
+    return tasks;
+  const std::vector<std::string> lines = TextLines(bytes);
+  for (std::size_t i = 0; i < lines.size();) {
+    std::istringstream head(lines[i++]);
+    std::size_t k = 0, rows = 0;
+    int wentOn = 0;
+    TaskAccount task;
+    if (!(head >> k >> task.status >> wentOn >> task.errorsEnd >> rows))
+      break;
+    task.wentOn = wentOn != 0;
+    for (std::size_t r = 0; r < rows && i < lines.size(); ++r)
+      task.rows.push_back(lines[i++]);
+    tasks[k] = std::move(task);
+  }
+  return tasks;
+}
+
+struct Share {
+  std::size_t first = 0, last = 0; // 1-based files
+  bool done = false;
+  bool signalled = false; // ended by a signal
+  std::map<std::size_t, TaskAccount> tasks;
+  std::string errors; // the worker's standard error
+};
+
+// The workers of a batch: none outlives it, whatever ends it.
+struct Workers {
+  std::map<pid_t, std::size_t> running; // pid, share
+  void KillAll() {
+    for (const auto& [pid, share] : running)
+      ::kill(pid, SIGKILL);
+    for (const auto& [pid, share] : running) {
+      int raw = 0;
+      while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+      }
+    }
+    running.clear();
+  }
+  ~Workers() { KillAll(); }
+};
+
+// The batch over worker processes; false (nothing done) when no scratch folder could be made
+// or there is nothing to share.
+bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::string& out,
+                      int& status) {
+  const std::vector<std::string> files = ws.BatchList;
+  const std::size_t count = files.size();
+  if (count == 0)
+    return false;
   std::size_t jobs = batch.jobs > 0 ? static_cast<std::size_t>(batch.jobs)
                                     : std::max(1u, std::thread::hardware_concurrency());
-  jobs = std::min(jobs, std::max<std::size_t>(count, 1));
+  jobs = std::min(jobs, count);
+  const BatchScratch scratch(".", kScratchPrefix);
+  if (!scratch.Valid())
+    return false;
+  CatchInterrupt();
 
-  std::string pattern = (fs::temp_directory_path() / "tessaly-batch.XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    std::cerr << "Error writing file." << '\n';
-    return kExitStopped;
+  // Shares of consecutive files, a few per worker: each costs a start and a load, and the
+  // files of a share are taken together; a few per worker keep them all busy to the end.
+  const std::size_t size = std::max<std::size_t>(1, (count + jobs * 4 - 1) / (jobs * 4));
+  std::vector<Share> shares;
+  for (std::size_t first = 1; first <= count; first += size) {
+    shares.emplace_back();
+    shares.back().first = first;
+    shares.back().last = std::min(count, first + size - 1);
   }
-  const fs::path scratch = pattern;
-  // Ctrl+C reaches the workers too; this process waits for them instead of leaving them.
-  std::signal(SIGINT, OnParallelInterrupt);
 
-  std::vector<Task> tasks(count);
-  std::map<pid_t, std::size_t> running;
-  std::size_t next = 0, reported = 0;
-  bool stopped = false; // a file gave no row: the sequential batch ends there
-  int status = kExitOk;
-  while (reported < count && !(stopped && running.empty())) {
-    while (!stopped && !interrupted && next < count && running.size() < jobs) {
-      Task& task = tasks[next];
-      const std::string number = std::to_string(next + 1);
-      task.summary = (scratch / ("task-" + number + ".txt")).string();
-      task.errors = (scratch / ("task-" + number + ".err")).string();
-      const pid_t pid =
-          SpawnWorker(WorkerArguments(static_cast<int>(next + 1), task.summary), task.errors);
+  ClearBatchGrid(ws);
+  StderrMessages messages;
+  Workers workers;
+  std::size_t next = 0;   // the next share to start
+  std::size_t taken = 0;  // files whose turn was taken
+  bool stopped = false;   // a file ended the batch, or a worker failed
+  bool unsaved = false;   // rows taken that "BatchSummary.txt" does not hold yet
+  status = kExitOk;
+  while (taken < count && !stopped && !Interrupted()) {
+    while (next < shares.size() && workers.running.size() < jobs) {
+      const Share& share = shares[next];
+      const pid_t pid = SpawnWorker(WorkerArguments(share.first, share.last, scratch.Path()),
+                                    ShareErrors(scratch.Path(), share.first).string());
       if (pid < 0) {
         std::cerr << "tessaly-cli: cannot start a worker process" << '\n';
         stopped = true;
         break;
       }
-      running[pid] = next++;
+      workers.running[pid] = next++;
     }
-    if (running.empty())
+    if (stopped || workers.running.empty())
       break;
     int raw = 0;
     const pid_t pid = ::waitpid(-1, &raw, 0);
     if (pid < 0)
-      continue; // interrupted by a signal; wait again
-    const auto it = running.find(pid);
-    if (it == running.end())
+      continue; // a signal: Interrupted() tells whether it ends the batch
+    const auto it = workers.running.find(pid);
+    if (it == workers.running.end())
       continue;
-    Task& task = tasks[it->second];
-    running.erase(it);
-    task.done = true;
-    task.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : kExitStopped;
-    // Report the files whose turn has come, in list order.
-    while (!stopped && reported < count && tasks[reported].done) {
-      const Task& first = tasks[reported];
-      std::string errors;
-      ReadFileBytes(first.errors, errors);
-      std::cerr << errors;
-      if (first.status != kExitOk)
-        status = kExitStopped;
-      if (RowCount(first.summary) < 1)
-        stopped = true;
-      else
-        ++reported;
-    }
-    if (interrupted)
-      stopped = true;
-  }
+    Share& ended = shares[it->second];
+    workers.running.erase(it);
+    ended.done = true;
+    ended.signalled = !WIFEXITED(raw);
+    ended.tasks = ReadAccount(ShareAccount(scratch.Path(), ended.first));
+    ReadFileBytes(ShareErrors(scratch.Path(), ended.first), ended.errors);
 
-  std::vector<fs::path> parts;
-  for (std::size_t k = 0; k < reported; ++k)
-    parts.push_back(tasks[k].summary);
-  StderrMessages messages;
-  std::string merged;
-  bool ok = MergeBatchSummaries(parts, merged, messages);
-  std::error_code ec;
-  fs::remove_all(scratch, ec);
-  if (!ok)
-    return kExitStopped;
-  // Every worker rewrote "BatchSummary.txt" with its own row; the whole batch's rows go last.
-  if (!WriteFileAtomically("BatchSummary.txt", merged)) {
-    messages.Show("Error saving batch summary...Aborting.");
-    return kExitStopped;
+    // The files whose turn has come, in list order, as the sequential batch takes them.
+    while (!stopped && taken < count && shares[taken / size].done) {
+      const Share& share = shares[taken / size];
+      const std::size_t k = taken + 1;
+      const auto task = share.tasks.find(k);
+      if (task == share.tasks.end()) {
+        // The worker ended before this file: what it said is all there is to show.
+        const auto before = share.tasks.empty() ? share.tasks.end() : std::prev(share.tasks.end());
+        std::cerr << share.errors.substr(
+            before == share.tasks.end() ? 0
+                                        : static_cast<std::size_t>(before->second.errorsEnd));
+        if (share.signalled)
+          std::cerr << "tessaly-cli: a worker ended abnormally while analysing " << files[k - 1]
+                    << '\n';
+        status = kExitStopped;
+        stopped = true;
+        break;
+      }
+      const auto previous = share.tasks.find(k - 1);
+      const std::size_t from =
+          previous == share.tasks.end() ? 0 : static_cast<std::size_t>(previous->second.errorsEnd);
+      const std::size_t end = static_cast<std::size_t>(task->second.errorsEnd);
+      const std::string errors = share.errors.substr(std::min(from, share.errors.size()),
+                                                     end > from ? end - from : 0);
+      ws.CurrentFileName = files[k - 1];
+      const TaskAccount& account = task->second;
+      const int rowsBefore = ws.BatchGrid.RowCount();
+      // The first file's summary is written at once, as the sequential batch writes it (a
+      // summary that cannot be written ends the batch there), later ones after each group of
+      // turns: rewriting the whole grid after every file would cost as much as the files.
+      const bool goesOn = TakeBatchWorkerTurn(ws, errors, TaskFolder(scratch.Path(), k),
+                                              account.rows, account.wentOn, ".", messages,
+                                              taken == 0);
+      if (!goesOn && account.wentOn && !account.rows.empty() && unsaved) {
+        // Its files could not be moved into place: the summary file holds the files before.
+        StringGrid before = ws.BatchGrid;
+        before.SetRowCount(rowsBefore);
+        CollectedMessages quiet;
+        SaveGridToFile(before, "BatchSummary.txt", quiet);
+        unsaved = false;
+      }
+      unsaved = unsaved || (goesOn && taken > 0 && !account.rows.empty());
+      status = std::max(status, account.status);
+      ++taken;
+      stopped = !goesOn;
+    }
+    if (unsaved && !stopped) {
+      unsaved = false;
+      stopped = !SaveWorkerBatchSummary(ws, ".", messages);
+    }
   }
-  const bool ended = reported < count || interrupted;
-  return WriteBatchReport(merged, out, ended) ? status : kExitStopped;
+  workers.KillAll();
+  if (unsaved)
+    SaveWorkerBatchSummary(ws, ".", messages);
+  const bool ended = stopped || taken < count;
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, ended) || ended)
+    status = kExitStopped;
+  return true;
+}
+
+} // namespace
+
+int RunBatch(Workspace& ws, const BatchOptions& batch, const std::string& out,
+             const BatchAnalysis& analyse) {
+  if (!batch.share.empty())
+    return RunShare(ws, batch, analyse);
+  if (!batch.folder.empty() && batch.task == 0 && batch.jobs != 1)
+    if (int status = kExitOk; RunParallelBatch(ws, batch, out, status))
+      return status;
+  bool wentOn = false;
+  return analyse(".", out, wentOn);
 }
 
 } // namespace tessaly::cli

@@ -1,5 +1,6 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -42,24 +43,28 @@ struct RegressionCommandLine {
   int x = 1, y = 2; // 1-based data columns
 };
 
-int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOptions& batch,
+int RunRegressionBatch(const CLI::App& command, RegressionSession& session, const BatchOptions& batch,
              const std::string& out, StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(batch.folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
-  if (RunsInParallel(batch))
-    return RunParallelBatch(batch, out);
   Workspace& ws = session.workspace;
   BeginBatchRun(ws, batch.folder);
   if (!KeepBatchTask(ws.BatchList, batch))
     return UsageError(command, "--batch-task: no such file in the batch");
-  RegressionResults results;
-  RunControl control(ws.AbortRequested);
-  const bool finished =
-      RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
-  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !finished))
-    return kExitStopped;
-  return messages.count > 0 ? kExitStopped : kExitOk;
+  return RunBatch(ws, batch, out,
+                  [&](const std::filesystem::path& folder, const std::string& taskOut,
+                      bool& wentOn) {
+                    session.outputFolder = folder;
+                    RegressionResults results;
+                    InterruptibleRunControl control(ws.AbortRequested);
+                    const bool finished = RunBatchLoop(
+                        ws, messages, [&] { Run(session, control, messages, results); });
+                    wentOn = finished && !Interrupted();
+                    if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
+                      return kExitStopped;
+                    return messages.count > 0 ? kExitStopped : kExitOk;
+                  });
 }
 
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
@@ -72,6 +77,7 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
           RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
       refused >= 0)
     return refused;
+  CatchInterrupt();
   StderrMessages messages;
   RegressionSession& session = line.session;
   if (!LoadInput(session, line.data, messages))
@@ -85,10 +91,10 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
   if (!line.batch.folder.empty())
-    return RunBatch(command, session, line.batch, line.out, messages);
+    return RunRegressionBatch(command, session, line.batch, line.out, messages);
 
   RegressionResults results;
-  RunControl control(session.workspace.AbortRequested);
+  InterruptibleRunControl control(session.workspace.AbortRequested);
   if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
   const bool reported = WriteReport(JoinLinesCrLf(results.summary), line.out);

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -100,6 +102,43 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes, const str
 }
 
 } // namespace
+
+bool MoveFileAtomically(const fs::path& from, const fs::path& to) {
+  if (to.empty())
+    return false;
+  const fs::path target = ResolveOutputPath(to);
+  if (target.empty())
+    return false;
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (!exists || S_ISREG(info.st_mode)) {
+    DeferTerminationSignals deferred;
+    if (exists) {
+      ::chmod(from.c_str(), info.st_mode & 07777);
+      if (::chown(from.c_str(), info.st_uid, info.st_gid) != 0) {
+        // Only the superuser may give a file away; an ordinary user's file stays theirs.
+      }
+    }
+    if (std::rename(from.c_str(), target.c_str()) == 0)
+      return true;
+    if (errno != EXDEV)
+      return false;
+  }
+  std::string bytes;
+  {
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+      return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad())
+      return false;
+  }
+  if (!WriteFileAtomically(to, bytes))
+    return false;
+  std::error_code ec;
+  fs::remove(from, ec);
+  return true;
+}
 
 fs::path ResolveOutputPath(const fs::path& path) {
   std::error_code ec;

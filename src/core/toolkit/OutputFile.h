@@ -23,6 +23,12 @@ namespace tessaly {
 // was (a device or FIFO may have received part of the bytes).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Puts the finished file `from` where WriteFileAtomically(to, its bytes) would write them, by
+// the same rules, and removes `from`: a regular file or no file yet is replaced by renaming
+// `from` over it when both lie on one file system (the old file's permissions kept), and by
+// writing the bytes otherwise. False, with `from` left where it was, on any failure.
+bool MoveFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The path a write to `path` lands on: symbolic links followed (a dangling link gives the
 // file it would create), made absolute. Empty when the links loop.
 std::filesystem::path ResolveOutputPath(const std::filesystem::path& path);

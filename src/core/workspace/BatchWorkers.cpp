@@ -27,13 +27,9 @@ bool MoveWorkerFiles(const std::filesystem::path& workerFolder,
   if (ec)
     return false;
   std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) {
-    std::string bytes;
-    if (ReadFileBytes(file, bytes) != FileReadStatus::Ok ||
-        !WriteFileAtomically(outputFolder / file.filename(), bytes))
+  for (const std::filesystem::path& file : files)
+    if (!MoveFileAtomically(file, outputFolder / file.filename()))
       return false;
-    std::filesystem::remove(file, ec);
-  }
   return true;
 }
 
@@ -71,28 +67,48 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::filesystem::path& workerFolder,
                          const std::filesystem::path& workerSummary,
                          const std::filesystem::path& outputFolder, Messages& messages) {
-  for (const std::string& line : TextLines(errorText))
-    messages.Show(line);
   std::string summary;
   std::error_code ec;
   // A worker leaves its --out alone when its file ended the batch.
-  if (!std::filesystem::exists(workerSummary, ec) ||
-      ReadFileBytes(workerSummary, summary) != FileReadStatus::Ok)
+  const bool wentOn = std::filesystem::exists(workerSummary, ec) &&
+                      ReadFileBytes(workerSummary, summary) == FileReadStatus::Ok;
+  std::vector<std::string> rows = TextLines(summary);
+  if (!rows.empty())
+    rows.erase(rows.begin()); // the title line
+  return TakeBatchWorkerTurn(ws, errorText, workerFolder, rows, wentOn, outputFolder, messages,
+                             true);
+}
+
+bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
+                         const std::filesystem::path& workerFolder,
+                         const std::vector<std::string>& rowLines, bool wentOn,
+                         const std::filesystem::path& outputFolder, Messages& messages,
+                         bool saveSummary) {
+  for (const std::string& line : TextLines(errorText))
+    messages.Show(line);
+  if (!wentOn)
     return false;
-  const std::vector<std::string> lines = TextLines(summary);
-  for (std::size_t row = 1; row < lines.size(); ++row) {
-    const auto cells = SplitBatchRowLine(lines[row]);
+  for (const std::string& line : rowLines) {
+    const auto cells = SplitBatchRowLine(line);
     BuildBatchSummaryFile(ws, cells[0], cells[1], cells[2], cells[3]);
   }
-  if (lines.size() < 2)
+  if (rowLines.empty())
     return true; // the file gave no row and the batch goes on, as the sequential loop does
-  if (!MoveWorkerFiles(workerFolder, outputFolder) ||
-      !SaveGridToFile(ws.BatchGrid, outputFolder / "BatchSummary.txt", messages)) {
+  if (!MoveWorkerFiles(workerFolder, outputFolder)) {
     messages.Show("Error saving batch summary...Aborting.");
     messages.Show("Batch processing error.");
     return false;
   }
-  return true;
+  return !saveSummary || SaveWorkerBatchSummary(ws, outputFolder, messages);
+}
+
+bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFolder,
+                            Messages& messages) {
+  if (SaveGridToFile(ws.BatchGrid, outputFolder / "BatchSummary.txt", messages))
+    return true;
+  messages.Show("Error saving batch summary...Aborting.");
+  messages.Show("Batch processing error.");
+  return false;
 }
 
 } // namespace tessaly

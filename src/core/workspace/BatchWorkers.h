@@ -43,5 +43,18 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::filesystem::path& workerFolder,
                          const std::filesystem::path& workerSummary,
                          const std::filesystem::path& outputFolder, Messages& messages);
+// The same turn with the worker's summary rows given (its lines after the title line) and
+// whether the batch went on after the file. "BatchSummary.txt" is rewritten only when
+// `saveSummary`: a caller taking several turns at once saves it after the last of them with
+// SaveWorkerBatchSummary.
+bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
+                         const std::filesystem::path& workerFolder,
+                         const std::vector<std::string>& rowLines, bool wentOn,
+                         const std::filesystem::path& outputFolder, Messages& messages,
+                         bool saveSummary);
+// Writes the summary grid to "BatchSummary.txt" in `outputFolder`; on failure the messages of
+// a failed batch save ("Error saving batch summary...Aborting.", "Batch processing error.").
+bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFolder,
+                            Messages& messages);
 
 } // namespace tessaly
