@@ -20,8 +20,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -91,12 +91,11 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
   // The workers' own options: what a batch gives the processes it starts.
   app.add_option("--batch-share", batch.share)->group("");
   app.add_option("--batch-scratch", batch.scratch)->group("");
-  app.add_option_function<long>(
-         "--batch-parent",
-         [&batch](long parent) {
-           batch.parent = parent;
-           EndWithParent(parent);
-         })
+  app.add_option_function<long>("--batch-parent",
+                                [&batch](long parent) {
+                                  batch.parent = parent;
+                                  EndWithParent(parent);
+                                })
       ->group("");
 }
 
@@ -175,9 +174,9 @@ std::vector<std::string> WorkerArguments(std::size_t first, std::size_t last,
       continue;
     args.push_back(arg);
   }
-  args.insert(args.end(), {"--batch-share", std::to_string(first) + "-" + std::to_string(last),
-                           "--batch-scratch", scratch.string(), "--batch-parent",
-                           std::to_string(::getpid())});
+  args.insert(args.end(),
+              {"--batch-share", std::to_string(first) + "-" + std::to_string(last),
+               "--batch-scratch", scratch.string(), "--batch-parent", std::to_string(::getpid())});
   return args;
 }
 
@@ -347,10 +346,10 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
   ClearBatchGrid(ws);
   StderrMessages messages;
   Workers workers;
-  std::size_t next = 0;   // the next share to start
-  std::size_t taken = 0;  // files whose turn was taken
-  bool stopped = false;   // a file ended the batch, or a worker failed
-  bool unsaved = false;   // rows taken that "BatchSummary.txt" does not hold yet
+  std::size_t next = 0;  // the next share to start
+  std::size_t taken = 0; // files whose turn was taken
+  bool stopped = false;  // a file ended the batch, or a worker failed
+  bool unsaved = false;  // rows taken that "BatchSummary.txt" does not hold yet
   status = kExitOk;
   while (taken < count && !stopped && !Interrupted()) {
     while (next < shares.size() && workers.running.size() < jobs) {
@@ -389,8 +388,7 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
         // The worker ended before this file: what it said is all there is to show.
         const auto before = share.tasks.empty() ? share.tasks.end() : std::prev(share.tasks.end());
         std::cerr << share.errors.substr(
-            before == share.tasks.end() ? 0
-                                        : static_cast<std::size_t>(before->second.errorsEnd));
+            before == share.tasks.end() ? 0 : static_cast<std::size_t>(before->second.errorsEnd));
         if (share.signalled)
           std::cerr << "tessaly-cli: a worker ended abnormally while analysing " << files[k - 1]
                     << '\n';
@@ -402,17 +400,17 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       const std::size_t from =
           previous == share.tasks.end() ? 0 : static_cast<std::size_t>(previous->second.errorsEnd);
       const std::size_t end = static_cast<std::size_t>(task->second.errorsEnd);
-      const std::string errors = share.errors.substr(std::min(from, share.errors.size()),
-                                                     end > from ? end - from : 0);
+      const std::string errors =
+          share.errors.substr(std::min(from, share.errors.size()), end > from ? end - from : 0);
       ws.CurrentFileName = files[k - 1];
       const TaskAccount& account = task->second;
       const int rowsBefore = ws.BatchGrid.RowCount();
       // The first file's summary is written at once, as the sequential batch writes it (a
       // summary that cannot be written ends the batch there), later ones after each group of
       // turns: rewriting the whole grid after every file would cost as much as the files.
-      const bool goesOn = TakeBatchWorkerTurn(ws, errors, TaskFolder(scratch.Path(), k),
-                                              account.rows, account.wentOn, ".", messages,
-                                              taken == 0);
+      const bool goesOn =
+          TakeBatchWorkerTurn(ws, errors, TaskFolder(scratch.Path(), k), account.rows,
+                              account.wentOn, ".", messages, taken == 0);
       if (!goesOn && account.wentOn && !account.rows.empty() && unsaved) {
         // Its files could not be moved into place: the summary file holds the files before.
         StringGrid before = ws.BatchGrid;

@@ -54,8 +54,8 @@ bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batc
 // One batch loop of a command over ws.BatchList, with the files it writes going into `folder`
 // and its summary to `out` (WriteBatchReport); tells whether the batch went on to its end
 // (`wentOn`) and returns the exit status.
-using BatchAnalysis = std::function<int(const std::filesystem::path& folder,
-                                        const std::string& out, bool& wentOn)>;
+using BatchAnalysis =
+    std::function<int(const std::filesystem::path& folder, const std::string& out, bool& wentOn)>;
 
 // The batch of the command line, `ws` readied for it (BeginBatchRun, then KeepBatchTask):
 // - with --jobs other than 1 (and no --batch-task), over worker processes as described above

@@ -43,8 +43,9 @@ struct RegressionCommandLine {
   int x = 1, y = 2; // 1-based data columns
 };
 
-int RunRegressionBatch(const CLI::App& command, RegressionSession& session, const BatchOptions& batch,
-             const std::string& out, StderrMessages& messages) {
+int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
+                       const BatchOptions& batch, const std::string& out,
+                       StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(batch.folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
@@ -52,19 +53,19 @@ int RunRegressionBatch(const CLI::App& command, RegressionSession& session, cons
   BeginBatchRun(ws, batch.folder);
   if (!KeepBatchTask(ws.BatchList, batch))
     return UsageError(command, "--batch-task: no such file in the batch");
-  return RunBatch(ws, batch, out,
-                  [&](const std::filesystem::path& folder, const std::string& taskOut,
-                      bool& wentOn) {
-                    session.outputFolder = folder;
-                    RegressionResults results;
-                    InterruptibleRunControl control(ws.AbortRequested);
-                    const bool finished = RunBatchLoop(
-                        ws, messages, [&] { Run(session, control, messages, results); });
-                    wentOn = finished && !Interrupted();
-                    if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
-                      return kExitStopped;
-                    return messages.count > 0 ? kExitStopped : kExitOk;
-                  });
+  return RunBatch(
+      ws, batch, out,
+      [&](const std::filesystem::path& folder, const std::string& taskOut, bool& wentOn) {
+        session.outputFolder = folder;
+        RegressionResults results;
+        InterruptibleRunControl control(ws.AbortRequested);
+        const bool finished =
+            RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
+        wentOn = finished && !Interrupted();
+        if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
+          return kExitStopped;
+        return messages.count > 0 ? kExitStopped : kExitOk;
+      });
 }
 
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
