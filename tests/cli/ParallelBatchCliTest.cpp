@@ -400,18 +400,25 @@ TEST_F(ParallelBatch, WorkersAndTheScratchFolderEndWithTheBatchHoweverItEnds) {
            << "\r\n";
   }
   const std::string data = (dir_ / "data").string();
-  const std::vector<std::string> args = {"regression", "--data",  data + "/site01.txt",
-                                         "--seed",     "6",       "--iterations",
-                                         "50000",      "--batch", data,
-                                         "--jobs",     "3"};
-  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL};
-  for (const int signal : signals) {
-    SCOPED_TRACE(signal);
-    const fs::path folder = dir_ / ("signal" + std::to_string(signal));
+  const struct {
+    int signal;
+    const char* jobs;
+  } endings[] = {{SIGTERM, "3"}, {SIGINT, "3"}, {SIGHUP, "3"}, {SIGKILL, "3"}, {SIGTERM, "1"}};
+  for (const auto& [signal, jobs] : endings) {
+    SCOPED_TRACE(std::to_string(signal) + " --jobs " + jobs);
+    const std::vector<std::string> args = {"regression", "--data",  data + "/site01.txt",
+                                           "--seed",     "6",       "--iterations",
+                                           "50000",      "--batch", data,
+                                           "--jobs",     jobs};
+    const fs::path folder = dir_ / ("signal" + std::to_string(signal) + "-" + jobs);
     fs::create_directories(folder);
     const pid_t batch = StartCli(args, folder);
     ASSERT_GT(batch, 0);
-    ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(data) >= 4; }, 30)); // three workers
+    // In parallel, once its three workers run; alone, once its first file is done.
+    if (std::string(jobs) == "1")
+      ASSERT_TRUE(WaitFor([&] { return fs::exists(folder / "Summarysite01.txt"); }, 30));
+    else
+      ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(data) >= 4; }, 30));
     ::kill(signal == SIGINT ? -batch : batch, signal); // Ctrl+C reaches the whole group
     int raw = 0;
     ::waitpid(batch, &raw, 0);
