@@ -4,6 +4,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/toolkit/ReportBlocks.h"
 
 #include <filesystem>
 #include <set>
@@ -72,7 +73,8 @@ void StderrMessages::Show(const std::string& text) {
     if (!printed.insert(text).second)
       return;
   }
-  std::cerr << text << '\n';
+  // One message a line, whatever names it shows.
+  std::cerr << VisibleText(text) << '\n';
 }
 
 bool StderrMessages::LostData() { return lostData; }

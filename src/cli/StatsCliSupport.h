@@ -81,7 +81,10 @@ auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure pr
   decltype(procedure(session, control, messages)) results;
   if (!session.LoadInput(dataFile, messages))
     return results;
-  return procedure(session, control, messages);
+  results = procedure(session, control, messages);
+  if (results.completed)
+    ShowOverflow(results.lines, messages);
+  return results;
 }
 
 // What the package's report commands (block-regression, stepwise) share beyond their own

@@ -3,6 +3,7 @@
 // when something was lost.
 #include "cli/CliRunner.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/MatrixEditing.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,46 @@ TEST_F(HardenedCli, DrawsThatCouldNeverEndStopWithAMessage) {
     EXPECT_EQ(result.err, c.err) << c.args[2] << " " << c.args[4];
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   }
+}
+
+TEST_F(HardenedCli, NamesWithControlCharactersKeepEveryReportLineWhole) {
+  fs::create_directories(dir_ / "batch");
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch" / "two\nlines.txt");
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch" / "tab\there.txt");
+  for (const char* jobs : {"1", "2"}) {
+    const CliResult batch = Run({"regression", "--data", "islands.txt", "--batch", "batch",
+                                 "--iterations", "10", "--seed", "3", "--jobs", jobs});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::string> rows = tessaly::TextLines(batch.out);
+    ASSERT_EQ(rows.size(), 3u) << batch.out;
+    EXPECT_EQ(rows[1].rfind("tab\\x09here.txt ", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("two\\x0Alines.txt ", 0), 0u) << rows[2];
+    EXPECT_EQ(ReadAll(dir_ / "BatchSummary.txt"), batch.out);
+    const std::string report = ReadAll(dir_ / "Summarytwo\nlines.txt");
+    EXPECT_NE(report.find("Input file = " + (dir_ / "batch").string() + "/two\\x0Alines.txt\r\n"),
+              std::string::npos);
+  }
+  // A message naming such a file shows it the same way.
+  Write("list.txt", "no\tsuch.txt\n");
+  const CliResult missing =
+      Run({"regression", "--data", "islands.txt", "--batch-list", "list.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, (dir_ / "no\\x09such.txt: Error opening file.\n").string());
+}
+
+TEST_F(HardenedCli, AReportThatShowsOverflowedValuesSaysWhichOnes) {
+  Write("huge.txt", "site x y\r\na 1e308 1e308\r\nb -1e308 5e307\r\nc 1e307 -1e308\r\nd 2 3\r\n");
+  const CliResult run =
+      Run({"regression", "--data", "huge.txt", "--iterations", "20", "--seed", "3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Mean of simulated y-intercepts = INF\r\n"), std::string::npos);
+  EXPECT_EQ(run.err, "Values overflowed in this report: Mean of simulated y-intercepts (INF), "
+                     "Variance of simulated y-intercepts (INF), Standardized Effect Size "
+                     "(NAN).\n");
+  const CliResult plot =
+      Run({"xyplot", "--data", "huge.txt", "--x", "x", "--y", "y", "--describe"});
+  EXPECT_EQ(plot.status, 0);
+  EXPECT_EQ(plot.err.rfind("Values overflowed in this report: ", 0), 0u) << plot.err;
 }
 
 TEST_F(HardenedCli, LostInputOrOutputMakesTheRunExitOneWithEachMessageOnce) {

@@ -57,7 +57,7 @@ std::vector<std::string> DensityTabLines(const DensityResults& results, DensityS
 
 std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid) {
   std::vector<std::string> report{
-      "Input file = " + results.inputFile,
+      "Input file = " + VisibleText(results.inputFile),
       "XVariable = " + results.xTitle,
       "",
       "Iterations = " + std::to_string(results.iterations),
@@ -193,6 +193,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& messa
   next.iterations = iterations;
   next.seed = seed;
   next.summary = DensitySummary(next, grid);
+  ShowOverflow(next.summary, messages);
   next.fitReport = session.package.Output.Lines();
   results = std::move(next);
 

@@ -256,7 +256,7 @@ void BiogeographyRun::SummaryDisplay() {
   const BiogeographyResults& r = results_;
   const StringGrid& main = ws_.MainGrid;
   std::vector<std::string> lines;
-  lines.push_back("Input file = " + ws_.CurrentFileName);
+  lines.push_back("Input file = " + VisibleText(ws_.CurrentFileName));
   lines.push_back("Rows = " + std::to_string(main.RowCount() - 1) +
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + r.IterationsText);

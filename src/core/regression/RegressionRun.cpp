@@ -126,7 +126,7 @@ std::vector<std::string> rDisplay(const RegressionResults& results) {
 std::vector<std::string> SummaryDisplay(const RegressionResults& results,
                                         const StringGrid& mainGrid) {
   std::vector<std::string> report{
-      "Input file = " + results.inputFile,
+      "Input file = " + VisibleText(results.inputFile),
       "XVariable = " + results.xTitle,
       "YVariable = " + results.yTitle,
       "Iterations = " + std::to_string(results.iterations),

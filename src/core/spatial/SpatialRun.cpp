@@ -218,8 +218,8 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
   const SpatialSettings& settings = settings_;
   const StringGrid& main = ws_.MainGrid;
   std::vector<std::string> lines;
-  lines.push_back("Area file = " + session_.AreaFileName);
-  lines.push_back("Data file = " + session_.RangeFileName);
+  lines.push_back("Area file = " + VisibleText(session_.AreaFileName));
+  lines.push_back("Data file = " + VisibleText(session_.RangeFileName));
   lines.push_back("Rows = " + std::to_string(main.RowCount() - 1) +
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + std::to_string(r.Iterations));

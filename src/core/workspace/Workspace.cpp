@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Progress.h"
+#include "core/toolkit/ReportBlocks.h"
 
 namespace tessaly {
 
@@ -82,7 +83,8 @@ void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std
                            const std::string& lowerTail, const std::string& upperTail) {
   const int row = ws.BatchGrid.RowCount();
   ws.BatchGrid.SetRowCount(row + 1);
-  ws.BatchGrid.SetRow(row, {FileNamePart(fileName), ses, lowerTail, upperTail});
+  // A line break in a file's name would split its row of "BatchSummary.txt".
+  ws.BatchGrid.SetRow(row, {VisibleText(FileNamePart(fileName)), ses, lowerTail, upperTail});
 }
 
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
@@ -103,6 +105,7 @@ RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportL
                           const std::string& ses, const std::string& lowerTail,
                           const std::string& upperTail, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder) {
+  ShowOverflow(reportLines, messages);
   BuildBatchSummaryFirstRow(ws);
   BuildBatchSummaryFile(ws, ws.CurrentFileName, ses, lowerTail, upperTail);
   if (ws.BatchMode && ws.KeepRunning) {
