@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -328,9 +329,10 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
   std::size_t jobs = batch.jobs > 0 ? static_cast<std::size_t>(batch.jobs)
                                     : std::max(1u, std::thread::hardware_concurrency());
   jobs = std::min(jobs, count);
-  const BatchScratch scratch(".", kScratchPrefix);
-  if (!scratch.Valid())
+  auto made = std::make_unique<BatchScratch>(".", kScratchPrefix);
+  if (!made->Valid())
     return false;
+  const BatchScratch& scratch = *made;
   CatchInterrupt();
 
   // Shares of consecutive files, a few per worker: each costs a start and a load, and the
@@ -430,6 +432,9 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
     }
   }
   workers.KillAll();
+  // Gone before the summary is printed: a reader that closed its end would end this program
+  // there.
+  made.reset();
   if (unsaved)
     SaveWorkerBatchSummary(ws, ".", messages);
   const bool ended = stopped || taken < count;

@@ -262,22 +262,23 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   int untilPoll = 1;
   bool ok = true;
   // A walk that settles nothing for this many steps is taken to settle nothing ever (a
-  // step longer than the map is lost again and again, a tiny Poisson value hardly moves).
+  // step longer than the map is lost again and again, a tiny Poisson value hardly moves);
+  // the steps are counted where the control is asked.
   const std::int64_t idleLimit =
       kWalkStepsPerCell * static_cast<std::int64_t>(cols) * static_cast<std::int64_t>(rows);
   std::int64_t idle = 0;
   walkStalled_ = false;
   while (count > 0) {
-    if (++idle > idleLimit) [[unlikely]] {
-      walkStalled_ = true;
-      ok = false;
-      break;
-    }
     const Step step = DrawStep(local, bound, kGeneratorJumps, draws);
     const bool lost = move(x, y, step);
     if (--untilPoll == 0) {
       untilPoll = 16;
       if (control.Poll()) {
+        ok = false;
+        break;
+      }
+      if ((idle += 16) > idleLimit) [[unlikely]] {
+        walkStalled_ = true;
         ok = false;
         break;
       }
