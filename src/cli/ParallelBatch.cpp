@@ -92,12 +92,7 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
   // The workers' own options: what a batch gives the processes it starts.
   app.add_option("--batch-share", batch.share)->group("");
   app.add_option("--batch-scratch", batch.scratch)->group("");
-  app.add_option_function<long>("--batch-parent",
-                                [&batch](long parent) {
-                                  batch.parent = parent;
-                                  EndWithParent(parent);
-                                })
-      ->group("");
+  app.add_option("--batch-parent", batch.parent)->group("");
 }
 
 namespace {
@@ -447,6 +442,8 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
 
 int RunBatch(Workspace& ws, const BatchOptions& batch, const std::string& out,
              const BatchAnalysis& analyse) {
+  if (batch.parent != 0)
+    EndWithParent(batch.parent);
   if (!batch.share.empty())
     return RunShare(ws, batch, analyse);
   if (!batch.folder.empty() && batch.task == 0 && batch.jobs != 1)
