@@ -16,7 +16,8 @@ void CatchInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0; // no SA_RESTART: a wait the signal interrupts returns
+  // Reads and writes go on after it; the run sees the flag at its next poll.
+  action.sa_flags = SA_RESTART;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP})
     ::sigaction(signal, &action, nullptr);
 }

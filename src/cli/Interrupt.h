@@ -6,8 +6,7 @@
 
 namespace tessaly::cli {
 
-// From now on SIGINT, SIGTERM and SIGHUP set the flag Interrupted() reads; a system call they
-// interrupt returns (a waiting batch sees them at once).
+// From now on SIGINT, SIGTERM and SIGHUP set the flag Interrupted() reads.
 void CatchInterrupt();
 // True once one of them arrived.
 bool Interrupted();

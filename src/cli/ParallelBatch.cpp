@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -362,10 +363,15 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
     }
     if (stopped || workers.running.empty())
       break;
+    // A worker's end is looked for every few milliseconds, so that a signal is seen at once
+    // however long the shares take.
     int raw = 0;
-    const pid_t pid = ::waitpid(-1, &raw, 0);
-    if (pid < 0)
-      continue; // a signal: Interrupted() tells whether it ends the batch
+    const pid_t pid = ::waitpid(-1, &raw, WNOHANG);
+    if (pid <= 0) {
+      if (pid == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
     const auto it = workers.running.find(pid);
     if (it == workers.running.end())
       continue;
