@@ -196,8 +196,16 @@ pid_t SpawnWorker(const std::vector<std::string>& args, const std::string& error
   return failed ? -1 : pid;
 }
 
-// The folder a worker writes the outputs of file K of the batch into.
-fs::path TaskFolder(const fs::path& scratch, std::size_t k) { return scratch / std::to_string(k); }
+// The folder a worker writes the outputs of the files of its share into (the share named by its
+// first file): each file's report under its own name, the "Sim" files of each run over those of
+// the one before, as in the current folder of a sequential batch. Its "BatchSummary.txt" is a
+// link to the null device: the worker's rows go into its account instead, and a file that is
+// written through costs nothing to make.
+fs::path ShareFolder(const fs::path& scratch, std::size_t share) {
+  return scratch / ("share-" + std::to_string(share));
+}
+// An empty folder, listed where a worker readies its batch for each file.
+fs::path EmptyFolder(const fs::path& scratch) { return scratch / "empty"; }
 // A worker's account of its share, one entry per file it analysed, in list order: a line
 // "K STATUS WENT-ON ERRORS-END ROWS" (its exit status as a task of its own, whether the batch
 // went on after it, where its messages end in the worker's standard error, how many summary
@@ -226,21 +234,22 @@ void RestartBatch(Workspace& ws, const fs::path& emptyFolder, std::vector<std::s
   ws.BatchList = std::move(files);
 }
 
-// In a worker: each file of its share analysed as a batch of its own, with its outputs in its
-// task folder, one after the other, up to a file after which the batch does not go on.
+// In a worker: each file of its share analysed as a batch of its own, with its outputs in the
+// share's folder, one after the other, up to a file after which the batch does not go on.
 int RunShare(Workspace& ws, const BatchOptions& batch, const BatchAnalysis& analyse) {
   std::size_t first = 0, last = 0;
   if (!ReadShare(batch.share, first, last))
     return kExitUsage;
   const std::vector<std::string> files = ws.BatchList;
   const fs::path scratch = batch.scratch;
+  const fs::path folder = ShareFolder(scratch, first);
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  fs::create_symlink("/dev/null", folder / "BatchSummary.txt", ec);
   std::ofstream account(ShareAccount(scratch, first), std::ios::binary);
   int worst = kExitOk;
   for (std::size_t k = first; k <= last && k <= files.size() && !Interrupted(); ++k) {
-    const fs::path folder = TaskFolder(scratch, k);
-    std::error_code ec;
-    fs::create_directory(folder, ec);
-    RestartBatch(ws, folder, {files[k - 1]});
+    RestartBatch(ws, EmptyFolder(scratch), {files[k - 1]});
     bool wentOn = false;
     // Its summary goes to standard output, which a worker does not keep: the rows are taken
     // from the grid.
@@ -341,6 +350,8 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
     shares.back().last = std::min(count, first + size - 1);
   }
 
+  std::error_code ec;
+  fs::create_directory(EmptyFolder(scratch.Path()), ec);
   ClearBatchGrid(ws);
   StderrMessages messages;
   Workers workers;
@@ -411,9 +422,25 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       // The first file's summary is written at once, as the sequential batch writes it (a
       // summary that cannot be written ends the batch there), later ones after each group of
       // turns: rewriting the whole grid after every file would cost as much as the files.
-      const bool goesOn =
-          TakeBatchWorkerTurn(ws, errors, TaskFolder(scratch.Path(), k), account.rows,
-                              account.wentOn, ".", messages, taken == 0);
+      // The file's report moves at its turn; the "Sim" files, which each run rewrites, after
+      // the last file of the share whose turn is taken, as they stand then.
+      const fs::path folder = ShareFolder(scratch.Path(), share.first);
+      std::vector<fs::path> moved;
+      const fs::path report = folder / ("Summary" + FileNamePart(FullPath(files[k - 1])));
+      std::error_code ec;
+      if (fs::exists(report, ec))
+        moved.push_back(report);
+      bool goesOn = TakeBatchWorkerTurn(ws, errors, moved, account.rows, account.wentOn, ".",
+                                        messages, taken == 0);
+      if (k == share.last || !goesOn) {
+        std::vector<fs::path> rest;
+        WorkerFiles(folder, rest);
+        if (!MoveWorkerFiles(rest, ".") && goesOn) {
+          messages.Show("Error saving batch summary...Aborting.");
+          messages.Show("Batch processing error.");
+          goesOn = false;
+        }
+      }
       if (!goesOn && account.wentOn && !account.rows.empty() && unsaved) {
         // Its files could not be moved into place: the summary file holds the files before.
         StringGrid before = ws.BatchGrid;

@@ -15,25 +15,26 @@ std::vector<std::string> ListedNames(const std::vector<std::string>& batchList) 
   return {batchList.begin(), end};
 }
 
-// Moves the worker's files (its report, its "Sim" files) to where the sequential batch writes
-// them. The worker's own "BatchSummary.txt" holds its row only; the batch's is written after.
-bool MoveWorkerFiles(const std::filesystem::path& workerFolder,
-                     const std::filesystem::path& outputFolder) {
+} // namespace
+
+bool WorkerFiles(const std::filesystem::path& workerFolder,
+                 std::vector<std::filesystem::path>& files) {
   std::error_code ec;
-  std::vector<std::filesystem::path> files;
+  files.clear();
   for (const auto& entry : std::filesystem::directory_iterator(workerFolder, ec))
     if (entry.is_regular_file(ec) && entry.path().filename() != "BatchSummary.txt")
       files.push_back(entry.path());
-  if (ec)
-    return false;
   std::sort(files.begin(), files.end());
+  return !ec;
+}
+
+bool MoveWorkerFiles(const std::vector<std::filesystem::path>& files,
+                     const std::filesystem::path& outputFolder) {
   for (const std::filesystem::path& file : files)
     if (!MoveFileAtomically(file, outputFolder / file.filename()))
       return false;
   return true;
 }
-
-} // namespace
 
 std::string BatchListFileText(const std::vector<std::string>& batchList) {
   std::string text;
@@ -75,12 +76,14 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
   std::vector<std::string> rows = TextLines(summary);
   if (!rows.empty())
     rows.erase(rows.begin()); // the title line
-  return TakeBatchWorkerTurn(ws, errorText, workerFolder, rows, wentOn, outputFolder, messages,
-                             true);
+  std::vector<std::filesystem::path> files;
+  if (wentOn && !rows.empty() && !WorkerFiles(workerFolder, files))
+    files = {workerFolder / "(unreadable)"}; // moving it fails, as the folder did
+  return TakeBatchWorkerTurn(ws, errorText, files, rows, wentOn, outputFolder, messages, true);
 }
 
 bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
-                         const std::filesystem::path& workerFolder,
+                         const std::vector<std::filesystem::path>& workerFiles,
                          const std::vector<std::string>& rowLines, bool wentOn,
                          const std::filesystem::path& outputFolder, Messages& messages,
                          bool saveSummary) {
@@ -94,7 +97,7 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
   }
   if (rowLines.empty())
     return true; // the file gave no row and the batch goes on, as the sequential loop does
-  if (!MoveWorkerFiles(workerFolder, outputFolder)) {
+  if (!MoveWorkerFiles(workerFiles, outputFolder)) {
     messages.Show("Error saving batch summary...Aborting.");
     messages.Show("Batch processing error.");
     return false;

@@ -43,15 +43,24 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::filesystem::path& workerFolder,
                          const std::filesystem::path& workerSummary,
                          const std::filesystem::path& outputFolder, Messages& messages);
-// The same turn with the worker's summary rows given (its lines after the title line) and
-// whether the batch went on after the file. "BatchSummary.txt" is rewritten only when
-// `saveSummary`: a caller taking several turns at once saves it after the last of them with
-// SaveWorkerBatchSummary.
+// The same turn with the worker's summary rows given (its lines after the title line), whether
+// the batch went on after the file, and the files that turn moves into place. "BatchSummary.txt"
+// is rewritten only when `saveSummary`: a caller taking several turns at once saves it after the
+// last of them with SaveWorkerBatchSummary.
 bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
-                         const std::filesystem::path& workerFolder,
+                         const std::vector<std::filesystem::path>& workerFiles,
                          const std::vector<std::string>& rowLines, bool wentOn,
                          const std::filesystem::path& outputFolder, Messages& messages,
                          bool saveSummary);
+// The files a worker wrote into `workerFolder` (its reports, its "Sim" files; its own
+// "BatchSummary.txt" holds only its rows and is not one of them), in name order. False when the
+// folder cannot be read.
+bool WorkerFiles(const std::filesystem::path& workerFolder,
+                 std::vector<std::filesystem::path>& files);
+// Moves each file into `outputFolder` under its name, as the sequential batch writes it there
+// (MoveFileAtomically); false at the first that cannot be moved.
+bool MoveWorkerFiles(const std::vector<std::filesystem::path>& files,
+                     const std::filesystem::path& outputFolder);
 // Writes the summary grid to "BatchSummary.txt" in `outputFolder`; on failure the messages of
 // a failed batch save ("Error saving batch summary...Aborting.", "Batch processing error.").
 bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFolder,
