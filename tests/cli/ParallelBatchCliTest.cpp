@@ -280,8 +280,12 @@ TEST_F(ParallelBatch, EveryEndingIsTheSequentialOnesFilesMessagesAndStatus) {
     const char* name;
     std::function<void()> make; // changes the twelve files of the batch
     bool readOnlyFolder;
+    bool saveSimulated = false; // each run rewrites Sim1.txt ... Sim50.txt
   } endings[] = {
       {"every file analysed", [] {}, false},
+      {"every file analysed, each run's data sets saved", [] {}, false, true},
+      {"a folder among the files, data sets saved",
+       [&] { fs::create_directory(dir_ / "data" / "site07b.txt"); }, false, true},
       // The file cannot be opened: the batch ends there, in the middle of a share.
       {"a folder among the files", [&] { fs::create_directory(dir_ / "data" / "site05b.txt"); },
        false},
@@ -305,6 +309,8 @@ TEST_F(ParallelBatch, EveryEndingIsTheSequentialOnesFilesMessagesAndStatus) {
     for (const char* jobs : {"1", "2", "5"}) {
       std::vector<std::string> withJobs = args;
       withJobs.insert(withJobs.end(), {"--jobs", jobs});
+      if (ending.saveSimulated)
+        withJobs.push_back("--save-simulated");
       const fs::path folder = dir_ / (std::string("jobs") + jobs);
       fs::create_directories(folder);
       if (ending.readOnlyFolder)
@@ -325,6 +331,8 @@ TEST_F(ParallelBatch, EveryEndingIsTheSequentialOnesFilesMessagesAndStatus) {
       EXPECT_EQ(outcomes[i].result.err, sequential.result.err) << i;
       EXPECT_EQ(outcomes[i].files, sequential.files) << i;
     }
+    if (ending.saveSimulated)
+      EXPECT_TRUE(sequential.files.count("Sim50.txt"));
     if (ending.readOnlyFolder) {
       EXPECT_EQ(sequential.result.err,
                 "Error saving batch summary...Aborting.\nBatch processing error.\n");
