@@ -2,7 +2,9 @@
 // with --jobs 1 and with --jobs 2, for biogeography, spatial pattern and regression. Each
 // file takes about a second alone: a worker process takes some 45 ms to start, which a batch
 // of shorter files pays out of its speed-up. The speed-up is the ratio of the two wall-clock
-// times of an analysis (target on a 2-core machine: at least 1.8).
+// times of an analysis (target on a 2-core machine: at least 1.8). BM_SmallFiles is the
+// other end: a thousand files of a millisecond or two each, where a worker takes a share of
+// the files rather than one (target: --jobs 2 no slower than --jobs 1).
 #include "core/toolkit/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +91,12 @@ struct Batches {
              << static_cast<int>(20 + 10 * std::pow(area, 0.25) + 10 * random.NextReal()) << "\r\n";
       }
     }
+    // A thousand small files, the regression example each: a run of a millisecond or two, so
+    // what a worker costs beside a file shows.
+    fs::create_directories(root / "small");
+    for (int k = 1; k <= 1000; ++k)
+      fs::copy_file(kSource / "examples/regression/islands.txt",
+                    root / "small" / ("f" + std::to_string(k) + ".txt"));
   }
   ~Batches() { fs::remove_all(root); }
 };
@@ -124,7 +132,7 @@ bool RunCli(const std::vector<std::string>& args, const fs::path& folder) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void RunBatch(benchmark::State& state, std::vector<std::string> args) {
+void RunBatch(benchmark::State& state, std::vector<std::string> args, double files = 8) {
   const Batches& batches = TheBatches();
   const fs::path out = batches.root / ("out-" + std::to_string(state.range(0)));
   fs::create_directories(out);
@@ -132,13 +140,19 @@ void RunBatch(benchmark::State& state, std::vector<std::string> args) {
     if (arg.starts_with("@"))
       arg = (batches.root / arg.substr(1)).string();
   args.insert(args.end(), {"--jobs", std::to_string(state.range(0)), "--out", "batch.txt"});
-  for (auto _ : state)
+  for (auto _ : state) {
+    // Each run writes its files anew, as a first batch in the folder does.
+    state.PauseTiming();
+    for (const auto& entry : fs::directory_iterator(out))
+      fs::remove(entry.path());
+    state.ResumeTiming();
     if (!RunCli(args, out)) {
       state.SkipWithError("tessaly-cli failed");
       break;
     }
-  state.counters["files_per_s"] = benchmark::Counter(8.0 * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  }
+  state.counters["files_per_s"] = benchmark::Counter(
+      files * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Biogeography(benchmark::State& state) {
@@ -156,6 +170,15 @@ void BM_Regression(benchmark::State& state) {
                    "50000", "--batch", "@regression"});
 }
 
+// A thousand files of a millisecond or two: --jobs 2 must not be slower than --jobs 1.
+void BM_SmallFiles(benchmark::State& state) {
+  RunBatch(state,
+           {"regression", "--data", "@small/f1.txt", "--seed", "7", "--iterations", "10", "--batch",
+            "@small"},
+           1000);
+}
+
+BENCHMARK(BM_SmallFiles)->Arg(1)->Arg(2)->Iterations(5)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Biogeography)->Arg(1)->Arg(2)->Iterations(2)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Spatial)->Arg(1)->Arg(2)->Iterations(2)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Regression)->Arg(1)->Arg(2)->Iterations(2)->UseRealTime()->Unit(benchmark::kSecond);

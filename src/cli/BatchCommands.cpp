@@ -2,6 +2,7 @@
 // over a folder analyses, in its order (a cluster task K takes line K), and batch-merge joins
 // the "BatchSummary.txt" files of the parts into the summary of the whole batch.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/BatchFiles.h"
@@ -35,8 +36,13 @@ CommandRun DeclareBatchMerge(CLI::App& app) {
              "after the title line; each FILE must start with the title line\n"
              "\"FileName Standard-Effect LowerTailP UpperTailP\".\n"
              "Exit status: 0 merged, 1 a file missing or not a batch summary, 2 usage error.");
-  app.add_option("files", line->files, "batch summaries to merge")->type_name("FILE")->required();
-  app.add_option("--out", line->out, "write to FILE instead of standard output")->type_name("FILE");
+  DeclarePath(app.add_option("files", line->files, "batch summaries to merge")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
+  DeclarePath(app.add_option("--out", line->out, "write to FILE instead of standard output")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   return [line] { return RunBatchMerge(*line); };
 }
 
@@ -53,10 +59,11 @@ CommandRun DeclareBatchList(CLI::App& app) {
              "\"BatchSummary.txt\" and the Summary and Sim files an earlier batch wrote,\n"
              "which standard error names).\n"
              "Exit status: 0 listed, 2 usage error.");
-  app.add_option("folder", line->folder, "the batch folder")
-      ->type_name("DIR")
-      ->required()
-      ->check(CLI::ExistingDirectory);
+  DeclarePath(app.add_option("folder", line->folder, "the batch folder")
+                  ->type_name("DIR")
+                  ->required()
+                  ->check(CLI::ExistingDirectory),
+              PathRole::InputFolder);
   app.add_flag("--maps", line->maps,
                "list the rasters too (.tif, .asc, ...), as a batch of area or\nrange maps does");
   return [line] {

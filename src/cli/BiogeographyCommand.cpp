@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/rangesim/BiogeographyJson.h"
@@ -44,7 +45,7 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   if (folder && (!species.layer.empty() || !species.field.empty() || species.allTouched))
     return UsageError(command, "--species-layer, --species-field and --all-touched take range "
                                "polygons: --species must name a vector file");
-  if (const int refused = GrowthOutputsError(command, line, BiogeographyMapNames()); refused >= 0)
+  if (const int refused = GrowthOutputsError(command, line); refused >= 0)
     return refused;
   BiogeographySession& session = line.session;
   return RunGrowthCommand<BiogeographySession, BiogeographyResults>(
@@ -69,14 +70,17 @@ CommandRun DeclareBiogeography(CLI::App& app) {
              "onto the map: a cell is in a range\nwhen its centre lies inside a polygon (with "
              "--all-touched, when a polygon touches it).\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
-      ->type_name("FILE")
-      ->required();
-  app.add_option("--species", line->species.path,
-                 "the folder of species range files, or one multi-band\nraster or file of range "
-                 "polygons")
-      ->type_name("DIR|FILE")
-      ->required();
+  DeclarePath(
+      app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
+          ->type_name("FILE")
+          ->required(),
+      PathRole::InputFile);
+  DeclarePath(app.add_option("--species", line->species.path,
+                             "the folder of species range files, or one multi-band\nraster or "
+                             "file of range polygons")
+                  ->type_name("DIR|FILE")
+                  ->required(),
+              PathRole::InputFolder);
   app.add_option("--species-layer", line->species.layer,
                  "the layer of the range polygons (default: the file's only\none)")
       ->type_name("NAME");
@@ -95,7 +99,9 @@ CommandRun DeclareBiogeography(CLI::App& app) {
              {"latitude", MapDomain::Latitude},
              {"longitude", MapDomain::Longitude}},
             "map limits");
-  app.add_flag("--save-simulated", s.SaveMatrices, "write every simulated map to Sim<i>.txt here");
+  DeclareSimFiles(app.add_flag("--save-simulated", s.SaveMatrices,
+                               "write every simulated map to Sim<i>.txt here"),
+                  0);
   AddGrowthOutputOptions(
       app, *line,
       "analyse every .txt map and raster of DIR with the same\nspecies data; writes "

@@ -1,8 +1,10 @@
 #include "CliCommand.h"
 
-#include "core/rangesim/SpeciesFiles.h"
+#include "PathOptions.h"
+
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/toolkit/ReportBlocks.h"
 
 #include <filesystem>
 #include <set>
@@ -31,13 +33,32 @@ public:
     return out.str();
   }
 
+  // The shown groups one after the other. CLI11's own list would leave a blank line behind the
+  // last one when hidden options (group "": what a batch gives its workers) come after it.
+  std::string ShownGroups(const CLI::App* app, CLI::AppFormatMode mode) const {
+    std::string out;
+    for (const std::string& group : app->get_groups()) {
+      const auto options = app->get_options([&](const CLI::Option* option) {
+        return option->get_group() == group && option->nonpositional() &&
+               (mode != CLI::AppFormatMode::Sub ||
+                (app->get_help_ptr() != option && app->get_help_all_ptr() != option));
+      });
+      if (group.empty() || options.empty())
+        continue;
+      if (!out.empty())
+        out += '\n';
+      out += make_group(group, false, options);
+    }
+    return out;
+  }
+
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override {
     if (mode == CLI::AppFormatMode::Sub)
       return make_expanded(app);
     std::ostringstream out;
     out << make_usage(app, name) << '\n' << make_description(app);
-    out << make_positionals(app) << make_groups(app, mode) << make_subcommands(app, mode);
+    out << make_positionals(app) << ShownGroups(app, mode) << make_subcommands(app, mode);
     out << '\n' << make_footer(app);
     return out.str();
   }
@@ -55,26 +76,10 @@ const char* const kFooter =
 
 bool lostData = false;
 
-const std::set<std::string> kInputFileOptions{"--data", "--map",   "--in",        "--matrix",
-                                              "--file", "--range", "--batch-list"};
-const std::set<std::string> kInputFolderOptions{"--species", "--batch", "--batch-ranges"};
-const std::set<std::string> kOutputFileOptions{"--out", "--json", "--simulated-values",
-                                               "--fit-report"};
-
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
   const auto chosen = app.get_subcommands();
   return chosen.empty() ? nullptr : chosen.front();
-}
-
-// Calls `each` with the name and the (last) value of every option given, at every subcommand
-// level chosen.
-void ForEachGivenOption(const CLI::App& app,
-                        const std::function<void(const std::string&, const std::string&)>& each) {
-  for (const CLI::App* level = &app; level; level = Chosen(*level))
-    for (const CLI::Option* option : level->get_options())
-      if (option->count() > 0 && !option->results().empty())
-        each(option->get_name(), option->results().back());
 }
 
 } // namespace
@@ -87,7 +92,8 @@ void StderrMessages::Show(const std::string& text) {
     if (!printed.insert(text).second)
       return;
   }
-  std::cerr << text << '\n';
+  // One message a line, whatever names it shows.
+  std::cerr << VisibleText(text) << '\n';
 }
 
 bool StderrMessages::LostData() { return lostData; }
@@ -101,50 +107,6 @@ bool StderrMessages::ReportsLostData(const std::string& text) {
   return ends("Error writing file.") || text.rfind("Error saving", 0) == 0 ||
          text.find(": Error saving") != std::string::npos ||
          text.find(": Error opening file") != std::string::npos;
-}
-
-std::vector<std::filesystem::path> RunInputFiles(const CLI::App& app) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> inputs;
-  ForEachGivenOption(app, [&](const std::string& name, const std::string& value) {
-    std::error_code ec;
-    if (kInputFileOptions.count(name)) {
-      inputs.emplace_back(value);
-    } else if (kInputFolderOptions.count(name) && fs::is_regular_file(value, ec)) {
-      // --species may name one file of ranges (a multi-band raster, range polygons).
-      for (const fs::path& file : SpeciesSourceFiles(SpeciesFileSource{value, {}, {}, false}))
-        inputs.push_back(file);
-    } else if (kInputFolderOptions.count(name)) {
-      for (const std::string& file : ListMapFiles(value))
-        inputs.push_back(fs::path(value) / file);
-    }
-  });
-  return inputs;
-}
-
-std::string OutputThatIsInput(const CLI::App& app) {
-  namespace fs = std::filesystem;
-  const std::vector<fs::path> inputs = RunInputFiles(app);
-  std::vector<std::pair<std::string, std::string>> outputs; // option name, value
-  ForEachGivenOption(app, [&](const std::string& name, const std::string& value) {
-    if (kOutputFileOptions.count(name) && !value.empty() && value != "-")
-      outputs.emplace_back(name, value);
-  });
-  for (const auto& [name, value] : outputs)
-    if (IsInputOfRun(value, inputs))
-      return name + ": " + value + " is an input of this run";
-  // Two outputs on one file would leave only the last one written (devices such as
-  // /dev/null take both).
-  for (std::size_t i = 0; i < outputs.size(); ++i)
-    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      std::error_code ec;
-      const fs::file_type type = fs::status(outputs[j].second, ec).type();
-      if (type == fs::file_type::not_found || type == fs::file_type::regular)
-        if (IsInputOfRun(outputs[j].second, {fs::path(outputs[i].second)}))
-          return outputs[j].first + ": " + outputs[j].second + " is also written by " +
-                 outputs[i].first;
-    }
-  return {};
 }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -175,6 +137,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (std::string(argv[1]) == "help") {
     std::cout << UsageText(app);
+    return parsed;
+  }
+  // Not in the usage: what every path option names, for the tests that walk them all.
+  if (std::string(argv[1]) == "--path-options") {
+    std::cout << PathOptionListing(app);
     return parsed;
   }
   try {
@@ -255,25 +222,30 @@ bool WriteReport(const std::string& bytes, const std::string& outPath) {
 }
 
 void AddReportOutOption(CLI::App& app, std::string& out) {
-  app.add_option("--out", out, "write the report to FILE instead of standard output")
-      ->type_name("FILE");
+  DeclarePath(app.add_option("--out", out, "write the report to FILE instead of standard output")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
 }
 
 void AddSaveSimulatedFlag(CLI::App& app, bool& save, const std::string& what) {
-  app.add_flag("--save-simulated", save,
-               "write every " + what + " as Sim1.txt, Sim2.txt, ...\nin the current directory");
+  DeclareSimFiles(
+      app.add_flag("--save-simulated", save,
+                   "write every " + what + " as Sim1.txt, Sim2.txt, ...\nin the current directory"),
+      1);
 }
 
 void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
                                bool simulatedValues) {
-  app.add_option("--json", outputs.json,
-                 "also write the run's inputs, statistics and grids as JSON\nto FILE")
-      ->type_name("FILE");
+  DeclarePath(app.add_option("--json", outputs.json,
+                             "also write the run's inputs, statistics and grids as JSON\nto FILE")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   if (simulatedValues)
-    app.add_option("--simulated-values", outputs.simulatedValues,
-                   "also write each iteration's simulated statistics to FILE\n(CSV, a header "
-                   "row of names, one row per iteration)")
-        ->type_name("FILE");
+    DeclarePath(app.add_option("--simulated-values", outputs.simulatedValues,
+                               "also write each iteration's simulated statistics to FILE\n(CSV, a "
+                               "header row of names, one row per iteration)")
+                    ->type_name("FILE"),
+                PathRole::OutputFile);
 }
 
 int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,

@@ -85,19 +85,6 @@ std::string UsageText(const CLI::App& app);
 // Prints "tessaly-cli: <error>" and the usage of `app` to standard error; returns 2.
 int UsageError(const CLI::App& app, const std::string& error);
 
-// Options that name what a run reads and writes, by name, for every command: a file read
-// (--data, --map, --in, --file, --range), a folder whose ".txt" files are read (--species,
-// --batch) and the files written (--out, --json, --simulated-values, --fit-report). An output that
-// is one of the run's inputs (the same file after links) is refused before anything runs: "--out:
-// FILE is an input of this run", exit 2; so is an output named twice ("--json: FILE is also
-// written by --out"). Returns that message, or an empty text when the outputs are safe;
-// `app` is the program's App after parsing, and every subcommand level chosen is looked at.
-std::string OutputThatIsInput(const CLI::App& app);
-
-// The files a run reads, from the options that name them (the ".txt" and raster files of the
-// folders, or the file --species names and its companions).
-std::vector<std::filesystem::path> RunInputFiles(const CLI::App& app);
-
 // The command line parsed: the chosen command's run, or (when `run` is empty) the exit
 // status parsing ended with (help, version, a usage error or an output that is an input,
 // with its text already printed). `app` owns what the run refers to.
@@ -116,6 +103,10 @@ int FinalStatus(int commandStatus);
 // the program's output rule (WriteFileAtomically). Returns false, with "Error writing file."
 // or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
+
+// Every option naming a file or a folder declares what it names with DeclarePath
+// (PathOptions.h); the parsed command line is refused before anything runs when an output is
+// one of its inputs.
 
 // --out FILE of an analysis: where its report goes instead of standard output.
 void AddReportOutOption(CLI::App& app, std::string& out);

@@ -1,12 +1,14 @@
 // tessaly-cli convert: the conversion utility's five conversions without its window: the
 // conversion session's LoadInput and Run, and the world-map splitter.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
 #include "core/convert/XyzConversion.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/OutputFile.h"
 
 #include <filesystem>
 #include <set>
@@ -35,6 +37,14 @@ int RunCoordinates(const ConvertCommandLine& line, Messages& messages) {
       return kExitStopped;
     return WriteReport(gis::XyzText(map.grid, map.texts), line.out) ? kExitOk : kExitStopped;
   }
+  // An ESRI ASCII grid comes with its coordinate system in FILE.prj beside it: that file is an
+  // output as well.
+  for (const std::filesystem::path& companion : ConvertedMapCompanions(line.out))
+    if (IsInputOfRun(companion, {line.in})) {
+      std::cerr << "--out: " << companion.string() << " is an input of this run (--in " << line.in
+                << ")\n";
+      return kExitUsage;
+    }
   if (!ReadXyzMap(line.in, line.xyz, map, messages))
     return kExitStopped;
   if (line.out.empty() || line.out == "-")
@@ -54,6 +64,17 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   if (!std::filesystem::is_directory(folder, ec)) {
     std::cerr << folder.string() << ": no such folder\n";
     return kExitStopped;
+  }
+  // The records name the files, so the split is checked against its input before any is
+  // written, as every output of a command is.
+  WorldMapReader reader(bytes);
+  for (WorldMapRecord record; reader.Next(record);) {
+    const std::string name = SpeciesFileName(record.Name, record.Number);
+    if (IsInputOfRun(folder / name, {line.in})) {
+      const std::string path = line.dirGiven ? (folder / name).string() : name;
+      std::cerr << "--dir: " << path << " is an input of this run (--in " << line.in << ")\n";
+      return kExitUsage;
+    }
   }
   const auto files = SplitWorldMap(bytes, folder, {}, {line.in});
   std::vector<std::string> listed;
@@ -118,17 +139,21 @@ void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandL
   toMap->footer("The points must be the cell centres of one regular grid (as gdal_translate "
                 "-of XYZ and\nR's terra write them); any other set of points is refused. Cells "
                 "no line gives have\nno value.");
-  toMap
-      ->add_option("--in", line->in,
-                   "the lines: x, y and value, separated by blanks, tabs,\ncommas or "
-                   "semicolons; a first line of names is skipped")
-      ->type_name("FILE")
-      ->required();
-  toMap
-      ->add_option("--out", line->out,
-                   "the map: FILE.tif a GeoTIFF, FILE.asc an ESRI ASCII grid\n(and FILE.prj), "
-                   "any other name a text map without\ngeoreference (default standard output)")
-      ->type_name("FILE");
+  DeclarePath(toMap
+                  ->add_option("--in", line->in,
+                               "the lines: x, y and value, separated by blanks, tabs,\ncommas or "
+                               "semicolons; a first line of names is skipped")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
+  // An ESRI ASCII grid's companion FILE.prj is checked by the mode itself (RunCoordinates).
+  DeclarePath(toMap
+                  ->add_option("--out", line->out,
+                               "the map: FILE.tif a GeoTIFF, FILE.asc an ESRI ASCII grid\n(and "
+                               "FILE.prj), any other name a text map without\ngeoreference "
+                               "(default standard output)")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   toMap
       ->add_option("--crs", line->xyz.crsText,
                    "the coordinate system of x and y (EPSG:4326, WKT, ...)")
@@ -142,10 +167,13 @@ void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandL
   toLines->callback([line] { line->coordinates = Coordinates::ToLines; });
   toLines->footer("A map without georeference (a text map) lies in its unit frame: x counts "
                   "columns, y rows\nfrom the bottom.");
-  toLines->add_option("--in", line->in, "the map: a text map or a single-band raster")
-      ->type_name("FILE")
-      ->required();
-  toLines->add_option("--out", line->out, "the lines (default standard output)")->type_name("FILE");
+  DeclarePath(toLines->add_option("--in", line->in, "the map: a text map or a single-band raster")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
+  DeclarePath(toLines->add_option("--out", line->out, "the lines (default standard output)")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
 }
 
 // Each conversion is a subcommand of its own, declaring only the options it reads, so an
@@ -175,29 +203,36 @@ CommandRun DeclareConvert(CLI::App& app) {
       line->worldMap = worldMap;
       line->session.settings.conversion = m.conversion;
     });
-    sub->add_option("--in", line->in,
-                    m.toGrid || m.toList ? "the input matrix (blank-separated, first row titles)"
-                                         : "the world-map file")
-        ->type_name("FILE")
-        ->required();
+    DeclarePath(sub->add_option("--in", line->in,
+                                m.toGrid || m.toList
+                                    ? "the input matrix (blank-separated, first row titles)"
+                                    : "the world-map file")
+                    ->type_name("FILE")
+                    ->required(),
+                PathRole::InputFile);
     if (m.toGrid) {
       ConversionSettings& s = line->session.settings;
       sub->add_option("--rows", s.rowsText, "rows of the output grid")->type_name("R");
       sub->add_option("--cols", s.colsText, "columns of the output grid")->type_name("C");
     }
     if (m.toList)
-      sub->add_option("--map", line->map,
-                      "map whose cells after \"0\" list the zero cells at the same place")
-          ->type_name("FILE");
+      DeclarePath(
+          sub->add_option("--map", line->map,
+                          "map whose cells after \"0\" list the zero cells at the same place")
+              ->type_name("FILE"),
+          PathRole::InputFile);
     if (m.toGrid || m.toList) {
-      sub->add_option("--out", line->out, "the output grid (default standard output)")
-          ->type_name("FILE");
+      DeclarePath(sub->add_option("--out", line->out, "the output grid (default standard output)")
+                      ->type_name("FILE"),
+                  PathRole::OutputFile);
     } else {
-      sub->add_option("--dir", line->dir,
-                      "folder for the species files; the files written are listed on "
-                      "standard output")
-          ->type_name("DIR")
-          ->each([line](const std::string&) { line->dirGiven = true; });
+      // The species files are named by the records, so the split checks them itself.
+      DeclarePath(sub->add_option("--dir", line->dir,
+                                  "folder for the species files; the files written are listed on "
+                                  "standard output")
+                      ->type_name("DIR")
+                      ->each([line](const std::string&) { line->dirGiven = true; }),
+                  PathRole::OutputFolder);
     }
   }
   DeclareCoordinateModes(app, line);

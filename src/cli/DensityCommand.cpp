@@ -1,5 +1,6 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
 #include "CliCommand.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/density/DensityJson.h"
@@ -52,6 +53,14 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   DensitySettings& settings = line.session.settings;
   if (const std::string error = PicturesOptionError(line.png, false); !error.empty())
     return UsageError(command, error);
+  // The fits are what the file would hold: models that fit none are told, not given an
+  // empty file.
+  if (!line.fitReport.empty() && !FitsRegression(settings))
+    return UsageError(
+        command, "--fit-report: --null " + ModelWord(DensityNullModelWords(), settings.nullModel) +
+                     " and --alternative " +
+                     ModelWord(DensityAlternativeModelWords(), settings.alternativeModel) +
+                     " fit no regression");
   if (!LoadPicturesFor(line.png))
     return kExitStopped;
   StderrMessages messages;
@@ -62,10 +71,10 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   if (line.x < 1 || line.x > columns)
     return UsageError(command, "--x must be a column number from 1 to " + std::to_string(columns));
   settings.xIndex = line.x - 1;
-  if (ReadInteger(settings.iterationsText) <= 0) {
-    messages.Show("Iterations must be > 0.");
+  if (std::int32_t iterations = 0;
+      !ReadDensityIterations(settings.iterationsText, messages, iterations))
     return kExitStopped;
-  }
+
   if (!WholeNumberText(settings.randomSeedText))
     return UsageError(command,
                       "--seed must be a whole number, not '" + settings.randomSeedText + "'");
@@ -92,11 +101,12 @@ CommandRun DeclareDensity(CLI::App& app) {
       "of the same length under the null model, refits each, and reports where the observed\n"
       "growth parameter and y-intercept fall among the simulated ones.\n"
       "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  app.add_option("--data", line->data,
-                 "the data matrix (row 0 column titles, column 0 row titles;\none row per time "
-                 "step, abundances greater than 0)")
-      ->type_name("FILE")
-      ->required();
+  DeclarePath(app.add_option("--data", line->data,
+                             "the data matrix (row 0 column titles, column 0 row titles;\none row "
+                             "per time step, abundances greater than 0)")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
   app.add_option("--x", line->x, "the 1-based data column of the series")
       ->type_name("K")
       ->required();
@@ -113,9 +123,10 @@ CommandRun DeclareDensity(CLI::App& app) {
       ->default_str("0");
   AddSaveSimulatedFlag(app, s.saveSimulated, "simulated series");
   AddReportOutOption(app, line->out);
-  app.add_option("--fit-report", line->fitReport,
-                 "also write the output window's text of the last fit")
-      ->type_name("FILE");
+  DeclarePath(app.add_option("--fit-report", line->fitReport,
+                             "also write the output window's text of the last fit")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   AddPicturesOption(app, line->png);
   AddMachineReadableOptions(app, line->machine);
   return [&app, line] { return RunDensity(app, *line); };

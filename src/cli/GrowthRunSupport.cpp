@@ -1,21 +1,22 @@
 #include "GrowthRunSupport.h"
 
 #include "CliCommand.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
-#include "core/toolkit/OutputFile.h"
-
-#include <csignal>
 #include <filesystem>
-#include <tuple>
 
 namespace tessaly::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+// The files --geotiff or --asc writes into its folder, as the output rule's list of names.
+std::string LayerFileList(const std::vector<std::string>& mapNames, gis::RasterFormat format) {
+  std::string list;
+  for (const std::string& name : MapLayerFileNames(mapNames, format))
+    list += (list.empty() ? "" : ",") + name;
+  return list;
+}
 
 } // namespace
 
@@ -47,38 +48,37 @@ void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::s
   std::string names;
   for (const std::string& name : mapNames)
     names += (names.empty() ? "" : ", ") + name;
-  app.add_option("--geotiff", line.geotiff,
-                 "write the result maps (" + names +
-                     ")\nas GeoTIFFs into DIR, made when missing, on the area\nmap's "
-                     "geotransform, coordinate system and no-data value")
-      ->type_name("DIR");
-  app.add_option("--asc", line.asc,
-                 "write the result maps as ESRI ASCII grids (.asc and .prj)\ninto DIR, made "
-                 "when missing")
-      ->type_name("DIR");
+  DeclarePath(app.add_option("--geotiff", line.geotiff,
+                             "write the result maps (" + names +
+                                 ")\nas GeoTIFFs into DIR, made when missing, on the area\nmap's "
+                                 "geotransform, coordinate system and no-data value")
+                  ->type_name("DIR"),
+              PathRole::OutputFolder, LayerFileList(mapNames, gis::RasterFormat::GeoTiff));
+  DeclarePath(app.add_option("--asc", line.asc,
+                             "write the result maps as ESRI ASCII grids (.asc and .prj)\ninto "
+                             "DIR, made when missing")
+                  ->type_name("DIR"),
+              PathRole::OutputFolder, LayerFileList(mapNames, gis::RasterFormat::AsciiGrid));
   AddMachineReadableOptions(app, line.machine);
-  AddBatchOptions(app, line.batch, batchHelp);
   line.batch.maps = true; // both batches go through maps: area maps, or ranges on one map
+  AddBatchOptions(app, line.batch, batchHelp);
   app.add_flag("--stats", line.stats,
                "print draws, candidate attempts, layer retries and time\nto standard error");
 }
 
-int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line,
-                       const std::vector<std::string>& mapNames) {
+int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
   namespace fs = std::filesystem;
   const bool batch = !line.batch.folder.empty();
+  if (const int refused = RefuseBatchOptionsWithoutBatch(command, line.batch); refused >= 0)
+    return refused;
   std::error_code ec;
   if (batch && !fs::is_directory(line.batch.folder, ec))
     return UsageError(command, "--batch: no such folder '" + line.batch.folder + "'");
   if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
     return UsageError(command, error);
-  const CLI::App* root = &command;
-  while (root->get_parent())
-    root = root->get_parent();
-  const std::vector<fs::path> inputs = RunInputFiles(*root);
-  for (const auto& [option, folder, format] :
-       {std::tuple{"--geotiff", line.geotiff, gis::RasterFormat::GeoTiff},
-        std::tuple{"--asc", line.asc, gis::RasterFormat::AsciiGrid}}) {
+  // A map file of theirs that is an input was refused with the other outputs (PathOptions.h).
+  for (const auto& [option, folder] :
+       {std::pair{"--geotiff", line.geotiff}, std::pair{"--asc", line.asc}}) {
     if (folder.empty())
       continue;
     const std::string name = option;
@@ -86,13 +86,6 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line,
       return UsageError(command, name + " cannot be used with --batch");
     if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
       return UsageError(command, name + ": '" + folder + "' is not a folder");
-    for (const std::string& file : MapLayerFileNames(mapNames, format)) {
-      const fs::path path = fs::path(folder) / file;
-      if (IsInputOfRun(path, inputs)) {
-        std::cerr << name << ": " << path.string() << " is an input of this run\n";
-        return kExitUsage;
-      }
-    }
   }
   if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
     return refused;
@@ -113,9 +106,5 @@ bool WriteGeoreferencedOutputs(const GrowthCommandLine& line, const std::vector<
               written;
   return written;
 }
-
-void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
-
-bool Interrupted() { return interrupted != 0; }
 
 } // namespace tessaly::cli

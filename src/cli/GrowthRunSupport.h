@@ -3,6 +3,7 @@
 // options and the output options, Ctrl+C as the Abort button, the --stats figures of their
 // runs, and the single run or batch once the input is loaded.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "ParallelBatch.h"
 
 #include "core/rangesim/GrowthRun.h"
@@ -41,35 +42,16 @@ void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,
 // write (each NAME.tif, or NAME.asc and NAME.prj).
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp,
                             const std::vector<std::string>& mapNames);
-// The usage errors of the output options: --batch naming no folder, --png, --geotiff and
-// --asc in batch mode or naming something that is not a folder, a map file of theirs that is
-// one of the run's inputs, the machine-readable outputs in batch mode. -1 when there is none,
-// else the exit status.
-int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line,
-                       const std::vector<std::string>& mapNames);
+// The usage errors of the output options: --jobs or --batch-task without a batch, --batch
+// naming no folder, --png, --geotiff and --asc in batch mode or naming something that is not a
+// folder, the machine-readable outputs in batch mode. -1 when there is none, else the exit
+// status.
+int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line);
 
 // Writes the result maps of --geotiff and --asc; false (the message told) when a file was
 // not written.
 bool WriteGeoreferencedOutputs(const GrowthCommandLine& line, const std::vector<MapLayer>& layers,
                                int cols, int rows, const MapGeoreference& georeference);
-
-// Makes Ctrl+C ask every InterruptibleRunControl to abort, from now on.
-void CatchInterrupt();
-// True once Ctrl+C was pressed.
-bool Interrupted();
-
-// Ctrl+C is the command line's Abort button: growth that can never complete a range keeps
-// drawing until it is pressed.
-class InterruptibleRunControl : public RunControl {
-public:
-  using RunControl::RunControl;
-
-protected:
-  void Service() override {
-    if (Interrupted())
-      RequestAbort();
-  }
-};
 
 // The figures of the runs of one command, summed over a batch (`Stats` is a run's stats
 // struct: draws, candidateAttempts, layerRetries, seconds).
@@ -99,16 +81,14 @@ template <class Results> struct GrowthOutputs {
   std::function<std::vector<MapLayer>(const Results&)> maps;
 };
 
-// Once the options are checked: the batch handed to worker processes with --jobs, or the
-// session loaded by `load` (false, its message told: exit 1) and then one run, its report and
-// `outputs`, or the batch of --batch and the batch summary. Returns the exit status.
+// Once the options are checked: the session loaded by `load` (false, its message told: exit
+// 1), then one run, its report and `outputs`, or the batch of --batch and its summary, over
+// worker processes with --jobs (RunBatch). Returns the exit status.
 template <class Session, class Results>
 int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& session,
                      const std::function<bool(Messages&)>& load,
                      const GrowthOutputs<Results>& outputs) {
   NoteSkippedBatchFiles(line.batch);
-  if (RunsInParallel(line.batch))
-    return RunParallelBatch(line.batch, line.out);
   CatchInterrupt();
   StderrMessages messages;
   if (!load(messages))
@@ -116,7 +96,7 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
   Workspace& ws = session.workspace;
   InterruptibleRunControl control(ws.AbortRequested);
   Results results;
-  decltype(results.Stats) total;
+  decltype(results.Stats) total{};
   auto runOnce = [&] {
     const GrowthOutcome outcome = Run(session, control, messages, results);
     AddRunStats(total, results.Stats);
@@ -144,16 +124,22 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
   BeginBatchRun(ws, line.batch.folder, line.batch.maps);
   if (!KeepBatchTask(ws.BatchList, line.batch))
     return UsageError(command, "--batch-task: no such file in the batch");
-  std::size_t completed = 0;
-  const bool finished = RunBatchLoop(ws, messages, [&] {
-    if (runOnce() == GrowthOutcome::BatchSaved)
-      ++completed;
-  });
-  if (line.stats)
-    PrintRunStats(total);
-  if (!WriteBatchReport(GridToText(ws.BatchGrid), line.out, !finished || Interrupted()))
-    return kExitStopped;
-  return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
+  return RunBatch(ws, line.batch, line.out,
+                  [&](const std::filesystem::path& folder, const std::string& out, bool& wentOn) {
+                    session.outputFolder = folder;
+                    total = {};
+                    std::size_t completed = 0;
+                    const bool finished = RunBatchLoop(ws, messages, [&] {
+                      if (runOnce() == GrowthOutcome::BatchSaved)
+                        ++completed;
+                    });
+                    if (line.stats)
+                      PrintRunStats(total);
+                    wentOn = finished && !Interrupted();
+                    if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !wentOn))
+                      return kExitStopped;
+                    return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
+                  });
 }
 
 } // namespace tessaly::cli

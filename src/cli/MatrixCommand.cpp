@@ -1,6 +1,7 @@
 // tessaly-cli matrix: reads a data-matrix file as the desktop program's Open does and prints
 // its name, its size and the matrix as Save would write it.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/Workspace.h"
@@ -31,8 +32,12 @@ CommandRun DeclareMatrix(CLI::App& app) {
   app.footer("Reads FILE as the desktop program opens a data matrix and prints\n"
              "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
              "followed by the matrix as Save writes it (titles included, CR LF lines).");
-  app.add_option("--file", line->file, "the data matrix")->type_name("FILE")->required();
-  app.add_option("--out", line->out, "write to FILE instead of standard output")->type_name("FILE");
+  DeclarePath(
+      app.add_option("--file", line->file, "the data matrix")->type_name("FILE")->required(),
+      PathRole::InputFile);
+  DeclarePath(app.add_option("--out", line->out, "write to FILE instead of standard output")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   return [line] { return RunMatrix(*line); };
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 // Batches spread over processes. A batch analyses each ".txt" file of a folder as an
 // independent run that reseeds, so the files can be analysed at the same time without
-// changing a number: `--jobs N` runs N copies of this program, each on one file (the
-// `--batch-task K` of that file), and joins their summaries in list order into exactly the
-// "BatchSummary.txt" and report the sequential batch writes. `--batch-task K` alone is what a
-// cluster task runs.
+// changing a number: `--jobs N` runs at most N copies of this program, each over a share of
+// consecutive files (each file analysed as its `--batch-task K` alone, its outputs kept in a
+// scratch folder), and takes the files' messages, files and rows in list order, so standard
+// error, the files written and the summary are those of the sequential batch in every ending.
+// `--batch-task K` alone is what a cluster task runs.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace tessaly {
+struct Workspace;
+}
 
 namespace tessaly::cli {
 
@@ -22,37 +29,58 @@ struct BatchOptions {
   int task = 0; // --batch-task K (1-based); 0 means every file
   // The files are area or range maps: a folder's rasters are analysed beside its ".txt" files.
   bool maps = false;
+  // Set on the command lines of workers only: the share "K-L" of files K to L, the scratch
+  // folder that receives each file's outputs, and the batch's process (the worker ends with it).
+  std::string share;
+  std::string scratch;
+  long parent = 0;
 };
 
-// Declares --batch (with the command's own help text), --batch-list, --jobs and --batch-task.
+// Declares --batch (with the command's own help text), --batch-list, --jobs and --batch-task,
+// and the workers' own options (not in the usage). `batch.maps` is set before.
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
 
-// The files the batch analyses: the lines of the --batch-list file, or as paths in the folder
-// every ".txt" file (and raster, for maps) in case-insensitive name order, in both cases
-// without the files an earlier batch wrote (BatchFiles.h); only the task's one (none when K
-// is beyond the list).
-std::vector<std::string> BatchFiles(const BatchOptions& batch);
+// --jobs and --batch-task say how a batch is analysed, so without --batch or --batch-list they
+// are refused: the usage error's status, or -1 when the options are fine.
+int RefuseBatchOptionsWithoutBatch(const CLI::App& command, const BatchOptions& batch);
+
+// The files a --batch-list file names: its lines up to the first empty one (CR LF, CR or LF
+// ending a line, as in data files), without the files an earlier batch wrote (BatchFiles.h);
+// none when it cannot be read. `skipped`, when given, receives the ones left out.
+std::vector<std::string> ReadBatchList(const std::string& listFile,
+                                       std::vector<std::string>* skipped = nullptr);
+
+// The files a batch over `folder` analyses, as paths in the folder: every ".txt" file (and
+// raster, for `maps`) in case-insensitive name order, without the files an earlier batch wrote;
+// `skipped`, when given, receives the ones left out.
+std::vector<std::string> ListBatchFolderFiles(const std::string& folder, bool maps,
+                                              std::vector<std::string>* skipped = nullptr);
+
+// A batch that is no single task or share of a larger one says on standard error which files
+// it leaves out because an earlier batch wrote them (the note is no message of a file: the exit
+// status does not change).
+void NoteSkippedBatchFiles(const BatchOptions& batch);
 
 // Keeps only the task's file in a batch list made from the folder (BeginBatchRun's); with
 // --batch-list the list file's lines take the folder's place first. False (nothing kept) when
 // the task number is beyond the list.
 bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batch);
 
-// A batch that is no single task of a larger one says on standard error which files it
-// leaves out because an earlier batch wrote them (the note is no message of a file: the exit
-// status does not change).
-void NoteSkippedBatchFiles(const BatchOptions& batch);
+// One batch loop of a command over ws.BatchList, with the files it writes going into `folder`
+// and its summary to `out` (WriteBatchReport); tells whether the batch went on to its end
+// (`wentOn`) and returns the exit status.
+using BatchAnalysis =
+    std::function<int(const std::filesystem::path& folder, const std::string& out, bool& wentOn)>;
 
-// True when this process should hand the batch to worker processes.
-bool RunsInParallel(const BatchOptions& batch);
-
-// Runs the batch as workers: this program again with the same arguments, one file each (the
-// --batch-task of the file), at most `jobs` at a time, in the current directory. Each worker's
-// messages are printed when its turn in the list comes, so standard error reads as for the
-// sequential batch. The rows of the files are joined in list order up to the first file that
-// gave none (where the sequential batch stops), "BatchSummary.txt" is written with them and
-// the joined summary goes to `out`. Returns the exit status.
-int RunParallelBatch(const BatchOptions& batch, const std::string& out);
+// The batch of the command line, `ws` readied for it (BeginBatchRun, then KeepBatchTask):
+// - with --jobs other than 1 (and no --batch-task), over worker processes as described above
+//   (when no scratch folder can be made beside the outputs, the batch runs here);
+// - in a worker, each file of its share in turn as a batch of its own, its outputs and messages
+//   kept for the batch, up to a file after which the batch does not go on;
+// - otherwise analyse(".", out).
+// Returns the exit status.
+int RunBatch(Workspace& ws, const BatchOptions& batch, const std::string& out,
+             const BatchAnalysis& analyse);
 
 // The arguments this program was started with (main sets them), for the workers.
 void SetProgramArguments(int argc, char** argv);

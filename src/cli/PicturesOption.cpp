@@ -1,5 +1,7 @@
 #include "PicturesOption.h"
 
+#include "PathOptions.h"
+
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/ProgramModules.h"
 
@@ -35,10 +37,11 @@ const render::PictureRenderer* LoadPictureLayer(std::string& error) {
 } // namespace
 
 void AddPicturesOption(CLI::App& app, std::string& folder) {
-  app.add_option("--png", folder,
-                 "write the results' pictures (maps, null distributions) as\nPNG files into "
-                 "DIR, made when missing")
-      ->type_name("DIR");
+  DeclarePath(app.add_option("--png", folder,
+                             "write the results' pictures (maps, null distributions) as\nPNG "
+                             "files into DIR, made when missing")
+                  ->type_name("DIR"),
+              PathRole::OutputFolder, ".png");
 }
 
 const render::PictureRenderer* PictureLayer(std::string& error) {

@@ -1,6 +1,8 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "ParallelBatch.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/regression/RegressionJson.h"
@@ -33,28 +35,35 @@ struct RegressionCommandLine {
   int x = 1, y = 2; // 1-based data columns
 };
 
-int RunBatch(const CLI::App& command, RegressionSession& session, const BatchOptions& batch,
-             const std::string& out, StderrMessages& messages) {
+int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
+                       const BatchOptions& batch, const std::string& out,
+                       StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(batch.folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
   NoteSkippedBatchFiles(batch);
-  if (RunsInParallel(batch))
-    return RunParallelBatch(batch, out);
   Workspace& ws = session.workspace;
   BeginBatchRun(ws, batch.folder);
   if (!KeepBatchTask(ws.BatchList, batch))
     return UsageError(command, "--batch-task: no such file in the batch");
-  RegressionResults results;
-  RunControl control(ws.AbortRequested);
-  const bool finished =
-      RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
-  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !finished))
-    return kExitStopped;
-  return messages.count > 0 ? kExitStopped : kExitOk;
+  return RunBatch(
+      ws, batch, out,
+      [&](const std::filesystem::path& folder, const std::string& taskOut, bool& wentOn) {
+        session.outputFolder = folder;
+        RegressionResults results;
+        InterruptibleRunControl control(ws.AbortRequested);
+        const bool finished =
+            RunBatchLoop(ws, messages, [&] { Run(session, control, messages, results); });
+        wentOn = finished && !Interrupted();
+        if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
+          return kExitStopped;
+        return messages.count > 0 ? kExitStopped : kExitOk;
+      });
 }
 
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
+  if (const int refused = RefuseBatchOptionsWithoutBatch(command, line.batch); refused >= 0)
+    return refused;
   if (const std::string error = PicturesOptionError(line.png, !line.batch.folder.empty());
       !error.empty())
     return UsageError(command, error);
@@ -64,6 +73,7 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
           RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
       refused >= 0)
     return refused;
+  CatchInterrupt();
   StderrMessages messages;
   RegressionSession& session = line.session;
   if (!LoadInput(session, line.data, messages))
@@ -77,10 +87,10 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
   if (!line.batch.folder.empty())
-    return RunBatch(command, session, line.batch, line.out, messages);
+    return RunRegressionBatch(command, session, line.batch, line.out, messages);
 
   RegressionResults results;
-  RunControl control(session.workspace.AbortRequested);
+  InterruptibleRunControl control(session.workspace.AbortRequested);
   if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
   const bool reported = WriteReport(JoinLinesCrLf(results.summary), line.out);
@@ -97,9 +107,11 @@ CommandRun DeclareRegression(CLI::App& app) {
              "among the rows N times, refits each time and reports where the observed slope,\n"
              "y-intercept and r fall among the simulated ones.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  app.add_option("--data", line->data, "the data matrix (row 0 column titles, column 0 row titles)")
-      ->type_name("FILE")
-      ->required();
+  DeclarePath(app.add_option("--data", line->data,
+                             "the data matrix (row 0 column titles, column 0 row titles)")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
   app.add_option("--x", line->x, "1-based data column of X")
       ->type_name("K")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));

@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
+#include "PathOptions.h"
 #include "PicturesOption.h"
 
 #include "core/spatial/SpatialJson.h"
@@ -38,7 +39,7 @@ struct SpatialCommandLine : GrowthCommandLine {
 
 int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   const bool ranges = line.session.settings.BatchFiles == SpatialBatchFiles::Ranges;
-  if (const int refused = GrowthOutputsError(command, line, SpatialMapNames()); refused >= 0)
+  if (const int refused = GrowthOutputsError(command, line); refused >= 0)
     return refused;
   // A batch of area maps analyses the one range on each; a batch of ranges needs none.
   if (ranges && !line.range.empty())
@@ -66,13 +67,16 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
-      ->type_name("FILE")
-      ->required();
-  app.add_option("--range", line->range,
-                 "the species range file, a text map or a raster on the\nmap's grid (with "
-                 "--batch: the range analysed on every map)")
-      ->type_name("FILE");
+  DeclarePath(
+      app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
+          ->type_name("FILE")
+          ->required(),
+      PathRole::InputFile);
+  DeclarePath(app.add_option("--range", line->range,
+                             "the species range file, a text map or a raster on the\nmap's grid "
+                             "(with --batch: the range analysed on every map)")
+                  ->type_name("FILE"),
+              PathRole::InputFile);
   app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
   AddGrowthOptions(
       app, s,
@@ -88,8 +92,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
   AddChoice(app, "--clumping", s.Clumping,
             {{"rook", ClumpingPattern::Rook}, {"queen", ClumpingPattern::Queen}},
             "clumping pattern");
-  app.add_flag("--save-simulated", s.SaveMatrices,
-               "write every simulated range to Sim<i>.txt here");
+  DeclareSimFiles(app.add_flag("--save-simulated", s.SaveMatrices,
+                               "write every simulated range to Sim<i>.txt here"),
+                  0);
   AddGrowthOutputOptions(app, *line,
                          "analyse the --range on every area map of DIR (.txt maps\nand "
                          "rasters); writes Summary<name> files and\nBatchSummary.txt here and "
@@ -97,18 +102,19 @@ CommandRun DeclareSpatial(CLI::App& app) {
                          SpatialMapNames());
   // The second form of batch: the files are ranges, each analysed on the --map. With
   // --batch-list the listed files are ranges.
-  app.add_option_function<std::string>(
-         "--batch-ranges",
-         [line](const std::string& folder) {
-           if (line->batch.list.empty())
-             line->batch.folder = folder;
-           line->session.settings.BatchFiles = SpatialBatchFiles::Ranges;
-         },
-         "analyse every .txt range file and range raster of DIR on\nthe --map (no --range); "
-         "the outputs as with --batch")
-      ->type_name("DIR")
-      ->check(CLI::ExistingDirectory)
-      ->excludes(app.get_option("--batch"));
+  DeclarePath(app.add_option_function<std::string>(
+                     "--batch-ranges",
+                     [line](const std::string& folder) {
+                       if (line->batch.list.empty())
+                         line->batch.folder = folder;
+                       line->session.settings.BatchFiles = SpatialBatchFiles::Ranges;
+                     },
+                     "analyse every .txt range file and range raster of DIR on\nthe --map (no "
+                     "--range); the outputs as with --batch")
+                  ->type_name("DIR")
+                  ->check(CLI::ExistingDirectory)
+                  ->excludes(app.get_option("--batch")),
+              PathRole::BatchFolder, kMapBatch);
   return [&app, line] { return RunSpatial(app, *line); };
 }
 

@@ -2,6 +2,7 @@
 // Shared pieces of the statistics package's commands: name lists, the report boxes and
 // printing the output window's text.
 #include "CliCommand.h"
+#include "PathOptions.h"
 
 #include "core/stats/StatsJson.h"
 #include "core/stats/StatsSession.h"
@@ -29,9 +30,11 @@ inline std::vector<std::string> SplitNames(const std::string& list) {
 
 // --data FILE: the data matrix every statistics-package command reads.
 inline void AddDataOption(CLI::App& app, std::string& data) {
-  app.add_option("--data", data, "the data matrix (row 0 the variable names, column 0 row labels)")
-      ->type_name("FILE")
-      ->required();
+  DeclarePath(app.add_option("--data", data,
+                             "the data matrix (row 0 the variable names, column 0 row labels)")
+                  ->type_name("FILE")
+                  ->required(),
+              PathRole::InputFile);
 }
 
 // --data FILE or --matrix FILE, and --dep NAME, of the regression commands. Which of the
@@ -40,10 +43,13 @@ inline CLI::Option* AddInputAndDependentOptions(CLI::App& app, std::string& data
                                                 std::string& matrix, std::string& dependent,
                                                 const std::string& matrixHelp,
                                                 const std::string& dependentHelp) {
-  app.add_option("--data", data,
-                 "the data matrix (row 0 the variable names, column 0 row\nlabels); or --matrix")
-      ->type_name("FILE");
-  app.add_option("--matrix", matrix, matrixHelp)->type_name("FILE");
+  DeclarePath(app.add_option("--data", data,
+                             "the data matrix (row 0 the variable names, column 0 row\nlabels); "
+                             "or --matrix")
+                  ->type_name("FILE"),
+              PathRole::InputFile);
+  DeclarePath(app.add_option("--matrix", matrix, matrixHelp)->type_name("FILE"),
+              PathRole::InputFile);
   return app.add_option("--dep", dependent, dependentHelp)->type_name("NAME");
 }
 
@@ -102,7 +108,10 @@ auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure pr
   decltype(procedure(session, control, messages)) results;
   if (!session.LoadInput(dataFile, messages))
     return results;
-  return procedure(session, control, messages);
+  results = procedure(session, control, messages);
+  if (results.completed)
+    ShowOverflow(results.lines, messages);
+  return results;
 }
 
 // What the package's report commands (block-regression, stepwise) share beyond their own

@@ -77,7 +77,9 @@ CommandRun DeclareXYPlot(CLI::App& app) {
   app.add_flag("--means", s.means, "plot the means");
   app.add_flag("--band", s.band, "plot the confidence band");
   app.add_flag("--describe", s.describe, "print the descriptive statistics");
-  app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE");
+  DeclarePath(
+      app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE"),
+      PathRole::OutputFile);
   app.add_option("--size", line->size, "the picture's size in pixels (default 544x375)")
       ->type_name("WxH");
   return [&app, line] { return RunXYPlotCommand(app, *line); };

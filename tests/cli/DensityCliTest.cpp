@@ -109,6 +109,21 @@ TEST_F(DensityCli, ChecksFileColumnIterationsSeedThenValues) {
        1,
        "Iterations must be > 0."},
       {{"--data", "pairs.txt", "--x", "1", "--iterations", "-5"}, 1, "Iterations must be > 0."},
+      // More than the five-digit field holds, also as the lenient reading takes what overflows.
+      {{"--data", "pairs.txt", "--x", "1", "--iterations", "100000"},
+       1,
+       "Iterations must be < 100000."},
+      {{"--data", "pairs.txt", "--x", "1", "--iterations", "99999999999"},
+       1,
+       "Iterations must be < 100000."},
+      {{"--data", "pairs.txt", "--x", "1", "--iterations", "-2147483649"},
+       1,
+       "Iterations must be < 100000."},
+      // The default models fit no regression: there would be nothing to write.
+      {{"--data", "pairs.txt", "--x", "1", "--fit-report", "fits.txt"},
+       2,
+       "tessaly-cli: --fit-report: --null random-walk and --alternative exponential fit no "
+       "regression"},
       {{"--data", "zero.txt", "--x", "1", "--seed", "12a45"},
        2,
        "tessaly-cli: --seed must be a whole number, not '12a45'"},

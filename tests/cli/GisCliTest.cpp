@@ -204,6 +204,16 @@ TEST(GisCli, SpatialBatchesOfMapsAndOfRangesListRastersButNoEarlierOutputs) {
   EXPECT_NE(maps.out.find("Summary2020.tif "), std::string::npos) << maps.out;
   EXPECT_EQ(Count(maps.out, "\n"), 3) << maps.out; // the title and the two maps
   EXPECT_TRUE(fs::is_regular_file(folder / "SummarySummary2020.tif.txt"));
+  // Workers give the same rows and reports (a raster's report named as the batch names it).
+  fs::create_directories(folder / "workers");
+  const CliResult workers =
+      RunCli(Args({"spatial", "--map", map, "--range", (spatial / "ranges/Clumped.txt").string(),
+                   "--batch", "../maps", "--jobs", "2"}),
+             folder / "workers");
+  EXPECT_EQ(workers.status, 0) << workers.err;
+  EXPECT_EQ(workers.out, maps.out);
+  EXPECT_EQ(ReadAll(folder / "workers/SummarySummary2020.tif.txt"),
+            ReadAll(folder / "SummarySummary2020.tif.txt"));
 
   const CliResult ranges =
       RunCli(Args({"spatial", "--map", map, "--batch-ranges", "ranges"}), folder);

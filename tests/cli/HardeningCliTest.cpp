@@ -3,12 +3,14 @@
 // when something was lost.
 #include "cli/CliRunner.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/workspace/MatrixEditing.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -131,35 +133,48 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
   fs::create_directories(dir_ / "species");
   fs::copy_file(kSource / "examples/biogeography/species/Anolis.txt", dir_ / "species/Anolis.txt");
   fs::copy_file(kSource / "examples/biogeography/areamap.txt", dir_ / "areamap.txt");
-  const std::vector<std::vector<std::string>> cases{
-      {"regression", "--data", "islands.txt", "--out", "islands.txt"},
-      {"regression", "--data", "islands.txt", "--out", "same.txt"}, // a link to the input
-      {"regression", "--data", "islands.txt", "--out", (dir_ / "islands.txt").string()},
-      {"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
-      {"matrix", "--file", "islands.txt", "--out", "same.txt"},
-      {"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
-      {"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
-       "islands.txt"},
-      {"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
-      {"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
-       "species/Anolis.txt"},
+  // Each refusal names the output and the input it would replace.
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {{"regression", "--data", "islands.txt", "--out", "islands.txt"}, "--data islands.txt"},
+      {{"regression", "--data", "islands.txt", "--out", "same.txt"}, "--data islands.txt"},
+      {{"regression", "--data", "islands.txt", "--out", (dir_ / "islands.txt").string()},
+       "--data islands.txt"},
+      {{"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
+       "--batch batch/a.txt"},
+      {{"matrix", "--file", "islands.txt", "--out", "same.txt"}, "--file islands.txt"},
+      {{"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
+       "--in islands.txt"},
+      {{"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
+        "islands.txt"},
+       "--map islands.txt"},
+      {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
+       "--map areamap.txt"},
+      {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
+        "species/Anolis.txt"},
+       "--species species/Anolis.txt"},
   };
-  for (const auto& args : cases) {
-    const CliResult result = Run(args);
-    EXPECT_EQ(result.status, 2) << args[0] << " " << args.back();
-    EXPECT_EQ(result.err, "--out: " + args.back() + " is an input of this run\n");
+  for (const auto& c : cases) {
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(result.err,
+              "--out: " + c.args.back() + " is an input of this run (" + c.input + ")\n");
     EXPECT_TRUE(result.out.empty());
   }
   EXPECT_EQ(ReadAll(dir_ / "islands.txt"), data);
   EXPECT_EQ(ReadAll(dir_ / "batch/a.txt"), data);
 
-  // A world-map record named like the world-map file is not split over it; the others are.
+  // A world-map record named like the world-map file refuses the split before any file is
+  // written.
   const std::string world = "Anolis\r\nx\r\n01\r\n\r\nBufo\r\nx\r\n10\r\n";
   Write("Anolis.txt", world);
   const CliResult split = Run({"convert", "world-map", "--in", "Anolis.txt"});
-  EXPECT_EQ(split.status, 1);
-  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run\n");
-  EXPECT_EQ(split.out, "Bufo.txt\n");
+  EXPECT_EQ(split.status, 2);
+  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run (--in Anolis.txt)\n");
+  EXPECT_EQ(split.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "Bufo.txt"));
   EXPECT_EQ(ReadAll(dir_ / "Anolis.txt"), world);
   EXPECT_TRUE(fs::is_symlink(dir_ / "same.txt"));
   EXPECT_EQ(ReadAll(dir_ / "species/Anolis.txt"),
@@ -219,6 +234,113 @@ TEST_F(HardenedCli, FilesMadeToExhaustMemoryAreRefusedQuicklyInBoundedMemory) {
     EXPECT_EQ(result.err, c.err) << c.args[0] << " " << c.args[2];
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
+}
+
+TEST_F(HardenedCli, DrawsThatCouldNeverEndStopWithAMessage) {
+  // A map of cols x rows cells, each cell's text from `cell(x, y)`.
+  auto grid = [](int cols, int rows, const std::function<std::string(int, int)>& cell) {
+    std::string text;
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < cols; ++x)
+        text += (x ? " " : "") + cell(x, y);
+      text += "\r\n";
+    }
+    return text;
+  };
+  // Every positive area of the example map made 1e308: the weights' sum is infinite.
+  tessaly::StringGrid example;
+  tessaly::ReadGridText(ReadAll(kSource / "examples/biogeography/areamap.txt"), example);
+  Write("big.txt", grid(example.ColCount(), example.RowCount(), [&](int x, int y) {
+          return example.Cell(x, y) == "0" ? std::string("0") : std::string("1e308");
+        }));
+  // The largest map of 1e303: each value is finite, their sum is not.
+  Write("largest.txt", grid(301, 801, [](int, int) { return "1e303"; }));
+  Write("largest-range.txt", grid(301, 801, [](int x, int y) { return x + y == 0 ? "1" : "0"; }));
+  Write("tiny.txt", "4e-324 1 1\r\n1 1 1\r\n1 1 1\r\n");
+  Write("one.txt", "1 0 0\r\n0 0 0\r\n0 0 0\r\n");
+  Write("two.txt", "1 1 0\r\n0 0 0\r\n0 0 0\r\n");
+  Write("diagonal.txt", "1 0 0\r\n0 1 0\r\n0 0 1\r\n");
+  Write("corner.txt", "1 0 0\r\n0 1 0\r\n0 0 0\r\n");
+  const std::string species = (kSource / "examples/biogeography/species").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"biogeography", "--map", "big.txt", "--species", species, "--seeding", "proportional"},
+       "The proportional rule cannot draw the seeding cells: the sum of their weights is not "
+       "finite.\n"},
+      {{"spatial", "--map", "largest.txt", "--range", "largest-range.txt", "--colonization",
+        "proportional"},
+       "The proportional rule cannot draw the colonization cells: the sum of their weights is "
+       "not finite.\n"},
+      {{"spatial", "--map", "tiny.txt", "--range", "two.txt", "--seeding", "reciprocal"},
+       "The reciprocal rule cannot draw the seeding cells: the sum of their weights is not "
+       "finite.\n"},
+      {{"spatial", "--map", "diagonal.txt", "--range", "corner.txt", "--dispersal", "contiguous"},
+       "A range of 2 cells cannot be grown by contiguous dispersal (rook's move): the map "
+       "connects at most 1 cell into one range.\n"},
+      {{"spatial", "--map", "one.txt", "--range", "one.txt", "--dispersal", "stepping", "--poisson",
+        "0"},
+       ""}, // a range of one cell needs no step
+      {{"spatial", "--map", "diagonal.txt", "--range", "corner.txt", "--dispersal", "stepping",
+        "--poisson", "0"},
+       "The stepping stone walker never moves with a Poisson input value of 0: no range of more "
+       "than one cell can be grown.\n"},
+      // Every step is far longer than the map, so every colonist is lost over an edge.
+      {{"spatial", "--map", "diagonal.txt", "--range", "corner.txt", "--dispersal", "stepping",
+        "--poisson", "1000"},
+       "Stepping stone: the walker settled no colonist in 1000 steps per map cell; the run is "
+       "stopped.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--iterations", "20", "--seed", "3"});
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult result = Run(args, "timeout 120 ");
+    EXPECT_EQ(result.status, c.err.empty() ? 0 : 1) << c.args[2] << " " << c.args[4];
+    EXPECT_EQ(result.err, c.err) << c.args[2] << " " << c.args[4];
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  }
+}
+
+TEST_F(HardenedCli, NamesWithControlCharactersKeepEveryReportLineWhole) {
+  fs::create_directories(dir_ / "batch");
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch" / "two\nlines.txt");
+  fs::copy_file(dir_ / "islands.txt", dir_ / "batch" / "tab\there.txt");
+  for (const char* jobs : {"1", "2"}) {
+    const CliResult batch = Run({"regression", "--data", "islands.txt", "--batch", "batch",
+                                 "--iterations", "10", "--seed", "3", "--jobs", jobs});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::string> rows = tessaly::TextLines(batch.out);
+    ASSERT_EQ(rows.size(), 3u) << batch.out;
+    EXPECT_EQ(rows[1].rfind("tab\\x09here.txt ", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("two\\x0Alines.txt ", 0), 0u) << rows[2];
+    EXPECT_EQ(ReadAll(dir_ / "BatchSummary.txt"), batch.out);
+    const std::string report = ReadAll(dir_ / "Summarytwo\nlines.txt");
+    EXPECT_NE(report.find("Input file = " + (dir_ / "batch").string() + "/two\\x0Alines.txt\r\n"),
+              std::string::npos);
+  }
+  // A message naming such a file shows it the same way.
+  Write("list.txt", "no\tsuch.txt\n");
+  const CliResult missing =
+      Run({"regression", "--data", "islands.txt", "--batch-list", "list.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, (dir_ / "no\\x09such.txt: Error opening file.\n").string());
+}
+
+TEST_F(HardenedCli, AReportThatShowsOverflowedValuesSaysWhichOnes) {
+  Write("huge.txt", "site x y\r\na 1e308 1e308\r\nb -1e308 5e307\r\nc 1e307 -1e308\r\nd 2 3\r\n");
+  const CliResult run =
+      Run({"regression", "--data", "huge.txt", "--iterations", "20", "--seed", "3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Mean of simulated y-intercepts = INF\r\n"), std::string::npos);
+  EXPECT_EQ(run.err, "Values overflowed in this report: Mean of simulated y-intercepts (INF), "
+                     "Variance of simulated y-intercepts (INF), Standardized Effect Size "
+                     "(NAN).\n");
+  const CliResult plot =
+      Run({"xyplot", "--data", "huge.txt", "--x", "x", "--y", "y", "--describe"});
+  EXPECT_EQ(plot.status, 0);
+  EXPECT_EQ(plot.err.rfind("Values overflowed in this report: ", 0), 0u) << plot.err;
 }
 
 TEST_F(HardenedCli, LostInputOrOutputMakesTheRunExitOneWithEachMessageOnce) {

@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace tessaly {
 namespace {
@@ -60,13 +69,30 @@ protected:
     CliResult result;
     std::map<std::string, std::string> files;
   };
-  Outcome RunIn(const std::string& name, std::vector<std::string> args) {
+  Outcome RunIn(const std::string& name, std::vector<std::string> args,
+                const std::string& wrapper = "") {
     const fs::path folder = dir_ / name;
     fs::create_directories(folder);
     Outcome outcome;
-    outcome.result = RunCli(args, folder);
+    outcome.result = RunCli(args, folder, wrapper);
     outcome.files = FolderContents(folder);
     return outcome;
+  }
+  // `count` copies of the regression example, site01.txt ..., each leaving out one data line
+  // (as far as there are lines) so that their rows differ.
+  void MakeSites(int count) {
+    std::string bytes;
+    ReadFileBytes(fs::path(TESSALY_SOURCE_DIR) / "examples/regression/islands.txt", bytes);
+    const std::vector<std::string> lines = TextLines(bytes);
+    for (int k = 1; k <= count; ++k) {
+      std::ofstream out(dir_ / "data" / Site(k), std::ios::binary);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (i == 0 || static_cast<int>(i) != 1 + k % static_cast<int>(lines.size() - 1))
+          out << lines[i] << "\r\n";
+    }
+  }
+  static std::string Site(int k) {
+    return (k < 10 ? "site0" : "site") + std::to_string(k) + ".txt";
   }
 
   fs::path dir_;
@@ -184,9 +210,10 @@ TEST_F(ParallelBatch, AStoppingFileEndsTheBatchWhereTheSequentialOneEnds) {
   EXPECT_EQ(parallel.result.status, 1);
   EXPECT_EQ(parallel.result.err, sequential.result.err);
   EXPECT_NE(sequential.result.err.find("site4b.txt: Error opening file."), std::string::npos);
-  // What the sequential batch wrote, the parallel one wrote the same; --out stays as it was.
-  for (const auto& [name, bytes] : sequential.files)
-    EXPECT_EQ(parallel.files.count(name) ? parallel.files.at(name) : "(missing)", bytes) << name;
+  // What the sequential batch wrote, the parallel one wrote, and nothing of the later files;
+  // --out stays as it was.
+  EXPECT_EQ(parallel.files, sequential.files);
+  EXPECT_EQ(parallel.result.out, sequential.result.out);
   EXPECT_EQ(sequential.files.at("out.txt"), "kept");
   EXPECT_EQ(parallel.files.at("out.txt"), "kept");
 
@@ -240,6 +267,231 @@ TEST_F(ParallelBatch, AListedBatchTakesFilesOfAnyFolderInListOrder) {
     std::vector<std::string> refused = common;
     refused.insert(refused.end(), {"--batch-list", unreadable});
     EXPECT_EQ(RunCli(refused, dir_ / "listed").status, 2) << unreadable;
+  }
+}
+
+TEST_F(ParallelBatch, BatchOptionsNeedABatchAndListsReadLikeDataFiles) {
+  MakeSites(3);
+  const std::string site = (dir_ / "data" / Site(1)).string();
+  for (const char* option : {"--jobs", "--batch-task"}) {
+    const CliResult refused =
+        RunCli({"regression", "--data", site, option, "2", "--iterations", "5"}, dir_);
+    EXPECT_EQ(refused.status, 2) << option;
+    EXPECT_EQ(refused.err.rfind(
+                  std::string("tessaly-cli: ") + option + " needs --batch or --batch-list\n", 0),
+              0u)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+  }
+  // Lines ended by CR alone (old Mac files), CR LF or LF alone name the same files.
+  const std::string data = (dir_ / "data").string() + "/";
+  std::vector<std::string> summaries;
+  for (const char* ending : {"\r", "\r\n", "\n"}) {
+    std::ofstream(dir_ / "list.txt", std::ios::binary)
+        << data + Site(3) << ending << data + Site(1) << ending << data + Site(2) << ending;
+    const CliResult run = RunCli({"regression", "--data", site, "--batch-list", "list.txt",
+                                  "--iterations", "5", "--seed", "2"},
+                                 dir_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    summaries.push_back(run.out);
+  }
+  EXPECT_EQ(TextLines(summaries[0]).size(), 4u);
+  EXPECT_EQ(summaries[0], summaries[1]);
+  EXPECT_EQ(summaries[0], summaries[2]);
+}
+
+// A regression batch over twelve files: few files to each worker's share, so the endings fall
+// inside shares, between them and at the first file.
+TEST_F(ParallelBatch, EveryEndingIsTheSequentialOnesFilesMessagesAndStatus) {
+  const std::string data = (dir_ / "data").string();
+  const std::vector<std::string> args = {"regression", "--data",  data + "/site01.txt",
+                                         "--seed",     "4",       "--iterations",
+                                         "50",         "--batch", data,
+                                         "--out",      "out.txt"};
+  // The current folder cannot be written: as root (who may write anywhere) the runs take
+  // nobody's identity.
+  const std::string readOnly =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const struct {
+    const char* name;
+    std::function<void()> make; // changes the twelve files of the batch
+    bool readOnlyFolder;
+    bool saveSimulated = false; // each run rewrites Sim1.txt ... Sim50.txt
+  } endings[] = {
+      {"every file analysed", [] {}, false},
+      {"every file analysed, each run's data sets saved", [] {}, false, true},
+      {"a folder among the files, data sets saved",
+       [&] { fs::create_directory(dir_ / "data" / "site07b.txt"); }, false, true},
+      // The file cannot be opened: the batch ends there, in the middle of a share.
+      {"a folder among the files", [&] { fs::create_directory(dir_ / "data" / "site05b.txt"); },
+       false},
+      {"no line ending at all",
+       [&] { std::ofstream(dir_ / "data" / "site08.txt", std::ios::binary) << "x y 1 2"; }, false},
+      // A message that does not end the batch: the file is analysed all the same.
+      {"too few rows and columns",
+       [&] { std::ofstream(dir_ / "data" / "site03.txt", std::ios::binary) << "x\r\n"; }, false},
+      {"the first file cannot be opened",
+       [&] { fs::create_directory(dir_ / "data" / "site00.txt"); }, false},
+      {"a read-only folder", [] {}, true},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    MakeSites(12);
+    ending.make();
+    fs::permissions(dir_, fs::perms::all, fs::perm_options::add); // nobody reaches the files
+    std::vector<Outcome> outcomes;
+    for (const char* jobs : {"1", "2", "5"}) {
+      std::vector<std::string> withJobs = args;
+      withJobs.insert(withJobs.end(), {"--jobs", jobs});
+      if (ending.saveSimulated)
+        withJobs.push_back("--save-simulated");
+      const fs::path folder = dir_ / (std::string("jobs") + jobs);
+      fs::create_directories(folder);
+      if (ending.readOnlyFolder)
+        fs::permissions(folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      outcomes.push_back(
+          RunIn(folder.filename().string(), withJobs, ending.readOnlyFolder ? readOnly : ""));
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+      // Nothing of the batch's own is left behind: no scratch folder, no temporary file.
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+    const Outcome& sequential = outcomes[0];
+    for (std::size_t i = 1; i < outcomes.size(); ++i) {
+      EXPECT_EQ(outcomes[i].result.status, sequential.result.status) << i;
+      EXPECT_EQ(outcomes[i].result.out, sequential.result.out) << i;
+      EXPECT_EQ(outcomes[i].result.err, sequential.result.err) << i;
+      EXPECT_EQ(outcomes[i].files, sequential.files) << i;
+    }
+    if (ending.saveSimulated)
+      EXPECT_TRUE(sequential.files.count("Sim50.txt"));
+    if (ending.readOnlyFolder) {
+      EXPECT_EQ(sequential.result.err, "site01.txt: Error saving batch summary...Aborting.\n"
+                                       "site01.txt: Batch processing error.\n");
+      EXPECT_TRUE(sequential.files.empty());
+    }
+  }
+}
+
+// Starts tessaly-cli in `folder` as a process group of its own, its output thrown away.
+pid_t StartCli(const std::vector<std::string>& args, const fs::path& folder) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  std::vector<std::string> copies = args;
+  std::string program = TESSALY_CLI;
+  std::vector<char*> argv{program.data()};
+  for (std::string& arg : copies)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  pid_t pid = -1;
+  posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  fs::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+// The processes whose command line names `marker` (the test's own folder).
+int ProcessesNaming(const std::string& marker) {
+  int found = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string command;
+    if (ReadFileBytes(entry.path() / "cmdline", command) == FileReadStatus::Ok &&
+        command.find(marker) != std::string::npos && entry.path().filename() != "self")
+      ++found;
+  }
+  return found;
+}
+
+// Waits up to `seconds` for `done`.
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool HasScratch(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".tessaly-batch-", 0) == 0)
+      return true;
+  return false;
+}
+
+TEST_F(ParallelBatch, WorkersAndTheScratchFolderEndWithTheBatchHoweverItEnds) {
+  // Sites of 3000 plots: each file takes a second or more, so every signal arrives while
+  // workers run.
+  for (int k = 1; k <= 6; ++k) {
+    std::ofstream file(dir_ / "data" / Site(k), std::ios::binary);
+    file << "plot area species\r\n";
+    for (int plot = 1; plot <= 3000; ++plot)
+      file << "p" << plot << ' ' << (plot * 37 + k) % 5000 << ' ' << 20 + (plot * 13) % 31
+           << "\r\n";
+  }
+  const std::string data = (dir_ / "data").string();
+  const struct {
+    int signal;
+    const char* jobs;
+  } endings[] = {{SIGTERM, "3"}, {SIGINT, "3"}, {SIGHUP, "3"}, {SIGKILL, "3"}, {SIGTERM, "1"}};
+  for (const auto& [signal, jobs] : endings) {
+    SCOPED_TRACE(std::to_string(signal) + " --jobs " + jobs);
+    const std::vector<std::string> args = {"regression", "--data",  data + "/site01.txt",
+                                           "--seed",     "6",       "--iterations",
+                                           "50000",      "--batch", data,
+                                           "--jobs",     jobs};
+    const fs::path folder = dir_ / ("signal" + std::to_string(signal) + "-" + jobs);
+    fs::create_directories(folder);
+    const pid_t batch = StartCli(args, folder);
+    ASSERT_GT(batch, 0);
+    // In parallel, once its three workers run; alone, once its first file is done.
+    if (std::string(jobs) == "1")
+      ASSERT_TRUE(WaitFor([&] { return fs::exists(folder / "Summarysite01.txt"); }, 30));
+    else
+      ASSERT_TRUE(WaitFor([&] { return ProcessesNaming(data) >= 4; }, 30));
+    ::kill(signal == SIGINT ? -batch : batch, signal); // Ctrl+C reaches the whole group
+    int raw = 0;
+    ::waitpid(batch, &raw, 0);
+    // No worker outlives the batch, whatever ended it.
+    EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(data) == 0; }, 10));
+    if (signal == SIGKILL) {
+      EXPECT_TRUE(WIFSIGNALED(raw));
+      // Only a batch killed outright leaves its scratch folder; the next one there removes it.
+      EXPECT_TRUE(HasScratch(folder));
+      const CliResult next = RunCli({"regression", "--data", data + "/site01.txt", "--seed", "6",
+                                     "--iterations", "10", "--batch", data, "--jobs", "2"},
+                                    folder);
+      EXPECT_EQ(next.status, 0) << next.err;
+    } else {
+      // Taken as Ctrl+C: the batch stops as an aborted batch stops.
+      EXPECT_TRUE(WIFEXITED(raw));
+      EXPECT_EQ(WEXITSTATUS(raw), 1);
+    }
+    EXPECT_FALSE(HasScratch(folder));
+    // What a stopped batch leaves is a batch of its first files: each report written has its
+    // row in "BatchSummary.txt", and no later file has a report.
+    const auto files = FolderContents(folder);
+    std::size_t reports = 0;
+    for (int k = 1; k <= 6; ++k)
+      if (files.count("Summary" + Site(k)) && k == static_cast<int>(reports) + 1)
+        ++reports;
+    EXPECT_EQ(reports + (files.count("BatchSummary.txt") ? 1 : 0), files.size());
+    if (signal != SIGKILL && files.count("BatchSummary.txt"))
+      EXPECT_EQ(TextLines(files.at("BatchSummary.txt")).size(), reports + 1);
   }
 }
 

@@ -120,6 +120,14 @@ std::string ConvertedMapText(const gis::XyzGrid& map) {
   return GridToText(grid);
 }
 
+std::vector<std::filesystem::path> ConvertedMapCompanions(const std::filesystem::path& path) {
+  if (LowerSuffix(path) != ".asc")
+    return {};
+  std::filesystem::path prj = path;
+  prj.replace_extension(".prj");
+  return {prj};
+}
+
 bool WriteConvertedMap(const gis::XyzGrid& map, const std::filesystem::path& path,
                        Messages& messages) {
   const std::string suffix = LowerSuffix(path);

@@ -35,6 +35,8 @@ bool ReadMapForXyz(const std::filesystem::path& path, gis::XyzGrid& map, Message
 // failures are shown.
 bool WriteConvertedMap(const gis::XyzGrid& map, const std::filesystem::path& path,
                        Messages& messages);
+// The files WriteConvertedMap writes beside `path`: an ESRI ASCII grid's ".prj".
+std::vector<std::filesystem::path> ConvertedMapCompanions(const std::filesystem::path& path);
 
 // The text map of the grid: its cell texts, "NA" where there is no value.
 std::string ConvertedMapText(const gis::XyzGrid& map);

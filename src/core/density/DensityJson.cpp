@@ -4,19 +4,6 @@
 
 namespace tessaly {
 
-namespace {
-
-// The word of a model: the key its value stands under.
-template <typename Model>
-std::string ModelWord(const std::map<std::string, Model>& words, Model model) {
-  for (const auto& [word, item] : words)
-    if (item == model)
-      return word;
-  return {};
-}
-
-} // namespace
-
 const std::map<std::string, DensityNullModel>& DensityNullModelWords() {
   static const std::map<std::string, DensityNullModel> words{
       {"random-walk", DensityNullModel::RandomWalk},

@@ -13,6 +13,14 @@ namespace tessaly {
 // The words naming the models in the document and on the command line.
 const std::map<std::string, DensityNullModel>& DensityNullModelWords();
 const std::map<std::string, DensityAlternativeModel>& DensityAlternativeModelWords();
+// The word of a model: the key its value stands under.
+template <typename Model>
+std::string ModelWord(const std::map<std::string, Model>& words, Model model) {
+  for (const auto& [word, item] : words)
+    if (item == model)
+      return word;
+  return {};
+}
 
 // The statistics' names in the document and the CSV header, in DensityStatisticId order.
 const std::array<std::string, kDensityStatisticCount>& DensityJsonNames();

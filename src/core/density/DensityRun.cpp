@@ -1,5 +1,6 @@
 #include "core/density/DensityRun.h"
 
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/SimulationWriters.h"
@@ -62,7 +63,7 @@ std::vector<std::string> DensityTabLines(const DensityResults& results, DensityS
 
 std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid) {
   std::vector<std::string> report{
-      "Input file = " + results.inputFile,
+      "Input file = " + VisibleText(results.inputFile),
       "XVariable = " + results.xTitle,
       "",
       "Iterations = " + std::to_string(results.iterations),
@@ -78,6 +79,25 @@ std::vector<std::string> DensitySummary(const DensityResults& results, const Str
   report.insert(report.end(), {"INPUT MATRIX:", "", kReportRule, ""});
   AppendGridRows(report, mainGrid);
   return report;
+}
+
+bool ReadDensityIterations(const std::string& text, Messages& messages, std::int32_t& iterations) {
+  iterations = ReadInteger(text);
+  // The field holds five digits: more is a mistyped count (a lenient reading of
+  // "99999999999" gives 999999999), and its arrays would exhaust memory.
+  if (iterations <= 0 || iterations > kMaxDensityIterations) {
+    messages.Show(iterations <= 0 ? "Iterations must be > 0." : "Iterations must be < 100000.");
+    return false;
+  }
+  // Each statistic keeps its values in run order and sorted, and their texts.
+  return RunMemoryFits(std::uint64_t(iterations) * kDensityStatisticCount * 3 * sizeof(double),
+                       messages);
+}
+
+bool FitsRegression(const DensitySettings& settings) {
+  // The dependence models are the ones RandomizationOptions_Observed and _Simulated fit.
+  return settings.nullModel == DensityNullModel::DependenceNoLag ||
+         settings.alternativeModel != DensityAlternativeModel::ExponentialGrowth;
 }
 
 DensitySession::DensitySession(Workspace& ws)
@@ -97,9 +117,8 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   BatchFileMessages messages(ws, shown);
   // The per-iteration arrays are sized by the count and the tail probabilities divide by it.
   const DensitySettings& settings = session.settings;
-  const std::int32_t iterations = ReadInteger(settings.iterationsText);
-  if (iterations <= 0) {
-    messages.Show("Iterations must be > 0.");
+  std::int32_t iterations = 0;
+  if (!ReadDensityIterations(settings.iterationsText, messages, iterations)) {
     ws.AbortRequested = true;
     return DensityOutcome::InitFailed;
   }
@@ -185,6 +204,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   next.iterations = iterations;
   next.seed = seed;
   next.summary = DensitySummary(next, grid);
+  ShowOverflow(next.summary, messages);
   next.fitReport = session.package.Output.Lines();
   results = std::move(next);
 

@@ -41,6 +41,15 @@ struct DensitySettings {
   bool saveSimulated = false;
 };
 
+// The iteration count of the typed text, read leniently: 1 to 99999, within the memory a run
+// may take; otherwise the message ("Iterations must be > 0.", "Iterations must be < 100000.")
+// is shown and false returned.
+bool ReadDensityIterations(const std::string& text, Messages& messages, std::int32_t& iterations);
+
+// Whether the models fit a regression at all (the null model or the alternative has density
+// dependence): otherwise the output window of the fits stays empty.
+bool FitsRegression(const DensitySettings& settings);
+
 // The seven compared statistics, in the order of their tabs.
 enum DensityStatisticId {
   kGrowthRate,

@@ -2,6 +2,7 @@
 
 #include "core/rangesim/BiogeographySession.h"
 #include "core/rangesim/DeviationIndex.h"
+#include "core/rangesim/GrowthFeasibility.h"
 #include "core/rangesim/MapText.h"
 #include "core/rangesim/ObservedValidation.h"
 #include "core/rangesim/RangeSelection.h"
@@ -105,6 +106,10 @@ BiogeographyOutcome BiogeographyRun::Run() {
   model_.PrepareColonization(settings_.Colonization, messages_, ws_.AbortRequested);
   model_.WeightedColonization = UsesWeightedColonization(settings_);
   rules_ = RulesOf(settings_, lambda_);
+  // Ranges no draw could complete stop the run here, as an unprepared map does.
+  if (!ws_.AbortRequested &&
+      !CheckRangesCanGrow(model_, rangeSizes_, settings_.DispersalAlgorithm, rules_, messages_))
+    ws_.AbortRequested = true;
 
   if (!ReplicationPhase(replications)) {
     RestoreObservedGrids(data_);
@@ -147,7 +152,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
 
 bool BiogeographyRun::GrowNextLayer() {
   return tessaly::GrowNextLayer(model_, rangeSizes_, settings_.DispersalAlgorithm, rules_, control_,
-                                counters_, ws_.AbortRequested);
+                                counters_, ws_.AbortRequested, messages_);
 }
 
 bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
@@ -254,7 +259,7 @@ void BiogeographyRun::SummaryDisplay() {
   const BiogeographyResults& r = results_;
   const StringGrid& main = ws_.MainGrid;
   std::vector<std::string> lines;
-  lines.push_back("Input file = " + ws_.CurrentFileName);
+  lines.push_back("Input file = " + VisibleText(ws_.CurrentFileName));
   lines.push_back("Rows = " + std::to_string(main.RowCount() - 1) +
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + r.IterationsText);

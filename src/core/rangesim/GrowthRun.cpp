@@ -1,5 +1,6 @@
 #include "core/rangesim/GrowthRun.h"
 
+#include "core/rangesim/GrowthFeasibility.h"
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Statistics.h"
@@ -43,6 +44,11 @@ bool ReadIterations(const std::string& text, Messages& messages, bool& abortRequ
     abortRequested = true;
     return false;
   }
+  // At most three simulated statistics, each in run order, sorted and as texts.
+  if (!RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages)) {
+    abortRequested = true;
+    return false;
+  }
   return true;
 }
 
@@ -75,14 +81,22 @@ Growth GrowLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Disp
 
 bool GrowNextLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Dispersal dispersal,
                    const GrowthRules& rules, RunControl& control, GrowthCounters& counters,
-                   bool& abortRequested) {
-  for (;;) {
+                   bool& abortRequested, Messages& messages) {
+  auto stop = [&](const std::string& message) {
+    messages.Show(message);
+    abortRequested = true;
+    control.CloseProgress();
+    return false;
+  };
+  for (std::uint64_t failed = 0;; ++failed) {
     if (control.PollStep() || abortRequested) {
       control.CloseProgress();
       return false;
     }
     model.ClearLayer();
     const Growth growth = GrowLayer(model, sizes, dispersal, rules, control, counters);
+    if (growth == Growth::Aborted && dispersal == Dispersal::SteppingStone && model.WalkStalled())
+      return stop(WalkStalledMessage());
     // A layer cut short by an abort is never scored or saved.
     if (growth == Growth::Aborted || abortRequested) {
       control.CloseProgress();
@@ -92,6 +106,8 @@ bool GrowNextLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Di
       return true;
     // A contiguous layer that ran out of attempts is grown again with the next numbers.
     ++counters.layerRetries;
+    if (failed + 1 >= kMaxLayerRetries)
+      return stop(LayerRetriesMessage());
   }
 }
 

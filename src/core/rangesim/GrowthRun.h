@@ -70,10 +70,12 @@ Growth GrowLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Disp
                  const GrowthRules& rules, RunControl& control, GrowthCounters& counters);
 // Polls, then grows the next complete layer into model.Layer: a contiguous layer that ran out
 // of attempts is grown again with the next numbers. False (progress display closed) on an
-// abort; a layer cut short by one is never used.
+// abort; a layer cut short by one is never used. A layer that failed kMaxLayerRetries times in a
+// row, or a stepping-stone walk that stalled, stops the run the same way with its message
+// (LayerRetriesMessage(), WalkStalledMessage()) and `abortRequested` set.
 bool GrowNextLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Dispersal dispersal,
                    const GrowthRules& rules, RunControl& control, GrowthCounters& counters,
-                   bool& abortRequested);
+                   bool& abortRequested, Messages& messages);
 
 // The statistics block of one simulated quantity (a deviation index, a spatial statistic,
 // its spread or clump count) and its texts.

@@ -152,6 +152,15 @@ bool RangeModel::Prepare(int rule, Real_Matrix& map, std::vector<double>& probab
     abortRequested = true;
     return false;
   };
+  // Values near the largest double (or reciprocals of the smallest) add up to infinity: every
+  // probability would be 0 and every weighted draw rejected for ever.
+  auto failSum = [&] {
+    messages.Show(std::string("The ") + (rule == Proportional ? "proportional" : "reciprocal") +
+                  " rule cannot draw the " + (colonization ? "colonization" : "seeding") +
+                  " cells: the sum of their weights is not finite.");
+    abortRequested = true;
+    return false;
+  };
   // Cells are visited column by column, rows within, as every map loop of the engine does;
   // the sum is therefore the same sequence of additions on every machine.
   auto divideAndList = [&](double sum) {
@@ -179,6 +188,8 @@ bool RangeModel::Prepare(int rule, Real_Matrix& map, std::vector<double>& probab
     for (int x = 0; x < cols_; ++x)
       for (int y = 0; y < rows_; ++y)
         sum += map(x, y);
+    if (!std::isfinite(sum))
+      return failSum();
     if (!(sum > 0))
       return fail();
     divideAndList(sum);
@@ -198,6 +209,8 @@ bool RangeModel::Prepare(int rule, Real_Matrix& map, std::vector<double>& probab
         map(x, y) = map(x, y) > 0 ? 1 / map(x, y) : 0.0;
         sum += map(x, y);
       }
+    if (!std::isfinite(sum))
+      return failSum();
     if (!(sum > 0))
       return fail();
     divideAndList(sum);

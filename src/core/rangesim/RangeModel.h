@@ -100,6 +100,9 @@ public:
   // Takes (x, y) for the range being grown.
   void Mark(int x, int y);
 
+  // Whether the last stepping-stone walk stopped because it settled nothing for too long.
+  bool WalkStalled() const { return walkStalled_; }
+
   // Random numbers consumed through this model since it was made.
   std::uint64_t Draws() const { return draws_; }
   Random& Generator() { return *random_; }
@@ -153,7 +156,8 @@ public:
   // takes SteppingStoneDraws, moves the walker with move(x, y, step) (true when the colonist
   // was lost over the edge), polls `control`, and settles the colonist on a free usable cell
   // it was not lost on and that AcceptColonist accepts, until `count` cells have settled.
-  // False on an abort.
+  // False on an abort, and when the walker took kWalkStepsPerCell steps per map cell without
+  // settling a colonist (WalkStalled() then tells it).
   template <typename Move>
   inline bool SteppingStoneWalk(Random& g, const StepLimit& limit, std::int64_t count, int& x,
                                 int& y, Move move, RunControl& control);
@@ -248,6 +252,7 @@ private:
   int cols_ = 0;
   int rows_ = 0;
   std::uint64_t draws_ = 0;
+  bool walkStalled_ = false;
   // Per cell (column-major like the matrices): seeding value > 0; colonization value > 0.
   std::vector<std::uint8_t> seedUsable_, colonizationUsable_;
   // Per cell in row-major order, where the weighted draw finds cells, the one record of

@@ -2,6 +2,7 @@
 // The range model's hot loops: the cell draws and the colonist and step draws of the growth
 // loops, inline so that a whole layer's growth compiles into one loop around the generator.
 // Included by the engines that grow ranges; everything else uses RangeModel.h.
+#include "core/rangesim/GrowthFeasibility.h"
 #include "core/rangesim/RangeModel.h"
 
 #include <algorithm>
@@ -260,12 +261,24 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
   // below could alias. The draws are the same; an abort is seen a few steps later.
   int untilPoll = 1;
   bool ok = true;
+  // A walk that settles nothing for this many steps is taken to settle nothing ever (a
+  // step longer than the map is lost again and again, a tiny Poisson value hardly moves);
+  // the steps are counted where the control is asked.
+  const std::int64_t idleLimit =
+      kWalkStepsPerCell * static_cast<std::int64_t>(cols) * static_cast<std::int64_t>(rows);
+  std::int64_t idle = 0;
+  walkStalled_ = false;
   while (count > 0) {
     const Step step = DrawStep(local, bound, kGeneratorJumps, draws);
     const bool lost = move(x, y, step);
     if (--untilPoll == 0) {
       untilPoll = 16;
       if (control.Poll()) {
+        ok = false;
+        break;
+      }
+      if ((idle += 16) > idleLimit) [[unlikely]] {
+        walkStalled_ = true;
         ok = false;
         break;
       }
@@ -282,6 +295,7 @@ inline bool RangeModel::SteppingStoneWalk(Random& g, const StepLimit& limit, std
         stamp[rowMajor] = epoch;
         marker.Mark(static_cast<std::int32_t>(i));
         --count;
+        idle = 0;
       }
     }
   }

@@ -126,7 +126,7 @@ std::vector<std::string> rDisplay(const RegressionResults& results) {
 std::vector<std::string> SummaryDisplay(const RegressionResults& results,
                                         const StringGrid& mainGrid) {
   std::vector<std::string> report{
-      "Input file = " + results.inputFile,
+      "Input file = " + VisibleText(results.inputFile),
       "XVariable = " + results.xTitle,
       "YVariable = " + results.yTitle,
       "Iterations = " + std::to_string(results.iterations),
@@ -169,6 +169,9 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
     messages.Show("Iterations must be < 50000.");
     return false;
   }
+  // Slope, intercept and r, each in run order, sorted and as texts.
+  if (!RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages))
+    return false;
   seed = Rng().SeedFromText(settings.randomSeedText);
   return true;
 }

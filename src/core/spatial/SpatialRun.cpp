@@ -1,5 +1,6 @@
 #include "core/spatial/SpatialRun.h"
 
+#include "core/rangesim/GrowthFeasibility.h"
 #include "core/spatial/SpatialEngine.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/SimulationWriters.h"
@@ -88,6 +89,12 @@ SpatialOutcome SpatialRun::Run() {
   model_.WeightedColonization = UsesWeightedColonization(settings);
   rules_ = RulesOf(settings, lambda_);
   sizes_ = session_.RangeSizes();
+  // Ranges no draw could complete would keep the run drawing forever.
+  if (!CheckRangesCanGrow(model_, sizes_, settings.DispersalAlgorithm, rules_, messages_)) {
+    ws_.AbortRequested = true;
+    control_.CloseProgress();
+    return finish(SpatialOutcome::Aborted);
+  }
 
   r.Statistic = settings.Statistic;
   const bool queenClumps = settings.Clumping == ClumpingPattern::Queen;
@@ -173,7 +180,7 @@ bool SpatialRun::Simulate(SpatialResults& r) {
   double measuring = 0;
   for (std::int32_t i = 0; i < r.Iterations; ++i) {
     if (!GrowNextLayer(model_, sizes_, settings.DispersalAlgorithm, rules_, control_, counters_,
-                       ws_.AbortRequested))
+                       ws_.AbortRequested, messages_))
       return false;
     const auto measured = std::chrono::steady_clock::now();
     // The layer's cells in scan order, from the cells its growth marked.
@@ -211,8 +218,8 @@ void SpatialRun::SummaryDisplay(SpatialResults& r) const {
   const SpatialSettings& settings = settings_;
   const StringGrid& main = ws_.MainGrid;
   std::vector<std::string> lines;
-  lines.push_back("Area file = " + session_.AreaFileName);
-  lines.push_back("Data file = " + session_.RangeFileName);
+  lines.push_back("Area file = " + VisibleText(session_.AreaFileName));
+  lines.push_back("Data file = " + VisibleText(session_.RangeFileName));
   lines.push_back("Rows = " + std::to_string(main.RowCount() - 1) +
                   "; Columns = " + std::to_string(main.ColCount() - 1));
   lines.push_back("Iterations = " + std::to_string(r.Iterations));

@@ -3,6 +3,7 @@
 #include "core/stats/Distributions.h"
 #include "core/stats/StatsFormat.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/ReportBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,8 @@ std::vector<std::string> DescribeXYPlot(const XYPlotData& d, const XYPlotSetting
   return {
       "X versus Y Plot",
       "",
-      StatsPrintf("X = %s, Y = %s from file: %s", {settings.xName, settings.yName, fileName}),
+      StatsPrintf("X = %s, Y = %s from file: %s",
+                  {settings.xName, settings.yName, VisibleText(fileName)}),
       "",
       "Variable     Mean   Variance  Std.Dev.",
       StatsPrintf("%-10s%8.2f  %8.2f  %8.2f", {settings.xName, d.meanX, d.varianceX, d.sdX}),

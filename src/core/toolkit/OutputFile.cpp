@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -101,6 +103,43 @@ bool ReplaceAtomically(const fs::path& target, std::string_view bytes, const str
 
 } // namespace
 
+bool MoveFileAtomically(const fs::path& from, const fs::path& to) {
+  if (to.empty())
+    return false;
+  const fs::path target = ResolveOutputPath(to);
+  if (target.empty())
+    return false;
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (!exists || S_ISREG(info.st_mode)) {
+    DeferTerminationSignals deferred;
+    if (exists) {
+      ::chmod(from.c_str(), info.st_mode & 07777);
+      if (::chown(from.c_str(), info.st_uid, info.st_gid) != 0) {
+        // Only the superuser may give a file away; an ordinary user's file stays theirs.
+      }
+    }
+    if (std::rename(from.c_str(), target.c_str()) == 0)
+      return true;
+    if (errno != EXDEV)
+      return false;
+  }
+  std::string bytes;
+  {
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+      return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad())
+      return false;
+  }
+  if (!WriteFileAtomically(to, bytes))
+    return false;
+  std::error_code ec;
+  fs::remove(from, ec);
+  return true;
+}
+
 fs::path ResolveOutputPath(const fs::path& path) {
   std::error_code ec;
   fs::path current = fs::absolute(path, ec);
@@ -152,6 +191,39 @@ bool IsInputOfRun(const fs::path& output, const std::vector<fs::path>& inputs) {
     }
   }
   return false;
+}
+
+void RunInputs::Add(const fs::path& input) {
+  const std::size_t number = count_++;
+  if (input.empty())
+    return;
+  struct stat in {};
+  if (::stat(input.c_str(), &in) == 0) {
+    byIdentity_.emplace(std::make_pair(static_cast<unsigned long long>(in.st_dev),
+                                       static_cast<unsigned long long>(in.st_ino)),
+                        number);
+    return;
+  }
+  const fs::path resolved = ResolveOutputPath(input).lexically_normal();
+  if (!resolved.empty())
+    byPath_.emplace(resolved, number);
+}
+
+std::ptrdiff_t RunInputs::Find(const fs::path& output) const {
+  if (output.empty())
+    return -1;
+  struct stat out {};
+  if (::stat(output.c_str(), &out) == 0) {
+    const auto it = byIdentity_.find(std::make_pair(static_cast<unsigned long long>(out.st_dev),
+                                                    static_cast<unsigned long long>(out.st_ino)));
+    return it == byIdentity_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  }
+  // A file not there yet is one of the inputs only if that input is not there either and
+  // both name the same place.
+  if (byPath_.empty())
+    return -1;
+  const auto it = byPath_.find(ResolveOutputPath(output).lexically_normal());
+  return it == byPath_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -2,6 +2,8 @@
 
 #include "core/toolkit/NumberText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 
 namespace tessaly {
@@ -115,6 +117,119 @@ std::vector<std::string> HistogramBlock(const Histogram& histogram, int bodyLine
   return lines;
 }
 
+std::string VisibleText(std::string_view text) {
+  const auto control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  };
+  if (std::none_of(text.begin(), text.end(), control))
+    return std::string(text);
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : text) {
+    if (!control(c)) {
+      shown += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 15];
+  }
+  return shown;
+}
+
+namespace {
+
+// Whether a word of a report line is a value that overflowed, as the formats write them.
+bool NonFiniteWord(std::string_view word) {
+  if (!word.empty() && (word.front() == '-' || word.front() == '+'))
+    word.remove_prefix(1);
+  std::string lower(word);
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "inf" || lower == "nan";
+}
+
+bool NumberWord(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789+-.eE,") == std::string_view::npos &&
+         word.find_first_of("0123456789") != std::string_view::npos;
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+std::string OverflowMessage(const std::vector<std::string>& lines) {
+  constexpr std::size_t kMostNamed = 8;
+  std::vector<std::string> named;
+  std::size_t more = 0;
+  for (const std::string& line : lines) {
+    // The words of the line, with where each starts; commas separate too.
+    std::vector<std::pair<std::size_t, std::string>> words;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == ' ' || line[i] == ',') {
+        ++i;
+        continue;
+      }
+      const std::size_t end = line.find_first_of(" ,", i);
+      const std::size_t stop = end == std::string::npos ? line.size() : end;
+      words.emplace_back(i, line.substr(i, stop - i));
+      i = stop;
+    }
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (!NonFiniteWord(words[w].second))
+        continue;
+      std::string label;
+      if (w > 0 && words[w - 1].second == "=") {
+        // "label = value", perhaps after an earlier "other = value," on the line.
+        const std::size_t equals = words[w - 1].first;
+        const std::size_t comma = line.rfind(',', equals);
+        label = Trimmed(
+            std::string_view(line).substr(comma == std::string::npos ? 0 : comma + 1,
+                                          equals - (comma == std::string::npos ? 0 : comma + 1)));
+      } else if (!words.empty() && !NumberWord(words[0].second) &&
+                 !NonFiniteWord(words[0].second)) {
+        label = words[0].second; // a row of a table, named by its first word
+      } else {
+        // A row of numbers alone (a histogram's, a grid's): only numbers can have overflowed.
+        bool numbers = true;
+        for (const auto& [at, word] : words)
+          numbers = numbers && (NumberWord(word) || NonFiniteWord(word));
+        if (!numbers)
+          continue;
+        label = "a row of numbers";
+      }
+      std::string entry = label + " (" + words[w].second + ")";
+      if (std::find(named.begin(), named.end(), entry) != named.end())
+        continue;
+      if (named.size() < kMostNamed)
+        named.push_back(std::move(entry));
+      else
+        ++more;
+    }
+  }
+  if (named.empty())
+    return {};
+  std::string message = "Values overflowed in this report: ";
+  for (std::size_t i = 0; i < named.size(); ++i)
+    message += (i ? ", " : "") + named[i];
+  if (more > 0)
+    message += " and " + std::to_string(more) + " more";
+  return message + ".";
+}
+
+void ShowOverflow(const std::vector<std::string>& lines, Messages& messages) {
+  if (const std::string message = OverflowMessage(lines); !message.empty())
+    messages.Show(message);
+}
+
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) {
@@ -130,7 +245,7 @@ void AppendGridRows(std::vector<std::string>& lines, const StringGrid& grid) {
   for (int r = 0; r < grid.RowCount(); ++r) {
     std::string line;
     for (int c = 0; c < grid.ColCount(); ++c)
-      line += grid.Cell(c, r) + " ";
+      line += VisibleText(grid.Cell(c, r)) + " ";
     lines.push_back(std::move(line));
   }
 }

@@ -2,10 +2,12 @@
 // The report lines every randomization test writes: the statistic lines in an analysis's
 // own words, the histogram block, and the text helpers reports are built with.
 #include "core/toolkit/Histogram.h"
+#include "core/toolkit/Messages.h"
 #include "core/toolkit/Statistics.h"
 #include "core/toolkit/StringGrid.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly {
@@ -73,6 +75,20 @@ std::vector<std::string> SplitLines(const std::string& text);
 // Splits a file's bytes into lines ended by LF or CR LF (a CR elsewhere stays in its line);
 // a last line without its line end still counts.
 std::vector<std::string> SplitFileLines(const std::string& bytes);
+
+// A text as a report line shows it: each control character (a line break or a tab in a file
+// name) written as \xHH, so that the line stays one line and the character can be seen. Other
+// bytes, 8-bit ones included, stay as they are.
+std::string VisibleText(std::string_view text);
+
+// The message of a report that shows values outside the range of double precision (INF, -INF
+// and NAN as the report format writes them, "inf" and "nan" as the statistics package's
+// formats do): "Values overflowed in this report: Mean of simulated y-intercepts (INF),
+// Standardized Effect Size (NAN)." naming each value by the label before its "=" (or the first
+// word of its line), at most eight of them. Empty when the report shows none.
+std::string OverflowMessage(const std::vector<std::string>& lines);
+// Shows OverflowMessage(lines) when there is one.
+void ShowOverflow(const std::vector<std::string>& lines, Messages& messages);
 
 // Joins lines, each ended by CR LF: the bytes a memo's save writes.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);

@@ -15,29 +15,26 @@ std::vector<std::string> ListedNames(const std::vector<std::string>& batchList) 
   return {batchList.begin(), end};
 }
 
-// Moves the worker's files (its report, its "Sim" files) to where the sequential batch writes
-// them. The worker's own "BatchSummary.txt" holds its row only; the batch's is written after.
-bool MoveWorkerFiles(const std::filesystem::path& workerFolder,
-                     const std::filesystem::path& outputFolder) {
+} // namespace
+
+bool WorkerFiles(const std::filesystem::path& workerFolder,
+                 std::vector<std::filesystem::path>& files) {
   std::error_code ec;
-  std::vector<std::filesystem::path> files;
+  files.clear();
   for (const auto& entry : std::filesystem::directory_iterator(workerFolder, ec))
     if (entry.is_regular_file(ec) && entry.path().filename() != "BatchSummary.txt")
       files.push_back(entry.path());
-  if (ec)
-    return false;
   std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) {
-    std::string bytes;
-    if (ReadFileBytes(file, bytes) != FileReadStatus::Ok ||
-        !WriteFileAtomically(outputFolder / file.filename(), bytes))
-      return false;
-    std::filesystem::remove(file, ec);
-  }
-  return true;
+  return !ec;
 }
 
-} // namespace
+bool MoveWorkerFiles(const std::vector<std::filesystem::path>& files,
+                     const std::filesystem::path& outputFolder) {
+  for (const std::filesystem::path& file : files)
+    if (!MoveFileAtomically(file, outputFolder / file.filename()))
+      return false;
+  return true;
+}
 
 std::string BatchListFileText(const std::vector<std::string>& batchList,
                               const std::string& folder) {
@@ -74,29 +71,54 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::filesystem::path& workerFolder,
                          const std::filesystem::path& workerSummary,
                          const std::filesystem::path& outputFolder, Messages& messages) {
-  for (const std::string& line : TextLines(errorText))
-    messages.Show(line);
   std::string summary;
   std::error_code ec;
   // A worker leaves its --out alone when its file ended the batch.
-  if (!std::filesystem::exists(workerSummary, ec) ||
-      ReadFileBytes(workerSummary, summary) != FileReadStatus::Ok)
+  const bool wentOn = std::filesystem::exists(workerSummary, ec) &&
+                      ReadFileBytes(workerSummary, summary) == FileReadStatus::Ok;
+  std::vector<std::string> rows = TextLines(summary);
+  if (!rows.empty())
+    rows.erase(rows.begin()); // the title line
+  std::vector<std::filesystem::path> files;
+  if (wentOn && !rows.empty() && !WorkerFiles(workerFolder, files))
+    files = {workerFolder / "(unreadable)"}; // moving it fails, as the folder did
+  return TakeBatchWorkerTurn(ws, errorText, files, rows, wentOn, outputFolder, messages, true);
+}
+
+bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
+                         const std::vector<std::filesystem::path>& workerFiles,
+                         const std::vector<std::string>& rowLines, bool wentOn,
+                         const std::filesystem::path& outputFolder, Messages& messages,
+                         bool saveSummary) {
+  for (const std::string& line : TextLines(errorText))
+    messages.Show(line);
+  if (!wentOn)
     return false;
-  const std::vector<std::string> lines = TextLines(summary);
-  for (std::size_t row = 1; row < lines.size(); ++row) {
-    const auto cells = SplitBatchRowLine(lines[row]);
+  for (const std::string& line : rowLines) {
+    const auto cells = SplitBatchRowLine(line);
     BuildBatchSummaryFile(ws, cells[0], cells[1], cells[2], cells[3]);
   }
-  if (lines.size() < 2)
+  if (rowLines.empty())
     return true; // the file gave no row and the batch goes on, as the sequential loop does
-  if (!MoveWorkerFiles(workerFolder, outputFolder) ||
-      !SaveGridToFile(ws.BatchGrid, outputFolder / "BatchSummary.txt", messages)) {
-    messages.Show("Error saving batch summary...Aborting.");
-    messages.Show("Batch processing error.");
+  if (!MoveWorkerFiles(workerFiles, outputFolder)) {
+    BatchFileMessages named(ws, messages); // as the file's own run names them
+    named.Show("Error saving batch summary...Aborting.");
+    named.Show("Batch processing error.");
     return false;
   }
-  ws.BatchSummaryFile = FullPath((outputFolder / "BatchSummary.txt").string());
-  return true;
+  return !saveSummary || SaveWorkerBatchSummary(ws, outputFolder, messages);
+}
+
+bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFolder,
+                            Messages& messages) {
+  if (SaveGridToFile(ws.BatchGrid, outputFolder / "BatchSummary.txt", messages)) {
+    ws.BatchSummaryFile = FullPath((outputFolder / "BatchSummary.txt").string());
+    return true;
+  }
+  BatchFileMessages named(ws, messages);
+  named.Show("Error saving batch summary...Aborting.");
+  named.Show("Batch processing error.");
+  return false;
 }
 
 } // namespace tessaly

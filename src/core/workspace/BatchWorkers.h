@@ -40,10 +40,34 @@ std::array<std::string, 4> SplitBatchRowLine(const std::string& line);
 // worker's --out) join the summary grid and "BatchSummary.txt" is rewritten with the grid.
 // False when the batch ends with this file: the worker wrote no summary (the file stopped the
 // batch, as a missing file does) or an output could not be saved ("Error saving batch
-// summary...Aborting." then "Batch processing error.", as the analyses say it).
+// summary...Aborting." then "Batch processing error.", as the analyses say it, after the name of
+// CurrentFileName as BatchFileMessages gives it).
 bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::filesystem::path& workerFolder,
                          const std::filesystem::path& workerSummary,
                          const std::filesystem::path& outputFolder, Messages& messages);
+// The same turn with the worker's summary rows given (its lines after the title line), whether
+// the batch went on after the file, and the files that turn moves into place. "BatchSummary.txt"
+// is rewritten only when `saveSummary`: a caller taking several turns at once saves it after the
+// last of them with SaveWorkerBatchSummary.
+bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
+                         const std::vector<std::filesystem::path>& workerFiles,
+                         const std::vector<std::string>& rowLines, bool wentOn,
+                         const std::filesystem::path& outputFolder, Messages& messages,
+                         bool saveSummary);
+// The files a worker wrote into `workerFolder` (its reports, its "Sim" files; its own
+// "BatchSummary.txt" holds only its rows and is not one of them), in name order. False when the
+// folder cannot be read.
+bool WorkerFiles(const std::filesystem::path& workerFolder,
+                 std::vector<std::filesystem::path>& files);
+// Moves each file into `outputFolder` under its name, as the sequential batch writes it there
+// (MoveFileAtomically); false at the first that cannot be moved.
+bool MoveWorkerFiles(const std::vector<std::filesystem::path>& files,
+                     const std::filesystem::path& outputFolder);
+// Writes the summary grid to "BatchSummary.txt" in `outputFolder`; on failure the messages of
+// a failed batch save ("Error saving batch summary...Aborting.", "Batch processing error.",
+// named as above).
+bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFolder,
+                            Messages& messages);
 
 } // namespace tessaly

@@ -4,6 +4,7 @@
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"
+#include "core/toolkit/ReportBlocks.h"
 #include "core/workspace/BatchFiles.h"
 #include "gis/FileSniff.h"
 
@@ -157,15 +158,20 @@ void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std
                            const std::string& lowerTail, const std::string& upperTail) {
   const int row = ws.BatchGrid.RowCount();
   ws.BatchGrid.SetRowCount(row + 1);
-  ws.BatchGrid.SetRow(row, {FileNamePart(fileName), ses, lowerTail, upperTail});
+  // A line break in a file's name would split its row of "BatchSummary.txt".
+  ws.BatchGrid.SetRow(row, {VisibleText(FileNamePart(fileName)), ses, lowerTail, upperTail});
+}
+
+std::string BatchReportName(const std::string& file) {
+  std::string name = "Summary" + FileNamePart(file);
+  if (gis::HasRasterSuffix(name))
+    name += ".txt";
+  return name;
 }
 
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
                       Messages& messages, const std::filesystem::path& folder) {
-  std::string reportName = "Summary" + FileNamePart(ws.CurrentFileName);
-  if (gis::HasRasterSuffix(reportName))
-    reportName += ".txt";
-  const auto reportPath = folder / reportName;
+  const auto reportPath = folder / BatchReportName(ws.CurrentFileName);
   if (!SaveLinesToFile(reportLines, reportPath)) {
     messages.Show("Error saving batch summary...Aborting.");
     return false;
@@ -181,6 +187,7 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
                           const StatisticSummary& main, Messages& messages, RunControl& control,
                           const std::filesystem::path& folder) {
+  ShowOverflow(reportLines, messages);
   BuildBatchSummaryFirstRow(ws);
   BuildBatchSummaryFile(ws, ws.CurrentFileName, FormatF(main.ses, kDataPoint),
                         FormatF(main.tails.pLower, kDataPoint),

@@ -87,8 +87,10 @@ void BuildBatchSummaryFirstRow(Workspace& ws);
 void ClearBatchGrid(Workspace& ws);
 void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
                            const std::string& lowerTail, const std::string& upperTail);
-// Writes the report to "Summary" + file-name part of CurrentFileName (+ ".txt" after a raster's
-// name, so that a text report never carries a raster's suffix) and the summary grid to
+// The name of the report a batch writes on `file`: "Summary" + its file-name part (+ ".txt"
+// after a raster's name, so that a text report never carries a raster's suffix).
+std::string BatchReportName(const std::string& file);
+// Writes the report to BatchReportName(CurrentFileName) and the summary grid to
 // "BatchSummary.txt", both in `folder` (BatchSummaryFile names it). On failure shows "Error
 // saving batch summary...Aborting." and returns false.
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,

@@ -2,15 +2,15 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/workspace/BatchScratch.h"
 #include "core/workspace/BatchWorkers.h"
 #include "core/workspace/MatrixEditing.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/ParallelProgress.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
@@ -38,11 +38,13 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
                       TParallelProgress& progress, tessaly::Messages& messages,
                       const std::function<void()>& onTurn) {
   namespace fs = std::filesystem;
-  QTemporaryDir scratchDir(QDir::temp().filePath("tessaly-batch-XXXXXX"));
+  // Locked while the batch lives and removed with it; one a killed program left behind is
+  // removed by the next batch.
+  const tessaly::BatchScratch scratchDir(fs::temp_directory_path(), "tessaly-batch-");
   const std::string listText = tessaly::BatchListFileText(ws.BatchList, ws.WorkDirectory);
-  const fs::path scratch = ToPath(scratchDir.path());
+  const fs::path scratch = scratchDir.Path();
   const fs::path listFile = scratch / "files.txt";
-  if (!scratchDir.isValid() || !tessaly::WriteFileAtomically(listFile, listText)) {
+  if (!scratchDir.Valid() || !tessaly::WriteFileAtomically(listFile, listText)) {
     messages.Show("Error writing file.");
     ws.AbortRequested = true;
     return false;
@@ -144,8 +146,10 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
       QStringList args;
       for (const std::string& arg : setup.arguments)
         args << FromLocal(arg);
+      // The worker ends with this program, however it ends.
       args << "--batch-list=" + FromLocal(listFile.string())
-           << "--batch-task=" + QString::number(next) << "--out=" + FromLocal(task.out.string());
+           << "--batch-task=" + QString::number(next) << "--out=" + FromLocal(task.out.string())
+           << "--batch-parent=" + QString::number(QCoreApplication::applicationPid());
       process->setProgram(setup.program);
       process->setArguments(args);
       process->setWorkingDirectory(FromLocal(task.dir.string()));

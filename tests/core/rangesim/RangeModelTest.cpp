@@ -1,4 +1,5 @@
 #include "core/rangesim/RangeModel.h"
+#include "RangeSimTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,7 @@ struct ModelFixture {
 
   // `values` row by row (y outer), both maps filled with them.
   ModelFixture(int cols, int rows, const std::vector<double>& values) {
-    model.Resize(cols, rows);
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < cols; ++x) {
-        const double v = values[static_cast<std::size_t>(y * cols + x)];
-        model.SeedingMap(x, y) = v;
-        model.ColonizationMap(x, y) = v;
-      }
+    test::FillBothMaps(model, cols, rows, values);
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the range-simulation tests: scratch folders with map files and run
 // controls that abort at a chosen point.
+#include "core/rangesim/RangeModel.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -45,6 +46,17 @@ inline std::string MapText(const std::vector<std::string>& rows) {
   for (const auto& row : rows)
     text += row + "\r\n";
   return text;
+}
+
+// Sizes the model to cols x rows and fills both its maps with `values`, row by row.
+inline void FillBothMaps(RangeModel& model, int cols, int rows, const std::vector<double>& values) {
+  model.Resize(cols, rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const double v = values[static_cast<std::size_t>(y * cols + x)];
+      model.SeedingMap(x, y) = v;
+      model.ColonizationMap(x, y) = v;
+    }
 }
 
 // Presses Abort after `steps` finished steps of phase `phase` (0 replications, 1 simulations).

@@ -172,3 +172,28 @@ TEST_F(OutputFile, InputsOfTheRunAreRecognisedThroughLinksAndNames) {
   EXPECT_TRUE(IsInputOfRun("data.txt", inputs)); // relative and absolute names agree
   fs::current_path(here);
 }
+
+TEST_F(OutputFile, AMovedFileLandsWhereAWriteWouldLandAndLeavesNothingBehind) {
+  // Onto a regular file: renamed over it, the old file's permissions kept.
+  Put(At("old.txt"), "old\r\n");
+  fs::permissions(At("old.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  Put(At("part1"), "first\r\n");
+  ASSERT_TRUE(MoveFileAtomically(At("part1"), At("old.txt")));
+  EXPECT_EQ(Get(At("old.txt")), "first\r\n");
+  EXPECT_EQ(fs::status(At("old.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  // Through a link: the link's file receives it, the link stays a link.
+  fs::create_directory(At("real"));
+  fs::create_symlink("real/target.txt", At("link.txt"));
+  Put(At("part2"), "second\r\n");
+  ASSERT_TRUE(MoveFileAtomically(At("part2"), At("link.txt")));
+  EXPECT_TRUE(fs::is_symlink(At("link.txt")));
+  EXPECT_EQ(Get(At("real/target.txt")), "second\r\n");
+  // A folder is no file: nothing moves.
+  fs::create_directory(At("folder.txt"));
+  Put(At("part3"), "third\r\n");
+  EXPECT_FALSE(MoveFileAtomically(At("part3"), At("folder.txt")));
+  EXPECT_EQ(Get(At("part3")), "third\r\n");
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"folder.txt", "link.txt", "old.txt", "part3", "real"}));
+}

@@ -4,6 +4,7 @@
 #include "core/convert/GridConversions.h"
 #include "core/rangesim/MapText.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Limits.h"
 #include "core/workspace/Workspace.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,12 @@ TEST_F(ReadLimits, TheCapsCountBytesAndCellsExactly) {
             "Permission denied");
   EXPECT_EQ(TooLargeMessage(), "Error opening file: more than 10000000 cells.");
   EXPECT_EQ(FileTooLargeMessage(), "Error opening file: more than 268435456 bytes.");
+}
+
+TEST(RunMemory, ARunBeyondTheLimitIsRefusedWithItsSize) {
+  CollectedMessages messages;
+  EXPECT_TRUE(RunMemoryFits(kRunMemoryLimit, messages));
+  EXPECT_FALSE(RunMemoryFits(kRunMemoryLimit + (std::uint64_t{3} << 30), messages));
+  EXPECT_EQ(messages.texts, (std::vector<std::string>{"This run needs about 5120 MB of memory, "
+                                                      "more than the 2048 MB a run may take."}));
 }

@@ -201,3 +201,44 @@ TEST(GridCopies, TitlesAndColumnsFromTheMainGrid) {
   CopyRowTitles(main, titles);
   EXPECT_EQ(titles.Cell(0, 1), "a");
 }
+
+TEST(ReportText, ControlCharactersOfNamesAreShownEscaped) {
+  EXPECT_EQ(VisibleText("plain name.txt"), "plain name.txt");
+  EXPECT_EQ(VisibleText("two\nlines\r.txt"), "two\\x0Alines\\x0D.txt");
+  EXPECT_EQ(VisibleText("tab\tbell\x07"
+                        "del\x7F"),
+            "tab\\x09bell\\x07del\\x7F");
+  EXPECT_EQ(VisibleText("H\xF6he"), "H\xF6he"); // 8-bit names stay as they are
+  std::vector<std::string> lines;
+  StringGrid grid(2, 1);
+  grid.SetRow(0, {"a\nb.txt", "3"});
+  AppendGridRows(lines, grid);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a\\x0Ab.txt 3 "}));
+}
+
+TEST(ReportText, OverflowedValuesAreNamed) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string message;
+  } cases[] = {
+      {{"Observed slope = 0.19303", "Mean of simulated slope = 0.20299"}, ""},
+      {{"Mean of simulated y-intercepts = INF", "Variance of simulated y-intercepts = INF",
+        "Standardized Effect Size = NAN"},
+       "Values overflowed in this report: Mean of simulated y-intercepts (INF), Variance of "
+       "simulated y-intercepts (INF), Standardized Effect Size (NAN)."},
+      // The statistics package's lines: several values on one line, and table rows.
+      {{"Correlation =   -nan, Slope =     -nan, Intercept =  1.5", "x   2.0   inf   -nan"},
+       "Values overflowed in this report: Correlation (-nan), Slope (-nan), x (inf), x (-nan)."},
+      {{"-INF 1.5  3", "2.0 INF  0"},
+       "Values overflowed in this report: a row of numbers (-INF), "
+       "a row of numbers (INF)."},
+      // Words that only look like it are no values: a title, a row of a data echo.
+      {{"INFERENCE = on", "NAN 1 2 3 x"}, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OverflowMessage(c.lines), c.message) << c.lines.front();
+  std::vector<std::string> many;
+  for (int i = 0; i < 10; ++i)
+    many.push_back("value" + std::to_string(i) + " = INF");
+  EXPECT_TRUE(OverflowMessage(many).ends_with("value7 (INF) and 2 more.")) << OverflowMessage(many);
+}
