@@ -5,33 +5,31 @@
 #include "gui/stats/OptionsUnit.h"
 #include "gui/stats/PlotXYUnit.h"
 #include "gui/stats/StepFwdMR.h"
-#include "gui/workspace/AppWindows.h"
 
 namespace tessaly::gui {
 
-void RunStatsCommand(StatsCommand command, const tessaly::StringGrid& mainGrid,
-                     const std::string& fileName) {
-  AppWindows& w = Windows();
-  if (!w.MerrowMainFrm)
+void RunStatsCommand(const StatsWindows& w, StatsCommand command,
+                     const tessaly::StringGrid& mainGrid, const std::string& fileName) {
+  if (!w.package)
     return;
   if (command == StatsCommand::SystemOptions) {
-    if (w.OptionsFrm)
-      w.OptionsFrm->exec();
+    if (w.options)
+      w.options->exec();
     return;
   }
-  w.MerrowMainFrm->LoadFromMainGrid(mainGrid, fileName);
+  w.package->LoadFromMainGrid(mainGrid, fileName);
   switch (command) {
   case StatsCommand::BlockEntry:
-    if (w.BlkMRegFrm)
-      w.BlkMRegFrm->exec();
+    if (w.blockEntry)
+      w.blockEntry->exec();
     break;
   case StatsCommand::ForwardStepwise:
-    if (w.StepFwdFrm)
-      w.StepFwdFrm->exec();
+    if (w.stepwise)
+      w.stepwise->exec();
     break;
   case StatsCommand::XYPlot:
-    if (w.PlotXYFrm)
-      w.PlotXYFrm->exec();
+    if (w.xyPlot)
+      w.xyPlot->exec();
     break;
   case StatsCommand::SystemOptions:
     break;

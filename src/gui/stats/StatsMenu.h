@@ -7,9 +7,25 @@
 
 namespace tessaly::gui {
 
+class TBlkMRegFrm;
+class TMerrowMainFrm;
+class TOptionsFrm;
+class TPlotXYFrm;
+class TStepFwdFrm;
+
 enum class StatsCommand { BlockEntry, ForwardStepwise, XYPlot, SystemOptions };
 
-void RunStatsCommand(StatsCommand command, const tessaly::StringGrid& mainGrid,
-                     const std::string& fileName);
+// The windows the commands open, and the package they share. A null window's command does
+// nothing.
+struct StatsWindows {
+  TMerrowMainFrm* package = nullptr;
+  TOptionsFrm* options = nullptr;
+  TBlkMRegFrm* blockEntry = nullptr;
+  TStepFwdFrm* stepwise = nullptr;
+  TPlotXYFrm* xyPlot = nullptr;
+};
+
+void RunStatsCommand(const StatsWindows& windows, StatsCommand command,
+                     const tessaly::StringGrid& mainGrid, const std::string& fileName);
 
 } // namespace tessaly::gui

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <climits>
@@ -90,6 +91,11 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
             Remember(std::move(undo));
             emit Edited(tr("Edited a cell"));
           });
+  connect(model_, &StringGridModel::AboutToChange, this, &StringGridView::OtherChange);
+  for (auto signal : {&StringGridModel::ShapeChanged, &StringGridModel::TitlesChanged})
+    connect(model_, signal, this, &StringGridView::ApplyFixed);
+  // The corner shows the title cell (0, 0).
+  connect(model_, &QAbstractItemModel::headerDataChanged, this, &StringGridView::ApplyFixed);
   ApplyFixed();
   UpdateCommands();
 }
@@ -107,7 +113,17 @@ void StringGridView::Remember(tessaly::GridUndo undo) {
   UpdateCommands();
 }
 
-void StringGridView::ForgetUndo() { Remember({}); }
+void StringGridView::ForgetUndo() {
+  if (!undo_.Empty())
+    Remember({});
+}
+
+void StringGridView::OtherChange() {
+  if (editing_)
+    return;
+  CommitEdits();
+  ForgetUndo();
+}
 
 QString CellCount(int rows, int cols) {
   return QStringLiteral("%1 %2 \u00d7 %3 %4")
@@ -168,8 +184,10 @@ void StringGridView::PasteAtCurrent() {
   std::size_t widest = 0;
   for (const auto& line : cells)
     widest = std::max(widest, line.size());
-  Remember(tessaly::PasteCells(*grid, col, row, cells));
-  Refresh();
+  {
+    const QScopedValueRollback editing(editing_, true);
+    Remember(tessaly::PasteCells(*grid, col, row, cells));
+  }
   setCurrentIndex(model_->index(row, col));
   emit Edited(tr("Pasted ") + CellCount(static_cast<int>(cells.size()), static_cast<int>(widest)));
 }
@@ -179,11 +197,14 @@ void StringGridView::UndoLastEdit() {
   if (!grid || undo_.Empty())
     return;
   CommitEdits();
-  const bool undone = tessaly::UndoGridEdit(*grid, undo_);
+  bool undone = false;
+  {
+    const QScopedValueRollback editing(editing_, true);
+    undone = tessaly::UndoGridEdit(*grid, undo_);
+  }
   ForgetUndo();
   if (!undone)
     return;
-  Refresh();
   emit Edited(tr("Undid the last edit"));
 }
 
@@ -206,8 +227,10 @@ void StringGridView::RenameTitle(Qt::Orientation orientation, int section) {
   std::string text = typed->toLocal8Bit().toStdString();
   if (text == grid->Cell(col, row))
     return;
-  Remember(tessaly::EditCell(*grid, col, row, std::move(text)));
-  Refresh();
+  {
+    const QScopedValueRollback editing(editing_, true);
+    Remember(tessaly::EditCell(*grid, col, row, std::move(text)));
+  }
   emit Edited(column ? tr("Renamed a column title") : tr("Renamed a row title"));
 }
 
@@ -226,11 +249,6 @@ void StringGridView::ShowHeaderMenu(Qt::Orientation orientation, const QPoint& a
 
 void StringGridView::SetGrid(tessaly::StringGrid* grid) {
   model_->SetGrid(grid);
-  ApplyFixed();
-}
-
-void StringGridView::Refresh() {
-  model_->Refresh();
   ApplyFixed();
 }
 
@@ -284,12 +302,14 @@ void StringGridView::MoveSection(Qt::Orientation orientation, int oldVisual, int
   }
   if (!grid)
     return;
-  if (orientation == Qt::Horizontal)
-    tessaly::MoveGridColumn(*grid, oldVisual, newVisual);
-  else
-    tessaly::MoveGridRow(*grid, oldVisual, newVisual);
+  {
+    const QScopedValueRollback editing(editing_, true);
+    if (orientation == Qt::Horizontal)
+      tessaly::MoveGridColumn(*grid, oldVisual, newVisual);
+    else
+      tessaly::MoveGridRow(*grid, oldVisual, newVisual);
+  }
   ForgetUndo(); // the cells an earlier edit wrote are elsewhere now
-  Refresh();
   emit Edited(orientation == Qt::Horizontal ? tr("Moved a column") : tr("Moved a row"));
 }
 

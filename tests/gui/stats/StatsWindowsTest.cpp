@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(StatsWindows, OutputWindowSavesReopensAndPrints) {
-  TOutputFrm& out = *Windows().OutputFrm;
+  TOutputFrm& out = *app->OutputFrm;
   EXPECT_EQ(out.windowTitle(), "Output File");
   EXPECT_TRUE(QFontInfo(out.RichEdit->font()).fixedPitch());
   out.Clear();
@@ -119,8 +119,8 @@ TEST_F(StatsWindows, OutputWindowSavesReopensAndPrints) {
 // with "Use", Cancel changes nothing, and the comma changes how reports print, never how the
 // grid's numbers read.
 TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
-  TOptionsFrm& options = *Windows().OptionsFrm;
-  tessaly::StatsPackage& package = Windows().MerrowMainFrm->Package();
+  TOptionsFrm& options = *app->OptionsFrm;
+  tessaly::StatsPackage& package = app->MerrowMainFrm->Package();
   WriteFile(folder.File("Options.txt"), "0\r\n1\r\n1\r\n2\r\n\r\nrecent.txt\r\n");
   package.HomeDirectory = folder.Path().toStdString();
   const std::vector<std::string> withPoint = HeadlessBlockEntry();
@@ -137,7 +137,7 @@ TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
   cancelled(0); // the file says comma, the point is in force
   EXPECT_EQ(tessaly::DecimalSeparator(), '.');
   EXPECT_EQ(package.Options.missingOption, 0);
-  EXPECT_EQ(Windows().MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
+  EXPECT_EQ(app->MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
 
   WhenModal([&](QWidget*) {
     EXPECT_EQ(options.MissingGroup->checkedId(), 1);
@@ -167,9 +167,9 @@ TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
 }
 
 TEST_F(StatsWindows, DictionaryChecksInsertsAndDeletes) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TDictionaryFrm& dictionary = *Windows().DictionaryFrm;
+  TDictionaryFrm& dictionary = *app->DictionaryFrm;
   dictionary.Prepare();
   EXPECT_EQ(dictionary.DictGrid->model()->rowCount(), 5);
   dictionary.DictGrid->setCurrentIndex(dictionary.DictGrid->model()->index(2, 1));
@@ -203,7 +203,7 @@ TEST_F(StatsWindows, BlockEntryFromTheMenuShowsWhatTheCommandLinePrints) {
     Select(dialog->VarList, {"elevation", "rainfall"});
     dialog->InClick();
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->RunButton->click();
@@ -214,9 +214,9 @@ TEST_F(StatsWindows, BlockEntryFromTheMenuShowsWhatTheCommandLinePrints) {
 }
 
 TEST_F(StatsWindows, BlockEntryListMessages) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TBlkMRegFrm& dialog = *Windows().BlkMRegFrm;
+  TBlkMRegFrm& dialog = *app->BlkMRegFrm;
   dialog.ResetClick();
   dialog.VarList->clearSelection();
   dialog.DepInClick();
@@ -235,7 +235,7 @@ TEST_F(StatsWindows, BlockEntryListMessages) {
 // Both regression dialogs: the dependent's "<-" puts it back at the end of the available
 // list and only the button that can act next stays enabled.
 TEST_F(StatsWindows, DependentVariableGoesBackToTheAvailableList) {
-  Windows().MerrowMainFrm->LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
+  app->MerrowMainFrm->LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
   const auto check = [](auto& dialog, QListWidget* source) {
     dialog.ResetClick();
     if (source != dialog.VarList)
@@ -252,8 +252,8 @@ TEST_F(StatsWindows, DependentVariableGoesBackToTheAvailableList) {
     EXPECT_TRUE(dialog.DepInBtn->isEnabled());
     EXPECT_FALSE(dialog.DepOutBtn->isEnabled());
   };
-  check(*Windows().BlkMRegFrm, Windows().BlkMRegFrm->VarList);
-  check(*Windows().StepFwdFrm, Windows().StepFwdFrm->ListBox1);
+  check(*app->BlkMRegFrm, app->BlkMRegFrm->VarList);
+  check(*app->StepFwdFrm, app->StepFwdFrm->ListBox1);
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }
 
@@ -270,7 +270,7 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
     EXPECT_EQ(dialog->DepVar->text(), "richness");
     dialog->PredictChkBox->setChecked(true);
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->OKButton->click();
@@ -284,7 +284,7 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   RunControl control(abort);
   CollectedMessages messages;
   EXPECT_EQ(shown, RunStepwise(session, control, messages).lines);
-  const StatsPackage& package = Windows().MerrowMainFrm->Package();
+  const StatsPackage& package = app->MerrowMainFrm->Package();
   EXPECT_EQ(package.GridVariableCount, 11);
   EXPECT_EQ(package.DataGrid.Cell(5, 0), "Pred.z");
   EXPECT_EQ(package.DataGrid.Cell(7, 1), session.package.DataGrid.Cell(7, 1));
@@ -303,7 +303,7 @@ TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability
     dialog->DepInClick();
     WhenModal([&](QWidget* output) {
       boxesWhileTheReportShowed = static_cast<std::size_t>(dialogs.Texts().size());
-      report = Windows().OutputFrm->Lines();
+      report = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->OKButton->click();
@@ -319,9 +319,9 @@ TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability
 }
 
 TEST_F(StatsWindows, DictionaryKeysMoveAlongARowAndDownArrowAddsAVariable) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TDictionaryFrm& dictionary = *Windows().DictionaryFrm;
+  TDictionaryFrm& dictionary = *app->DictionaryFrm;
   dictionary.Prepare();
   QAbstractItemModel* model = dictionary.DictGrid->model();
   const int rows = model->rowCount();
@@ -363,7 +363,7 @@ TEST_F(StatsWindows, XYPlotFromTheMenuDrawsTheBlankWindow) {
     dialog->DescChk->setChecked(true);
     dialog->ConfChk->setChecked(true);
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->ComputeClick();
@@ -373,7 +373,7 @@ TEST_F(StatsWindows, XYPlotFromTheMenuDrawsTheBlankWindow) {
   ASSERT_GE(shown.size(), 10u);
   EXPECT_EQ(shown[shown.size() - 10], "X versus Y Plot");
   EXPECT_EQ(shown.back(), "Number of good cases = 20");
-  TBlankFrm& blank = *Windows().BlankFrm;
+  TBlankFrm& blank = *app->BlankFrm;
   EXPECT_TRUE(blank.HasPlot());
   EXPECT_EQ(blank.windowTitle(), "X versus Y PLOT Using File: " + folder.File("islands.txt"));
 }
@@ -388,7 +388,7 @@ TEST_F(StatsWindows, PlotPixelsSitAtTheirMappedPositions) {
   XYPlotData data;
   CollectedMessages messages;
   ASSERT_TRUE(ComputeXYPlot(package, settings, data, messages));
-  TBlankFrm& blank = *Windows().BlankFrm;
+  TBlankFrm& blank = *app->BlankFrm;
   blank.resize(544, 375);
   blank.SetPlot(data, settings);
   const QImage image = blank.Picture();
@@ -408,16 +408,16 @@ TEST_F(StatsWindows, PlotPixelsSitAtTheirMappedPositions) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(folder.File("plot.pdf"));
-  Windows().MerrowMainFrm->Session().xyPlot = settings;
-  Windows().PlotXYFrm->PrintPlot(printer, data);
+  app->MerrowMainFrm->Session().xyPlot = settings;
+  app->PlotXYFrm->PrintPlot(printer, data);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_TRUE(ReadFile(folder.File("plot.pdf")).startsWith("%PDF"));
 }
 
 TEST_F(StatsWindows, DensityDialogFitsFromCode) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TDensityDependenceOpts& density = *Windows().DensityDependenceOpts;
+  TDensityDependenceOpts& density = *app->DensityDependenceOpts;
   EXPECT_FALSE(density.isVisible());
   density.Procedure().DepVar = "richness";
   density.Procedure().BlockList = {"area", "rainfall"};
