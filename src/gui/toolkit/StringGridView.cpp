@@ -255,7 +255,10 @@ void StringGridView::SetGrid(tessaly::StringGrid* grid) {
 void StringGridView::CommitEdits() {
   if (state() != QAbstractItemView::EditingState)
     return;
-  QWidget* editor = QApplication::focusWidget();
+  // The editor of the current cell, or the one with the focus.
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor || !isAncestorOf(editor))
+    editor = QApplication::focusWidget();
   if (editor && isAncestorOf(editor)) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);

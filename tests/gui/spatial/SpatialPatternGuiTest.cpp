@@ -129,7 +129,8 @@ TEST_F(SpatialWindowsTest, DialogEnablesByChoiceAndResetsToDefaults) {
   EXPECT_EQ(options.ClumpingGroup->ItemIndex(), 1);
   EXPECT_EQ(options.IterationsEdit->text(), "1000 ");
   EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
-  const tessaly::SpatialSettings& s = options.Session().settings;
+  // What Run would store.
+  const tessaly::SpatialSettings s = options.Settings();
   EXPECT_EQ(s.IterationsText, "1000 ");
   EXPECT_EQ(s.Clumping, tessaly::ClumpingPattern::Queen);
   EXPECT_EQ(s.Statistic, tessaly::NearestNeighbor);
