@@ -32,42 +32,53 @@ StringGrid::StringGrid(const StringGrid& other)
 
 StringGrid::StringGrid(StringGrid&& other) noexcept
     : FixedRows(other.FixedRows), FixedCols(other.FixedCols), cols_(other.cols_),
-      rows_(other.rows_), cells_(std::move(other.cells_)) {
-  // The moved-from grid stays a valid empty grid.
-  other.cols_ = 0;
-  other.rows_ = 0;
-  other.cells_.clear();
+      rows_(other.rows_) {
+  other.GiveCells(cells_);
+}
+
+void StringGrid::GiveCells(std::vector<std::string>& into) {
+  // The moved-from grid stays a valid empty grid, and whoever shows it is told so.
+  const GridChange change = ShapeChange(GridChange::Kind::Replace, 0, 0);
+  const bool tell = !observers_.empty() && (cols_ > 0 || rows_ > 0);
+  if (tell)
+    Changing(change);
+  into = std::move(cells_);
+  cols_ = 0;
+  rows_ = 0;
+  cells_.clear();
+  if (tell)
+    Changed(change);
 }
 
 StringGrid& StringGrid::operator=(const StringGrid& other) {
   if (this != &other)
-    Take(other, std::vector<std::string>(other.cells_));
+    Take(other.cols_, other.rows_, other.FixedRows, other.FixedCols, other.cells_);
   return *this;
 }
 
 StringGrid& StringGrid::operator=(StringGrid&& other) {
   if (this != &other) {
-    Take(other, std::move(other.cells_));
-    other.cols_ = 0;
-    other.rows_ = 0;
-    other.cells_.clear();
+    const int cols = other.cols_, rows = other.rows_;
+    std::vector<std::string> cells;
+    other.GiveCells(cells);
+    Take(cols, rows, other.FixedRows, other.FixedCols, std::move(cells));
   }
   return *this;
 }
 
-void StringGrid::Take(const StringGrid& other, std::vector<std::string> cells) {
-  // Nothing to tell when the grid gets what it already holds (`cells` are other's cells).
-  const bool tell =
-      !observers_.empty() && !(cols_ == other.cols_ && rows_ == other.rows_ && cells_ == cells &&
-                               FixedRows == other.FixedRows && FixedCols == other.FixedCols);
-  const GridChange change = ShapeChange(GridChange::Kind::Replace, other.cols_, other.rows_);
+void StringGrid::Take(int cols, int rows, int fixedRows, int fixedCols,
+                      std::vector<std::string> cells) {
+  // Nothing to tell when the grid gets what it already holds.
+  const bool tell = !observers_.empty() && !(cols_ == cols && rows_ == rows && cells_ == cells &&
+                                             FixedRows == fixedRows && FixedCols == fixedCols);
+  const GridChange change = ShapeChange(GridChange::Kind::Replace, cols, rows);
   if (tell)
     Changing(change);
-  cols_ = other.cols_;
-  rows_ = other.rows_;
+  cols_ = cols;
+  rows_ = rows;
   cells_ = std::move(cells);
-  FixedRows = other.FixedRows;
-  FixedCols = other.FixedCols;
+  FixedRows = fixedRows;
+  FixedCols = fixedCols;
   if (tell)
     Changed(change);
 }

@@ -66,8 +66,10 @@ private:
   bool Inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
   void Changing(const GridChange& change) const;
   void Changed(const GridChange& change) const;
-  // Becomes `other` with `cells` (other's cells, copied or moved).
-  void Take(const StringGrid& other, std::vector<std::string> cells);
+  // Becomes a grid of this size, fixed titles and cells.
+  void Take(int cols, int rows, int fixedRows, int fixedCols, std::vector<std::string> cells);
+  // Moves the cells out, leaving an empty grid (its observers told).
+  void GiveCells(std::vector<std::string>& into);
 
   int cols_ = 0;
   int rows_ = 0;

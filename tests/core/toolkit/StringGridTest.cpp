@@ -100,15 +100,23 @@ TEST(StringGrid, AssignmentTellsTheGridsOwnObserversAndCopiesHaveNone) {
   grid = other; // what it holds already
   EXPECT_TRUE(recorder.log.empty());
 
-  // A copy, and a grid moved from, are grids of their own.
+  // A copy, and a grid moved into, are grids of their own; the grid moved from is left
+  // empty, and its observers are told so.
   StringGrid copy = grid;
   copy.SetCell(0, 0, "n");
+  EXPECT_TRUE(recorder.log.empty());
   StringGrid moved = std::move(grid);
   moved.SetCell(0, 0, "m");
-  EXPECT_TRUE(recorder.log.empty());
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"before:replace 3x1", "after:replace 0x0"}));
   EXPECT_EQ(moved.Cell(2, 0), "c");
   EXPECT_EQ(grid.RowCount(), 0);
   EXPECT_EQ(grid.Cell(0, 0), "");
+  recorder.log.clear();
+  StringGrid target;
+  target = std::move(moved);
+  EXPECT_EQ(target.Cell(0, 0), "m");
+  EXPECT_EQ(moved.ColCount(), 0);
+  EXPECT_TRUE(recorder.log.empty());
 
   // Moving into the observed grid replaces it; its observers stay its own.
   grid = StringGrid(1, 1);
