@@ -100,6 +100,13 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
   UpdateCommands();
 }
 
+StringGridView::~StringGridView() {
+  // A view destroyed while shown hides its headers as a plain widget: they must not call
+  // back into the view that is no longer one.
+  horizontalHeader()->disconnect(this);
+  verticalHeader()->disconnect(this);
+}
+
 void StringGridView::UpdateCommands() {
   const bool editable = model_->Editable() && Grid();
   UndoAction->setEnabled(editable && !undo_.Empty());

@@ -32,6 +32,7 @@ class StringGridView : public QTableView {
   Q_OBJECT
 public:
   explicit StringGridView(tessaly::StringGrid* grid, QWidget* parent = nullptr);
+  ~StringGridView() override;
 
   TitledGridModel* Model() const { return model_; }
   tessaly::StringGrid* Grid() const { return model_->Grid(); }
