@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
   tessaly::gui::SetUpNumberTexts();
   tessaly::Workspace workspace;
   tessaly::gui::AnalysisSessions sessions(workspace);
-  tessaly::gui::CreateAppWindows(workspace, sessions);
-  tessaly::gui::Windows().Orvane->show();
-  const int status = app.exec();
-  tessaly::gui::DestroyAppWindows();
-  return status;
+  const tessaly::gui::AppWindows windows(workspace, sessions);
+  windows.Orvane->show();
+  return app.exec();
 }

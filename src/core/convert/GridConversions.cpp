@@ -22,10 +22,12 @@ bool PrepareOutputGrid(StringGrid& out, std::int32_t rows, std::int32_t cols, Me
     messages.Show("Col and row error!");
     return false;
   }
-  out = StringGrid(cols, rows);
+  // Filled aside, so that a grid on show is replaced once, not told of every cell.
+  StringGrid filled(cols, rows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      out.At(c, r) = "0";
+      filled.At(c, r) = "0";
+  out = std::move(filled);
   return true;
 }
 
@@ -135,7 +137,7 @@ ConversionReadResult OpenInputMatrix(const std::filesystem::path& path, Conversi
 void ClearMapFile(StringGrid& mapGrid) {
   for (int r = 0; r < mapGrid.RowCount(); ++r)
     for (int c = 0; c < mapGrid.ColCount(); ++c)
-      mapGrid.At(c, r) = "0";
+      mapGrid.SetCell(c, r, "0");
   mapGrid.Resize(2, 2);
 }
 
@@ -161,8 +163,8 @@ bool TwoColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t co
     const std::int64_t v = ReadInteger(in.Cell(0, r));
     if (v < 1 || v > cells)
       continue;
-    grids.OutGrid.At(static_cast<int>((v - 1) % cols), static_cast<int>((v - 1) / cols)) =
-        in.Cell(1, r);
+    grids.OutGrid.SetCell(static_cast<int>((v - 1) % cols), static_cast<int>((v - 1) / cols),
+                          in.Cell(1, r));
     placement.Placed();
   }
   grids.MapGrid.Resize(in.ColCount(), in.RowCount());
@@ -184,7 +186,7 @@ bool ThreeColumnsToGrid(ConversionGrids& grids, std::int32_t rows, std::int32_t 
       return false;
     }
     if (c < cols && k < rows) {
-      grids.OutGrid.At(static_cast<int>(c), static_cast<int>(k)) = in.Cell(2, r);
+      grids.OutGrid.SetCell(static_cast<int>(c), static_cast<int>(k), in.Cell(2, r));
       placement.Placed();
     }
   }

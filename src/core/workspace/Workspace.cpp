@@ -127,15 +127,21 @@ bool OpenBatchFile(Workspace& ws, Messages& messages) {
     ws.KeepRunning = false;
     return false;
   }
-  const GridReadResult read = ReadGridText(bytes, ws.MainGrid);
-  ws.MainGridGeoreference = MapGeoreference{};
+  // Read aside and taken whole, as read: whatever shows the grid is told once.
+  StringGrid grid;
+  const GridReadResult read = ReadGridText(bytes, grid);
   ws.KeepRunning = read.SawLine();
-  if (ws.MainGrid.RowCount() < 2 || ws.MainGrid.ColCount() < 2) {
+  const bool usable = grid.RowCount() >= 2 && grid.ColCount() >= 2;
+  if (usable) {
+    grid.FixedRows = 1;
+    grid.FixedCols = 1;
+  }
+  ws.MainGrid = std::move(grid);
+  ws.MainGridGeoreference = MapGeoreference{};
+  if (!usable) {
     messages.Show(FileNamePart(ws.CurrentFileName) + ": Row and Column counts incorrect.");
     return false;
   }
-  ws.MainGrid.FixedRows = 1;
-  ws.MainGrid.FixedCols = 1;
   return true;
 }
 

@@ -134,12 +134,6 @@ void TWendleForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TWendleForm::RefreshGrids() {
-  inModel_->Refresh();
-  outModel_->Refresh();
-  mapModel_->Refresh();
-}
-
 void TWendleForm::ShowInputCounts() {
   RowCountInputGrid->setText(QString::number(grids_.InGrid.RowCount()));
   ColumnCountInputGrid->setText(QString::number(grids_.InGrid.ColCount()));
@@ -157,7 +151,6 @@ void TWendleForm::OpenInputMatrixClick() {
   if (result == ConversionReadResult::Read)
     setWindowTitle(QStringLiteral("Wendle : ") + name);
   ShowInputCounts();
-  RefreshGrids();
 }
 
 void TWendleForm::SaveOutputMatrixClick() {
@@ -179,10 +172,7 @@ void TWendleForm::SaveOutputMatrixClick() {
   setWindowTitle(QStringLiteral("Wendle : ") + outputFileName_);
 }
 
-void TWendleForm::ClearMapFileClick() {
-  ClearMapFile(grids_.MapGrid);
-  mapModel_->Refresh();
-}
+void TWendleForm::ClearMapFileClick() { ClearMapFile(grids_.MapGrid); }
 
 void TWendleForm::OpenMapFileClick() {
   ClearMapFileClick();
@@ -191,7 +181,6 @@ void TWendleForm::OpenMapFileClick() {
     return;
   BoxMessages messages(this);
   ReadMapFile(ToPath(name), grids_, messages);
-  mapModel_->Refresh();
 }
 
 void TWendleForm::ExitClick() { reject(); }
@@ -209,7 +198,6 @@ void TWendleForm::RunConversion(tessaly::Conversion conversion) {
   s.colsText = ToLocal(ColumnNumber->text());
   BoxMessages messages(this);
   tessaly::Run(session_, messages);
-  RefreshGrids();
 }
 
 void TWendleForm::TwoColumnsToGridClick() { RunConversion(tessaly::Conversion::TwoColumnsToGrid); }

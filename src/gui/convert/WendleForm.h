@@ -63,7 +63,6 @@ protected:
 
 private:
   void BuildMenus();
-  void RefreshGrids();
   void ShowInputCounts();
 
   // The conversion with the grid counts as the fields show them now.

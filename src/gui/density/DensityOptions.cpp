@@ -68,6 +68,7 @@ TDensityOpts::TDensityOpts(tessaly::DensitySession& session, QWidget* parent)
   prefLayout->addStretch();
   PageControl1->addTab(preferences, "Preferences");
   AddGeneralPage();
+  ShowSettings(session_.settings);
 }
 
 void TDensityOpts::showEvent(QShowEvent* event) {
@@ -82,9 +83,10 @@ void TDensityOpts::showEvent(QShowEvent* event) {
 
 void TDensityOpts::done(int result) {
   rememberedX_ = XvariableCList->currentIndex();
-  session_.settings = Settings();
   QDialog::done(result);
 }
+
+void TDensityOpts::BeforeRun() { session_.settings = Settings(); }
 
 void TDensityOpts::ColumnTitlesToList() {
   XvariableCList->clear();
@@ -94,14 +96,14 @@ void TDensityOpts::ColumnTitlesToList() {
 }
 
 void TDensityOpts::ResetDefaults() {
-  RandomizationOptionsDialog::ResetDefaults();
-  XvariableCList->setCurrentIndex(XvariableCList->count() > 0 ? 0 : -1);
+  tessaly::DensitySettings s = Settings();
+  ResetGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  s.xIndex = 0; // the models are not part of the reset
+  ShowSettings(s);
+  if (XvariableCList->count() == 0)
+    XvariableCList->setCurrentIndex(-1);
   RunButton->setFocus();
 }
-
-QString TDensityOpts::IterationsText() const { return IterationsEdit->text(); }
-QString TDensityOpts::RandomSeedText() const { return RandomSeedEdit->text(); }
-bool TDensityOpts::SaveMatrixChecked() const { return SaveMatrixCheckBox->isChecked(); }
 
 tessaly::DensitySettings TDensityOpts::Settings() const {
   tessaly::DensitySettings s;
@@ -109,10 +111,20 @@ tessaly::DensitySettings TDensityOpts::Settings() const {
   s.nullModel = tessaly::DensityNullModel(std::max(NullButtons->checkedId(), 0));
   s.alternativeModel =
       tessaly::DensityAlternativeModel(std::max(AlternativeButtons->checkedId(), 0));
-  s.iterationsText = ToLocal(IterationsText());
-  s.randomSeedText = ToLocal(RandomSeedText());
-  s.saveSimulated = SaveMatrixChecked();
+  ReadGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
   return s;
+}
+
+void TDensityOpts::ShowSettings(const tessaly::DensitySettings& s) {
+  ShowGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  if (QAbstractButton* item = NullButtons->button(static_cast<int>(s.nullModel)))
+    item->setChecked(true);
+  if (QAbstractButton* item = AlternativeButtons->button(static_cast<int>(s.alternativeModel)))
+    item->setChecked(true);
+  // A box not filled yet selects this item when it is.
+  rememberedX_ = s.xIndex;
+  if (XvariableCList->count() > 0)
+    XvariableCList->setCurrentIndex(s.xIndex);
 }
 
 } // namespace tessaly::gui

@@ -1,7 +1,8 @@
 #pragma once
 // The options dialog of the density-dependence analysis: the abundance column, the null
 // hypothesis and the alternative, the iteration count, the seed and whether every simulated
-// series is saved. It edits the analysis session's settings.
+// series is saved. Run writes what the controls show into the session's settings; nothing
+// else does.
 #include "core/density/DensityRun.h"
 #include "gui/toolkit/RandomizationOptionsDialog.h"
 
@@ -16,11 +17,11 @@ class TDensityOpts : public RandomizationOptionsDialog {
 public:
   explicit TDensityOpts(tessaly::DensitySession& session, QWidget* parent = nullptr);
 
-  QString IterationsText() const;
-  QString RandomSeedText() const;
-  bool SaveMatrixChecked() const;
-  // The settings as the dialog holds them now.
+  // The settings as the controls show them now (Run stores them in the session), and the
+  // controls set from settings (the box takes the index when next filled): the one reading
+  // and the one writing of the dialog's settings.
   tessaly::DensitySettings Settings() const;
+  void ShowSettings(const tessaly::DensitySettings& settings);
 
   // Lists the titles of main-grid columns 1 ... last and selects item 0.
   void ColumnTitlesToList();
@@ -35,8 +36,9 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-  // On close the X index is remembered and the settings go to the session.
+  // On close the X index is remembered.
   void done(int result) override;
+  void BeforeRun() override;
 
 private:
   tessaly::DensitySession& session_;

@@ -86,25 +86,19 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* par
 void TBiogeography::Run(tessaly::RunControl& control) {
   if (!options_)
     return;
-  options_->CommitEdits();
   BoxMessages messages(this);
   session_.outputFolder = ToPath(ResultFolder());
   outcome_ = tessaly::Run(session_, control, messages, results_);
   // Whatever the run wrote stays on show, and the options dialog shows its data as the run
   // restored it (or the validation's debug page).
   DisplayResults();
-  options_->RefreshFromData();
+  options_->ShowDataTexts();
   // The run has closed the progress display when it completed outside batch mode.
   if (outcome_ == tessaly::BiogeographyOutcome::ShowResults)
     ShowResultsModal();
 }
 
 void TBiogeography::DisplayResults() {
-  for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ObservedSpeciesGrid,
-                            SimulationSpeciesGrid, ExpectedGrid})
-    view->Refresh();
-  for (MapPicturePane* pane : MapPanes)
-    pane->Picture()->Refresh();
   ShowHistogramPage(Deviation, results_.Index, render::BiogeographyDistribution(results_));
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
   Memo3->setPlainText(MemoOfLines(results_.RegressionLines));

@@ -86,18 +86,21 @@ TBiogeographyOpts::TBiogeographyOpts(tessaly::BiogeographySession& session, QWid
                      "one raster of a band per species, rasterized onto the area map"));
   if (auto* row = qobject_cast<QHBoxLayout*>(SpeciesButton->parentWidget()->layout()))
     row->insertWidget(row->indexOf(SpeciesButton) + 1, SpeciesFileButton);
-  connect(Button2, &QPushButton::clicked, this, &TBiogeographyOpts::Button2Click);
-  connect(SpeciesButton, &QPushButton::clicked, this, &TBiogeographyOpts::SpeciesButtonClick);
-  connect(SpeciesFileButton, &QPushButton::clicked, this,
-          &TBiogeographyOpts::SpeciesFileButtonClick);
+  OnClick(Button2, [this] { Button2Click(); });
+  OnClick(SpeciesButton, [this] { SpeciesButtonClick(); });
+  OnClick(SpeciesFileButton, [this] { SpeciesFileButtonClick(); });
   PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
   BuildDataPages();
 
   StatusLine = new QLabel(this);
   Frame()->addWidget(StatusLine);
 
-  ConnectSettings();
+  connect(DispersalGroup, &RadioGroup::Clicked, this, &TBiogeographyOpts::DispersalGroupClick);
+  ShowSettings(settings_);
   DispersalGroupClick();
+  // The grids follow the data by themselves; the lists and the debug page are shown again
+  // whenever the data change.
+  ShowDataTexts();
 }
 
 QWidget* TBiogeographyOpts::BuildSimulationPage() {
@@ -203,26 +206,20 @@ void TBiogeographyOpts::BuildDataPages() {
   PageControl1->setTabVisible(PageControl1->addTab(DebugTab, QStringLiteral("Debug info")), false);
 }
 
-void TBiogeographyOpts::ConnectSettings() {
-  ConnectGrowthControls(this, Growth(), settings_);
-  connect(ExpectedReplications, &QLineEdit::textChanged, this,
-          [this](const QString& value) { settings_.ReplicationsText = ToLocal(value); });
-  connect(MapLimitsGroup, &RadioGroup::Clicked, this,
-          [this](int index) { settings_.Domain = static_cast<tessaly::MapDomain>(index); });
-  connect(RangeQuantileGroup, &RadioGroup::Clicked, this,
-          [this](int index) { settings_.Quantile = static_cast<tessaly::RangeQuantile>(index); });
-  connect(DispersalGroup, &RadioGroup::Clicked, this, &TBiogeographyOpts::DispersalGroupClick);
-  SettingsToControls();
+tessaly::BiogeographySettings TBiogeographyOpts::Settings() const {
+  tessaly::BiogeographySettings s;
+  ReadGrowthSettings(Growth(), s);
+  s.ReplicationsText = ToLocal(ExpectedReplications->text());
+  s.Domain = static_cast<tessaly::MapDomain>(MapLimitsGroup->ItemIndex());
+  s.Quantile = static_cast<tessaly::RangeQuantile>(RangeQuantileGroup->ItemIndex());
+  return s;
 }
 
-void TBiogeographyOpts::SettingsToControls() {
-  // Copy first: each control writes its value back as it changes.
-  const tessaly::BiogeographySettings s = settings_;
+void TBiogeographyOpts::ShowSettings(const tessaly::BiogeographySettings& s) {
   ShowGrowthSettings(Growth(), s);
   SetTextIfChanged(ExpectedReplications, s.ReplicationsText);
   MapLimitsGroup->SetItemIndex(static_cast<int>(s.Domain));
   RangeQuantileGroup->SetItemIndex(static_cast<int>(s.Quantile));
-  settings_ = s;
 }
 
 void TBiogeographyOpts::FormShow() {
@@ -230,7 +227,7 @@ void TBiogeographyOpts::FormShow() {
   data_.TakeMainGrid(ws_);
   SizeScratchGrids();
   FileEdit->setText(FromLocal(ws_.CurrentFileName));
-  RefreshFromData();
+  ShowDataTexts();
   SpeciesButton->setFocus();
 }
 
@@ -241,17 +238,19 @@ void TBiogeographyOpts::done(int result) {
 }
 
 void TBiogeographyOpts::RunButtonClick() {
-  CommitEdits();
+  // The one moment the dialog's settings reach the session: Cancel leaves them as they were.
+  settings_ = Settings();
   data_.MainGridUpdate(ws_);
   ws_.RunRequested = true;
   SizeScratchGrids();
-  RefreshFromData();
+  ShowDataTexts();
   accept();
 }
 
 void TBiogeographyOpts::ResetDefaultsButtonClick() {
-  settings_.ResetDefaults();
-  SettingsToControls();
+  tessaly::BiogeographySettings s = Settings();
+  s.ResetDefaults();
+  ShowSettings(s);
   RunButton->setFocus();
 }
 
@@ -259,7 +258,6 @@ void TBiogeographyOpts::MainGridUpdate() {
   CommitEdits();
   data_.MainGridUpdate(ws_);
   SizeScratchGrids();
-  RefreshFromData();
 }
 
 void TBiogeographyOpts::Button2Click() {
@@ -278,7 +276,6 @@ void TBiogeographyOpts::Button2Click() {
 }
 
 void TBiogeographyOpts::CreateFromChosenFolder(bool removeExtraRow) {
-  CommitEdits();
   const QString folder = ChooseSpeciesFolder ? ChooseSpeciesFolder() : QString();
   // A cancelled choice keeps the species data the user has: nothing is reset.
   if (folder.isEmpty())
@@ -293,7 +290,7 @@ void TBiogeographyOpts::CreateFromChosenFolder(bool removeExtraRow) {
                           ? data_.CreateSpeciesRichness(ToPath(folder), ws_.MainGrid, messages)
                           : data_.CreateSpeciesMaps(ToPath(folder), ws_.MainGrid, messages);
   StatusLine->setText(QStringLiteral("%1 species").arg(species));
-  RefreshFromData();
+  ShowDataTexts();
 }
 
 void TBiogeographyOpts::SpeciesButtonClick() {
@@ -302,7 +299,6 @@ void TBiogeographyOpts::SpeciesButtonClick() {
 }
 
 void TBiogeographyOpts::SpeciesFileButtonClick() {
-  CommitEdits();
   const std::optional<tessaly::SpeciesFileSource> source =
       ChooseSpeciesFile ? ChooseSpeciesFile() : std::nullopt;
   // A cancelled choice keeps the species data the user has.
@@ -312,7 +308,7 @@ void TBiogeographyOpts::SpeciesFileButtonClick() {
   BoxMessages messages(this);
   const int species = data_.CreateSpeciesRichness(*source, ws_.MainGrid, messages);
   StatusLine->setText(QStringLiteral("%1 species").arg(species));
-  RefreshFromData();
+  ShowDataTexts();
   RunButton->setFocus();
 }
 
@@ -335,7 +331,6 @@ void TBiogeographyOpts::saVespeciesrangeinformation1Click() {
 void TBiogeographyOpts::OpenIntoData(
     const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read,
     const char* filter) {
-  CommitEdits();
   const QString path = AskOpenFile(this, filter);
   if (path.isEmpty())
     return;
@@ -343,7 +338,7 @@ void TBiogeographyOpts::OpenIntoData(
   BoxMessages messages(this);
   read(ToPath(path), messages);
   SizeScratchGrids();
-  RefreshFromData();
+  ShowDataTexts();
 }
 
 void TBiogeographyOpts::OpenRichnessClick() {
@@ -364,30 +359,16 @@ void TBiogeographyOpts::OpenMapClick() {
   FormShow();
 }
 
-void TBiogeographyOpts::EditData(const std::function<void()>& change) {
-  CommitEdits();
-  change();
-  RefreshFromData();
-}
-
-void TBiogeographyOpts::ClearMapClick() {
-  EditData([this] { data_.ClearMap(ws_.MainGrid); });
-}
-void TBiogeographyOpts::ClearRangeClick() {
-  EditData([this] { data_.ClearRange(); });
-}
-void TBiogeographyOpts::ClearRichnessClick() {
-  EditData([this] { data_.ClearRichness(ws_.MainGrid); });
-}
+void TBiogeographyOpts::ClearMapClick() { data_.ClearMap(ws_.MainGrid); }
+void TBiogeographyOpts::ClearRangeClick() { data_.ClearRange(); }
+void TBiogeographyOpts::ClearRichnessClick() { data_.ClearRichness(ws_.MainGrid); }
 
 void TBiogeographyOpts::Speciescount1Click() {
-  CommitEdits();
   if (!addSpecies_)
     addSpecies_ = new TAddSpeciesDialog(this);
   addSpecies_->SpeciesCount = data_.SpeciesCountForDialog();
   addSpecies_->exec();
   data_.SetSpeciesCount(addSpecies_->SpeciesCount);
-  RefreshFromData();
 }
 
 void TBiogeographyOpts::Button1Click() { Speciescount1Click(); }
@@ -412,11 +393,8 @@ void TBiogeographyOpts::SizeScratchGrids() {
   scratchSpecies_.Resize(ws_.MainGrid.ColCount(), ws_.MainGrid.RowCount());
 }
 
-void TBiogeographyOpts::RefreshFromData() {
+void TBiogeographyOpts::ShowDataTexts() {
   setWindowTitle(Caption(data_));
-  for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid,
-                            temporaryspeciesgrid, StringGrid1, ProportionalDataGrid, NumberedGrid})
-    view->Refresh();
   Memo1->setPlainText(JoinLines(data_.FileList));
   DebugMemo->setPlainText(JoinLines(data_.DebugLines));
   PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), data_.DebugLinesFound);

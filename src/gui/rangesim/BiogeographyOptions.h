@@ -22,8 +22,11 @@ public:
   explicit TBiogeographyOpts(tessaly::BiogeographySession& session, QWidget* parent = nullptr);
 
   tessaly::BiogeographyData& Data() { return data_; }
-  // The settings as the controls hold them now: every change goes straight into them.
-  const tessaly::BiogeographySettings& Settings() const { return settings_; }
+  // The settings as the controls show them now, and the controls set from settings: the one
+  // reading and the one writing of the dialog's settings. Run stores Settings() in the
+  // session (nothing else does); the controls keep what the user chose between shows.
+  tessaly::BiogeographySettings Settings() const;
+  void ShowSettings(const tessaly::BiogeographySettings& settings);
 
   // The species-count dialog (the program's one); a private one is made on first use when
   // none was given.
@@ -89,24 +92,21 @@ public:
   void ImportWorldMapAreaClick();
   void LoadAreaMapClick();
 
-  // Shows the data object's grids, lists, debug page and caption again (after a run or a
-  // command changed them).
-  void RefreshFromData();
+  // Shows the data object's file list, debug page and caption again (after a run or a command
+  // changed them); its grids follow the data by themselves.
+  void ShowDataTexts();
 
   void done(int result) override;
 
 private:
   QWidget* BuildSimulationPage();
   void BuildDataPages();
-  void ConnectSettings();
-  void SettingsToControls();
   void SizeScratchGrids();
   void CreateFromChosenFolder(bool removeExtraRow);
   // Asks for a file to open and reads it into the data with `read`.
   void
   OpenIntoData(const std::function<void(const std::filesystem::path&, tessaly::Messages&)>& read,
                const char* filter = kTextFileFilter);
-  void EditData(const std::function<void()>& change);
 
   tessaly::BiogeographyData& data_;
   tessaly::BiogeographySettings& settings_;

@@ -81,27 +81,16 @@ void PlaceGrowthGroups(QGridLayout* grid, const GrowthControls& c) {
   grid->addWidget(c.poissonBox, 2, 1);
 }
 
-void ConnectGrowthControls(QObject* owner, const GrowthControls& c,
-                           tessaly::GrowthSettings& settings) {
-  tessaly::GrowthSettings* s = &settings;
-  auto text = [owner, s](QLineEdit* edit, std::string tessaly::GrowthSettings::*field) {
-    QObject::connect(edit, &QLineEdit::textChanged, owner,
-                     [s, field](const QString& value) { s->*field = ToLocal(value); });
-  };
-  text(c.iterations, &tessaly::GrowthSettings::IterationsText);
-  text(c.seed, &tessaly::GrowthSettings::RandomSeedText);
-  text(c.poisson, &tessaly::GrowthSettings::PoissonText);
-  QObject::connect(c.saveMatrices, &QCheckBox::toggled, owner,
-                   [s](bool checked) { s->SaveMatrices = checked; });
-  auto group = [owner, s]<class Choice>(RadioGroup* radio, Choice tessaly::GrowthSettings::*field) {
-    QObject::connect(radio, &RadioGroup::Clicked, owner,
-                     [s, field](int index) { s->*field = static_cast<Choice>(index); });
-  };
-  group(c.seeding, &tessaly::GrowthSettings::Seeding);
-  group(c.colonization, &tessaly::GrowthSettings::Colonization);
-  group(c.dispersal, &tessaly::GrowthSettings::DispersalAlgorithm);
-  group(c.contiguous, &tessaly::GrowthSettings::Contiguous);
-  group(c.steppingStone, &tessaly::GrowthSettings::SteppingStone);
+void ReadGrowthSettings(const GrowthControls& c, tessaly::GrowthSettings& s) {
+  s.IterationsText = ToLocal(c.iterations->text());
+  s.RandomSeedText = ToLocal(c.seed->text());
+  s.PoissonText = ToLocal(c.poisson->text());
+  s.SaveMatrices = c.saveMatrices->isChecked();
+  s.Seeding = static_cast<tessaly::PlacementRule>(c.seeding->ItemIndex());
+  s.Colonization = static_cast<tessaly::PlacementRule>(c.colonization->ItemIndex());
+  s.DispersalAlgorithm = static_cast<tessaly::Dispersal>(c.dispersal->ItemIndex());
+  s.Contiguous = static_cast<tessaly::ContiguousPattern>(c.contiguous->ItemIndex());
+  s.SteppingStone = static_cast<tessaly::SteppingStoneEdges>(c.steppingStone->ItemIndex());
 }
 
 void ShowGrowthSettings(const GrowthControls& c, const tessaly::GrowthSettings& s) {

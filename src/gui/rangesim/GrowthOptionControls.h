@@ -2,12 +2,11 @@
 // The controls both range-growing options dialogs (biogeography, spatial pattern) share, as
 // GrowthOptionsDialog builds them: the top bar's Run, Cancel, Help and reset buttons, the
 // "General" tab, the dispersal group and the Poisson box, the place of the growth groups on
-// "Simulation options", how they write into the settings and show them again, and the
+// "Simulation options", how they are read into the settings and show them again, and the
 // enabling that follows the dispersal choice. Each dialog keeps the groups whose items are
 // its own (seeding, colonization, patterns).
 #include "core/rangesim/GrowthSettings.h"
 
-class QObject;
 class QPushButton;
 
 class QCheckBox;
@@ -58,11 +57,9 @@ QGroupBox* BuildPoissonBox(QWidget* parent, QLineEdit*& edit);
 // contiguous pattern, the stepping stone pattern and the Poisson box.
 void PlaceGrowthGroups(QGridLayout* grid, const GrowthControls& controls);
 
-// The controls are the user's view of the settings; every change goes straight through, so
-// a run reads exactly what is shown. Each group's items are the enum's values in order.
-void ConnectGrowthControls(QObject* owner, const GrowthControls& controls,
-                           tessaly::GrowthSettings& settings);
-// Shows `settings` in the controls (each reports its value back as it changes).
+// The growth settings as the controls show them, and the controls set from settings. Each
+// group's items are the enum's values in order.
+void ReadGrowthSettings(const GrowthControls& controls, tessaly::GrowthSettings& settings);
 void ShowGrowthSettings(const GrowthControls& controls, const tessaly::GrowthSettings& settings);
 // The pattern groups and the Poisson box follow the dispersal item shown.
 void EnableForDispersal(const GrowthControls& controls);

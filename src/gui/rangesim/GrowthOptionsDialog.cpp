@@ -22,11 +22,10 @@ GrowthOptionsDialog::GrowthOptionsDialog(tessaly::Workspace& ws, const QString& 
   CancelButton = buttons.cancel;
   HelpButton = buttons.help;
   ResetDefaultsButton = buttons.resetDefaults;
-  connect(RunButton, &QPushButton::clicked, this, &GrowthOptionsDialog::RunButtonClick);
-  connect(CancelButton, &QPushButton::clicked, this, &GrowthOptionsDialog::CancelButtonClick);
-  connect(HelpButton, &QPushButton::clicked, this, &GrowthOptionsDialog::HelpButtonClick);
-  connect(ResetDefaultsButton, &QPushButton::clicked, this,
-          &GrowthOptionsDialog::ResetDefaultsButtonClick);
+  OnClick(RunButton, [this] { RunButtonClick(); });
+  OnClick(CancelButton, [this] { CancelButtonClick(); });
+  OnClick(HelpButton, [this] { HelpButtonClick(); });
+  OnClick(ResetDefaultsButton, [this] { ResetDefaultsButtonClick(); });
   frame_->addWidget(bar);
 
   PageControl1 = new QTabWidget(this);
@@ -59,6 +58,15 @@ void GrowthOptionsDialog::HelpButtonClick() {
 }
 
 void GrowthOptionsDialog::DispersalGroupClick() { EnableForDispersal(Growth()); }
+
+void GrowthOptionsDialog::OnClick(QPushButton* button, const std::function<void()>& command) {
+  // A button pressed by its shortcut leaves the focus in the grid: every command takes the
+  // cell being typed first, so that it reads what the user sees.
+  connect(button, &QPushButton::clicked, this, [this, command] {
+    CommitEdits();
+    command();
+  });
+}
 
 void GrowthOptionsDialog::CommitEdits() {
   for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})

@@ -73,7 +73,7 @@ public:
   virtual void ResetDefaultsButtonClick() = 0;
   void DispersalGroupClick();
 
-  // Takes cells still being typed into the grids.
+  // Takes cells still being typed into the grids (every button of the dialog does so first).
   void CommitEdits();
 
 protected:
@@ -87,6 +87,8 @@ protected:
   QVBoxLayout* Frame() const { return frame_; }
   // The growth controls, once "Simulation options" made them.
   GrowthControls Growth() const;
+  // Connects a button of the dialog to its command.
+  void OnClick(QPushButton* button, const std::function<void()>& command);
   void showEvent(QShowEvent* event) override;
 
   tessaly::Workspace& ws_;

@@ -49,9 +49,10 @@ TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* p
   prefLayout->addRow(yLabel, YvariableCList);
   PageControl1->addTab(preferences, "Preferences");
   AddGeneralPage();
+  ShowSettings(session_.settings);
 }
 
-void TRegressionOpts::BeforeRun() { session_.settings = ShownSettings(); }
+void TRegressionOpts::BeforeRun() { session_.settings = Settings(); }
 
 int TRegressionOpts::exec() {
   if (!FormShow())
@@ -112,13 +113,15 @@ bool TRegressionOpts::ColumnTitlesToList() {
 }
 
 void TRegressionOpts::ResetDefaults() {
-  RandomizationOptionsDialog::ResetDefaults();
-  XvariableCList->setCurrentIndex(XvariableCList->count() > 0 ? 0 : -1);
-  YvariableCList->setCurrentIndex(YvariableCList->count() > 1 ? 1 : -1);
+  tessaly::RegressionSettings s = Settings();
+  ResetGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  s.xIndex = XvariableCList->count() > 0 ? 0 : -1;
+  s.yIndex = YvariableCList->count() > 1 ? 1 : -1;
+  ShowSettings(s);
   RunButton->setFocus();
 }
 
-tessaly::RegressionSettings TRegressionOpts::ShownSettings() const {
+tessaly::RegressionSettings TRegressionOpts::Settings() const {
   tessaly::RegressionSettings s;
   // The titles as the grid holds them (any 8-bit encoding), not as the boxes show them; a
   // box without a selection names nothing.
@@ -128,10 +131,19 @@ tessaly::RegressionSettings TRegressionOpts::ShownSettings() const {
     s.xTitle.clear();
   if (y < 0)
     s.yTitle.clear();
-  s.iterationsText = ToLocal(IterationsEdit->text());
-  s.randomSeedText = ToLocal(RandomSeedEdit->text());
-  s.saveSimulated = SaveMatrixCheckBox->isChecked();
+  ReadGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
   return s;
+}
+
+void TRegressionOpts::ShowSettings(const tessaly::RegressionSettings& s) {
+  ShowGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  // Boxes not filled yet select these items when they are.
+  rememberedX_ = s.xIndex;
+  rememberedY_ = s.yIndex;
+  if (XvariableCList->count() > 0) {
+    XvariableCList->setCurrentIndex(s.xIndex);
+    YvariableCList->setCurrentIndex(s.yIndex);
+  }
 }
 
 } // namespace tessaly::gui

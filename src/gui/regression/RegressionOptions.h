@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog of the regression randomization test: the X and Y columns, the
-// iteration count, the seed and whether every shuffled data set is saved. It edits the
-// session's settings: Run writes what the controls show into them.
+// iteration count, the seed and whether every shuffled data set is saved. Run writes what
+// the controls show into the session's settings; nothing else does.
 #include "core/regression/RegressionRun.h"
 #include "gui/toolkit/RandomizationOptionsDialog.h"
 
@@ -18,8 +18,11 @@ public:
   // shown, RunRequested is cleared and Rejected returned.
   int exec() override;
 
-  // The session's settings as the controls show them now (Run stores them).
-  tessaly::RegressionSettings ShownSettings() const;
+  // The settings as the controls show them now (Run stores them in the session), and the
+  // controls set from settings (the boxes take the indexes when next filled): the one
+  // reading and the one writing of the dialog's settings.
+  tessaly::RegressionSettings Settings() const;
+  void ShowSettings(const tessaly::RegressionSettings& settings);
 
   // Lists the titles of columns 1 ... last in both boxes and selects items 0 and 1; with
   // fewer than two titles shows "At least two columns required." and returns false.

@@ -53,8 +53,6 @@ TSpatialPattern::TSpatialPattern(tessaly::SpatialSession& session, QWidget* pare
 }
 
 void TSpatialPattern::Run(tessaly::RunControl& control) {
-  if (options_)
-    options_->CommitEdits();
   BoxMessages messages(this);
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
@@ -62,23 +60,19 @@ void TSpatialPattern::Run(tessaly::RunControl& control) {
   outcome_ = tessaly::Run(session_, control, messages, results_);
   DisplayResults();
   if (options_)
-    options_->RefreshFromSession();
+    options_->ShowDebugPage();
   // The run has closed the progress display when it completed outside batch mode.
   if (outcome_ == tessaly::SpatialOutcome::ShowResults)
     ShowResultsModal();
 }
 
 void TSpatialPattern::DisplayResults() {
-  for (MapGridView* view : {InputGrid, SpeciesRichnessGrid, SimulationGrid, ExpectedGrid})
-    view->Refresh();
   // The run keeps its stop time above its start time; a reader expects Start first, as in
   // every other results window.
   std::vector<std::string> times = results_.TimeLines;
   std::stable_partition(times.begin(), times.end(),
                         [](const std::string& line) { return line.rfind("Start", 0) == 0; });
   TimeMemo->setPlainText(JoinLines(times));
-  for (MapPicturePane* pane : MapPanes)
-    pane->Picture()->Refresh();
   ShowHistogramPage(Mean, results_.Index, render::SpatialIndexDistribution(results_));
   ShowHistogramPage(Variance, results_.Spread, render::SpatialSpreadDistribution(results_));
   ShowHistogramPage(Clumps, results_.Clumps, render::SpatialClumpDistribution(results_));

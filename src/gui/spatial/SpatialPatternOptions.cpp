@@ -30,14 +30,16 @@ TSpatialPatternOpts::TSpatialPatternOpts(tessaly::SpatialSession& session, QWidg
       session_(session) {
   setWindowTitle(QStringLiteral("Orvane -- Spatial Pattern Options"));
   Button3 = SecondButton();
-  connect(Button2, &QPushButton::clicked, this, &TSpatialPatternOpts::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TSpatialPatternOpts::Button3Click);
+  OnClick(Button2, [this] { Button2Click(); });
+  OnClick(Button3, [this] { Button3Click(); });
   PreferencesPages->addTab(BuildSimulationPage(), QStringLiteral("Simulation options"));
   PreferencesPages->setCurrentIndex(1);
   BuildDataPages();
   PageControl1->setCurrentWidget(NumberOfOccurrencesTab);
 
-  ConnectSettings();
+  connect(DispersalGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::DispersalGroupClick);
+  connect(IndexGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::IndexGroupClick);
+  ShowSettings(session_.settings);
   DispersalGroupClick();
   // The clumping pattern waits for a statistic that forms clumps.
   ClumpingGroup->setEnabled(false);
@@ -102,7 +104,7 @@ void TSpatialPatternOpts::BuildDataPages() {
       new MapGridView(&session_.SpeciesRangeInfoGrid, 110, true, NumberOfOccurrencesTab);
   Button1 = new QPushButton(QStringLiteral("&Update count"), NumberOfOccurrencesTab);
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &TSpatialPatternOpts::Button1Click);
+  OnClick(Button1, [this] { Button1Click(); });
   occurrences->addWidget(SpeciesRangeInfoGrid, 1);
   occurrences->addWidget(Button1, 0, Qt::AlignLeft);
   PageControl1->addTab(NumberOfOccurrencesTab, QStringLiteral("Number of occurrences"));
@@ -117,50 +119,37 @@ void TSpatialPatternOpts::BuildDataPages() {
   PageControl1->setTabVisible(PageControl1->addTab(DebugTab, QStringLiteral("Debug")), false);
 }
 
-void TSpatialPatternOpts::ConnectSettings() {
-  tessaly::SpatialSettings* settings = &session_.settings;
-  ConnectGrowthControls(this, Growth(), *settings);
-  connect(IndexGroup, &RadioGroup::Clicked, this, [settings](int index) {
-    settings->Statistic = static_cast<tessaly::SpatialStatistic>(index);
-  });
-  connect(ClumpingGroup, &RadioGroup::Clicked, this, [settings](int index) {
-    settings->Clumping = static_cast<tessaly::ClumpingPattern>(index);
-  });
-  connect(BatchFilesGroup, &RadioGroup::Clicked, this, [settings](int index) {
-    settings->BatchFiles = static_cast<tessaly::SpatialBatchFiles>(index);
-  });
-  connect(DispersalGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::DispersalGroupClick);
-  connect(IndexGroup, &RadioGroup::Clicked, this, &TSpatialPatternOpts::IndexGroupClick);
-  SettingsToControls();
+tessaly::SpatialSettings TSpatialPatternOpts::Settings() const {
+  tessaly::SpatialSettings s;
+  ReadGrowthSettings(Growth(), s);
+  s.Statistic = static_cast<tessaly::SpatialStatistic>(IndexGroup->ItemIndex());
+  s.Clumping = static_cast<tessaly::ClumpingPattern>(ClumpingGroup->ItemIndex());
+  s.BatchFiles = static_cast<tessaly::SpatialBatchFiles>(BatchFilesGroup->ItemIndex());
+  return s;
 }
 
-void TSpatialPatternOpts::SettingsToControls() {
-  // Copy first: each control writes its value back as it changes.
-  const tessaly::SpatialSettings s = session_.settings;
+void TSpatialPatternOpts::ShowSettings(const tessaly::SpatialSettings& s) {
   ShowGrowthSettings(Growth(), s);
   IndexGroup->SetItemIndex(static_cast<int>(s.Statistic));
   ClumpingGroup->SetItemIndex(static_cast<int>(s.Clumping));
   BatchFilesGroup->SetItemIndex(static_cast<int>(s.BatchFiles));
-  session_.settings = s;
 }
 
 void TSpatialPatternOpts::FormShow() {
   // Each show picks up the main window's matrix as the area map.
   session_.TakeMainGrid();
   FileEdit->setText(FromLocal(ws_.CurrentFileName));
-  RefreshFromSession();
+  ShowDebugPage();
   RunButton->setFocus();
 }
 
 void TSpatialPatternOpts::Button2Click() {
-  CommitEdits();
   if (OpenMainFile)
     OpenMainFile();
   FormShow();
 }
 
 void TSpatialPatternOpts::Button3Click() {
-  CommitEdits();
   // The range is cleared first; a cancelled choice leaves it cleared.
   session_.ClearRange();
   const QString path = AskOpenFile(this, kMapFileFilter);
@@ -169,26 +158,24 @@ void TSpatialPatternOpts::Button3Click() {
     BoxMessages messages(this);
     session_.ReadRangeFile(ToPath(path), messages);
   }
-  RefreshFromSession();
+  ShowDebugPage();
 }
 
-void TSpatialPatternOpts::Button1Click() {
-  CommitEdits();
-  session_.UpdateCount();
-  RefreshFromSession();
-}
+void TSpatialPatternOpts::Button1Click() { session_.UpdateCount(); }
 
 void TSpatialPatternOpts::RunButtonClick() {
-  CommitEdits();
+  // The one moment the dialog's settings reach the session: Cancel leaves them as they were.
+  session_.settings = Settings();
   session_.PrepareRun();
   ws_.RunRequested = true;
-  RefreshFromSession();
+  ShowDebugPage();
   accept();
 }
 
 void TSpatialPatternOpts::ResetDefaultsButtonClick() {
-  session_.settings.ResetDefaults();
-  SettingsToControls();
+  tessaly::SpatialSettings s = Settings();
+  s.ResetDefaults();
+  ShowSettings(s);
   RunButton->setFocus();
 }
 
@@ -199,10 +186,7 @@ void TSpatialPatternOpts::IndexGroupClick() {
           .clumpingGroup);
 }
 
-void TSpatialPatternOpts::RefreshFromSession() {
-  for (MapGridView* view :
-       {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid, temporaryspeciesGrid})
-    view->Refresh();
+void TSpatialPatternOpts::ShowDebugPage() {
   DebugMemo->setPlainText(JoinLines(session_.DebugLines));
   PageControl1->setTabVisible(PageControl1->indexOf(DebugTab), !session_.DebugLines.empty());
 }

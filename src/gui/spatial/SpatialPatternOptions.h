@@ -13,6 +13,11 @@ public:
   explicit TSpatialPatternOpts(tessaly::SpatialSession& session, QWidget* parent = nullptr);
 
   tessaly::SpatialSession& Session() { return session_; }
+  // The settings as the controls show them now, and the controls set from settings: the one
+  // reading and the one writing of the dialog's settings. Run stores Settings() in the
+  // session (nothing else does); the controls keep what the user chose between shows.
+  tessaly::SpatialSettings Settings() const;
+  void ShowSettings(const tessaly::SpatialSettings& settings);
 
   // Top bar: "load &Species range ".
   QPushButton* Button3;
@@ -37,14 +42,13 @@ public:
   void ResetDefaultsButtonClick() override;
   void IndexGroupClick();
 
-  // Shows the session's grids and debug list again (after a run or a command changed them).
-  void RefreshFromSession();
+  // Shows the session's debug list again (after a run or a command changed it); the grids
+  // follow the session by themselves.
+  void ShowDebugPage();
 
 private:
   QWidget* BuildSimulationPage();
   void BuildDataPages();
-  void ConnectSettings();
-  void SettingsToControls();
 
   tessaly::SpatialSession& session_;
 };

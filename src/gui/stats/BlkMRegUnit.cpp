@@ -225,7 +225,6 @@ bool TBlkMRegFrm::Run() {
   definedBlocks_.clear();
   BlockList->clear();
   BlockNoEdit->setText("1");
-  package_.RefreshGrid();
   if (results.completed)
     output_.ShowReport(results.lines);
   return results.completed;

@@ -25,6 +25,7 @@ TDictionaryFrm::TDictionaryFrm(tessaly::StatsPackage& package, QWidget* parent)
   DictGrid = new QTableView;
   DictGrid->setModel(model_);
   DictGrid->installEventFilter(this);
+  connect(model_, &StringGridModel::ShapeChanged, this, &TDictionaryFrm::SetColumnWidths);
   layout->addWidget(DictGrid);
   auto* combos = new QHBoxLayout;
   TypeCombo = new QComboBox;
@@ -58,7 +59,6 @@ TDictionaryFrm::TDictionaryFrm(tessaly::StatsPackage& package, QWidget* parent)
       package_.DictGrid.SetCell(column, CurrentRow(),
                                 tessaly::ItemLetter(ToStd(combo->itemText(index))));
       combo->setEditText(caption);
-      Refresh();
     });
   };
   letterInto(TypeCombo, tessaly::kDictType, "Type");
@@ -69,8 +69,7 @@ TDictionaryFrm::TDictionaryFrm(tessaly::StatsPackage& package, QWidget* parent)
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TDictionaryFrm::Refresh() {
-  model_->Refresh();
+void TDictionaryFrm::SetColumnWidths() {
   DictGrid->setColumnWidth(1, 100);
   DictGrid->setColumnWidth(2, 200);
   for (int c = 3; c <= 7; ++c)
@@ -79,7 +78,7 @@ void TDictionaryFrm::Refresh() {
 
 void TDictionaryFrm::Prepare() {
   tessaly::PrepareDictionary(package_);
-  Refresh();
+  SetColumnWidths();
 }
 
 void TDictionaryFrm::showEvent(QShowEvent* event) {
@@ -92,15 +91,9 @@ int TDictionaryFrm::CurrentRow() const {
   return std::max(row, 1);
 }
 
-void TDictionaryFrm::InsertClick() {
-  tessaly::InsertRowBefore(package_, CurrentRow());
-  Refresh();
-}
+void TDictionaryFrm::InsertClick() { tessaly::InsertRowBefore(package_, CurrentRow()); }
 
-void TDictionaryFrm::DeleteClick() {
-  tessaly::DeleteRow(package_, CurrentRow());
-  Refresh();
-}
+void TDictionaryFrm::DeleteClick() { tessaly::DeleteRow(package_, CurrentRow()); }
 
 void TDictionaryFrm::OkClick() {
   package_.DescMemo = ToStd(DescMemo->toPlainText());
@@ -123,7 +116,6 @@ bool TDictionaryFrm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->key() == Qt::Key_Down && current.row() == package_.DictGrid.RowCount() - 1) {
       tessaly::AppendDefaultRow(package_);
-      Refresh();
       DictGrid->setCurrentIndex(model_->index(current.row() + 1, std::max(current.column(), 1)));
       return true;
     }

@@ -41,7 +41,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void Refresh();
+  // The columns' widths, again whenever the grid is replaced or resized.
+  void SetColumnWidths();
   tessaly::StatsPackage& package_;
   StringGridModel* model_;
 };

@@ -55,11 +55,6 @@ TMerrowMainFrm::TMerrowMainFrm(tessaly::StatsSession& session, QWidget* parent)
 void TMerrowMainFrm::LoadFromMainGrid(const tessaly::StringGrid& mainGrid,
                                       const std::string& fileName) {
   tessaly::LoadPackageGrid(session_.package, mainGrid, fileName);
-  RefreshGrid();
-}
-
-void TMerrowMainFrm::RefreshGrid() {
-  model_->Refresh();
   FileNameEdit->setText(FromStd(session_.package.FileNameEdit));
 }
 

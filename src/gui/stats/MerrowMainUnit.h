@@ -27,8 +27,6 @@ public:
   // Before a dialog is shown: the main window's matrix becomes the package's data (row 0 the
   // names, column 0 the row labels), with a default dictionary row per variable.
   void LoadFromMainGrid(const tessaly::StringGrid& mainGrid, const std::string& fileName);
-  // Call after core code changed the data grid (predictions appended).
-  void RefreshGrid();
   // The eight "ReOpen" entries take the captions of the package's options.
   void ShowReopenCaptions();
 

@@ -5,38 +5,36 @@
 #include "gui/stats/OptionsUnit.h"
 #include "gui/stats/PlotXYUnit.h"
 #include "gui/stats/StepFwdMR.h"
-#include "gui/workspace/AppWindows.h"
 
 namespace tessaly::gui {
 
-int RunStatsCommand(StatsCommand command, tessaly::StringGrid& mainGrid,
+int RunStatsCommand(const StatsWindows& w, StatsCommand command, tessaly::StringGrid& mainGrid,
                     const std::string& fileName) {
-  AppWindows& w = Windows();
-  if (!w.MerrowMainFrm)
+  if (!w.package)
     return 0;
   if (command == StatsCommand::SystemOptions) {
-    if (w.OptionsFrm)
-      w.OptionsFrm->exec();
+    if (w.options)
+      w.options->exec();
     return 0;
   }
-  w.MerrowMainFrm->LoadFromMainGrid(mainGrid, fileName);
+  w.package->LoadFromMainGrid(mainGrid, fileName);
   switch (command) {
   case StatsCommand::BlockEntry:
-    if (w.BlkMRegFrm)
-      w.BlkMRegFrm->exec();
+    if (w.blockEntry)
+      w.blockEntry->exec();
     break;
   case StatsCommand::ForwardStepwise:
-    if (w.StepFwdFrm)
-      w.StepFwdFrm->exec();
+    if (w.stepwise)
+      w.stepwise->exec();
     break;
   case StatsCommand::XYPlot:
-    if (w.PlotXYFrm)
-      w.PlotXYFrm->exec();
+    if (w.xyPlot)
+      w.xyPlot->exec();
     break;
   case StatsCommand::SystemOptions:
     break;
   }
-  return tessaly::TakeAppendedColumns(w.MerrowMainFrm->Package(), mainGrid);
+  return tessaly::TakeAppendedColumns(w.package->Package(), mainGrid);
 }
 
 } // namespace tessaly::gui

@@ -7,11 +7,28 @@
 
 namespace tessaly::gui {
 
+class TBlkMRegFrm;
+class TMerrowMainFrm;
+class TOptionsFrm;
+class TPlotXYFrm;
+class TStepFwdFrm;
+
 enum class StatsCommand { BlockEntry, ForwardStepwise, XYPlot, SystemOptions };
 
-// The predictions a dialog appended come back into `mainGrid` as new titled columns; the
-// number of columns added (the caller marks the grid modified when there are any).
-int RunStatsCommand(StatsCommand command, tessaly::StringGrid& mainGrid,
-                    const std::string& fileName);
+// The windows the commands open, and the package they share. A null window's command does
+// nothing.
+struct StatsWindows {
+  TMerrowMainFrm* package = nullptr;
+  TOptionsFrm* options = nullptr;
+  TBlkMRegFrm* blockEntry = nullptr;
+  TStepFwdFrm* stepwise = nullptr;
+  TPlotXYFrm* xyPlot = nullptr;
+};
+
+// The predictions a dialog appended come back into `mainGrid` as new titled columns (whatever
+// shows the grid follows); the number of columns added (the caller marks the grid modified when
+// there are any).
+int RunStatsCommand(const StatsWindows& windows, StatsCommand command,
+                    tessaly::StringGrid& mainGrid, const std::string& fileName);
 
 } // namespace tessaly::gui

@@ -152,7 +152,6 @@ bool TStepFwdFrm::OkClick() {
     SetListItems(ListBox1, s.variables);
     PredictChkBox->setChecked(false);
   }
-  package_.RefreshGrid();
   output_.ShowReport(results.lines);
   BoxMessages boxes(this);
   for (const std::string& text : messages.texts)

@@ -19,6 +19,7 @@ MapGridView::MapGridView(tessaly::StringGrid* grid, int columnWidth, bool editab
   horizontalHeader()->setMinimumSectionSize(std::min(width, 20));
   horizontalHeader()->setDefaultSectionSize(width);
   verticalHeader()->setDefaultSectionSize(24);
+  connect(model_, &StringGridModel::AboutToChange, this, &MapGridView::CommitEdits);
 }
 
 void MapGridView::CommitEdits() {

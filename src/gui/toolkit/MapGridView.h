@@ -1,7 +1,7 @@
 #pragma once
 // A table view over one of the range-map grids (a core StringGrid, every cell a map cell):
-// the view edits the grid in place, and a cell being typed is taken before a command reads
-// the grid.
+// the view edits the grid in place and follows its model's signals; a cell being typed is
+// taken before anything else changes the grid, and before a command reads it (CommitEdits).
 #include "gui/toolkit/StringGridModel.h"
 
 #include <QTableView>
@@ -17,8 +17,6 @@ public:
 
   StringGridModel* Model() const { return model_; }
   tessaly::StringGrid* Grid() const { return model_->Grid(); }
-  // Call after core code changed the grid's size or cells.
-  void Refresh() { model_->Refresh(); }
   // Takes the text of a cell editor that is still open into the grid.
   void CommitEdits();
 

@@ -1,5 +1,7 @@
 #include "gui/toolkit/MapPicture.h"
 
+#include "gui/toolkit/GridWatch.h"
+
 #include "core/toolkit/NumberText.h"
 #include "gui/toolkit/LocalText.h"
 
@@ -22,6 +24,13 @@ MapPicture::MapPicture(const render::MapPictureSource& source, QWidget* parent)
   setMouseTracking(true);
   setMinimumSize(160, 120);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The picture follows its grids: whatever changes them, it is painted again.
+  for (const tessaly::StringGrid* grid : {source_.values, source_.minus, source_.area})
+    if (grid)
+      connect(new GridWatch(grid, this), &GridWatch::Changed, this, [this] {
+        paintedSize_ = QSize();
+        update();
+      });
 }
 
 QString MapPicture::CellText(QPointF point) const {

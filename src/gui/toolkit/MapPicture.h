@@ -10,19 +10,14 @@ class QLabel;
 
 namespace tessaly::gui {
 
-// The picture on screen: scales with the widget, and tells the cell under the mouse (column
-// and row as the grid beside it numbers them, and the cell's value) as a tooltip and
-// through CellHovered.
+// The picture on screen: scales with the widget, follows its grids (painted again whenever
+// they change), and tells the cell under the mouse (column and row as the grid beside it
+// numbers them, and the cell's value) as a tooltip and through CellHovered.
 class MapPicture : public QWidget {
   Q_OBJECT
 public:
   explicit MapPicture(const render::MapPictureSource& source, QWidget* parent = nullptr);
   const render::MapPictureSource& Source() const { return source_; }
-  // Call after the grids changed.
-  void Refresh() {
-    paintedSize_ = QSize();
-    update();
-  }
   // The text shown for the cell under `point` (empty outside the map).
   QString CellText(QPointF point) const;
 

@@ -1,5 +1,7 @@
 #include "gui/toolkit/RandomizationOptionsDialog.h"
 
+#include "gui/toolkit/LocalText.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,10 +78,27 @@ void RandomizationOptionsDialog::AddGeneralPage() {
   PageControl1->setCurrentIndex(0);
 }
 
-void RandomizationOptionsDialog::ResetDefaults() {
-  RandomSeedEdit->setText("0");
-  SaveMatrixCheckBox->setChecked(false);
-  IterationsEdit->setText(kIterationsDefault);
+void RandomizationOptionsDialog::ReadGeneral(std::string& iterationsText,
+                                             std::string& randomSeedText,
+                                             bool& saveSimulated) const {
+  iterationsText = ToLocal(IterationsEdit->text());
+  randomSeedText = ToLocal(RandomSeedEdit->text());
+  saveSimulated = SaveMatrixCheckBox->isChecked();
+}
+
+void RandomizationOptionsDialog::ShowGeneral(const std::string& iterationsText,
+                                             const std::string& randomSeedText,
+                                             bool saveSimulated) {
+  IterationsEdit->setText(FromLocal(iterationsText));
+  RandomSeedEdit->setText(FromLocal(randomSeedText));
+  SaveMatrixCheckBox->setChecked(saveSimulated);
+}
+
+void RandomizationOptionsDialog::ResetGeneral(std::string& iterationsText,
+                                              std::string& randomSeedText, bool& saveSimulated) {
+  randomSeedText = "0";
+  saveSimulated = false;
+  iterationsText = kIterationsDefault;
 }
 
 } // namespace tessaly::gui

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +19,8 @@ namespace tessaly::gui {
 class RandomizationOptionsDialog : public QDialog {
   Q_OBJECT
 public:
-  // "reset &Defaults": the General tab's fields; the analysis resets its own choices too.
-  virtual void ResetDefaults();
+  // "reset &Defaults": the General tab's fields (ResetGeneral) and the analysis's own choices.
+  virtual void ResetDefaults() = 0;
 
   QPushButton* RunButton;
   QPushButton* CancelButton;
@@ -40,8 +42,18 @@ protected:
   RandomizationOptionsDialog(tessaly::Workspace& ws, const QString& title,
                              const QString& iterationsHint, QWidget* parent);
   void AddGeneralPage();
-  // Run was pressed: what the dialog must store before it closes.
+  // Run was pressed: the one moment the dialog stores its settings in its session (Cancel
+  // and every other close leave the session's settings as they were).
   virtual void BeforeRun() {}
+  // The "General" tab's three settings as shown, shown from settings, and their defaults
+  // ("1000 ", "0", not saved): what each dialog's Settings, ShowSettings and ResetDefaults
+  // use for their part of the tab.
+  void ReadGeneral(std::string& iterationsText, std::string& randomSeedText,
+                   bool& saveSimulated) const;
+  void ShowGeneral(const std::string& iterationsText, const std::string& randomSeedText,
+                   bool saveSimulated);
+  static void ResetGeneral(std::string& iterationsText, std::string& randomSeedText,
+                           bool& saveSimulated);
 
   tessaly::Workspace& ws_;
 

@@ -142,8 +142,6 @@ void RandomizationResultsWindow::ShowGrids(const tessaly::StringGrid& input,
                                            const tessaly::StringGrid& simulation) {
   inputGrid_ = input;
   simulationGrid_ = simulation;
-  inputModel_->Refresh();
-  simulationModel_->Refresh();
 }
 
 void RandomizationResultsWindow::ShowStatistic(const StatisticPage& page,

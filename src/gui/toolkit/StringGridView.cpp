@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <climits>
@@ -90,8 +91,20 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
             Remember(std::move(undo));
             emit Edited(tr("Edited a cell"));
           });
+  connect(model_, &StringGridModel::AboutToChange, this, &StringGridView::OtherChange);
+  for (auto signal : {&StringGridModel::ShapeChanged, &StringGridModel::TitlesChanged})
+    connect(model_, signal, this, &StringGridView::ApplyFixed);
+  // The corner shows the title cell (0, 0).
+  connect(model_, &QAbstractItemModel::headerDataChanged, this, &StringGridView::ApplyFixed);
   ApplyFixed();
   UpdateCommands();
+}
+
+StringGridView::~StringGridView() {
+  // A view destroyed while shown hides its headers as a plain widget: they must not call
+  // back into the view that is no longer one.
+  horizontalHeader()->disconnect(this);
+  verticalHeader()->disconnect(this);
 }
 
 void StringGridView::UpdateCommands() {
@@ -107,7 +120,17 @@ void StringGridView::Remember(tessaly::GridUndo undo) {
   UpdateCommands();
 }
 
-void StringGridView::ForgetUndo() { Remember({}); }
+void StringGridView::ForgetUndo() {
+  if (!undo_.Empty())
+    Remember({});
+}
+
+void StringGridView::OtherChange() {
+  if (editing_)
+    return;
+  CommitEdits();
+  ForgetUndo();
+}
 
 QString CellCount(int rows, int cols) {
   return QStringLiteral("%1 %2 \u00d7 %3 %4")
@@ -168,8 +191,10 @@ void StringGridView::PasteAtCurrent() {
   std::size_t widest = 0;
   for (const auto& line : cells)
     widest = std::max(widest, line.size());
-  Remember(tessaly::PasteCells(*grid, col, row, cells));
-  Refresh();
+  {
+    const QScopedValueRollback editing(editing_, true);
+    Remember(tessaly::PasteCells(*grid, col, row, cells));
+  }
   setCurrentIndex(model_->index(row, col));
   emit Edited(tr("Pasted ") + CellCount(static_cast<int>(cells.size()), static_cast<int>(widest)));
 }
@@ -179,11 +204,14 @@ void StringGridView::UndoLastEdit() {
   if (!grid || undo_.Empty())
     return;
   CommitEdits();
-  const bool undone = tessaly::UndoGridEdit(*grid, undo_);
+  bool undone = false;
+  {
+    const QScopedValueRollback editing(editing_, true);
+    undone = tessaly::UndoGridEdit(*grid, undo_);
+  }
   ForgetUndo();
   if (!undone)
     return;
-  Refresh();
   emit Edited(tr("Undid the last edit"));
 }
 
@@ -205,8 +233,10 @@ void StringGridView::RenameTitle(Qt::Orientation orientation, int section) {
   if (!typed || *typed == FromLocal(grid->Cell(col, row)))
     return;
   std::string text = ToLocal(*typed);
-  Remember(tessaly::EditCell(*grid, col, row, std::move(text)));
-  Refresh();
+  {
+    const QScopedValueRollback editing(editing_, true);
+    Remember(tessaly::EditCell(*grid, col, row, std::move(text)));
+  }
   emit Edited(column ? tr("Renamed a column title") : tr("Renamed a row title"));
 }
 
@@ -228,15 +258,13 @@ void StringGridView::SetGrid(tessaly::StringGrid* grid) {
   ApplyFixed();
 }
 
-void StringGridView::Refresh() {
-  model_->Refresh();
-  ApplyFixed();
-}
-
 void StringGridView::CommitEdits() {
   if (state() != QAbstractItemView::EditingState)
     return;
-  QWidget* editor = QApplication::focusWidget();
+  // The editor of the current cell, or the one with the focus.
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor || !isAncestorOf(editor))
+    editor = QApplication::focusWidget();
   if (editor && isAncestorOf(editor)) {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -283,12 +311,14 @@ void StringGridView::MoveSection(Qt::Orientation orientation, int oldVisual, int
   }
   if (!grid)
     return;
-  if (orientation == Qt::Horizontal)
-    tessaly::MoveGridColumn(*grid, oldVisual, newVisual);
-  else
-    tessaly::MoveGridRow(*grid, oldVisual, newVisual);
+  {
+    const QScopedValueRollback editing(editing_, true);
+    if (orientation == Qt::Horizontal)
+      tessaly::MoveGridColumn(*grid, oldVisual, newVisual);
+    else
+      tessaly::MoveGridRow(*grid, oldVisual, newVisual);
+  }
   ForgetUndo(); // the cells an earlier edit wrote are elsewhere now
-  Refresh();
   emit Edited(orientation == Qt::Horizontal ? tr("Moved a column") : tr("Moved a row"));
 }
 

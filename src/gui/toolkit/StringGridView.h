@@ -2,7 +2,9 @@
 // A spreadsheet-like view over a core StringGrid. A fixed title row or column (the grid's
 // FixedRows / FixedCols) is shown in the view's header, so it stays put while the cells
 // scroll and, like any fixed cell, is not edited in place. Dragging a header moves the row
-// or column in the grid itself, so what is saved is what is seen.
+// or column in the grid itself, so what is saved is what is seen. The view follows its
+// model's signals: when anything else changes the grid, the cell being typed is taken first
+// and the undo of the view's last edit is forgotten.
 #include "core/workspace/GridClipboard.h"
 #include "gui/toolkit/StringGridModel.h"
 
@@ -30,12 +32,11 @@ class StringGridView : public QTableView {
   Q_OBJECT
 public:
   explicit StringGridView(tessaly::StringGrid* grid, QWidget* parent = nullptr);
+  ~StringGridView() override;
 
   TitledGridModel* Model() const { return model_; }
   tessaly::StringGrid* Grid() const { return model_->Grid(); }
   void SetGrid(tessaly::StringGrid* grid);
-  // Call after core code changed the grid's size, cells or fixed counts.
-  void Refresh();
   // Takes a cell that is being typed into the grid now (before a command reads the grid).
   void CommitEdits();
 
@@ -53,7 +54,7 @@ public:
   // Asks for a new title of a column (Qt::Horizontal) or row and writes it into the title
   // cell; works while the titles are fixed, where they cannot be typed over in place.
   void RenameTitle(Qt::Orientation orientation, int section);
-  // Forgets the last edit: to be called when the grid is replaced or restructured.
+  // Forgets the last edit (the grid changed by other hands since).
   void ForgetUndo();
 
 signals:
@@ -67,6 +68,8 @@ protected:
 private:
   void ApplyFixed();
   void PlaceCorner();
+  // The grid is about to change by other hands than this view's.
+  void OtherChange();
   void MoveSection(Qt::Orientation orientation, int oldVisual, int newVisual);
   void Remember(tessaly::GridUndo undo);
   void UpdateCommands();
@@ -77,6 +80,7 @@ private:
   int hiddenRows_ = 0; // the leading rows and columns now hidden as fixed titles
   int hiddenCols_ = 0;
   tessaly::GridUndo undo_;
+  bool editing_ = false; // the view is changing the grid itself (paste, undo, rename, move)
 };
 
 } // namespace tessaly::gui

@@ -28,6 +28,7 @@
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
+#include "gui/workspace/HelpPages.h"
 #include "gui/workspace/OrvaneAbout.h"
 #include "gui/workspace/OrvaneAdvancedEditor.h"
 #include "gui/workspace/OrvaneMain.h"
@@ -36,6 +37,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <type_traits>
 
 // The pictures live in this static library; their registration must be pulled in by hand.
 static void InitPictures() { Q_INIT_RESOURCE(pictures); }
@@ -65,77 +67,95 @@ private:
   Window* window_;
 };
 
-struct Adapters {
-  std::unique_ptr<AnalysisOptionsDialog> biogeographyOptions, regressionOptions, spatialOptions,
-      densityOptions;
-  std::unique_ptr<AnalysisRunner> biogeographyRunner, regressionRunner, spatialRunner,
-      densityRunner;
-};
-
-Adapters& TheAdapters() {
-  static Adapters adapters;
-  return adapters;
-}
-
 } // namespace
 
-AppWindows& Windows() {
-  static AppWindows windows;
-  return windows;
-}
-
-void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
+AppWindows::AppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   InitPictures();
-  AppWindows& w = Windows();
-  Adapters& a = TheAdapters();
-  w.Orvane = new TOrvane(ws);
-  w.RegressionOpts = new TRegressionOpts(sessions.regression);
-  w.AbundanceLevelsOpts = new TAbundanceLevelsOpts;
-  w.AddSpeciesDialog = new TAddSpeciesDialog;
-  w.Biogeography = new TBiogeography(sessions.biogeography);
-  w.BiogeographyOpts = new TBiogeographyOpts(sessions.biogeography);
-  w.ChangeDirectory = new TChangeDirectory;
-  w.OrvaneEditor = new TOrvaneEditor;
-  w.OrvaneRedoMatrix = new TOrvaneRedoMatrix;
-  w.Progress = new TProgress(ws.AbortRequested);
-  w.RegressionShell = new TRegressionShell(sessions.regression);
+  Help = new HelpPages(ws.HomeDirectory);
+  RegressionOpts = new TRegressionOpts(sessions.regression);
+  AbundanceLevelsOpts = new TAbundanceLevelsOpts;
+  AddSpeciesDialog = new TAddSpeciesDialog;
+  Biogeography = new TBiogeography(sessions.biogeography);
+  BiogeographyOpts = new TBiogeographyOpts(sessions.biogeography);
+  ChangeDirectory = new TChangeDirectory;
+  OrvaneEditor = new TOrvaneEditor;
+  OrvaneRedoMatrix = new TOrvaneRedoMatrix;
+  Progress = new TProgress(ws.AbortRequested);
+  RegressionShell = new TRegressionShell(sessions.regression);
   // The statistics package: its windows share the package (TMerrowMainFrm) and report to
   // the output window, which exists before any of them can run.
-  w.MerrowMainFrm = new TMerrowMainFrm(sessions.stats);
-  w.OutputFrm = new TOutputFrm;
-  w.StepFwdFrm = new TStepFwdFrm(*w.MerrowMainFrm, *w.OutputFrm);
-  w.DensityDependenceOpts = new TDensityDependenceOpts(*w.MerrowMainFrm, *w.OutputFrm);
-  w.OptionsFrm = new TOptionsFrm(w.MerrowMainFrm->Package());
-  w.BlankFrm = new TBlankFrm;
-  w.PlotXYFrm = new TPlotXYFrm(*w.MerrowMainFrm, *w.OutputFrm, *w.BlankFrm);
-  w.DictionaryFrm = new TDictionaryFrm(w.MerrowMainFrm->Package());
-  w.DensityOpts = new TDensityOpts(sessions.density);
-  w.DensityDep = new TDensityDep(sessions.density);
-  w.BlkMRegFrm = new TBlkMRegFrm(*w.MerrowMainFrm, *w.OutputFrm);
-  w.SpatialPattern = new TSpatialPattern(sessions.spatial);
-  w.SpatialPatternOpts = new TSpatialPatternOpts(sessions.spatial);
-  w.WendleForm = new TWendleForm(sessions.conversion);
-  w.WendleAbout = new TWendleAbout;
-  w.TessalyAbout = new TTessalyAbout;
+  MerrowMainFrm = new TMerrowMainFrm(sessions.stats);
+  OutputFrm = new TOutputFrm;
+  StepFwdFrm = new TStepFwdFrm(*MerrowMainFrm, *OutputFrm);
+  DensityDependenceOpts = new TDensityDependenceOpts(*MerrowMainFrm, *OutputFrm);
+  OptionsFrm = new TOptionsFrm(MerrowMainFrm->Package());
+  BlankFrm = new TBlankFrm;
+  PlotXYFrm = new TPlotXYFrm(*MerrowMainFrm, *OutputFrm, *BlankFrm);
+  DictionaryFrm = new TDictionaryFrm(MerrowMainFrm->Package());
+  DensityOpts = new TDensityOpts(sessions.density);
+  DensityDep = new TDensityDep(sessions.density);
+  BlkMRegFrm = new TBlkMRegFrm(*MerrowMainFrm, *OutputFrm);
+  SpatialPattern = new TSpatialPattern(sessions.spatial);
+  SpatialPatternOpts = new TSpatialPatternOpts(sessions.spatial);
+  WendleForm = new TWendleForm(sessions.conversion);
+  WendleAbout = new TWendleAbout;
+  TessalyAbout = new TTessalyAbout;
 
-  // How the windows reach each other.
-  a.biogeographyOptions = std::make_unique<OptionsAdapter<TBiogeographyOpts>>(w.BiogeographyOpts);
-  a.biogeographyRunner = std::make_unique<RunnerAdapter<TBiogeography>>(w.Biogeography);
-  a.regressionOptions = std::make_unique<OptionsAdapter<TRegressionOpts>>(w.RegressionOpts);
-  a.regressionRunner = std::make_unique<RunnerAdapter<TRegressionShell>>(w.RegressionShell);
-  w.BiogeographyOptions = a.biogeographyOptions.get();
-  w.BiogeographyRunner = a.biogeographyRunner.get();
-  w.RegressionOptions = a.regressionOptions.get();
-  w.RegressionRunner = a.regressionRunner.get();
-  a.spatialOptions = std::make_unique<OptionsAdapter<TSpatialPatternOpts>>(w.SpatialPatternOpts);
-  a.spatialRunner = std::make_unique<RunnerAdapter<TSpatialPattern>>(w.SpatialPattern);
-  w.SpatialOptions = a.spatialOptions.get();
-  w.SpatialRunner = a.spatialRunner.get();
-  a.densityOptions = std::make_unique<OptionsAdapter<TDensityOpts>>(w.DensityOpts);
-  a.densityRunner = std::make_unique<RunnerAdapter<TDensityDep>>(w.DensityDep);
-  w.DensityOptions = a.densityOptions.get();
-  w.DensityRunner = a.densityRunner.get();
-  w.ConvertDialog = w.WendleForm;
+  MainWindowParts parts;
+  parts.help = Help;
+  parts.progress = Progress;
+  parts.editor = OrvaneEditor;
+  parts.resize = OrvaneRedoMatrix;
+  parts.changeDirectory = ChangeDirectory;
+  parts.convert = WendleForm;
+  parts.about = TessalyAbout;
+  parts.statistics = {MerrowMainFrm, OptionsFrm, BlkMRegFrm, StepFwdFrm, PlotXYFrm};
+  parts.analyses = AnalysisEntries(sessions);
+  Orvane = new TOrvane(ws, std::move(parts));
+
+  // What the other windows are given.
+  HelpPages* help = Help;
+  const auto runHelp = [help] { help->RunHelp(); };
+  TOrvane* main = Orvane;
+  Biogeography->SetOptions(BiogeographyOpts);
+  BiogeographyOpts->SetAddSpeciesDialog(AddSpeciesDialog);
+  TChangeDirectory* changeDirectory = ChangeDirectory;
+  BiogeographyOpts->ChooseSpeciesFolder = [changeDirectory] {
+    return changeDirectory->RunModal() ? changeDirectory->Folder() : QString();
+  };
+  BiogeographyOpts->Help = runHelp;
+  BiogeographyOpts->OpenMainFile = [main] { main->Open1Click(); };
+  BiogeographyOpts->AskToSaveMainGrid = [main] { return main->AskToSaveChanges(); };
+  Biogeography->Help = runHelp;
+  OrvaneEditor->RunHelp = runHelp;
+  QObject::connect(RegressionOpts, &TRegressionOpts::HelpRequested, help, &HelpPages::RunHelp);
+  QObject::connect(RegressionShell, &TRegressionShell::HelpRequested, help, &HelpPages::RunHelp);
+  QObject::connect(DensityOpts, &TDensityOpts::HelpRequested, help, &HelpPages::RunHelp);
+  QObject::connect(DensityDep, &TDensityDep::HelpRequested, help, &HelpPages::RunHelp);
+  WendleForm->SetAbout(WendleAbout);
+  SpatialPattern->SetOptions(SpatialPatternOpts);
+  SpatialPattern->Help = runHelp;
+  SpatialPatternOpts->Help = runHelp;
+  SpatialPatternOpts->OpenMainFile = [main] { main->Open1Click(); };
+  QObject::connect(BlkMRegFrm, &TBlockEntryForm::HelpRequested, help, &HelpPages::RunHelp);
+  TMerrowMainFrm* package = MerrowMainFrm;
+  QObject::connect(OptionsFrm, &TOptionsFrm::OptionsLoaded, package,
+                   [package] { package->ShowReopenCaptions(); });
+  QObject::connect(DensityDependenceOpts, &TBlockEntryForm::HelpRequested, help,
+                   &HelpPages::RunHelp);
+}
+
+std::vector<AnalysisEntry> AppWindows::AnalysisEntries(AnalysisSessions& sessions) {
+  const auto options = [this](auto* dialog) {
+    using Dialog = std::remove_pointer_t<decltype(dialog)>;
+    options_.push_back(std::make_unique<OptionsAdapter<Dialog>>(dialog));
+    return options_.back().get();
+  };
+  const auto runner = [this](auto* window) {
+    using Window = std::remove_pointer_t<decltype(window)>;
+    runners_.push_back(std::make_unique<RunnerAdapter<Window>>(window));
+    return runners_.back().get();
+  };
   // Where each analysis window puts a batch file's outputs (its Run sets the session's
   // output folder): the biogeography and the regression beside the analysed file (a batch
   // names its files in full), the spatial pattern in the current folder.
@@ -144,78 +164,81 @@ void CreateAppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   };
   const auto currentFolder = [](const std::string&) { return std::filesystem::current_path(); };
   tessaly::BiogeographySession& biogeography = sessions.biogeography;
-  w.BiogeographyWorker = [&biogeography, besideTheFile](const std::filesystem::path&) {
+  const BatchWorkerFactory biogeographyWorker = [&biogeography,
+                                                 besideTheFile](const std::filesystem::path&) {
     return BatchWorker{tessaly::BiogeographyBatchWorker(biogeography), besideTheFile};
   };
   tessaly::RegressionSession& regression = sessions.regression;
-  w.RegressionWorker = [&regression, besideTheFile](const std::filesystem::path& scratch) {
-    return BatchWorker{tessaly::RegressionBatchWorker(regression, scratch), besideTheFile};
-  };
+  const BatchWorkerFactory regressionWorker =
+      [&regression, besideTheFile](const std::filesystem::path& scratch) {
+        return BatchWorker{tessaly::RegressionBatchWorker(regression, scratch), besideTheFile};
+      };
   tessaly::SpatialSession& spatial = sessions.spatial;
-  w.SpatialWorker = [&spatial, currentFolder](const std::filesystem::path&) {
+  const BatchWorkerFactory spatialWorker = [&spatial, currentFolder](const std::filesystem::path&) {
     return BatchWorker{tessaly::SpatialBatchWorker(spatial), currentFolder};
   };
 
-  w.Biogeography->SetOptions(w.BiogeographyOpts);
-  w.BiogeographyOpts->SetAddSpeciesDialog(w.AddSpeciesDialog);
-  TOrvane* main = w.Orvane;
-  TChangeDirectory* changeDirectory = w.ChangeDirectory;
-  w.BiogeographyOpts->ChooseSpeciesFolder = [changeDirectory] {
-    return changeDirectory->RunModal() ? changeDirectory->Folder() : QString();
+  AnalysisOptionsDialog* biogeographyOptions = options(BiogeographyOpts);
+  AnalysisRunner* biogeographyRunner = runner(Biogeography);
+  using Place = AnalysisMenuPlace;
+  // The analyses of the menu, in its order; a new analysis adds its entry here.
+  return {
+      {AnalysisCommand::Biogeography, "&Analyze", Place::MenuBar, "Biogeography",
+       biogeographyOptions, biogeographyRunner, biogeographyWorker, false},
+      {AnalysisCommand::BiogeographyKeepingOptions,
+       {},
+       Place::NoItem,
+       "Biogeography",
+       biogeographyOptions,
+       biogeographyRunner,
+       biogeographyWorker,
+       true},
+      {AnalysisCommand::SpatialPattern, "&Spatial pattern...", Place::MoreAnalyses,
+       "Spatial pattern", options(SpatialPatternOpts), runner(SpatialPattern), spatialWorker,
+       false},
+      {AnalysisCommand::Regression, "&Regression...", Place::MoreAnalyses, "Regression",
+       options(RegressionOpts), runner(RegressionShell), regressionWorker, false},
+      {AnalysisCommand::DensityDependence,
+       "&Density dependence...",
+       Place::MoreAnalyses,
+       {},
+       options(DensityOpts),
+       runner(DensityDep),
+       {},
+       false},
   };
-  w.BiogeographyOpts->Help = [main] { main->RunHelp(); };
-  w.BiogeographyOpts->OpenMainFile = [main] { main->Open1Click(); };
-  w.BiogeographyOpts->AskToSaveMainGrid = [main] { return main->AskToSaveChanges(); };
-  w.Biogeography->Help = [main] { main->RunHelp(); };
-  QObject::connect(w.RegressionOpts, &TRegressionOpts::HelpRequested, main, &TOrvane::RunHelp);
-  QObject::connect(w.RegressionShell, &TRegressionShell::HelpRequested, main, &TOrvane::RunHelp);
-  QObject::connect(w.DensityOpts, &TDensityOpts::HelpRequested, main, &TOrvane::RunHelp);
-  QObject::connect(w.DensityDep, &TDensityDep::HelpRequested, main, &TOrvane::RunHelp);
-  w.WendleForm->SetAbout(w.WendleAbout);
-  w.SpatialPattern->SetOptions(w.SpatialPatternOpts);
-  w.SpatialPattern->Help = [main] { main->RunHelp(); };
-  w.SpatialPatternOpts->Help = [main] { main->RunHelp(); };
-  w.SpatialPatternOpts->OpenMainFile = [main] { main->Open1Click(); };
-  QObject::connect(w.BlkMRegFrm, &TBlockEntryForm::HelpRequested, main, &TOrvane::RunHelp);
-  TMerrowMainFrm* package = w.MerrowMainFrm;
-  QObject::connect(w.OptionsFrm, &TOptionsFrm::OptionsLoaded, package,
-                   [package] { package->ShowReopenCaptions(); });
-  QObject::connect(w.DensityDependenceOpts, &TBlockEntryForm::HelpRequested, main,
-                   &TOrvane::RunHelp);
 }
 
-void DestroyAppWindows() {
-  AppWindows& w = Windows();
+AppWindows::~AppWindows() {
   // The windows created above, in the reverse order.
-  delete w.TessalyAbout;
-  delete w.WendleAbout;
-  delete w.WendleForm;
-  delete w.SpatialPatternOpts;
-  delete w.SpatialPattern;
-  delete w.BlkMRegFrm;
-  delete w.DensityDep;
-  delete w.DensityOpts;
-  delete w.DictionaryFrm;
-  delete w.PlotXYFrm;
-  delete w.BlankFrm;
-  delete w.OptionsFrm;
-  delete w.DensityDependenceOpts;
-  delete w.StepFwdFrm;
-  delete w.OutputFrm;
-  delete w.MerrowMainFrm;
-  delete w.RegressionShell;
-  delete w.Progress;
-  delete w.OrvaneRedoMatrix;
-  delete w.OrvaneEditor;
-  delete w.ChangeDirectory;
-  delete w.BiogeographyOpts;
-  delete w.Biogeography;
-  delete w.AddSpeciesDialog;
-  delete w.AbundanceLevelsOpts;
-  delete w.RegressionOpts;
-  delete w.Orvane;
-  TheAdapters() = Adapters{};
-  w = AppWindows{};
+  delete Orvane;
+  delete TessalyAbout;
+  delete WendleAbout;
+  delete WendleForm;
+  delete SpatialPatternOpts;
+  delete SpatialPattern;
+  delete BlkMRegFrm;
+  delete DensityDep;
+  delete DensityOpts;
+  delete DictionaryFrm;
+  delete PlotXYFrm;
+  delete BlankFrm;
+  delete OptionsFrm;
+  delete DensityDependenceOpts;
+  delete StepFwdFrm;
+  delete OutputFrm;
+  delete MerrowMainFrm;
+  delete RegressionShell;
+  delete Progress;
+  delete OrvaneRedoMatrix;
+  delete OrvaneEditor;
+  delete ChangeDirectory;
+  delete BiogeographyOpts;
+  delete Biogeography;
+  delete AddSpeciesDialog;
+  delete AbundanceLevelsOpts;
+  delete RegressionOpts;
+  delete Help;
 }
 
 } // namespace tessaly::gui

@@ -7,24 +7,18 @@
 #include "core/workspace/BatchFiles.h"
 #include "core/workspace/MatrixEditing.h"
 #include "core/workspace/WorkspaceCommands.h"
-#include "gui/stats/StatsMenu.h"
 #include "gui/toolkit/FileDialogs.h"
-#include "gui/toolkit/ParallelProgress.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/toolkit/StringGridView.h"
 #include "gui/toolkit/UserDialogs.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
-#include "gui/workspace/OrvaneAbout.h"
+#include "gui/workspace/HelpPages.h"
 #include "gui/workspace/OrvaneAdvancedEditor.h"
 #include "gui/workspace/OrvaneRestructureMatrix.h"
-#include "gui/workspace/ParallelBatchRun.h"
+#include "gui/workspace/RecentFiles.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,15 +26,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -51,34 +40,11 @@ namespace tessaly::gui {
 namespace {
 
 const char* const kTempFileName = "ORVANE_TEMP.$$$";
-const char* const kHelpPage = "MainFrame.htm";
-const char* const kRecentFilesKey = "RecentFiles";
 const char* const kParallelRunsKey = "ParallelRuns";
-constexpr int kRecentFileCount = 8;
 
 std::string CurrentDirectory() {
   std::error_code ec;
   return std::filesystem::current_path(ec).string();
-}
-
-// Opens a page with the desktop's browser. xdg-open is asked directly because it reports
-// through its exit status whether a browser could be started, where the desktop service
-// only tells whether xdg-open itself started. A browser that keeps xdg-open waiting counts
-// as started.
-bool OpenWithDesktop(const QString& path) {
-  const QString opener = QStandardPaths::findExecutable("xdg-open");
-  if (opener.isEmpty())
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  auto* process = new QProcess(qApp);
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  process->start(opener, {path});
-  if (!process->waitForStarted(3000)) {
-    process->deleteLater();
-    return false;
-  }
-  if (!process->waitForFinished(3000))
-    return true; // still running: the browser is up
-  return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
 // The matrix proper: titles not counted.
@@ -88,11 +54,11 @@ QString SizeText(const tessaly::StringGrid& grid) {
 
 } // namespace
 
-TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
+TOrvane::TOrvane(tessaly::Workspace& ws, MainWindowParts parts, QWidget* parent)
+    : QMainWindow(parent), ws_(ws), parts_(std::move(parts)) {
   resize(800, 560);
-  OpenDocument = OpenWithDesktop;
-  ExecutableFolder = QCoreApplication::applicationDirPath();
   CentreDialogsOverParents(this);
+  Help = parts_.help;
 
   MainGrid = new StringGridView(&ws_.MainGrid, this);
   MainGrid->horizontalHeader()->setDefaultSectionSize(92);
@@ -119,8 +85,7 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   runsLayout->addWidget(ParallelRunsEdit);
   runsLayout->addStretch(1);
   listLayout->addLayout(runsLayout);
-  ParallelProgress = new TParallelProgress(this);
-  WorkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath("tessaly-cli");
+  Launcher = new AnalysisLauncher(ws_, *this, parts_.progress, this);
 
   BatchSummaryBox = new QGroupBox("Batch Summary...", this);
   BatchGrid = new StringGridView(&ws_.BatchGrid, BatchSummaryBox);
@@ -141,10 +106,28 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   BatchSummaryBox->hide();
   BatchGrid->hide();
 
+  BuildMenus();
+  BuildStatusBar();
+
+  // The create step.
+  ws_.CurrentFileName = "Untitled.txt";
+  SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
+  MakeNewMatrix();
+  ShowAction("Ready");
+  ws_.HomeDirectory = CurrentDirectory();
+  ws_.BatchIndex = 0;
+  ws_.BatchMode = false;
+  tessaly::BuildBatchSummaryFirstRow(ws_);
+}
+
+void TOrvane::BuildMenus() {
   File1 = menuBar()->addMenu("&File");
   New1 = AddCommand(File1, "&New", "Ctrl+N", [this] { New1Click(); });
   Open1 = AddCommand(File1, "&Open", "Ctrl+O", [this] { Open1Click(); });
   RecentFiles1 = File1->addMenu("Recent files");
+  Recent = new RecentFiles(RecentFiles1, this);
+  connect(Recent, &RecentFiles::Chosen, this,
+          [this](const QString& path) { Guarded([this, path] { OpenRecentFile(path); }); });
   Close1 = AddCommand(File1, "&Close", "", [this] { Close1Click(); });
   Save1 = AddCommand(File1, "&Save", "Ctrl+S", [this] { Save1Click(); });
   SaveAs1 = AddCommand(File1, "Save &As", "", [this] { SaveAs1Click(); });
@@ -160,21 +143,20 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   Exit1 = AddCommand(File1, "E&xit", "Ctrl+X", [this] { Exit1Click(); });
 
   Edit1 = menuBar()->addMenu("&Edit");
-  LockRowTitles1 = new QAction("lock &Row titles", this);
-  LockRowTitles1->setShortcut(QKeySequence("Ctrl+R"));
-  LockRowTitles1->setCheckable(true);
+  const auto lock = [this](const QString& text, const char* shortcut, auto click) {
+    auto* item = new QAction(text, this);
+    item->setShortcut(QKeySequence(shortcut));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this,
+            [this, click](bool ticked) { Guarded([&] { (this->*click)(ticked); }); });
+    Edit1->addAction(item);
+    return item;
+  };
+  LockRowTitles1 = lock("lock &Row titles", "Ctrl+R", &TOrvane::LockRowTitles1Click);
   LockRowTitles1->setStatusTip("Fixed titles do not scroll when the grid scrolls.");
   LockRowTitles1->setToolTip("Fixed titles do not scroll when the grid scrolls.");
-  connect(LockRowTitles1, &QAction::triggered, this,
-          [this](bool ticked) { Guarded([&] { LockRowTitles1Click(ticked); }); });
-  Edit1->addAction(LockRowTitles1);
-  LockColumnTitles1 = new QAction("lock &Column titles", this);
-  LockColumnTitles1->setShortcut(QKeySequence("Ctrl+C"));
-  LockColumnTitles1->setCheckable(true);
+  LockColumnTitles1 = lock("lock &Column titles", "Ctrl+C", &TOrvane::LockColumnTitles1Click);
   LockColumnTitles1->setChecked(true);
-  connect(LockColumnTitles1, &QAction::triggered, this,
-          [this](bool ticked) { Guarded([&] { LockColumnTitles1Click(ticked); }); });
-  Edit1->addAction(LockColumnTitles1);
   Edit1->addSeparator();
   ResizeMatrix1 = AddCommand(Edit1, "Resize &matrix", "Ctrl+M", [this] { ResizeMatrix1Click(); });
   TransposeMatrix1 =
@@ -186,28 +168,61 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
   EditMatrixAsText1->setToolTip("Notepad-style editor for current data set.");
   Edit1->setToolTipsVisible(true);
 
-  Convert1 = new QAction("&Convert", this);
-  connect(Convert1, &QAction::triggered, this, [this] { Guarded([this] { Convert1Click(); }); });
+  Convert1 = Command("&Convert", "", [this] { Convert1Click(); });
   menuBar()->addAction(Convert1);
-  Analyze1 = new QAction("&Analyze", this);
-  connect(Analyze1, &QAction::triggered, this, [this] { Guarded([this] { Analyze1Click(); }); });
-  menuBar()->addAction(Analyze1);
+  BuildAnalysisItems();
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] {
+    if (Help)
+      Help->RunHelp();
+  });
+  About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
+}
+
+void TOrvane::BuildAnalysisItems() {
+  // Each entry's item, where the entry puts it: the menu bar ("&Analyze"), then "&More
+  // analyses" above the statistics package's commands.
+  const auto items = [this](AnalysisMenuPlace place, QMenu* menu) {
+    for (const AnalysisEntry& entry : parts_.analyses) {
+      if (entry.place != place)
+        continue;
+      const AnalysisCommand command = entry.command;
+      QAction* item = Command(entry.menuText, "", [this, command] { Launch(command); });
+      if (menu)
+        menu->addAction(item);
+      else
+        menuBar()->addAction(item);
+      switch (command) {
+      case AnalysisCommand::Biogeography:
+        Analyze1 = item;
+        break;
+      case AnalysisCommand::SpatialPattern:
+        SpatialPattern1 = item;
+        break;
+      case AnalysisCommand::Regression:
+        Regression1 = item;
+        break;
+      case AnalysisCommand::DensityDependence:
+        DensityDependence1 = item;
+        break;
+      case AnalysisCommand::BiogeographyKeepingOptions:
+        break;
+      }
+    }
+  };
+  items(AnalysisMenuPlace::MenuBar, nullptr);
   MoreAnalyses1 = menuBar()->addMenu("&More analyses");
-  SpatialPattern1 =
-      AddCommand(MoreAnalyses1, "&Spatial pattern...", "", [this] { SpatialPattern1Click(); });
-  Regression1 = AddCommand(MoreAnalyses1, "&Regression...", "", [this] { regression1Click(); });
-  DensityDependence1 = AddCommand(MoreAnalyses1, "&Density dependence...", "",
-                                  [this] { DensityDependence1Click(); });
+  items(AnalysisMenuPlace::MoreAnalyses, MoreAnalyses1);
+
   Statistics1 = MoreAnalyses1->addMenu("S&tatistics");
   const auto statistics = [this](StatsCommand command) {
     return [this, command] {
-      MainGrid->CommitEdits();
-      const int added = RunStatsCommand(command, ws_.MainGrid, ws_.CurrentFileName);
+      const int added =
+          RunStatsCommand(parts_.statistics, command, ws_.MainGrid, ws_.CurrentFileName);
       if (added > 0) { // the predictions: new columns the user may save
-        MainGrid->ForgetUndo();
         SetModified(true);
         ShowAction(QString("Added %1 columns of predictions").arg(added));
-        MainGrid->Refresh();
       }
     };
   };
@@ -219,10 +234,9 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
       AddCommand(Statistics1, "&X versus Y plot...", "", statistics(StatsCommand::XYPlot));
   SystemOptions1 =
       AddCommand(Statistics1, "System &options...", "", statistics(StatsCommand::SystemOptions));
-  QMenu* help = menuBar()->addMenu("&Help");
-  HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] { RunHelp(); });
-  About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
+}
 
+void TOrvane::BuildStatusBar() {
   StatusAction = new QLabel(this);
   StatusFile = new QLabel(this);
   StatusSize = new QLabel(this);
@@ -233,27 +247,21 @@ TOrvane::TOrvane(tessaly::Workspace& ws, QWidget* parent) : QMainWindow(parent),
     SetModified(true);
     ShowAction(what);
   });
-  connect(MainGrid->Model(), &QAbstractItemModel::modelReset, this, [this] { UpdateStatus(); });
-  RebuildRecentFilesMenu();
-
-  // The create step.
-  ws_.CurrentFileName = "Untitled.txt";
-  SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
-  MakeNewMatrix();
-  ShowAction("Ready");
-  ws_.HomeDirectory = CurrentDirectory();
-  ws_.BatchIndex = 0;
-  ws_.BatchMode = false;
-  tessaly::BuildBatchSummaryFirstRow(ws_);
-  BatchGrid->Refresh();
+  connect(MainGrid->Model(), &StringGridModel::ShapeChanged, this, [this] { UpdateStatus(); });
 }
 
-QAction* TOrvane::AddCommand(QMenu* menu, const QString& text, const QString& shortcut,
-                             const std::function<void()>& command) {
+QAction* TOrvane::Command(const QString& text, const QString& shortcut,
+                          const std::function<void()>& command) {
   auto* action = new QAction(text, this);
   if (!shortcut.isEmpty())
     action->setShortcut(QKeySequence(shortcut));
   connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+  return action;
+}
+
+QAction* TOrvane::AddCommand(QMenu* menu, const QString& text, const QString& shortcut,
+                             const std::function<void()>& command) {
+  QAction* action = Command(text, shortcut, command);
   if (menu)
     menu->addAction(action);
   else
@@ -262,7 +270,7 @@ QAction* TOrvane::AddCommand(QMenu* menu, const QString& text, const QString& sh
 }
 
 void TOrvane::Guarded(const std::function<void()>& command) {
-  // An unexpected failure of a command is told and the program goes on.
+  MainGrid->CommitEdits();
   try {
     command();
   } catch (const std::exception& e) {
@@ -308,22 +316,18 @@ bool TOrvane::AskToSaveChanges() {
   }
 }
 
-void TOrvane::RefreshGrids() {
-  MainGrid->Refresh();
-  BatchGrid->Refresh();
-}
-
 // ---- File menu --------------------------------------------------------------------------
 
-void TOrvane::MakeNewMatrix() {
-  MainGrid->CommitEdits();
-  tessaly::NewWorkspaceMatrix(ws_);
-  MainGrid->ForgetUndo();
+void TOrvane::TookFile(const std::string& caption) {
   analysedMap_ = false;
   SetModified(false);
-  SetCaption(tessaly::NewFileCaption(ws_.CurrentFileName));
+  SetCaption(caption);
   LockRowColumn();
-  MainGrid->Refresh();
+}
+
+void TOrvane::MakeNewMatrix() {
+  tessaly::NewWorkspaceMatrix(ws_);
+  TookFile(tessaly::NewFileCaption(ws_.CurrentFileName));
 }
 
 void TOrvane::New1Click() {
@@ -337,12 +341,7 @@ void TOrvane::Close1Click() {
   if (!AskToSaveChanges())
     return;
   tessaly::CloseWorkspaceMatrix(ws_);
-  MainGrid->ForgetUndo();
-  analysedMap_ = false;
-  SetModified(false);
-  SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
-  LockRowColumn();
-  MainGrid->Refresh();
+  TookFile(tessaly::FileCaption(ws_.CurrentFileName));
   ShowAction("Closed");
 }
 
@@ -364,16 +363,23 @@ void TOrvane::OpenDataFile(const QString& path) {
   const std::string fileName = ToLocal(path);
   if (tessaly::OpenDataFile(ws_, fileName, messages) == tessaly::OpenResult::Opened) {
     ws_.CurrentFileName = tessaly::FullPath(fileName);
-    MainGrid->ForgetUndo();
-    analysedMap_ = false;
-    SetModified(false);
-    SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
-    LockRowColumn();
-    RememberRecentFile(FromLocal(ws_.CurrentFileName));
+    TookFile(tessaly::FileCaption(ws_.CurrentFileName));
+    Recent->Remember(FromLocal(ws_.CurrentFileName));
     ShowAction("Opened " + FromLocal(tessaly::FileNamePart(ws_.CurrentFileName)));
   }
-  MainGrid->Refresh();
   UpdateStatus();
+}
+
+void TOrvane::OpenRecentFile(const QString& path) {
+  if (!AskToSaveChanges())
+    return;
+  if (!QFileInfo(path).isFile()) {
+    // Gone since: say so and drop it from the list.
+    Dialogs().Message(this, "Error opening file.");
+    Recent->Forget(path);
+    return;
+  }
+  OpenDataFile(path);
 }
 
 bool TOrvane::SaveTo(const std::string& fileName) {
@@ -392,7 +398,6 @@ bool TOrvane::SaveTo(const std::string& fileName) {
 }
 
 void TOrvane::Save1Click() {
-  MainGrid->CommitEdits();
   // A map an analysis put into the grid is never written over a file without the user
   // choosing that file: not over the map it came from, not over the data file open before.
   if (tessaly::SaveNeedsName(ws_.CurrentFileName) || analysedMap_) {
@@ -404,7 +409,6 @@ void TOrvane::Save1Click() {
 }
 
 void TOrvane::SaveAs1Click() {
-  MainGrid->CommitEdits();
   const QString path =
       Dialogs().SaveFile(this, {"Select a file name.", kTextFileFilter, "data.txt", QString()});
   if (!path.isEmpty()) {
@@ -412,58 +416,14 @@ void TOrvane::SaveAs1Click() {
     ws_.CurrentFileName = ToLocal(path);
     if (SaveTo(ws_.CurrentFileName)) {
       analysedMap_ = false; // the grid is now the file chosen
-      RememberRecentFile(FromLocal(tessaly::FullPath(ws_.CurrentFileName)));
+      Recent->Remember(FromLocal(tessaly::FullPath(ws_.CurrentFileName)));
     }
   }
   SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
 }
 
-QStringList TOrvane::RecentFiles() const {
-  return QSettings().value(kRecentFilesKey).toStringList();
-}
-
-void TOrvane::RememberRecentFile(const QString& path) {
-  QStringList files = RecentFiles();
-  files.removeAll(path);
-  files.prepend(path);
-  while (files.size() > kRecentFileCount)
-    files.removeLast();
-  QSettings().setValue(kRecentFilesKey, files);
-  RebuildRecentFilesMenu();
-}
-
-void TOrvane::RebuildRecentFilesMenu() {
-  // The list changes while one of its items is being handled: the old items go later.
-  for (QAction* old : RecentFiles1->actions()) {
-    RecentFiles1->removeAction(old);
-    old->deleteLater();
-  }
-  const QStringList files = RecentFiles();
-  for (int i = 0; i < files.size(); ++i) {
-    const QString path = files[i];
-    QAction* item = RecentFiles1->addAction(QString("&%1 %2").arg(i + 1).arg(path));
-    connect(item, &QAction::triggered, this, [this, path] {
-      Guarded([this, path] {
-        if (!AskToSaveChanges())
-          return;
-        if (!QFileInfo(path).isFile()) {
-          // Gone since: say so and drop it from the list.
-          Dialogs().Message(this, "Error opening file.");
-          QStringList kept = RecentFiles();
-          kept.removeAll(path);
-          QSettings().setValue(kRecentFilesKey, kept);
-          RebuildRecentFilesMenu();
-          return;
-        }
-        OpenDataFile(path);
-      });
-    });
-  }
-  RecentFiles1->setEnabled(!files.isEmpty() && !ws_.BatchMode);
-}
-
 void TOrvane::AboutFile1Click() {
-  TOrvaneRedoMatrix* dialog = Windows().OrvaneRedoMatrix;
+  TOrvaneRedoMatrix* dialog = parts_.resize;
   if (!dialog)
     return;
   dialog->PrepareAbout(FromLocal(ws_.CurrentFileName), ws_.MainGrid.RowCount() - 1,
@@ -482,7 +442,7 @@ void TOrvane::closeEvent(QCloseEvent* event) {
 
 void TOrvane::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (TProgress* progress = Windows().Progress; progress && progress->isVisible())
+  if (TProgress* progress = parts_.progress; progress && progress->isVisible())
     progress->close();
 }
 
@@ -496,41 +456,37 @@ void TOrvane::LockRowColumn() {
   }
   LockRowTitles1->setChecked(true);
   LockColumnTitles1->setChecked(true);
-  grid.FixedCols = 1;
-  grid.FixedRows = 1;
-  MainGrid->Refresh();
+  grid.SetFixedTitles(1, 1);
 }
 
-void TOrvane::ToggleFixedTitles(QAction* item, int& fixed, int count, const char* refusal,
+void TOrvane::ToggleFixedTitles(QAction* item, bool rows, int count, const char* refusal,
                                 bool ticked) {
-  MainGrid->CommitEdits();
+  tessaly::StringGrid& grid = ws_.MainGrid;
   // The action has already changed its tick: `ticked` is the state asked for.
-  if (!ticked) {
-    fixed = 0;
-  } else if (count < 2) {
+  if (ticked && count < 2) {
     item->setChecked(false);
     Dialogs().Error(this, refusal);
-  } else {
-    fixed = 1;
+    return;
   }
-  MainGrid->Refresh();
+  const int fixed = ticked ? 1 : 0;
+  grid.SetFixedTitles(rows ? fixed : grid.FixedRows, rows ? grid.FixedCols : fixed);
 }
 
 void TOrvane::LockRowTitles1Click(bool ticked) {
-  ToggleFixedTitles(LockRowTitles1, ws_.MainGrid.FixedCols, ws_.MainGrid.ColCount(),
+  // The row titles are column 0.
+  ToggleFixedTitles(LockRowTitles1, false, ws_.MainGrid.ColCount(),
                     "Fixed column count must be less than column count", ticked);
 }
 
 void TOrvane::LockColumnTitles1Click(bool ticked) {
-  ToggleFixedTitles(LockColumnTitles1, ws_.MainGrid.FixedRows, ws_.MainGrid.RowCount(),
+  ToggleFixedTitles(LockColumnTitles1, true, ws_.MainGrid.RowCount(),
                     "Fixed row count must be less than row count", ticked);
 }
 
 void TOrvane::ResizeMatrix1Click() {
-  TOrvaneRedoMatrix* dialog = Windows().OrvaneRedoMatrix;
+  TOrvaneRedoMatrix* dialog = parts_.resize;
   if (!dialog)
     return;
-  MainGrid->CommitEdits();
   BusyCursor busy;
   dialog->PrepareResize(FromLocal(ws_.CurrentFileName), ws_.MainGrid.RowCount() - 1,
                         ws_.MainGrid.ColCount() - 1);
@@ -542,28 +498,22 @@ void TOrvane::ResizeMatrix1Click() {
   tessaly::RestructureGrid(ws_.MainGrid, c.oldCols, c.oldRows, c.newRows, c.newCols, messages,
                            tessaly::Rng());
   if (ws_.MainGrid.ColCount() != cols || ws_.MainGrid.RowCount() != rows) {
-    MainGrid->ForgetUndo();
     SetModified(true);
     ShowAction("Resized to " + SizeText(ws_.MainGrid));
   }
-  MainGrid->Refresh();
 }
 
 void TOrvane::TransposeMatrix1Click() {
-  MainGrid->CommitEdits();
   tessaly::TransformMatrix(ws_.MainGrid);
   ws_.MainGridGeoreference = {}; // its rows and columns are no longer the raster's
-  MainGrid->ForgetUndo();
   SetModified(true);
   ShowAction("Transposed");
-  MainGrid->Refresh();
 }
 
 void TOrvane::EditMatrixAsText1Click() {
-  TOrvaneEditor* editor = Windows().OrvaneEditor;
+  TOrvaneEditor* editor = parts_.editor;
   if (!editor)
     return;
-  MainGrid->CommitEdits();
   {
     BusyCursor busy;
     BoxMessages messages(this);
@@ -571,7 +521,6 @@ void TOrvane::EditMatrixAsText1Click() {
       return;
     editor->LoadFromFile(kTempFileName);
   }
-  editor->RunHelp = [this] { RunHelp(); };
   editor->Accepted = false;
   editor->exec();
   if (!editor->Accepted)
@@ -585,11 +534,9 @@ void TOrvane::EditMatrixAsText1Click() {
   if (!copied) {
     Dialogs().Message(this, "Error writing grid.");
   } else {
-    MainGrid->ForgetUndo();
     SetModified(true);
     ShowAction("Edited as text");
   }
-  MainGrid->Refresh();
 }
 
 // ---- Batch ------------------------------------------------------------------------------
@@ -614,10 +561,10 @@ void TOrvane::Batch1Click() {
     MainGrid->hide();
     BatchSummaryBox->show();
     tessaly::ClearBatchGrid(ws_);
-    BatchGrid->Refresh();
     BatchGrid->show();
     for (QAction* item : fileItems)
       item->setEnabled(false);
+    Recent->SetAvailable(false);
     for (QAction* item : Edit1->actions())
       item->setEnabled(false);
     Edit1->menuAction()->setEnabled(false);
@@ -631,13 +578,12 @@ void TOrvane::Batch1Click() {
   BatchSummaryBox->hide();
   BatchGrid->hide();
   tessaly::ClearBatchGrid(ws_);
-  BatchGrid->Refresh();
   BatchGroupBox->hide();
   Memo1->hide();
   File1->removeAction(ChangeDirectory1);
   for (QAction* item : fileItems)
     item->setEnabled(true);
-  RecentFiles1->setEnabled(!RecentFiles().isEmpty());
+  Recent->SetAvailable(true);
   for (QAction* item : Edit1->actions())
     item->setEnabled(true);
   Edit1->menuAction()->setEnabled(true);
@@ -665,14 +611,8 @@ void TOrvane::ShowBatchList() {
   Memo1->setPlainText(lines.join('\n'));
 }
 
-void TOrvane::TakeBatchListFromMemo() {
-  // The user may have edited the list since it was filled; an earlier batch's outputs that
-  // were typed in are left out all the same.
-  tessaly::KeepBatchFiles(ws_, tessaly::TextLines(ToLocal(Memo1->toPlainText())));
-}
-
 void TOrvane::ChangeDirectory1Click() {
-  if (TChangeDirectory* dialog = Windows().ChangeDirectory)
+  if (TChangeDirectory* dialog = parts_.changeDirectory)
     dialog->RunModal();
   ws_.WorkDirectory = CurrentDirectory();
   SetCaption(tessaly::BatchFolderCaption(ws_.WorkDirectory));
@@ -687,283 +627,67 @@ void TOrvane::SelectBatchFiles() {
 }
 
 void TOrvane::LoadBatchFiles() {
-  TakeBatchListFromMemo();
+  TakeBatchList();
   BoxMessages messages(this);
   for (const std::string& name : ws_.BatchList) {
     if (name.empty())
       break;
     ws_.CurrentFileName = tessaly::FullPath(name);
-    if (tessaly::OpenBatchFile(ws_, messages)) {
-      SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
-      LockRowColumn();
-    }
-    MainGrid->ForgetUndo();
-    MainGrid->Refresh();
+    BatchFileLoaded(tessaly::OpenBatchFile(ws_, messages));
   }
 }
 
 // ---- Analyses ---------------------------------------------------------------------------
 
-void TOrvane::RunOnce(AnalysisRunner* runner) {
-  if (!runner)
+AnalysisEntry* TOrvane::Analysis(AnalysisCommand command) {
+  for (AnalysisEntry& entry : parts_.analyses)
+    if (entry.command == command)
+      return &entry;
+  return nullptr;
+}
+
+void TOrvane::Launch(AnalysisCommand command) {
+  if (const AnalysisEntry* entry = Analysis(command))
+    Launcher->Launch(*entry);
+}
+
+std::vector<QWidget*> TOrvane::HeldWidgets() { return {MainGrid, Memo1, ParallelRunsEdit}; }
+
+void TOrvane::TakeBatchList() {
+  // The user may have edited the list since it was filled; an earlier batch's outputs that
+  // were typed in are left out all the same.
+  tessaly::KeepBatchFiles(ws_, tessaly::TextLines(ToLocal(Memo1->toPlainText())));
+}
+
+int TOrvane::ParallelRuns() { return ParallelRunsEdit->value(); }
+
+void TOrvane::BatchFileLoaded(bool loaded) {
+  if (!loaded)
     return;
-  if (TProgress* progress = Windows().Progress) {
-    ProgressRunControl control(*progress, ws_.AbortRequested);
-    runner->Run(control);
-  } else {
-    tessaly::RunControl control(ws_.AbortRequested);
-    runner->Run(control);
-  }
-  RefreshGrids();
+  SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
+  LockRowColumn();
 }
 
-TOrvane::CommandStates TOrvane::HoldCommands() {
-  CommandStates states;
-  for (QAction* action : findChildren<QAction*>()) {
-    states.emplace_back(action, action->isEnabled());
-    action->setEnabled(false);
-  }
-  states.emplace_back(MainGrid, MainGrid->isEnabled());
-  states.emplace_back(Memo1, Memo1->isEnabled());
-  states.emplace_back(ParallelRunsEdit, ParallelRunsEdit->isEnabled());
-  MainGrid->setEnabled(false);
-  Memo1->setEnabled(false);
-  ParallelRunsEdit->setEnabled(false);
-  return states;
-}
+void TOrvane::WorkerTurnTaken() { SetCaption(tessaly::FileCaption(ws_.CurrentFileName)); }
 
-void TOrvane::ReleaseCommands(const CommandStates& states) {
-  for (const auto& [object, enabled] : states) {
-    if (!object)
-      continue;
-    if (auto* action = qobject_cast<QAction*>(object.data()))
-      action->setEnabled(enabled);
-    else if (auto* widget = qobject_cast<QWidget*>(object.data()))
-      widget->setEnabled(enabled);
-  }
-}
-
-bool TOrvane::RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName,
-                                 bool& finished) {
-  const QFileInfo program(WorkerProgram);
-  if (!program.isFile() || !program.isExecutable()) {
-    Dialogs().Message(this, "Parallel runs need tessaly-cli beside the program, and there is "
-                            "none at " +
-                                QDir::toNativeSeparators(WorkerProgram) +
-                                ". The files are analysed one at a time.");
-    return false;
-  }
-  QTemporaryDir scratch(QDir::temp().filePath("tessaly-input-XXXXXX"));
-  const BatchWorker made = scratch.isValid()
-                               ? worker(ToPath(scratch.path()))
-                               : BatchWorker{{{}, "its scratch folder cannot be made"}, {}};
-  const tessaly::BatchWorkerCommand& command = made.command;
-  if (!command.refusal.empty()) {
-    Dialogs().Message(this,
-                      "The files are analysed one at a time: " + FromLocal(command.refusal) + ".");
-    return false;
-  }
-  ParallelBatchSetup setup;
-  setup.program = program.absoluteFilePath();
-  setup.arguments = command.arguments;
-  setup.runs = ParallelRunsEdit->value();
-  setup.modelName = modelName;
-  setup.outputFolder = made.outputFolder;
-  BoxMessages messages(this);
-  finished = RunParallelBatch(ws_, setup, *ParallelProgress, messages, [this] {
+void TOrvane::TookAnalysedMap(bool renamed) {
+  analysedMap_ = true;
+  UpdateStatus();
+  if (renamed) {
     SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
-    BatchGrid->Refresh();
-  });
-  return true;
-}
-
-void TOrvane::EndBatch(bool finished) {
-  // A batch leaves the progress window up from file to file; its end takes it away, so no
-  // Abort button stays live over a batch that is over.
-  if (TProgress* progress = Windows().Progress; progress && progress->isVisible())
-    progress->close();
-  if (ParallelProgress->isVisible())
-    ParallelProgress->close();
-  RefreshGrids();
-  Dialogs().Message(this, FromLocal(tessaly::BatchEndText(ws_, finished)));
-}
-
-void TOrvane::RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
-                                 AfterSingleRun after, const BatchWorkerFactory& worker,
-                                 const QString& modelName) {
-  MainGrid->CommitEdits();
-  tessaly::ClearBatchGrid(ws_);
-  BatchGrid->Refresh();
-  ws_.BatchIndex = 0;
-  ws_.AbortRequested = false;
-  ws_.RunRequested = false;
-  ws_.KeepRunning = false;
-  if (!options)
-    return;
-  // What the grid held, to tell afterwards whether the analysis changed it (the range-map
-  // analyses write their area map into it). Taking a map is no edit: the modified mark stays
-  // as it was, and only Save learns that the grid is no longer its file.
-  const tessaly::StringGrid before = ws_.BatchMode ? tessaly::StringGrid() : ws_.MainGrid;
-  const std::string fileBefore = ws_.CurrentFileName;
-  struct MarkChanges {
-    TOrvane* window;
-    const tessaly::StringGrid& before;
-    const std::string& fileBefore;
-    ~MarkChanges() {
-      tessaly::Workspace& ws = window->ws_;
-      if (ws.BatchMode)
-        return;
-      const bool renamed = ws.CurrentFileName != fileBefore;
-      if (renamed || !(ws.MainGrid == before)) {
-        window->MainGrid->ForgetUndo();
-        window->analysedMap_ = true;
-        window->UpdateStatus();
-      }
-      if (renamed) {
-        window->SetCaption(tessaly::FileCaption(ws.CurrentFileName));
-        window->ShowAction("The grid now holds the area map " +
-                           FromLocal(tessaly::FileNamePart(ws.CurrentFileName)));
-      }
-    }
-  } markChanges{this, before, fileBefore};
-  hide();
-  options->ExecModal();
-  show();
-  // The dialog stored its settings in its session; Run also starts the batch loop.
-  if (ws_.RunRequested)
-    ws_.KeepRunning = true;
-  // A run lets events through; the commands wait until it ends, so that no file is opened,
-  // no grid resized and no second run started under the running one.
-  const CommandStates held = HoldCommands();
-  struct Release {
-    TOrvane* window;
-    const CommandStates& states;
-    ~Release() { window->ReleaseCommands(states); }
-  } release{this, held};
-  if (ws_.KeepRunning && !ws_.BatchMode) {
-    RunOnce(runner);
-    if (after == AfterSingleRun::ShowOptionsAgain)
-      options->ShowModeless();
-    return;
+    ShowAction("The grid now holds the area map " +
+               FromLocal(tessaly::FileNamePart(ws_.CurrentFileName)));
   }
-  TakeBatchListFromMemo();
-  const bool batch = ws_.KeepRunning;
-  bool finished = false;
-  if (ws_.KeepRunning && worker && ParallelRunsEdit->value() > 1 &&
-      RunBatchInParallel(worker, modelName, finished)) {
-    EndBatch(finished);
-    show();
-    return;
-  }
-  BoxMessages messages(this);
-  finished = tessaly::RunBatchLoop(
-      ws_, messages, [&] { RunOnce(runner); },
-      [&](bool loaded) {
-        if (loaded) {
-          SetCaption(tessaly::FileCaption(ws_.CurrentFileName));
-          LockRowColumn();
-        }
-        MainGrid->Refresh();
-      });
-  if (batch)
-    EndBatch(finished);
-  RefreshGrids();
-  show();
-}
-
-void TOrvane::Analyze1Click() {
-  AppWindows& w = Windows();
-  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::Nothing,
-                     w.BiogeographyWorker, "Biogeography");
-}
-
-void TOrvane::N8Biogeography1Click() {
-  AppWindows& w = Windows();
-  RunAnalysisCommand(w.BiogeographyOptions, w.BiogeographyRunner, AfterSingleRun::ShowOptionsAgain,
-                     w.BiogeographyWorker, "Biogeography");
-}
-
-void TOrvane::SpatialPattern1Click() {
-  AppWindows& w = Windows();
-  RunAnalysisCommand(w.SpatialOptions, w.SpatialRunner, AfterSingleRun::Nothing, w.SpatialWorker,
-                     "Spatial pattern");
-}
-
-void TOrvane::regression1Click() {
-  AppWindows& w = Windows();
-  RunAnalysisCommand(w.RegressionOptions, w.RegressionRunner, AfterSingleRun::Nothing,
-                     w.RegressionWorker, "Regression");
-}
-
-void TOrvane::DensityDependence1Click() {
-  AppWindows& w = Windows();
-  RunAnalysisCommand(w.DensityOptions, w.DensityRunner, AfterSingleRun::Nothing);
 }
 
 void TOrvane::Convert1Click() {
-  if (QDialog* convert = Windows().ConvertDialog)
+  if (QDialog* convert = parts_.convert)
     convert->exec();
 }
 
 void TOrvane::About1Click() {
-  if (TTessalyAbout* about = Windows().TessalyAbout)
+  if (QDialog* about = parts_.about)
     about->exec();
-}
-
-// ---- Help -------------------------------------------------------------------------------
-
-QStringList TOrvane::HelpFolders() const {
-  QStringList folders;
-  if (!ExecutableFolder.isEmpty())
-    folders << ExecutableFolder;
-#ifdef TESSALY_DATA_DIR
-  folders << QStringLiteral(TESSALY_DATA_DIR);
-#endif
-  folders << FromLocal(ws_.HomeDirectory);
-  return folders;
-}
-
-void TOrvane::RunHelp() {
-  // The page is looked for by full path, so neither the current directory nor the folder the
-  // program was started in matters. It is only ever opened as a document, never run.
-  QString page;
-  for (const QString& folder : HelpFolders()) {
-    const QFileInfo info(QDir(folder).absoluteFilePath(kHelpPage));
-    if (info.isFile()) {
-      page = info.absoluteFilePath();
-      break;
-    }
-  }
-  if (page.isEmpty()) {
-    Dialogs().Error(this, QString("Could not execute ") + kHelpPage);
-    return;
-  }
-  if (OpenDocument && OpenDocument(page))
-    return;
-  ShowHelpWindow(page);
-}
-
-void TOrvane::ShowHelpWindow(const QString& page) {
-  QFile file(page);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Dialogs().Error(this, QString("Could not execute ") + kHelpPage);
-    return;
-  }
-  if (!HelpWindow) {
-    HelpWindow = new QDialog(this);
-    HelpWindow->setWindowTitle("Tessaly help");
-    HelpWindow->resize(720, 600);
-    HelpBrowser = new QTextBrowser(HelpWindow);
-    HelpBrowser->setOpenExternalLinks(false);
-    auto* layout = new QVBoxLayout(HelpWindow);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(HelpBrowser);
-  }
-  file.close();
-  HelpBrowser->setSource(QUrl::fromLocalFile(page));
-  HelpWindow->show();
-  HelpWindow->raise();
-  HelpWindow->activateWindow();
 }
 
 } // namespace tessaly::gui

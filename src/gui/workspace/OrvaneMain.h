@@ -1,15 +1,17 @@
 #pragma once
-// The main window: the current data matrix in an editable grid, the file it came from, the
-// menu of file, editing, batch and analysis commands, and the run state analyses share.
-#include "core/workspace/BatchWorkers.h"
+// The main window: the current data matrix in an editable grid, the file it came from, and
+// the menu of file, editing, batch and analysis commands. It only shows and edits: the grid
+// is the workspace's core grid (the view follows it), the analyses come from the list of
+// analysis entries and run through the AnalysisLauncher, the help pages and the recent files
+// are pieces of their own, and every window it opens is given to it at start-up.
 #include "core/workspace/Workspace.h"
-#include "gui/workspace/AppWindows.h"
+#include "gui/stats/StatsMenu.h"
+#include "gui/workspace/AnalysisEntry.h"
+#include "gui/workspace/AnalysisLauncher.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 class QAction;
@@ -19,20 +21,37 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
-class QTextBrowser;
 
 namespace tessaly::gui {
 
+class HelpPages;
+class RecentFiles;
 class StringGridView;
-class TParallelProgress;
+class TChangeDirectory;
+class TOrvaneEditor;
+class TOrvaneRedoMatrix;
+class TProgress;
 
-class TOrvane : public QMainWindow {
+// The windows and pieces the main window works with, made before it (AppWindows). A null
+// window's command does nothing.
+struct MainWindowParts {
+  HelpPages* help = nullptr; // "&Help Topics" and every Help button
+  TProgress* progress = nullptr;
+  TOrvaneEditor* editor = nullptr;             // "&Edit matrix as text"
+  TOrvaneRedoMatrix* resize = nullptr;         // "Resize &matrix", "Abou&t file"
+  TChangeDirectory* changeDirectory = nullptr; // "Change &Directory"
+  QDialog* convert = nullptr;                  // "&Convert"
+  QDialog* about = nullptr;                    // "&About"
+  StatsWindows statistics;                     // "S&tatistics"
+  // The analysis commands, in menu order.
+  std::vector<AnalysisEntry> analyses;
+};
+
+class TOrvane : public QMainWindow, private AnalysisHost {
   Q_OBJECT
 public:
-  // The workspace must outlive the window.
-  explicit TOrvane(tessaly::Workspace& ws, QWidget* parent = nullptr);
-
-  tessaly::Workspace& State() { return ws_; }
+  // The workspace and the parts must outlive the window.
+  TOrvane(tessaly::Workspace& ws, MainWindowParts parts, QWidget* parent = nullptr);
 
   StringGridView* MainGrid;
   QGroupBox* BatchGroupBox;
@@ -40,11 +59,6 @@ public:
   // "Parallel runs:": how many files of a batch are analysed at a time, each by a worker
   // process (1: one after another in this process). Kept between sessions.
   QSpinBox* ParallelRunsEdit;
-  // The progress window of a batch analysed in parallel.
-  TParallelProgress* ParallelProgress;
-  // The command-line program the workers run: tessaly-cli beside this program; tests
-  // point it at the one built.
-  QString WorkerProgram;
   QGroupBox* BatchSummaryBox;
   StringGridView* BatchGrid;
 
@@ -68,32 +82,27 @@ public:
   QAction* TransposeMatrix1;
   QAction* EditMatrixAsText1;
   QAction* Convert1;
-  QAction* Analyze1;
-  QAction* HelpTopics1;
-  QAction* About1;
-  QAction* SpatialPattern1;
-  QAction* Regression1;
+  // The analysis entries' items.
+  QAction* Analyze1 = nullptr;
+  QAction* SpatialPattern1 = nullptr;
+  QAction* Regression1 = nullptr;
+  QAction* DensityDependence1 = nullptr;
   QMenu* Statistics1;
   QAction* BlockEntryRegression1;
   QAction* ForwardStepwiseRegression1;
   QAction* XVersusYPlot1;
   QAction* SystemOptions1;
-  QAction* DensityDependence1;
+  QAction* HelpTopics1;
+  QAction* About1;
 
   // The status bar: the current file, the matrix size, and the last thing done.
   QLabel* StatusAction;
   QLabel* StatusFile;
   QLabel* StatusSize;
 
-  // The help page shown inside the program when no browser can be started.
-  QDialog* HelpWindow = nullptr;
-  QTextBrowser* HelpBrowser = nullptr;
-
-  // Opens a local document with the desktop's handler; false when none could be started.
-  // Tests replace it.
-  std::function<bool(const QString& path)> OpenDocument;
-  // The program's own folder, the first place the help page is looked for; tests replace it.
-  QString ExecutableFolder;
+  HelpPages* Help;
+  RecentFiles* Recent;
+  AnalysisLauncher* Launcher;
 
   // The caption as the program words it; the window title adds the modified mark to it.
   QString Caption() const { return caption_; }
@@ -109,14 +118,8 @@ public:
   // When the grid is modified, asks "Save changes to NAME?": Yes saves (and goes on only if
   // the save succeeded), No goes on without saving, Cancel stops. True: go on.
   bool AskToSaveChanges();
-  // The folders searched for the help page, in order: beside the program, the installed
-  // data folder, the start-up folder.
-  QStringList HelpFolders() const;
   // Opens a data file as Open does after its dialog (the recent-files menu uses it).
   void OpenDataFile(const QString& path);
-  QStringList RecentFiles() const;
-  // Fills the recent-files menu from the stored list.
-  void RebuildRecentFilesMenu();
 
   // File menu.
   void New1Click();
@@ -136,15 +139,13 @@ public:
   void EditMatrixAsText1Click();
   // The other commands.
   void Convert1Click();
-  void Analyze1Click();
-  void N8Biogeography1Click();
-  void SpatialPattern1Click();
-  void regression1Click();
-  void DensityDependence1Click();
   void About1Click();
+  // An analysis command of the entries (the menu's items and the one without an item).
+  void Launch(AnalysisCommand command);
+  // The entry of `command` (tests give it other windows); null when the list has none.
+  AnalysisEntry* Analysis(AnalysisCommand command);
 
   // Shared with the other windows.
-  void RunHelp();
   void LockRowColumn();
   // Lists the current directory's ".txt" files into the batch file list, without the files an
   // earlier batch wrote (the status bar names them); the folder becomes the batch folder.
@@ -155,54 +156,48 @@ public:
   // dialog into the file list, and load every listed file in turn without analysing it.
   void SelectBatchFiles();
   void LoadBatchFiles();
-  // Brings the grids on screen up to date after core code changed the workspace.
-  void RefreshGrids();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
 private:
+  void BuildMenus();
+  void BuildAnalysisItems();
+  void BuildStatusBar();
+  // A command's action; AddCommand also puts it into `menu` (none: an action of the window,
+  // reached by its shortcut).
+  QAction* Command(const QString& text, const QString& shortcut,
+                   const std::function<void()>& command);
   QAction* AddCommand(QMenu* menu, const QString& text, const QString& shortcut,
                       const std::function<void()>& command);
+  // Every command: the cell being typed is taken first, so that the command reads what the
+  // user sees; an unexpected failure is told and the program goes on.
   void Guarded(const std::function<void()>& command);
   // Fixes (one) or frees a title row or column; a grid without a row or column beyond the
   // titles refuses.
-  void ToggleFixedTitles(QAction* item, int& fixed, int count, const char* refusal, bool ticked);
+  void ToggleFixedTitles(QAction* item, bool rows, int count, const char* refusal, bool ticked);
   void SetCaption(const std::string& caption);
   void UpdateStatus();
   // New without the save question (start-up and leaving batch mode).
   void MakeNewMatrix();
+  // The grid now is the file named CurrentFileName (opened, new, closed): not modified.
+  void TookFile(const std::string& caption);
   bool SaveTo(const std::string& fileName);
-  void RememberRecentFile(const QString& path);
-  void ShowHelpWindow(const QString& page);
-  void TakeBatchListFromMemo();
+  void OpenRecentFile(const QString& path);
   void ShowBatchList();
-  // What a single run (outside batch mode) leaves on screen besides its results.
-  enum class AfterSingleRun { Nothing, ShowOptionsAgain };
-  // The options dialog, then one run or the batch loop over the file list; `worker` (for the
-  // analyses whose batches can be analysed apart) makes the batch's worker command line.
-  void RunAnalysisCommand(AnalysisOptionsDialog* options, AnalysisRunner* runner,
-                          AfterSingleRun after, const BatchWorkerFactory& worker = {},
-                          const QString& modelName = {});
-  // The batch by ParallelRunsEdit's number of workers. False, with the reason shown, when
-  // it cannot be run so (no tessaly-cli, input the workers cannot be given): the caller then
-  // runs the files one at a time.
-  // `finished`: the list was done to its end.
-  bool RunBatchInParallel(const BatchWorkerFactory& worker, const QString& modelName,
-                          bool& finished);
-  // The end of every desktop batch, however it ended: both progress windows closed and one
-  // message of how many files were analysed and where "BatchSummary.txt" is.
-  void EndBatch(bool finished);
-  void RunOnce(AnalysisRunner* runner);
-  // Disables every command (and the grid and file list) while a run goes on; the states
-  // before are given back afterwards. Guarded pointers: an action may be deleted during the
-  // run (the recent-files items are replaced later, when events are let through).
-  using CommandStates = std::vector<std::pair<QPointer<QObject>, bool>>;
-  CommandStates HoldCommands();
-  void ReleaseCommands(const CommandStates& states);
+
+  // AnalysisHost.
+  QWidget* Window() override { return this; }
+  std::vector<QWidget*> HeldWidgets() override;
+  void TakeBatchList() override;
+  int ParallelRuns() override;
+  void BatchFileLoaded(bool loaded) override;
+  void WorkerTurnTaken() override;
+  void TookAnalysedMap(bool renamed) override;
 
   tessaly::Workspace& ws_;
+  MainWindowParts parts_;
   QString caption_;
   bool modified_ = false;
   bool analysedMap_ = false;

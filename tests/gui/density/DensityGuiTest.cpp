@@ -35,13 +35,12 @@ protected:
   void LoadExample() {
     tessaly::CollectedMessages messages;
     ASSERT_TRUE(tessaly::LoadInput(sessions.density, kExample, messages));
-    main->RefreshGrids();
   }
 };
 
 TEST_F(DensityWindowsTest, OptionsDialogListsColumnsAndRemembersTheChoice) {
   LoadExample();
-  TDensityOpts* options = Windows().DensityOpts;
+  TDensityOpts* options = app->DensityOpts;
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->windowTitle(), "Orvane -- Density Dependence Options");
   WhenModal([&](QWidget*) {
@@ -82,7 +81,7 @@ TEST_F(DensityWindowsTest, OptionsDialogListsColumnsAndRemembersTheChoice) {
 
 TEST_F(DensityWindowsTest, EnterInTheSeedFieldRunsAndEscapeCancels) {
   LoadExample();
-  TDensityOpts* options = Windows().DensityOpts;
+  TDensityOpts* options = app->DensityOpts;
   QTimer::singleShot(0, options, [&] {
     options->CancelButton->setFocus();
     options->RandomSeedEdit->setFocus();
@@ -105,8 +104,8 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
       underMoreAnalyses = menu->menu()->actions().contains(item);
   EXPECT_TRUE(underMoreAnalyses);
 
-  TDensityOpts* options = Windows().DensityOpts;
-  TDensityDep* results = Windows().DensityDep;
+  TDensityOpts* options = app->DensityOpts;
+  TDensityDep* results = app->DensityDep;
   const QString saved = folder.File("summary.txt");
   dialogs.saveAnswers.push_back(saved);
   QString currentTab, growthObserved, growthLines, slopeLines;
@@ -134,7 +133,7 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
     });
     options->RunButton->click();
   });
-  main->DensityDependence1Click();
+  main->DensityDependence1->trigger();
 
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(results->Results().iterations, 60);
@@ -175,11 +174,10 @@ TEST_F(DensityWindowsTest, ZeroInTheColumnStopsBeforeAnyResults) {
   tessaly::CollectedMessages messages;
   ASSERT_TRUE(
       tessaly::LoadInput(sessions.density, folder.File("zero.txt").toStdString(), messages));
-  main->RefreshGrids();
-  WhenModal([&](QWidget*) { Windows().DensityOpts->RunButton->click(); });
-  main->DensityDependence1Click();
+  WhenModal([&](QWidget*) { app->DensityOpts->RunButton->click(); });
+  main->DensityDependence1->trigger();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Zero or missing value in column!"});
-  EXPECT_FALSE(Windows().DensityDep->isVisible());
+  EXPECT_FALSE(app->DensityDep->isVisible());
 }
 
 TEST_F(DensityWindowsTest, BatchModeIsRefused) {
@@ -194,15 +192,15 @@ TEST_F(DensityWindowsTest, BatchModeIsRefused) {
   main->Batch1Click();
   main->Memo1->setPlainText("a.txt\nb.txt");
   WhenModal([&](QWidget*) {
-    Windows().DensityOpts->IterationsEdit->setText("5");
-    Windows().DensityOpts->RunButton->click();
+    app->DensityOpts->IterationsEdit->setText("5");
+    app->DensityOpts->RunButton->click();
   });
-  main->DensityDependence1Click();
+  main->DensityDependence1->trigger();
   EXPECT_EQ(dialogs.Texts(),
             (QStringList{"a.txt: Batch processing error.",
                          "Batch stopped: 0 files analysed. No batch summary was written."}));
   EXPECT_TRUE(ws.AbortRequested);
-  EXPECT_FALSE(Windows().DensityDep->isVisible());
+  EXPECT_FALSE(app->DensityDep->isVisible());
 }
 
 // The "Sim" files go to the analysed file's folder, wherever the program was started.
@@ -213,17 +211,16 @@ TEST_F(DensityWindowsTest, SavedSimulatedSeriesGoBesideTheDataFile) {
   tessaly::CollectedMessages messages;
   ASSERT_TRUE(
       tessaly::LoadInput(sessions.density, folder.File("pairs.txt").toStdString(), messages));
-  main->RefreshGrids();
   WhenModal([&](QWidget*) {
-    TDensityOpts* options = Windows().DensityOpts;
+    TDensityOpts* options = app->DensityOpts;
     options->IterationsEdit->setText("2");
     options->RandomSeedEdit->setText("5");
     options->SaveMatrixCheckBox->setChecked(true);
-    WhenModal([&](QWidget*) { Windows().DensityDep->CloseButton->click(); });
+    WhenModal([&](QWidget*) { app->DensityDep->CloseButton->click(); });
     options->RunButton->click();
   });
-  main->DensityDependence1Click();
-  EXPECT_EQ(Windows().DensityDep->Results().iterations, 2);
+  main->DensityDependence1->trigger();
+  EXPECT_EQ(app->DensityDep->Results().iterations, 2);
   EXPECT_TRUE(QFile::exists(folder.File("Sim1.txt")));
   EXPECT_TRUE(QFile::exists(folder.File("Sim2.txt")));
   EXPECT_FALSE(QFile::exists(folder.File("Sim3.txt")));

@@ -129,7 +129,8 @@ TEST_F(SpatialWindowsTest, DialogEnablesByChoiceAndResetsToDefaults) {
   EXPECT_EQ(options.ClumpingGroup->ItemIndex(), 1);
   EXPECT_EQ(options.IterationsEdit->text(), "1000 ");
   EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
-  const tessaly::SpatialSettings& s = options.Session().settings;
+  // What Run would store.
+  const tessaly::SpatialSettings s = options.Settings();
   EXPECT_EQ(s.IterationsText, "1000 ");
   EXPECT_EQ(s.Clumping, tessaly::ClumpingPattern::Queen);
   EXPECT_EQ(s.Statistic, tessaly::NearestNeighbor);
@@ -212,8 +213,8 @@ TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesRepor
   EXPECT_EQ(items[1], main->Regression1);
   EXPECT_EQ(main->SpatialPattern1->text(), "&Spatial pattern...");
 
-  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
-  TSpatialPattern* results = Windows().SpatialPattern;
+  TSpatialPatternOpts* options = app->SpatialPatternOpts;
+  TSpatialPattern* results = app->SpatialPattern;
   ASSERT_NE(options, nullptr);
   ASSERT_NE(results, nullptr);
   dialogs.openAnswers.push_back(kExample + "/areamap.txt");
@@ -234,7 +235,7 @@ TEST_F(MainWindowTest, SpatialPatternRunsFromTheMenuAndSavesTheCommandLinesRepor
     });
     options->RunButton->click();
   });
-  main->SpatialPattern1Click();
+  main->SpatialPattern1->trigger();
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(results->LastOutcome(), tessaly::SpatialOutcome::ShowResults);
 
@@ -281,7 +282,7 @@ TEST_F(MainWindowTest, SpatialPatternBatchGoesThroughAFolderOfRangesOrOfMaps) {
     QDir::setCurrent(batchFolder);
     main->Batch1Click();
     ASSERT_TRUE(ws.BatchMode);
-    TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+    TSpatialPatternOpts* options = app->SpatialPatternOpts;
     dialogs.Clear();
     dialogs.openAnswers.push_back(folder.File(c.map));
     if (!c.range.isEmpty())
@@ -298,7 +299,7 @@ TEST_F(MainWindowTest, SpatialPatternBatchGoesThroughAFolderOfRangesOrOfMaps) {
       options->RunButton->click();
       rangeBefore = options->Session().SpeciesRichnessGrid;
     });
-    main->SpatialPattern1Click();
+    main->SpatialPattern1->trigger();
     ASSERT_EQ(ws.BatchGrid.RowCount(), c.files.size() + 1);
     for (int i = 0; i < c.files.size(); ++i) {
       EXPECT_EQ(ws.BatchGrid.Cell(0, i + 1), c.files[i].toStdString());
@@ -310,8 +311,8 @@ TEST_F(MainWindowTest, SpatialPatternBatchGoesThroughAFolderOfRangesOrOfMaps) {
       EXPECT_EQ(report[1], "Data file = " + (c.batchFiles ? batchFolder + "/" + c.files[i]
                                                           : folder.File(c.range)));
     }
-    EXPECT_FALSE(Windows().SpatialPattern->isVisible());
-    EXPECT_FALSE(Windows().Progress->isVisible());
+    EXPECT_FALSE(app->SpatialPattern->isVisible());
+    EXPECT_FALSE(app->Progress->isVisible());
     EXPECT_EQ(dialogs.Texts(),
               QStringList{QString("Batch finished: %1 files analysed. The batch summary is in %2.")
                               .arg(c.files.size())

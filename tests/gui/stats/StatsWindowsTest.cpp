@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(StatsWindows, OutputWindowSavesReopensAndPrints) {
-  TOutputFrm& out = *Windows().OutputFrm;
+  TOutputFrm& out = *app->OutputFrm;
   EXPECT_EQ(out.windowTitle(), "Output File");
   EXPECT_TRUE(QFontInfo(out.RichEdit->font()).fixedPitch());
   out.Clear();
@@ -121,8 +121,8 @@ TEST_F(StatsWindows, OutputWindowSavesReopensAndPrints) {
 // with "Use", Cancel changes nothing, and the comma changes how reports print, never how the
 // grid's numbers read.
 TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
-  TOptionsFrm& options = *Windows().OptionsFrm;
-  tessaly::StatsPackage& package = Windows().MerrowMainFrm->Package();
+  TOptionsFrm& options = *app->OptionsFrm;
+  tessaly::StatsPackage& package = app->MerrowMainFrm->Package();
   WriteFile(folder.File("Options.txt"), "0\r\n1\r\n1\r\n2\r\n\r\nrecent.txt\r\n");
   package.HomeDirectory = folder.Path().toStdString();
   const std::vector<std::string> withPoint = HeadlessBlockEntry();
@@ -139,7 +139,7 @@ TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
   cancelled(0); // the file says comma, the point is in force
   EXPECT_EQ(tessaly::DecimalSeparator(), '.');
   EXPECT_EQ(package.Options.missingOption, 0);
-  EXPECT_EQ(Windows().MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
+  EXPECT_EQ(app->MerrowMainFrm->ReOpen[0]->text(), "recent.txt");
 
   WhenModal([&](QWidget*) {
     EXPECT_EQ(options.MissingGroup->checkedId(), 1);
@@ -169,9 +169,9 @@ TEST_F(StatsWindows, OptionsShowTheSettingInForceAndOnlyUseChangesIt) {
 }
 
 TEST_F(StatsWindows, DictionaryChecksInsertsAndDeletes) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TDictionaryFrm& dictionary = *Windows().DictionaryFrm;
+  TDictionaryFrm& dictionary = *app->DictionaryFrm;
   dictionary.Prepare();
   EXPECT_EQ(dictionary.DictGrid->model()->rowCount(), 5);
   dictionary.DictGrid->setCurrentIndex(dictionary.DictGrid->model()->index(2, 1));
@@ -205,7 +205,7 @@ TEST_F(StatsWindows, BlockEntryFromTheMenuShowsWhatTheCommandLinePrints) {
     Select(dialog->VarList, {"elevation", "rainfall"});
     dialog->InClick();
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->RunButton->click();
@@ -216,8 +216,8 @@ TEST_F(StatsWindows, BlockEntryFromTheMenuShowsWhatTheCommandLinePrints) {
 }
 
 TEST_F(StatsWindows, PreciseFitChosenInTheOptionsFitsTheRegressionDialogs) {
-  TOptionsFrm& options = *Windows().OptionsFrm;
-  Windows().MerrowMainFrm->Package().HomeDirectory = folder.Path().toStdString();
+  TOptionsFrm& options = *app->OptionsFrm;
+  app->MerrowMainFrm->Package().HomeDirectory = folder.Path().toStdString();
   options.InitOptions();
   EXPECT_FALSE(options.PreciseFitCheckBox->isChecked());
   options.PreciseFitCheckBox->setChecked(true);
@@ -232,7 +232,7 @@ TEST_F(StatsWindows, PreciseFitChosenInTheOptionsFitsTheRegressionDialogs) {
     Select(dialog->VarList, {"area", "elevation"});
     dialog->InClick();
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->RunButton->click();
@@ -252,13 +252,13 @@ TEST_F(StatsWindows, PreciseFitChosenInTheOptionsFitsTheRegressionDialogs) {
   WriteFile(folder.File("Options.txt"), "0\r\n0\r\n0\r\n0\r\n\r\n");
   options.InitOptions();
   EXPECT_TRUE(options.PreciseFitCheckBox->isChecked());
-  EXPECT_TRUE(Windows().MerrowMainFrm->Package().Options.preciseFit);
+  EXPECT_TRUE(app->MerrowMainFrm->Package().Options.preciseFit);
 }
 
 TEST_F(StatsWindows, BlockEntryListMessages) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TBlkMRegFrm& dialog = *Windows().BlkMRegFrm;
+  TBlkMRegFrm& dialog = *app->BlkMRegFrm;
   dialog.ResetClick();
   dialog.VarList->clearSelection();
   dialog.DepInClick();
@@ -277,7 +277,7 @@ TEST_F(StatsWindows, BlockEntryListMessages) {
 // Both regression dialogs: the dependent's "<-" puts it back at the end of the available
 // list and only the button that can act next stays enabled.
 TEST_F(StatsWindows, DependentVariableGoesBackToTheAvailableList) {
-  Windows().MerrowMainFrm->LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
+  app->MerrowMainFrm->LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
   const auto check = [](auto& dialog, QListWidget* source) {
     dialog.ResetClick();
     if (source != dialog.VarList)
@@ -294,14 +294,18 @@ TEST_F(StatsWindows, DependentVariableGoesBackToTheAvailableList) {
     EXPECT_TRUE(dialog.DepInBtn->isEnabled());
     EXPECT_FALSE(dialog.DepOutBtn->isEnabled());
   };
-  check(*Windows().BlkMRegFrm, Windows().BlkMRegFrm->VarList);
-  check(*Windows().StepFwdFrm, Windows().StepFwdFrm->ListBox1);
+  check(*app->BlkMRegFrm, app->BlkMRegFrm->VarList);
+  check(*app->StepFwdFrm, app->StepFwdFrm->ListBox1);
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }
 
 TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   QAction* item = StatisticsItem("&Forward stepwise regression...");
   ASSERT_NE(item, nullptr);
+  // A typed edit the undo would take back (a row label, which the procedure does not read).
+  QAbstractItemModel& model = *main->MainGrid->model();
+  ASSERT_TRUE(model.setData(model.index(1, 0), "first", Qt::EditRole));
+  ASSERT_TRUE(main->MainGrid->UndoAction->isEnabled());
   std::vector<std::string> shown;
   WhenModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<TStepFwdFrm*>(modal);
@@ -312,7 +316,7 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
     EXPECT_EQ(dialog->DepVar->text(), "richness");
     dialog->PredictChkBox->setChecked(true);
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->OKButton->click();
@@ -326,7 +330,7 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   RunControl control(abort);
   CollectedMessages messages;
   EXPECT_EQ(shown, RunStepwise(session, control, messages).lines);
-  const StatsPackage& package = Windows().MerrowMainFrm->Package();
+  const StatsPackage& package = app->MerrowMainFrm->Package();
   EXPECT_EQ(package.GridVariableCount, 11);
   EXPECT_EQ(package.DataGrid.Cell(5, 0), "Pred.z");
   EXPECT_EQ(package.DataGrid.Cell(7, 1), session.package.DataGrid.Cell(7, 1));
@@ -343,6 +347,9 @@ TEST_F(StatsWindows, StepwiseFromTheMenuWritesPredictionsToTheGrid) {
   EXPECT_TRUE(main->Modified());
   EXPECT_TRUE(main->isWindowModified());
   EXPECT_EQ(main->MainGrid->model()->columnCount(), 12);
+  // The view follows the grid by itself, and its undo no longer applies to the grid it shows.
+  EXPECT_EQ(model.data(model.index(3, 6)).toString().toStdString(), Cell(6, 3));
+  EXPECT_FALSE(main->MainGrid->UndoAction->isEnabled());
 }
 
 // Without the predictions box nothing reaches the main grid and nothing is marked.
@@ -375,7 +382,7 @@ TEST_F(StatsWindows, StepwiseShowsTheReportBeforeSayingAVariableHasNoVariability
     dialog->DepInClick();
     WhenModal([&](QWidget* output) {
       boxesWhileTheReportShowed = static_cast<std::size_t>(dialogs.Texts().size());
-      report = Windows().OutputFrm->Lines();
+      report = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->OKButton->click();
@@ -425,14 +432,14 @@ TEST_F(StatsWindows, EightBitNamesRoundTripThroughTheDialogs) {
     dialog->DepInClick();
     EXPECT_EQ(dialog->DepVar->text(), shown);
     WhenModal([&](QWidget* output) {
-      shownReport = Windows().OutputFrm->Lines();
+      shownReport = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->OKButton->click();
   });
   StatisticsItem("&Forward stepwise regression...")->trigger();
-  EXPECT_EQ(Windows().MerrowMainFrm->Session().stepwise.dependent, hoehe);
-  EXPECT_EQ(Windows().MerrowMainFrm->Session().stepwise.variables, (StrDyneVec{flaeche, twin}));
+  EXPECT_EQ(app->MerrowMainFrm->Session().stepwise.dependent, hoehe);
+  EXPECT_EQ(app->MerrowMainFrm->Session().stepwise.variables, (StrDyneVec{flaeche, twin}));
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
   headless.stepwise.dependent = hoehe;
   headless.stepwise.variables = {flaeche, twin};
@@ -468,13 +475,13 @@ TEST_F(StatsWindows, EightBitNamesRoundTripThroughTheDialogs) {
     dialog->VarList->item(0)->setSelected(true);
     dialog->DepInClick();
     WhenModal([&](QWidget* output) {
-      shownReport = Windows().OutputFrm->Lines();
+      shownReport = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->RunButton->click();
   });
   StatisticsItem("&Block entry regression...")->trigger();
-  EXPECT_EQ(Windows().MerrowMainFrm->Session().blockEntry.dependent, twin);
+  EXPECT_EQ(app->MerrowMainFrm->Session().blockEntry.dependent, twin);
   headless.blockEntry.dependent = twin;
   headless.blockEntry.blocks = {{flaeche, hoehe}};
   EXPECT_EQ(shownReport, RunBlockEntry(headless, control, messages).lines);
@@ -490,14 +497,14 @@ TEST_F(StatsWindows, EightBitNamesRoundTripThroughTheDialogs) {
     EXPECT_EQ(dialog->YEdit->text(), shown);
     dialog->DescChk->setChecked(true);
     WhenModal([&](QWidget* output) {
-      shownReport = Windows().OutputFrm->Lines();
+      shownReport = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->ComputeClick();
     dialog->accept();
   });
   StatisticsItem("&X versus Y plot...")->trigger();
-  EXPECT_EQ(Windows().MerrowMainFrm->Session().xyPlot.yName, hoehe);
+  EXPECT_EQ(app->MerrowMainFrm->Session().xyPlot.yName, hoehe);
   EXPECT_NE(std::find_if(shownReport.begin(), shownReport.end(),
                          [&](const std::string& line) {
                            return line.rfind("X = " + flaeche + ", Y = " + hoehe + " from", 0) == 0;
@@ -505,16 +512,16 @@ TEST_F(StatsWindows, EightBitNamesRoundTripThroughTheDialogs) {
             shownReport.end());
 
   // The output window gives an edited line as typed and every other line as it came.
-  TOutputFrm& out = *Windows().OutputFrm;
+  TOutputFrm& out = *app->OutputFrm;
   out.SetLines({"Y = " + hoehe, "note"});
   out.RichEdit->setPlainText(QString::fromUtf8("Y = H\xC3\xB6he\nnote \xC3\xA4"));
   EXPECT_EQ(out.Lines(), (std::vector<std::string>{"Y = " + hoehe, "note \xC3\xA4"}));
 }
 
 TEST_F(StatsWindows, DictionaryKeysMoveAlongARowAndDownArrowAddsAVariable) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TDictionaryFrm& dictionary = *Windows().DictionaryFrm;
+  TDictionaryFrm& dictionary = *app->DictionaryFrm;
   dictionary.Prepare();
   QAbstractItemModel* model = dictionary.DictGrid->model();
   const int rows = model->rowCount();
@@ -556,7 +563,7 @@ TEST_F(StatsWindows, XYPlotFromTheMenuDrawsTheBlankWindow) {
     dialog->DescChk->setChecked(true);
     dialog->ConfChk->setChecked(true);
     WhenModal([&](QWidget* output) {
-      shown = Windows().OutputFrm->Lines();
+      shown = app->OutputFrm->Lines();
       static_cast<QDialog*>(output)->accept();
     });
     dialog->ComputeClick();
@@ -566,7 +573,7 @@ TEST_F(StatsWindows, XYPlotFromTheMenuDrawsTheBlankWindow) {
   ASSERT_GE(shown.size(), 10u);
   EXPECT_EQ(shown[shown.size() - 10], "X versus Y Plot");
   EXPECT_EQ(shown.back(), "Number of good cases = 20");
-  TBlankFrm& blank = *Windows().BlankFrm;
+  TBlankFrm& blank = *app->BlankFrm;
   EXPECT_TRUE(blank.HasPlot());
   EXPECT_EQ(blank.windowTitle(), "X versus Y PLOT Using File: " + folder.File("islands.txt"));
 }
@@ -581,7 +588,7 @@ TEST_F(StatsWindows, PlotPixelsSitAtTheirMappedPositions) {
   XYPlotData data;
   CollectedMessages messages;
   ASSERT_TRUE(ComputeXYPlot(package, settings, data, messages));
-  TBlankFrm& blank = *Windows().BlankFrm;
+  TBlankFrm& blank = *app->BlankFrm;
   blank.resize(544, 375);
   blank.SetPlot(data, settings);
   const QImage image = blank.Picture();
@@ -601,16 +608,16 @@ TEST_F(StatsWindows, PlotPixelsSitAtTheirMappedPositions) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(folder.File("plot.pdf"));
-  Windows().MerrowMainFrm->Session().xyPlot = settings;
-  Windows().PlotXYFrm->PrintPlot(printer, data);
+  app->MerrowMainFrm->Session().xyPlot = settings;
+  app->PlotXYFrm->PrintPlot(printer, data);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_TRUE(ReadFile(folder.File("plot.pdf")).startsWith("%PDF"));
 }
 
 TEST_F(StatsWindows, DensityDialogFitsFromCode) {
-  TMerrowMainFrm& package = *Windows().MerrowMainFrm;
+  TMerrowMainFrm& package = *app->MerrowMainFrm;
   package.LoadFromMainGrid(ws.MainGrid, ws.CurrentFileName);
-  TDensityDependenceOpts& density = *Windows().DensityDependenceOpts;
+  TDensityDependenceOpts& density = *app->DensityDependenceOpts;
   EXPECT_FALSE(density.isVisible());
   density.Procedure().DepVar = "richness";
   density.Procedure().BlockList = {"area", "rainfall"};

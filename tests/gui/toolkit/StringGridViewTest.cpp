@@ -1,15 +1,21 @@
 // The grid's own commands: copy and paste of ranges as tab-separated text, undo of the last
-// edit, and renaming a title while the titles are fixed.
+// edit, and renaming a title while the titles are fixed; and the grid document the view
+// follows.
 #include "../ScriptedDialogs.h"
 
 #include "gui/toolkit/StringGridView.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace tessaly::gui;
 using namespace tessaly::gui::testing;
@@ -24,6 +30,10 @@ tessaly::StringGrid Numbered(int cols, int rows) {
   grid.FixedRows = 1;
   grid.FixedCols = 1;
   return grid;
+}
+
+QString Shown(const StringGridView& view, int col, int row) {
+  return view.Model()->data(view.Model()->index(row, col)).toString();
 }
 
 class GridViewTest : public ::testing::Test {
@@ -129,4 +139,93 @@ TEST_F(GridViewTest, TitlesAreRenamedWhileFixed) {
   view.Model()->SetEditable(false);
   view.RenameTitle(Qt::Horizontal, 1);
   EXPECT_EQ(grid.Cell(1, 0), "10");
+}
+
+// The grid document: whatever changes a core grid, the Qt model says so with the model
+// signals and its views follow; nobody refreshes a grid by hand.
+
+TEST(GridDocument, CoreChangesReachTheViewThroughTheModelSignals) {
+  ScriptedDialogs dialogs;
+  tessaly::StringGrid grid = Numbered(5, 5);
+  StringGridView view(&grid);
+  TitledGridModel* model = view.Model();
+  QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(model, &QAbstractItemModel::columnsRemoved);
+  QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+  // Cells written by core code are sent once the waiting events are handled, as one range.
+  for (int r = 1; r <= 3; ++r)
+    grid.SetCell(2, r, "x" + std::to_string(r));
+  grid.SetCell(4, 2, "y");
+  EXPECT_EQ(changed.count(), 0);
+  QCoreApplication::sendPostedEvents(model);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex(), model->index(1, 2));
+  EXPECT_EQ(changed[0][1].toModelIndex(), model->index(3, 4));
+  EXPECT_EQ(Shown(view, 2, 3), "x3");
+
+  // A title cell is also its header's text.
+  QSignalSpy headers(model, &QAbstractItemModel::headerDataChanged);
+  grid.SetCell(3, 0, "area");
+  QCoreApplication::sendPostedEvents(model);
+  EXPECT_GE(headers.count(), 1);
+  EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "area");
+
+  // Sizes at once: rows added at the end, columns taken from the end, a grid replaced.
+  grid.SetRowCount(7);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 5);
+  EXPECT_EQ(inserted[0][2].toInt(), 6);
+  EXPECT_EQ(model->rowCount(), 7);
+  grid.SetColCount(3);
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(model->columnCount(), 3);
+  grid = Numbered(2, 4);
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_EQ(model->columnCount(), 2);
+  EXPECT_EQ(Shown(view, 1, 3), "13");
+
+  // The fixed titles follow, whether told at once or written while the grid was built.
+  EXPECT_TRUE(view.isRowHidden(0));
+  grid.SetFixedTitles(0, 1);
+  EXPECT_FALSE(view.isRowHidden(0));
+  EXPECT_TRUE(view.isColumnHidden(0));
+  grid.SetCell(1, 1, "z");
+  grid.FixedRows = 1;
+  QCoreApplication::sendPostedEvents(model);
+  EXPECT_TRUE(view.isRowHidden(0));
+  EXPECT_TRUE(dialogs.Texts().isEmpty());
+}
+
+TEST(GridDocument, AModelWhoseGridGoesShowsNothing) {
+  auto grid = std::make_unique<tessaly::StringGrid>(Numbered(3, 3));
+  StringGridModel model(grid.get());
+  EXPECT_EQ(model.rowCount(), 3);
+  grid.reset();
+  EXPECT_EQ(model.Grid(), nullptr);
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(GridDocument, ACellBeingTypedIsTakenBeforeOtherHandsChangeTheGrid) {
+  ScriptedDialogs dialogs;
+  tessaly::StringGrid grid = Numbered(5, 5);
+  StringGridView view(&grid);
+  view.show();
+  view.Model()->setData(view.Model()->index(1, 1), "edited");
+  ASSERT_TRUE(view.UndoAction->isEnabled());
+
+  const QModelIndex cell = view.Model()->index(2, 2);
+  view.setCurrentIndex(cell);
+  view.edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  editor->setText("typed");
+  // Core code grows the grid: the typed text is in the grid first, and the undo, which would
+  // put back cells that other hands changed since, is forgotten.
+  grid.SetRowCount(6);
+  EXPECT_EQ(grid.Cell(2, 2), "typed");
+  EXPECT_EQ(view.indexWidget(cell), nullptr); // the editor is closed
+  EXPECT_FALSE(view.UndoAction->isEnabled());
+  EXPECT_EQ(view.Model()->rowCount(), 6);
 }

@@ -19,8 +19,8 @@ using namespace tessaly::gui::testing;
 
 TEST_F(MainWindowTest, AnalyzeRunsTheBiogeographyFromDialogToReport) {
   const QString hand = QString(TESSALY_SOURCE_DIR) + "/tests/core/rangesim/fixtures/hand";
-  TBiogeographyOpts* options = Windows().BiogeographyOpts;
-  TBiogeography* results = Windows().Biogeography;
+  TBiogeographyOpts* options = app->BiogeographyOpts;
+  TBiogeography* results = app->Biogeography;
   ASSERT_NE(options, nullptr);
   ASSERT_NE(results, nullptr);
   options->ChooseSpeciesFolder = [&] { return hand + "/species"; };
@@ -44,14 +44,14 @@ TEST_F(MainWindowTest, AnalyzeRunsTheBiogeographyFromDialogToReport) {
     });
     options->RunButton->click();
   });
-  main->Analyze1Click();
+  main->Analyze1->trigger();
 
   EXPECT_TRUE(mainHiddenWhileOptionsShown);
   EXPECT_TRUE(main->isVisible());
   // What was typed reached the run through the session.
   EXPECT_EQ(results->Results().Iterations, 3);
   EXPECT_EQ(results->Results().Replications, 2);
-  EXPECT_FALSE(Windows().Progress->isVisible());
+  EXPECT_FALSE(app->Progress->isVisible());
   // The report is the hand-derived one; only its file-name line differs (the main window's
   // file name, not the fixture's).
   std::string bytes;
@@ -80,9 +80,8 @@ TEST_F(MainWindowTest, RegressionCommandRunsFromDialogToReport) {
                 std::string(TESSALY_SOURCE_DIR) + "/examples/regression/islands.txt", bytes),
             tessaly::FileReadStatus::Ok);
   tessaly::ReadGridText(bytes, ws.MainGrid);
-  main->RefreshGrids();
-  TRegressionOpts* options = Windows().RegressionOpts;
-  TRegressionShell* results = Windows().RegressionShell;
+  TRegressionOpts* options = app->RegressionOpts;
+  TRegressionShell* results = app->RegressionShell;
   QString report;
   WhenModal([&](QWidget* modal) {
     ASSERT_EQ(modal, options);
@@ -95,7 +94,7 @@ TEST_F(MainWindowTest, RegressionCommandRunsFromDialogToReport) {
     });
     options->RunButton->click();
   });
-  main->regression1Click();
+  main->Regression1->trigger();
 
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(results->Results().iterations, 50);

@@ -24,10 +24,10 @@ namespace {
 // An options dialog that answers at once with its Run or Cancel button.
 class FakeOptions : public AnalysisOptionsDialog {
 public:
-  explicit FakeOptions(tessaly::Workspace& ws) : ws_(ws) {}
+  FakeOptions(tessaly::Workspace& ws, TOrvane*& main) : ws_(ws), main_(main) {}
   int ExecModal() override {
     ++modalShows;
-    mainVisibleWhileOpen = Windows().Orvane->isVisible();
+    mainVisibleWhileOpen = main_->isVisible();
     ws_.RunRequested = pressRun;
     return pressRun ? 1 : 0;
   }
@@ -40,6 +40,7 @@ public:
 
 private:
   tessaly::Workspace& ws_;
+  TOrvane*& main_;
 };
 
 // An analysis that ends as every analysis does: a summary row, and in batch mode the report
@@ -94,9 +95,13 @@ class AnalysisTest : public MainWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    Windows().BiogeographyOptions = &options;
-    Windows().BiogeographyRunner = &analysis;
-    Windows().Progress->Beep = [this] { ++beeps; };
+    // Both biogeography commands run the fakes.
+    for (AnalysisCommand command :
+         {AnalysisCommand::Biogeography, AnalysisCommand::BiogeographyKeepingOptions}) {
+      main->Analysis(command)->options = &options;
+      main->Analysis(command)->runner = &analysis;
+    }
+    app->Progress->Beep = [this] { ++beeps; };
   }
   void WriteMatrix(const QString& name,
                    const QByteArray& bytes = "c s1 s2\r\nr1 1 0\r\nr2 0 1\r\n") {
@@ -111,7 +116,7 @@ protected:
         .arg(folder.File("BatchSummary.txt"));
   }
 
-  FakeOptions options{ws};
+  FakeOptions options{ws, main};
   FakeAnalysis analysis{ws};
   int beeps = 0;
 };
@@ -121,7 +126,7 @@ protected:
 TEST_F(AnalysisTest, CancelledOptionsRunNothingAndShowTheMainWindow) {
   tessaly::BuildBatchSummaryFile(ws, "old.txt", "1", "2", "3");
   options.pressRun = false;
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(options.modalShows, 1);
   EXPECT_FALSE(options.mainVisibleWhileOpen);
   EXPECT_TRUE(main->isVisible());
@@ -134,19 +139,19 @@ TEST_F(AnalysisTest, RunClearsAnEarlierAbortAndRunsTheCommandsOwnAnalysis) {
   // The settings typed in a dialog go into its session, not through the main window (the
   // core tests follow them to the run).
   ws.AbortRequested = true;
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_FALSE(ws.AbortRequested);
   EXPECT_EQ(analysis.files.size(), 1u);
   EXPECT_EQ(options.modelessShows, 0);
   // The unbound biogeography command shows its options again after a single run.
-  main->N8Biogeography1Click();
+  main->Launch(AnalysisCommand::BiogeographyKeepingOptions);
   EXPECT_EQ(options.modelessShows, 1);
   EXPECT_EQ(analysis.files.size(), 2u);
   // The regression command runs its own analysis.
-  FakeOptions regressionOptions(ws);
+  FakeOptions regressionOptions(ws, main);
   FakeAnalysis regression(ws);
-  Windows().RegressionOptions = &regressionOptions;
-  Windows().RegressionRunner = &regression;
+  main->Analysis(AnalysisCommand::Regression)->options = &regressionOptions;
+  main->Analysis(AnalysisCommand::Regression)->runner = &regression;
   main->Regression1->trigger();
   EXPECT_EQ(regression.files.size(), 1u);
   EXPECT_EQ(analysis.files.size(), 2u);
@@ -170,7 +175,7 @@ TEST_F(AnalysisTest, BatchModeOnListsTheFolderAndOffGivesTheZeroMatrixBack) {
   EXPECT_TRUE(main->Exit1->isEnabled());
   EXPECT_TRUE(main->File1->actions().contains(main->ChangeDirectory1));
 
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   Press(Qt::Key_B);
   EXPECT_FALSE(ws.BatchMode);
   EXPECT_EQ(Caption(), "Tessaly..." + folder.File("Untitled.txt"));
@@ -190,14 +195,14 @@ TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
   WriteMatrix("map3.txt", "c s1\r\nr1 5\r\n");
   main->Batch1Click();
   // An analysis leaves the progress window up from one file to the next.
-  TProgress* progress = Windows().Progress;
+  TProgress* progress = app->Progress;
   bool upDuringTheBatch = true;
   analysis.simulate = [&](tessaly::RunControl& control) {
     upDuringTheBatch = upDuringTheBatch && (analysis.files.size() == 1 || progress->isVisible());
     control.StartProgress("Biogeography", 1, "1 rows; 1 columns; ");
     return true;
   };
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_TRUE(upDuringTheBatch);
   EXPECT_FALSE(progress->isVisible()); // the batch's end closes it
   EXPECT_EQ(analysis.files, (std::vector<std::string>{"map1.txt", "Map2.txt", "map3.txt"}));
@@ -226,7 +231,7 @@ TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
   dialogs.Clear();
   analysis.files.clear();
   main->Memo1->appendPlainText("SummaryMap2.txt"); // typed in: left out all the same
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(analysis.files, (std::vector<std::string>{"map1.txt", "Map2.txt", "map3.txt"}));
   EXPECT_EQ(dialogs.Texts(), QStringList{Finished(3) + "\n" + skipped});
 }
@@ -267,7 +272,7 @@ TEST_F(AnalysisTest, BatchListFaultsEndTheBatchWithTheirMessages) {
     analysis.files.clear();
     dialogs.Clear();
     main->Memo1->setPlainText(c.list);
-    main->Analyze1Click();
+    main->Analyze1->trigger();
     EXPECT_EQ(analysis.files, c.analysed);
     EXPECT_EQ(dialogs.Texts(), c.messages);
     EXPECT_EQ(ws.BatchGrid.RowCount(), static_cast<int>(c.analysed.size()) + 1);
@@ -280,7 +285,7 @@ TEST_F(AnalysisTest, AFailedBatchSummaryStopsTheBatchAfterThatFile) {
   QDir(folder.Path()).mkdir("BatchSummary.txt"); // cannot be written as a file
   main->Batch1Click();
   main->Memo1->setPlainText("a.txt\nb.txt");
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(analysis.files, std::vector<std::string>{"a.txt"});
   EXPECT_EQ(dialogs.Texts(),
             (QStringList{"Error writing file.", "Error saving batch summary...Aborting.",
@@ -291,7 +296,7 @@ TEST_F(AnalysisTest, AFailedBatchSummaryStopsTheBatchAfterThatFile) {
 }
 
 TEST_F(AnalysisTest, AbortFromTheProgressWindowIsSeenAtTheNextStep) {
-  TProgress* progress = Windows().Progress;
+  TProgress* progress = app->Progress;
   int done = 0, doneWhenClicked = -1;
   bool visibleDuringRun = false;
   analysis.simulate = [&](tessaly::RunControl& control) {
@@ -302,7 +307,7 @@ TEST_F(AnalysisTest, AbortFromTheProgressWindowIsSeenAtTheNextStep) {
     });
     return Simulate(control, 1000000, std::chrono::microseconds(200), &done);
   };
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_TRUE(visibleDuringRun);
   EXPECT_TRUE(ws.AbortRequested);
   EXPECT_FALSE(progress->isVisible());
@@ -322,18 +327,18 @@ TEST_F(AnalysisTest, AbortInBatchModeEndsTheBatchWithoutARowForTheFile) {
   main->Batch1Click();
   analysis.simulate = [&](tessaly::RunControl& control) {
     if (analysis.files.size() == 2)
-      QTimer::singleShot(50, [&] { Windows().Progress->InterruptButton->click(); });
+      QTimer::singleShot(50, [&] { app->Progress->InterruptButton->click(); });
     return Simulate(control, analysis.files.size() == 2 ? 1000000 : 5,
                     std::chrono::microseconds(100));
   };
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(analysis.files, (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_EQ(ws.BatchGrid.RowCount(), 2);
   EXPECT_EQ(ws.BatchGrid.Cell(0, 1), "a.txt");
 }
 
 TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
-  TProgress* progress = Windows().Progress;
+  TProgress* progress = app->Progress;
   progress->SoundCheck->setChecked(false);
   QString model, matrix;
   analysis.simulate = [&](tessaly::RunControl& control) {
@@ -347,7 +352,7 @@ TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
     control.SetCaption("Orvane -- simulating...");
     return Simulate(control, 10, std::chrono::microseconds(0));
   };
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(model, "Biogeography");
   EXPECT_EQ(matrix, "5 rows; 5 columns; ");
   EXPECT_EQ(progress->ProgressBar1->value(), 10);
@@ -361,7 +366,7 @@ TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
 }
 
 TEST_F(AnalysisTest, ShowingTheMainWindowClosesTheProgressWindow) {
-  TProgress* progress = Windows().Progress;
+  TProgress* progress = app->Progress;
   main->hide();
   progress->show();
   main->show();
@@ -397,7 +402,7 @@ TEST_F(AnalysisTest, CommandsWaitWhileARunGoesOn) {
     gridDuringRun = main->MainGrid->isEnabled();
     return true;
   };
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_FALSE(newDuringRun);
   EXPECT_FALSE(analyzeDuringRun);
   EXPECT_FALSE(gridDuringRun);
@@ -405,7 +410,7 @@ TEST_F(AnalysisTest, CommandsWaitWhileARunGoesOn) {
   EXPECT_TRUE(main->MainGrid->isEnabled());
   // In batch mode the items batch mode disables stay disabled after the run.
   main->Batch1Click();
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(analysis.files.size(), 2u);
   EXPECT_FALSE(main->Open1->isEnabled());
   EXPECT_FALSE(main->TransposeMatrix1->isEnabled());

@@ -2,8 +2,8 @@
 // test program again under C.UTF-8 and under de_DE.UTF-8 (a comma-decimal language, compiled
 // with localedef into a folder of the test's own): the child runs the regression, the
 // block-entry regression, the density analysis, the biogeography and the spatial pattern from
-// the menus as a user does and saves each report, and the parent compares every report with what tessaly-cli
-// prints for the same file and choices, under the same locale.
+// the menus as a user does and saves each report, and the parent compares every report with what
+// tessaly-cli prints for the same file and choices, under the same locale.
 #include "MainWindowFixture.h"
 #include "gui/density/DensityDependenceMain.h"
 #include "gui/density/DensityOptions.h"
@@ -69,18 +69,18 @@ TEST_F(DesktopInThisLocale, RunsEveryAnalysisAndSavesItsReport) {
   main->OpenDataFile(islands);
   dialogs.saveAnswers.push_back(out + "/regression.txt");
   WhenModal([&](QWidget*) {
-    TRegressionOpts* options = Windows().RegressionOpts;
+    TRegressionOpts* options = app->RegressionOpts;
     options->XvariableCList->setCurrentIndex(1);
     options->YvariableCList->setCurrentIndex(0);
     options->IterationsEdit->setText("300");
     options->RandomSeedEdit->setText("7");
     WhenModal([&](QWidget*) {
-      Windows().RegressionShell->SaveSummaryButton->click();
-      Windows().RegressionShell->close();
+      app->RegressionShell->SaveSummaryButton->click();
+      app->RegressionShell->close();
     });
     options->RunButton->click();
   });
-  main->regression1Click();
+  main->Regression1->trigger();
 
   // The block-entry regression from the statistics menu.
   WhenModal([&](QWidget* modal) {
@@ -95,7 +95,7 @@ TEST_F(DesktopInThisLocale, RunsEveryAnalysisAndSavesItsReport) {
     dialog->InClick();
     WhenModal([&](QWidget* output) {
       QByteArray text;
-      for (const std::string& line : Windows().OutputFrm->Lines())
+      for (const std::string& line : app->OutputFrm->Lines())
         text += QByteArray::fromStdString(line) + "\r\n";
       WriteFile(out + "/block-regression.txt", text);
       static_cast<QDialog*>(output)->accept();
@@ -109,23 +109,23 @@ TEST_F(DesktopInThisLocale, RunsEveryAnalysisAndSavesItsReport) {
   main->OpenDataFile(out + "/series.txt");
   dialogs.saveAnswers.push_back(out + "/density.txt");
   WhenModal([&](QWidget*) {
-    TDensityOpts* options = Windows().DensityOpts;
+    TDensityOpts* options = app->DensityOpts;
     options->XvariableCList->setCurrentIndex(0);
     options->NullButtons->button(1)->click();
     options->AlternativeButtons->button(2)->click();
     options->IterationsEdit->setText("200");
     options->RandomSeedEdit->setText("11");
     WhenModal([&](QWidget*) {
-      Windows().DensityDep->SaveSummaryButton->click();
-      Windows().DensityDep->CloseButton->click();
+      app->DensityDep->SaveSummaryButton->click();
+      app->DensityDep->CloseButton->click();
     });
     options->RunButton->click();
   });
-  main->DensityDependence1Click();
+  main->DensityDependence1->trigger();
 
   // The biogeography on the example island, whose areas have decimals, with draws weighted
   // by area.
-  TBiogeographyOpts* options = Windows().BiogeographyOpts;
+  TBiogeographyOpts* options = app->BiogeographyOpts;
   options->ChooseSpeciesFolder = [] { return kExamples + "/biogeography/species"; };
   dialogs.openAnswers.push_back(kExamples + "/biogeography/areamap.txt");
   dialogs.saveAnswers.push_back(out + "/biogeography.txt");
@@ -138,15 +138,15 @@ TEST_F(DesktopInThisLocale, RunsEveryAnalysisAndSavesItsReport) {
     options->RandomSeedEdit->setText("7");
     options->ExpectedReplications->setText("5");
     WhenModal([&](QWidget*) {
-      Windows().Biogeography->Summary1Click();
-      Windows().Biogeography->close();
+      app->Biogeography->Summary1Click();
+      app->Biogeography->close();
     });
     options->RunButton->click();
   });
-  main->Analyze1Click();
+  main->Analyze1->trigger();
 
   // The spatial pattern on the example island, whose areas have decimals.
-  TSpatialPatternOpts* spatial = Windows().SpatialPatternOpts;
+  TSpatialPatternOpts* spatial = app->SpatialPatternOpts;
   dialogs.openAnswers.push_back(kExamples + "/spatial/areamap.txt");
   dialogs.openAnswers.push_back(kExamples + "/spatial/ranges/coastal.txt");
   dialogs.saveAnswers.push_back(out + "/spatial.txt");
@@ -157,12 +157,12 @@ TEST_F(DesktopInThisLocale, RunsEveryAnalysisAndSavesItsReport) {
     spatial->IterationsEdit->setText("40");
     spatial->RandomSeedEdit->setText("5");
     WhenModal([&](QWidget*) {
-      Windows().SpatialPattern->Summary1Click();
-      Windows().SpatialPattern->close();
+      app->SpatialPattern->Summary1Click();
+      app->SpatialPattern->close();
     });
     spatial->RunButton->click();
   });
-  main->SpatialPattern1Click();
+  main->SpatialPattern1->trigger();
   EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join("|").toStdString();
 }
 

@@ -6,10 +6,14 @@
 #include "core/workspace/Workspace.h"
 #include "gui/toolkit/StringGridView.h"
 #include "gui/workspace/AppWindows.h"
+#include "gui/workspace/HelpPages.h"
 #include "gui/workspace/OrvaneMain.h"
+#include "gui/workspace/RecentFiles.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +21,17 @@ namespace tessaly::gui::testing {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    CreateAppWindows(ws, sessions);
-    main = Windows().Orvane;
-    main->show();
-  }
+  void SetUp() override { Start(); }
   void TearDown() override {
     CancelModalActions();
-    DestroyAppWindows();
+    app.reset();
+  }
+  // Starts the program's windows (again, after a restart) over the same workspace.
+  void Start() {
+    app.reset();
+    app = std::make_unique<AppWindows>(ws, sessions);
+    main = app->Orvane;
+    main->show();
   }
 
   static void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -49,6 +56,7 @@ protected:
   ScriptedDialogs dialogs;
   tessaly::Workspace ws;
   AnalysisSessions sessions{ws};
+  std::unique_ptr<AppWindows> app;
   TOrvane* main = nullptr;
 };
 

@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, StartsWithTheTitledZeroMatrixLockedAndCaptioned) {
 }
 
 TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
-  const AppWindows& w = Windows();
+  const AppWindows& w = *app;
   for (const void* window : {static_cast<const void*>(w.Orvane),
                              static_cast<const void*>(w.RegressionOpts),
                              static_cast<const void*>(w.AbundanceLevelsOpts),
@@ -102,15 +102,24 @@ TEST_F(MainWindowTest, StartUpCreatesItsWindowsAndLeavesTheOthersNull) {
                              static_cast<const void*>(w.BlkMRegFrm),
                              static_cast<const void*>(w.BlankFrm)})
     EXPECT_NE(window, nullptr);
-  EXPECT_NE(w.BiogeographyOptions, nullptr);
-  EXPECT_NE(w.BiogeographyRunner, nullptr);
-  EXPECT_NE(w.RegressionOptions, nullptr);
-  EXPECT_NE(w.RegressionRunner, nullptr);
-  EXPECT_NE(w.SpatialOptions, nullptr);
-  EXPECT_NE(w.SpatialRunner, nullptr);
-  EXPECT_NE(w.DensityOptions, nullptr);
-  EXPECT_NE(w.DensityRunner, nullptr);
-  EXPECT_EQ(static_cast<const void*>(w.ConvertDialog), static_cast<const void*>(w.WendleForm));
+  // Every analysis command has its options dialog and its analysis window.
+  for (AnalysisCommand command :
+       {AnalysisCommand::Biogeography, AnalysisCommand::BiogeographyKeepingOptions,
+        AnalysisCommand::SpatialPattern, AnalysisCommand::Regression,
+        AnalysisCommand::DensityDependence}) {
+    const AnalysisEntry* entry = main->Analysis(command);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->options, nullptr);
+    EXPECT_NE(entry->runner, nullptr);
+  }
+  // "&Convert" opens the conversion utility.
+  QWidget* converter = nullptr;
+  WhenModal([&](QWidget* modal) {
+    converter = modal;
+    static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+  });
+  main->Convert1->trigger();
+  EXPECT_EQ(static_cast<const void*>(converter), static_cast<const void*>(w.WendleForm));
   EXPECT_FALSE(w.Progress->isVisible());
 }
 
@@ -174,7 +183,7 @@ TEST_F(MainWindowTest, BatchModeIsATickedMenuItemAndItsShortcut) {
 
 TEST_F(MainWindowTest, RecentFilesListTheLastEightAndSurviveARestart) {
   QSettings().remove("RecentFiles");
-  main->RebuildRecentFilesMenu();
+  main->Recent->Rebuild();
   EXPECT_FALSE(main->RecentFiles1->isEnabled());
   for (int i = 1; i <= 10; ++i) {
     const QString name = folder.File(QString("m%1.txt").arg(i));
@@ -188,13 +197,10 @@ TEST_F(MainWindowTest, RecentFilesListTheLastEightAndSurviveARestart) {
   const QStringList expected{folder.File("m5.txt"), folder.File("m10.txt"), folder.File("m9.txt"),
                              folder.File("m8.txt"), folder.File("m7.txt"),  folder.File("m6.txt"),
                              folder.File("m4.txt"), folder.File("m3.txt")};
-  EXPECT_EQ(main->RecentFiles(), expected);
+  EXPECT_EQ(main->Recent->Files(), expected);
 
   // A restart of the program finds them in its menu; choosing one opens it.
-  DestroyAppWindows();
-  CreateAppWindows(ws, sessions);
-  main = Windows().Orvane;
-  main->show();
+  Start(); // a restart of the program
   QStringList items;
   for (QAction* item : main->RecentFiles1->actions())
     items << item->text();
@@ -203,7 +209,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastEightAndSurviveARestart) {
   main->RecentFiles1->actions()[2]->trigger();
   EXPECT_EQ(ws.CurrentFileName, folder.File("m9.txt").toStdString());
   // A file gone since is told and dropped.
-  EXPECT_EQ(main->RecentFiles().front(), folder.File("m9.txt"));
+  EXPECT_EQ(main->Recent->Files().front(), folder.File("m9.txt"));
   QFile::remove(folder.File("m10.txt"));
   dialogs.Clear();
   QAction* gone = nullptr;
@@ -213,7 +219,7 @@ TEST_F(MainWindowTest, RecentFilesListTheLastEightAndSurviveARestart) {
   ASSERT_NE(gone, nullptr);
   gone->trigger();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Error opening file."});
-  EXPECT_FALSE(main->RecentFiles().contains(folder.File("m10.txt")));
+  EXPECT_FALSE(main->Recent->Files().contains(folder.File("m10.txt")));
   QSettings().remove("RecentFiles");
 }
 
@@ -456,7 +462,6 @@ TEST_F(MainWindowTest, LockTogglesFixAndFreeTheTitles) {
               Qt::ItemIsEditable);
   // Titles cannot be fixed on a grid of one row or column.
   ws.MainGrid = tessaly::StringGrid(1, 1);
-  main->MainGrid->Refresh();
   main->LockColumnTitles1->trigger();
   EXPECT_FALSE(main->LockColumnTitles1->isChecked());
   EXPECT_EQ(ws.MainGrid.FixedRows, 0);

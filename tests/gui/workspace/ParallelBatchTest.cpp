@@ -37,17 +37,17 @@ class ParallelBatchTest : public MainWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    main->WorkerProgram = TESSALY_CLI;
-    Windows().Progress->Beep = [] {};
-    main->ParallelProgress->Beep = [] {};
+    main->Launcher->WorkerProgram = TESSALY_CLI;
+    app->Progress->Beep = [] {};
+    main->Launcher->ParallelProgress->Beep = [] {};
     // The machine may have a single processor; the tests ask for two workers anyway.
     main->ParallelRunsEdit->setMaximum(4);
     ASSERT_TRUE(QDir().mkpath(folder.File("data")));
   }
   void TearDown() override {
     // The other tests' batches run in this process.
-    if (Windows().Orvane)
-      Windows().Orvane->ParallelRunsEdit->setValue(1);
+    if (main)
+      main->ParallelRunsEdit->setValue(1);
     QSettings().remove("ParallelRuns");
     MainWindowTest::TearDown();
   }
@@ -73,20 +73,19 @@ protected:
     std::string bytes;
     tessaly::ReadFileBytes((kSource + "/examples/regression/islands.txt").toStdString(), bytes);
     tessaly::ReadGridText(bytes, ws.MainGrid);
-    main->RefreshGrids();
     main->Batch1Click();
     ASSERT_TRUE(ws.BatchMode);
   }
 
   void RunRegression(const QString& iterations) {
-    TRegressionOpts* options = Windows().RegressionOpts;
+    TRegressionOpts* options = app->RegressionOpts;
     WhenModal([=](QWidget* modal) {
       ASSERT_EQ(modal, options);
       options->IterationsEdit->setText(iterations);
       options->RandomSeedEdit->setText("5");
       options->RunButton->click();
     });
-    main->regression1Click();
+    main->Regression1->trigger();
   }
 
   struct Outcome {
@@ -151,7 +150,7 @@ TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
         << sequential.messages.join("|").toStdString();
     // The regression writes beside the analysed files.
     EXPECT_EQ(sequential.files.count("data/BatchSummary.txt"), 1u);
-    EXPECT_FALSE(main->ParallelProgress->isVisible());
+    EXPECT_FALSE(main->Launcher->ParallelProgress->isVisible());
     EXPECT_TRUE(main->Memo1->isEnabled());
   }
 }
@@ -164,7 +163,7 @@ TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
   }
   main->Batch1Click();
   ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/areamap.txt", folder.File("data/map.dat")));
-  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+  TSpatialPatternOpts* options = app->SpatialPatternOpts;
   // The map is loaded again for the second batch: the report names the file the main window
   // held when Run was pressed, and the first batch left its last range file there.
   const auto run = [&] {
@@ -179,7 +178,7 @@ TEST_F(ParallelBatchTest, SpatialWorkersLeaveWhatTheSequentialBatchLeaves) {
         options->SaveMatrixCheckBox->click();
       options->RunButton->click();
     });
-    main->SpatialPattern1Click();
+    main->SpatialPattern1->trigger();
   };
   main->Memo1->setPlainText(ranges.join('\n'));
   const Outcome sequential = RunBatch(1, run);
@@ -201,7 +200,7 @@ TEST_F(ParallelBatchTest, BiogeographyWorkersLeaveWhatTheSequentialBatchLeaves) 
     ASSERT_TRUE(QFile::copy(example + "/areamap.txt", maps.back()));
   }
   main->Batch1Click();
-  TBiogeographyOpts* options = Windows().BiogeographyOpts;
+  TBiogeographyOpts* options = app->BiogeographyOpts;
   options->ChooseSpeciesFolder = [&] { return example + "/species"; };
   const auto run = [&] {
     dialogs.openAnswers.push_back(example + "/areamap.txt");
@@ -214,7 +213,7 @@ TEST_F(ParallelBatchTest, BiogeographyWorkersLeaveWhatTheSequentialBatchLeaves) 
       options->ExpectedReplications->setText("3");
       options->RunButton->click();
     });
-    main->Analyze1Click();
+    main->Analyze1->trigger();
   };
   main->Memo1->setPlainText(maps.join('\n'));
   const Outcome sequential = RunBatch(1, run);
@@ -240,14 +239,14 @@ TEST_F(ParallelBatchTest, AWorkerThatFailsSaysSoAndEndsTheBatch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    main->WorkerProgram = folder.File("fake-cli");
-    WriteFile(main->WorkerProgram, c.script);
-    QFile::setPermissions(main->WorkerProgram, QFile::ReadOwner | QFile::ExeOwner);
+    main->Launcher->WorkerProgram = folder.File("fake-cli");
+    WriteFile(main->Launcher->WorkerProgram, c.script);
+    QFile::setPermissions(main->Launcher->WorkerProgram, QFile::ReadOwner | QFile::ExeOwner);
     const Outcome outcome = RunBatch(2, [&] { RunRegression("50"); });
     ASSERT_EQ(outcome.messages.size(), 1);
     EXPECT_TRUE(outcome.messages[0].startsWith(c.message)) << outcome.messages[0].toStdString();
     EXPECT_EQ(outcome.rows.size(), 1u);
-    QFile::remove(main->WorkerProgram);
+    QFile::remove(main->Launcher->WorkerProgram);
   }
 }
 
@@ -291,7 +290,7 @@ TEST_F(ParallelBatchTest, InputTheWorkersCannotBeGivenIsAnalysedOneFileAtATime) 
   ASSERT_TRUE(QFile::copy(kSource + "/examples/spatial/areamap.txt", folder.File("data/map.dat")));
   main->Batch1Click();
   main->Memo1->setPlainText(range);
-  TSpatialPatternOpts* options = Windows().SpatialPatternOpts;
+  TSpatialPatternOpts* options = app->SpatialPatternOpts;
   dialogs.openAnswers.push_back(folder.File("data/map.dat"));
   const Outcome outcome = RunBatch(2, [&] {
     WhenModal([=, this](QWidget* modal) {
@@ -302,7 +301,7 @@ TEST_F(ParallelBatchTest, InputTheWorkersCannotBeGivenIsAnalysedOneFileAtATime) 
       sessions.spatial.MapGrid.SetCell(4, 4, "77"); // an edit on the map page
       options->RunButton->click();
     });
-    main->SpatialPattern1Click();
+    main->SpatialPattern1->trigger();
   });
   ASSERT_EQ(outcome.messages.size(), 1);
   EXPECT_EQ(outcome.messages[0], "The files are analysed one at a time: the area map differs "
@@ -312,14 +311,14 @@ TEST_F(ParallelBatchTest, InputTheWorkersCannotBeGivenIsAnalysedOneFileAtATime) 
 }
 
 TEST_F(ParallelBatchTest, WithoutTessalyCliTheBatchSaysSoAndRunsOneFileAtATime) {
-  main->WorkerProgram = folder.File("no-such-dir/tessaly-cli");
+  main->Launcher->WorkerProgram = folder.File("no-such-dir/tessaly-cli");
   const QStringList files = MakeRegressionFiles(3);
   StartBatchWithRegressionColumns();
   main->Memo1->setPlainText(files.join('\n'));
   const Outcome outcome = RunBatch(2, [&] { RunRegression("50"); });
   ASSERT_EQ(outcome.messages.size(), 1);
   EXPECT_TRUE(outcome.messages[0].contains("tessaly-cli")) << outcome.messages[0].toStdString();
-  EXPECT_TRUE(outcome.messages[0].contains(main->WorkerProgram));
+  EXPECT_TRUE(outcome.messages[0].contains(main->Launcher->WorkerProgram));
   EXPECT_EQ(outcome.rows.size(), 4u);
 }
 
@@ -329,8 +328,8 @@ TEST_F(ParallelBatchTest, AbortKillsTheWorkersAndEndsTheBatchAtOnce) {
   main->Memo1->setPlainText(files.join('\n'));
   QStringList running;
   QTimer::singleShot(800, [&] {
-    running = main->ParallelProgress->RunningLabel->text().split('\n');
-    main->ParallelProgress->InterruptButton->click();
+    running = main->Launcher->ParallelProgress->RunningLabel->text().split('\n');
+    main->Launcher->ParallelProgress->InterruptButton->click();
   });
   QElapsedTimer clock;
   clock.start();
@@ -342,16 +341,14 @@ TEST_F(ParallelBatchTest, AbortKillsTheWorkersAndEndsTheBatchAtOnce) {
   EXPECT_TRUE(outcome.files.empty());
   EXPECT_TRUE(outcome.messages.isEmpty()) << outcome.messages.join("|").toStdString();
   EXPECT_EQ(outcome.end, "Batch stopped: 0 files analysed. No batch summary was written.");
-  EXPECT_FALSE(main->ParallelProgress->isVisible());
-  EXPECT_FALSE(Windows().Progress->isVisible());
+  EXPECT_FALSE(main->Launcher->ParallelProgress->isVisible());
+  EXPECT_FALSE(app->Progress->isVisible());
   EXPECT_TRUE(main->Regression1->isEnabled());
 }
 
 TEST_F(ParallelBatchTest, TheNumberOfRunsIsKeptBetweenSessions) {
   main->ParallelRunsEdit->setValue(2);
-  DestroyAppWindows();
-  CreateAppWindows(ws, sessions);
-  main = Windows().Orvane;
+  Start(); // a restart of the program
   EXPECT_EQ(QSettings().value("ParallelRuns").toInt(), 2);
   EXPECT_EQ(main->ParallelRunsEdit->value(), std::min(2, main->ParallelRunsEdit->maximum()));
   EXPECT_EQ(main->ParallelRunsEdit->minimum(), 1);

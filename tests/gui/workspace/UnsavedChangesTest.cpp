@@ -160,8 +160,8 @@ TEST_F(UnsavedChangesTest, AnalysingAMapIsNoEditAndSaveAsksForAName) {
   main->Open1Click();
   ASSERT_EQ(Caption(), "Tessaly : " + folder.File("data.txt"));
 
-  TBiogeographyOpts* options = Windows().BiogeographyOpts;
-  TBiogeography* results = Windows().Biogeography;
+  TBiogeographyOpts* options = app->BiogeographyOpts;
+  TBiogeography* results = app->Biogeography;
   options->ChooseSpeciesFolder = [&] { return hand + "/species"; };
   const auto analyse = [&] {
     std::vector<std::string> report;
@@ -179,7 +179,7 @@ TEST_F(UnsavedChangesTest, AnalysingAMapIsNoEditAndSaveAsksForAName) {
       });
       options->RunButton->click();
     });
-    main->Analyze1Click();
+    main->Analyze1->trigger();
     return report;
   };
   const std::vector<std::string> report = analyse();
@@ -223,14 +223,14 @@ TEST_F(UnsavedChangesTest, AnalysingAMapIsNoEditAndSaveAsksForAName) {
 // Cancel loads nothing.
 TEST_F(UnsavedChangesTest, LoadingAnAreaMapAsksAboutChangesNotSaved) {
   OpenAndEdit();
-  TBiogeographyOpts* options = Windows().BiogeographyOpts;
+  TBiogeographyOpts* options = app->BiogeographyOpts;
   dialogs.yesNoAnswers.push_back(-1);
   dialogs.openAnswers.push_back(folder.File("other.txt"));
   WhenModal([&](QWidget*) {
     options->Button2->click();
     options->CancelButton->click();
   });
-  main->Analyze1Click();
+  main->Analyze1->trigger();
   EXPECT_EQ(dialogs.Questions(), QStringList{"Save changes to data.txt?"});
   EXPECT_EQ(dialogs.fileRequests.size(), 0u);
   EXPECT_EQ(Cell(1, 1), "9");

@@ -19,13 +19,13 @@ using namespace tessaly::gui::testing;
 
 TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpFolder) {
   QStringList opened;
-  main->OpenDocument = [&](const QString& path) {
+  main->Help->OpenDocument = [&](const QString& path) {
     opened << path;
     return true;
   };
   QDir(folder.Path()).mkdir("bin");
-  main->ExecutableFolder = folder.File("bin");
-  const QStringList folders = main->HelpFolders();
+  main->Help->ExecutableFolder = folder.File("bin");
+  const QStringList folders = main->Help->HelpFolders();
   ASSERT_EQ(folders.size(), 3);
   EXPECT_EQ(folders[0], folder.File("bin"));
   EXPECT_TRUE(folders[1].endsWith("/share/tessaly")) << folders[1].toStdString();
@@ -40,30 +40,30 @@ TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpF
   EXPECT_EQ(QDir::currentPath(), folder.File("elsewhere"));
   // Beside the program it comes first.
   WriteFile(folder.File("bin/MainFrame.htm"), "<html></html>");
-  main->RunHelp();
+  main->Help->RunHelp();
   EXPECT_EQ(opened.back(), folder.File("bin/MainFrame.htm"));
   EXPECT_TRUE(dialogs.Texts().isEmpty());
 
   // Nowhere: a message, whatever the folders.
   QFile::remove(folder.File("bin/MainFrame.htm"));
   QFile::remove(folder.File("MainFrame.htm"));
-  main->RunHelp();
+  main->Help->RunHelp();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Could not execute MainFrame.htm"});
   EXPECT_EQ(dialogs.shown.back().kind, ScriptedDialogs::Kind::Error);
 }
 
 TEST_F(MainWindowTest, HelpWithoutABrowserOpensThePageInTheProgram) {
   QDir(folder.Path()).mkdir("bin");
-  main->ExecutableFolder = folder.File("bin");
+  main->Help->ExecutableFolder = folder.File("bin");
   WriteFile(folder.File("bin/MainFrame.htm"),
             "<html><body><h1>Tessaly help page</h1></body></html>");
-  main->OpenDocument = [](const QString&) { return false; };
-  main->RunHelp();
+  main->Help->OpenDocument = [](const QString&) { return false; };
+  main->Help->RunHelp();
   EXPECT_TRUE(dialogs.Texts().isEmpty());
-  ASSERT_NE(main->HelpWindow, nullptr);
-  EXPECT_TRUE(main->HelpWindow->isVisible());
-  EXPECT_TRUE(main->HelpBrowser->toPlainText().contains("Tessaly help page"));
-  main->HelpWindow->close();
+  ASSERT_NE(main->Help->HelpWindow, nullptr);
+  EXPECT_TRUE(main->Help->HelpWindow->isVisible());
+  EXPECT_TRUE(main->Help->HelpBrowser->toPlainText().contains("Tessaly help page"));
+  main->Help->HelpWindow->close();
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsVersionNameLabelAndPicture) {
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, AboutBoxShowsVersionNameLabelAndPicture) {
     about->OKButton->click();
   });
   main->About1Click();
-  EXPECT_FALSE(Windows().TessalyAbout->isVisible());
+  EXPECT_FALSE(app->TessalyAbout->isVisible());
 }
 
 TEST_F(MainWindowTest, AboutBoxWithoutAReadablePictureLeavesItOut) {
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, AboutBoxWithoutAReadablePictureLeavesItOut) {
 }
 
 TEST_F(MainWindowTest, AbundanceLevelsRejectANegativeLineAndCancelRestores) {
-  TAbundanceLevelsOpts* levels = Windows().AbundanceLevelsOpts;
+  TAbundanceLevelsOpts* levels = app->AbundanceLevelsOpts;
   EXPECT_EQ(levels->windowTitle(), "Abundance Levels");
   EXPECT_EQ(levels->LevelsMemo->toPlainText(), "10\n20");
   WhenModal([&](QWidget*) {
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, ChangeDirectoryRunByAnotherWindowLeavesTheBatchListAlone)
   WriteFile(folder.File("map.txt"), "c s1 s2\r\nr1 1 0\r\nr2 0 1\r\n");
   main->Batch1Click();
   ASSERT_EQ(main->Memo1->toPlainText(), "map.txt");
-  TChangeDirectory* dialog = Windows().ChangeDirectory;
+  TChangeDirectory* dialog = app->ChangeDirectory;
   WhenModal([&](QWidget*) {
     dialog->ChooseFolder("species");
     dialog->OKButton->click();

@@ -1,0 +1,110 @@
+#include "gui/workspace/HelpPages.h"
+
+#include "gui/toolkit/LocalText.h"
+#include "gui/toolkit/UserDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tessaly::gui {
+
+namespace {
+
+const char* const kHelpPage = "MainFrame.htm";
+
+// Opens a page with the desktop's browser. xdg-open is asked directly because it reports
+// through its exit status whether a browser could be started, where the desktop service
+// only tells whether xdg-open itself started. A browser that keeps xdg-open waiting counts
+// as started.
+bool OpenWithDesktop(const QString& path) {
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty())
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  auto* process = new QProcess(qApp);
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->start(opener, {path});
+  if (!process->waitForStarted(3000)) {
+    process->deleteLater();
+    return false;
+  }
+  if (!process->waitForFinished(3000))
+    return true; // still running: the browser is up
+  return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+
+// The window the help was asked from: its messages stand over it.
+QWidget* Asker() { return QApplication::activeWindow(); }
+
+} // namespace
+
+HelpPages::HelpPages(const std::string& homeDirectory, QObject* parent)
+    : QObject(parent), OpenDocument(OpenWithDesktop),
+      ExecutableFolder(QCoreApplication::applicationDirPath()), homeDirectory_(homeDirectory) {}
+
+HelpPages::~HelpPages() = default;
+
+QStringList HelpPages::HelpFolders() const {
+  QStringList folders;
+  if (!ExecutableFolder.isEmpty())
+    folders << ExecutableFolder;
+#ifdef TESSALY_DATA_DIR
+  folders << QStringLiteral(TESSALY_DATA_DIR);
+#endif
+  folders << FromLocal(homeDirectory_);
+  return folders;
+}
+
+void HelpPages::RunHelp() {
+  // The page is looked for by full path, so neither the current directory nor the folder the
+  // program was started in matters. It is only ever opened as a document, never run.
+  QString page;
+  for (const QString& folder : HelpFolders()) {
+    const QFileInfo info(QDir(folder).absoluteFilePath(kHelpPage));
+    if (info.isFile()) {
+      page = info.absoluteFilePath();
+      break;
+    }
+  }
+  if (page.isEmpty()) {
+    Dialogs().Error(Asker(), QString("Could not execute ") + kHelpPage);
+    return;
+  }
+  if (OpenDocument && OpenDocument(page))
+    return;
+  ShowHelpWindow(page);
+}
+
+void HelpPages::ShowHelpWindow(const QString& page) {
+  QFile file(page);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Dialogs().Error(Asker(), QString("Could not execute ") + kHelpPage);
+    return;
+  }
+  if (!HelpWindow) {
+    helpWindow_ = std::make_unique<QDialog>();
+    HelpWindow = helpWindow_.get();
+    HelpWindow->setWindowTitle("Tessaly help");
+    HelpWindow->resize(720, 600);
+    HelpBrowser = new QTextBrowser(HelpWindow);
+    HelpBrowser->setOpenExternalLinks(false);
+    auto* layout = new QVBoxLayout(HelpWindow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(HelpBrowser);
+  }
+  file.close();
+  HelpBrowser->setSource(QUrl::fromLocalFile(page));
+  HelpWindow->show();
+  HelpWindow->raise();
+  HelpWindow->activateWindow();
+}
+
+} // namespace tessaly::gui
