@@ -126,10 +126,15 @@ GisReadStatus ReadRangeRaster(const std::filesystem::path& path, int cols, int r
     return status;
   if (!RasterOnMapGrid(raster, path.string(), cols, rows, map, message))
     return GisReadStatus::Refused;
-  grid.Resize(cols, rows);
+  // Built aside and handed over whole (its fixed titles kept): whatever shows `grid` is told
+  // once.
+  StringGrid range(cols, rows);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x)
-      grid.At(x, y) = RangeCellText(raster.At(x, y));
+      range.At(x, y) = RangeCellText(raster.At(x, y));
+  range.FixedRows = grid.FixedRows;
+  range.FixedCols = grid.FixedCols;
+  grid = std::move(range);
   return GisReadStatus::Read;
 }
 

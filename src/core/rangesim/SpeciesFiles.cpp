@@ -28,21 +28,29 @@ std::vector<std::string> BandSpeciesNames(const std::vector<std::string>& descri
   return names;
 }
 
+// Both build the range aside and hand it over whole (its fixed titles kept): whatever shows
+// `grid` is told once.
 void CellsToGrid(const std::vector<std::uint8_t>& cells, int cols, int rows, StringGrid& grid) {
-  grid.Resize(cols, rows);
+  StringGrid range(cols, rows);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x)
-      grid.At(x, y) = cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) +
-                            static_cast<std::size_t>(x)] != 0
-                          ? "1"
-                          : "0";
+      range.At(x, y) = cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) +
+                             static_cast<std::size_t>(x)] != 0
+                           ? "1"
+                           : "0";
+  range.FixedRows = grid.FixedRows;
+  range.FixedCols = grid.FixedCols;
+  grid = std::move(range);
 }
 
 void RasterToRange(const gis::RasterGrid& raster, StringGrid& grid) {
-  grid.Resize(raster.cols, raster.rows);
+  StringGrid range(raster.cols, raster.rows);
   for (int y = 0; y < raster.rows; ++y)
     for (int x = 0; x < raster.cols; ++x)
-      grid.At(x, y) = RangeCellText(raster.At(x, y));
+      range.At(x, y) = RangeCellText(raster.At(x, y));
+  range.FixedRows = grid.FixedRows;
+  range.FixedCols = grid.FixedCols;
+  grid = std::move(range);
 }
 
 gis::PolygonRequest Request(const SpeciesFileSource& source, int cols, int rows,
