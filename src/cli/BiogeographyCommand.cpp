@@ -48,7 +48,7 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
        [&](const BiogeographyResults& results) {
          return JsonText(BiogeographyJson(session, results, line.map, line.species));
        },
-       BiogeographySimulatedCsv});
+       BiogeographySimulatedCsv, BiogeographyExtraStatistics});
 }
 
 CommandRun DeclareBiogeography(CLI::App& app) {

@@ -39,6 +39,7 @@ void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
 
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp) {
   AddReportOutOption(app, line.out);
+  AddExtraStatisticsFlag(app, line.extraStatistics);
   AddPicturesOption(app, line.png);
   AddMachineReadableOptions(app, line.machine);
   AddBatchOptions(app, line.batch, batchHelp);
@@ -54,6 +55,9 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
   if (const std::string error = PicturesOptionError(line.png, batch); !error.empty())
     return UsageError(command, error);
   if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
+  if (const int refused = RefuseExtraStatisticsInBatch(command, line.extraStatistics, batch);
+      refused >= 0)
     return refused;
   return LoadPicturesFor(line.png) ? -1 : kExitStopped;
 }

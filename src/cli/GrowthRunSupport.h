@@ -8,6 +8,8 @@
 #include "core/rangesim/GrowthRun.h"
 #include "core/rangesim/GrowthSettings.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ExtraStatistics.h"
+#include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tessaly::cli {
 
@@ -27,17 +30,19 @@ struct GrowthCommandLine {
   BatchOptions batch;
   MachineReadableOutputs machine;
   bool stats = false;
+  bool extraStatistics = false;
 };
 
 // --seed, --seeding and --colonization (the words of `rules`), --dispersal, --pattern, --edges
 // and --poisson: the growth controls of both options dialogs.
 void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,
                       const std::map<std::string, PlacementRule>& rules);
-// --out, --png, --json and --simulated-values, the batch options (--batch described by
-// `batchHelp`) and --stats.
+// --out, --extra-statistics, --png, --json and --simulated-values, the batch options
+// (--batch described by `batchHelp`) and --stats.
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp);
 // The usage errors of the output options: --batch naming no folder, --png, the
-// machine-readable outputs in batch mode. -1 when there is none, else the exit status.
+// machine-readable outputs and --extra-statistics in batch mode. -1 when there is none, else the
+// exit status.
 int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line);
 
 // Makes Ctrl+C ask every InterruptibleRunControl to abort, from now on.
@@ -76,12 +81,14 @@ template <class Stats> void PrintRunStats(const Stats& stats) {
                static_cast<unsigned long long>(stats.layerRetries), stats.seconds);
 }
 
-// What a single run writes beside its report: --png (`pictures` writes them into the folder)
-// and the machine-readable texts of --json and --simulated-values.
+// What a single run writes beside its report: --png (`pictures` writes them into the folder),
+// the machine-readable texts of --json and --simulated-values, and the statistics of the
+// --extra-statistics block.
 template <class Results> struct GrowthOutputs {
   std::function<bool(const std::string& folder, const Results&)> pictures;
   std::function<std::string(const Results&)> json;
   std::function<std::string(const Results&)> simulatedValues;
+  std::function<std::vector<NamedExtraStatistics>(const Results&)> extraStatistics;
 };
 
 // Once the options are checked: the batch handed to worker processes with --jobs, or the
@@ -114,7 +121,11 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
       PrintRunStats(total);
     if (outcome != GrowthOutcome::ShowResults)
       return kExitStopped;
-    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    std::string report = SummaryBytes(results);
+    if (line.extraStatistics)
+      report += JoinLinesCrLf(
+          ExtraStatisticsBlock(results.Stats.seconds, outputs.extraStatistics(results)));
+    const bool reported = WriteReport(report, line.out);
     const bool pictured = outputs.pictures(line.png, results);
     const bool machine = WriteMachineReadable(
         line.machine, [&] { return outputs.json(results); },

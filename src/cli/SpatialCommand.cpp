@@ -55,7 +55,7 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
        [&](const SpatialResults& results) {
          return JsonText(SpatialJson(session, results, line.map, line.range));
        },
-       SpatialSimulatedCsv});
+       SpatialSimulatedCsv, SpatialExtraStatistics});
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {
