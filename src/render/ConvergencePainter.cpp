@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tessaly::render {
 
@@ -62,6 +63,8 @@ void PaintCurve(QPainter& painter, const ChartGeometry& g, const std::vector<QPo
 }
 
 void PaintFinalLine(QPainter& painter, const ChartGeometry& g, double value, const QColor& color) {
+  if (!std::isfinite(value)) // faulty data can give a statistic that is no number
+    return;
   QPen pen(color.darker(115));
   pen.setWidthF(1.2);
   pen.setStyle(Qt::DashLine);
@@ -175,12 +178,19 @@ ChartFrame ConvergenceSesFrame(const Convergence& data, bool compact) {
     return frame;
   }
   const std::int32_t from = SesAxisStart(data.iterations);
-  double low = data.ses, high = data.ses;
-  for (const tessaly::ConvergencePoint& point : data.points)
-    if (point.iteration >= from && std::isfinite(point.ses)) {
-      low = std::min(low, point.ses);
-      high = std::max(high, point.ses);
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  auto take = [&](double ses) {
+    if (std::isfinite(ses)) {
+      low = std::min(low, ses);
+      high = std::max(high, ses);
     }
+  };
+  take(data.ses);
+  for (const tessaly::ConvergencePoint& point : data.points)
+    if (point.iteration >= from)
+      take(point.ses);
+  if (!(high >= low)) // no SES that is a number
+    low = high = 0;
   const double margin = high > low ? (high - low) * 0.05 : 0.5;
   frame.y = RoundAxis(low - margin, high + margin, QStringLiteral("SES"));
   frame.legend = {{QStringLiteral("p(<=)"), LowerPColor()},

@@ -114,6 +114,20 @@ TEST(ConvergencePainter, PanelsShareTheIterationsAndTheCurvesStandWhereTheAxesPu
   EXPECT_GT(closest((g.pValues.Y(near.pUpper) + g.pValues.Y(near.pLower)) / 2, UpperPColor()), 200);
 }
 
+// Faulty data can give statistics that are no numbers: the axes stay usable.
+TEST(ConvergencePainter, StatisticsThatAreNoNumbers) {
+  std::vector<double> values(50, std::nan(""));
+  SimulatedStatistic statistic;
+  SummarizeWithHistogram(values, 50, 1.0, statistic);
+  const Convergence c = ConvergenceOf(statistic, "r", true);
+  const ChartFrame frame = ConvergenceSesFrame(c);
+  EXPECT_TRUE(std::isfinite(frame.y.low) && std::isfinite(frame.y.high));
+  EXPECT_LT(frame.y.low, frame.y.high);
+  QImage image(720, 600, QImage::Format_RGB32);
+  QPainter painter(&image);
+  PaintConvergence(painter, QRectF(image.rect()), c);
+}
+
 TEST(ConvergencePainter, BeforeARunAndAfterOneIteration) {
   const Convergence empty = ConvergenceOf(SimulatedStatistic{}, "r", true);
   EXPECT_FALSE(empty.filled);
