@@ -55,7 +55,7 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
        [&](const BiogeographyResults& results) {
          return JsonText(BiogeographyJson(session, results, line.map, species.path.string()));
        },
-       BiogeographySimulatedCsv, BiogeographyMapLayers});
+       BiogeographySimulatedCsv, BiogeographyMapLayers, BiogeographyExtraStatistics});
 }
 
 CommandRun DeclareBiogeography(CLI::App& app) {

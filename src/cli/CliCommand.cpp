@@ -267,6 +267,27 @@ bool WriteMachineReadable(const MachineReadableOutputs& outputs,
   return written;
 }
 
+void AddExtraStatisticsFlag(CLI::App& app, bool& extraStatistics) {
+  app.add_flag("--extra-statistics", extraStatistics,
+               "after the report, print the null quantiles, the p-values as\n(k+1)/(N+1) with "
+               "a two-sided p, their Monte Carlo errors\nand the elapsed time, under the "
+               "heading EXTRA STATISTICS");
+}
+
+int RefuseExtraStatisticsInBatch(const CLI::App& app, bool extraStatistics, bool batch) {
+  if (!batch || !extraStatistics)
+    return -1;
+  return UsageError(app, "--extra-statistics describes one run and cannot be used with --batch");
+}
+
+std::string ReportBytes(const std::vector<std::string>& report, bool extraStatistics,
+                        const std::function<std::vector<std::string>()>& block) {
+  std::string bytes = JoinLinesCrLf(report);
+  if (extraStatistics)
+    bytes += JoinLinesCrLf(block());
+  return bytes;
+}
+
 bool WriteBatchReport(const std::string& bytes, const std::string& outPath, bool stopped) {
   const bool toFile = !outPath.empty() && outPath != "-";
   if (stopped && toFile)

@@ -134,6 +134,17 @@ bool WriteMachineReadable(const MachineReadableOutputs& outputs,
                           const std::function<std::string()>& json,
                           const std::function<std::string()>& simulatedValues = {});
 
+// --extra-statistics: after the report, the block of the figures the report does not print
+// (ExtraStatisticsBlock: quantiles, (k + 1) / (N + 1) estimates, Monte Carlo errors, the
+// elapsed time), in the report's file with --out. The report's own bytes stay as they are.
+void AddExtraStatisticsFlag(CLI::App& app, bool& extraStatistics);
+// A batch's reports are the Summary files it writes; the block describes one run, so the
+// option is refused there: the usage error's status, or -1 when nothing is refused.
+int RefuseExtraStatisticsInBatch(const CLI::App& app, bool extraStatistics, bool batch);
+// The report's bytes, followed by the block when it was asked for (`block` made only then).
+std::string ReportBytes(const std::vector<std::string>& report, bool extraStatistics,
+                        const std::function<std::vector<std::string>()>& block);
+
 // The batch summary at the end of a batch: written like a report when every file was
 // analysed; when the batch stopped (Abort, Ctrl+C, a file that stops it) an --out file is
 // left as it was (the summary files of the files done stay where the batch wrote them) and

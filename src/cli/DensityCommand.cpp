@@ -46,6 +46,7 @@ struct DensityCommandLine {
   DensitySession session{ws};
   std::string data, out, fitReport, png;
   MachineReadableOutputs machine;
+  bool extraStatistics = false;
   int x = 0; // 1-based data column; 0 when not given
 };
 
@@ -83,7 +84,12 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   RunControl control(ws.AbortRequested);
   if (Run(line.session, control, messages, results) != DensityOutcome::Completed)
     return kExitStopped;
-  if (!WriteReport(JoinLinesCrLf(results.summary), line.out))
+  if (!WriteReport(ReportBytes(results.summary, line.extraStatistics,
+                               [&] {
+                                 return ExtraStatisticsBlock(results.elapsedSeconds,
+                                                             DensityExtraStatistics(results));
+                               }),
+                   line.out))
     return kExitStopped;
   if (!line.fitReport.empty() && !WriteReport(JoinLinesCrLf(results.fitReport), line.fitReport))
     return kExitStopped;
@@ -123,6 +129,7 @@ CommandRun DeclareDensity(CLI::App& app) {
       ->default_str("0");
   AddSaveSimulatedFlag(app, s.saveSimulated, "simulated series");
   AddReportOutOption(app, line->out);
+  AddExtraStatisticsFlag(app, line->extraStatistics);
   DeclarePath(app.add_option("--fit-report", line->fitReport,
                              "also write the output window's text of the last fit")
                   ->type_name("FILE"),

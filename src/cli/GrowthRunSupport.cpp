@@ -44,6 +44,7 @@ void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp,
                             const std::vector<std::string>& mapNames) {
   AddReportOutOption(app, line.out);
+  AddExtraStatisticsFlag(app, line.extraStatistics);
   AddPicturesOption(app, line.png);
   std::string names;
   for (const std::string& name : mapNames)
@@ -88,6 +89,9 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
       return UsageError(command, name + ": '" + folder + "' is not a folder");
   }
   if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+    return refused;
+  if (const int refused = RefuseExtraStatisticsInBatch(command, line.extraStatistics, batch);
+      refused >= 0)
     return refused;
   return LoadPicturesFor(line.png) ? -1 : kExitStopped;
 }

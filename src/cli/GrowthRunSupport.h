@@ -9,7 +9,9 @@
 #include "core/rangesim/GrowthRun.h"
 #include "core/rangesim/GrowthSettings.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ExtraStatistics.h"
 #include "core/toolkit/GeoreferencedMaps.h"
+#include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -19,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tessaly::cli {
 
@@ -31,21 +34,22 @@ struct GrowthCommandLine {
   BatchOptions batch;
   MachineReadableOutputs machine;
   bool stats = false;
+  bool extraStatistics = false;
 };
 
 // --seed, --seeding and --colonization (the words of `rules`), --dispersal, --pattern, --edges
 // and --poisson: the growth controls of both options dialogs.
 void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,
                       const std::map<std::string, PlacementRule>& rules);
-// --out, --png, --geotiff, --asc, --json and --simulated-values, the batch options (--batch
-// described by `batchHelp`) and --stats. `mapNames` are the result maps --geotiff and --asc
-// write (each NAME.tif, or NAME.asc and NAME.prj).
+// --out, --extra-statistics, --png, --geotiff, --asc, --json and --simulated-values, the batch
+// options (--batch described by `batchHelp`) and --stats. `mapNames` are the result maps
+// --geotiff and --asc write (each NAME.tif, or NAME.asc and NAME.prj).
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp,
                             const std::vector<std::string>& mapNames);
 // The usage errors of the output options: --jobs or --batch-task without a batch, --batch
 // naming no folder, --png, --geotiff and --asc in batch mode or naming something that is not a
-// folder, the machine-readable outputs in batch mode. -1 when there is none, else the exit
-// status.
+// folder, the machine-readable outputs and --extra-statistics in batch mode. -1 when there is
+// none, else the exit status.
 int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line);
 
 // Writes the result maps of --geotiff and --asc; false (the message told) when a file was
@@ -72,13 +76,14 @@ template <class Stats> void PrintRunStats(const Stats& stats) {
 }
 
 // What a single run writes beside its report: --png (`pictures` writes them into the folder),
-// the machine-readable texts of --json and --simulated-values, and the maps of --geotiff and
-// --asc.
+// the machine-readable texts of --json and --simulated-values, the maps of --geotiff and
+// --asc, and the statistics of the --extra-statistics block.
 template <class Results> struct GrowthOutputs {
   std::function<bool(const std::string& folder, const Results&)> pictures;
   std::function<std::string(const Results&)> json;
   std::function<std::string(const Results&)> simulatedValues;
   std::function<std::vector<MapLayer>(const Results&)> maps;
+  std::function<std::vector<NamedExtraStatistics>(const Results&)> extraStatistics;
 };
 
 // Once the options are checked: the session loaded by `load` (false, its message told: exit
@@ -109,7 +114,11 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
       PrintRunStats(total);
     if (outcome != GrowthOutcome::ShowResults)
       return kExitStopped;
-    const bool reported = WriteReport(SummaryBytes(results), line.out);
+    std::string report = SummaryBytes(results);
+    if (line.extraStatistics)
+      report += JoinLinesCrLf(
+          ExtraStatisticsBlock(results.Stats.seconds, outputs.extraStatistics(results)));
+    const bool reported = WriteReport(report, line.out);
     const bool pictured = outputs.pictures(line.png, results);
     const bool machine = WriteMachineReadable(
         line.machine, [&] { return outputs.json(results); },

@@ -32,6 +32,7 @@ struct RegressionCommandLine {
   std::string data, out, png;
   BatchOptions batch;
   MachineReadableOutputs machine;
+  bool extraStatistics = false;
   int x = 1, y = 2; // 1-based data columns
 };
 
@@ -73,6 +74,10 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
           RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
       refused >= 0)
     return refused;
+  if (const int refused =
+          RefuseExtraStatisticsInBatch(command, line.extraStatistics, !line.batch.folder.empty());
+      refused >= 0)
+    return refused;
   CatchInterrupt();
   StderrMessages messages;
   RegressionSession& session = line.session;
@@ -93,7 +98,13 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   InterruptibleRunControl control(session.workspace.AbortRequested);
   if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
-  const bool reported = WriteReport(JoinLinesCrLf(results.summary), line.out);
+  const bool reported =
+      WriteReport(ReportBytes(results.summary, line.extraStatistics,
+                              [&] {
+                                return ExtraStatisticsBlock(results.elapsedSeconds,
+                                                            RegressionExtraStatistics(results));
+                              }),
+                  line.out);
   const bool pictured = WritePictures(line.png, results);
   const bool machine = WriteMachineReadable(
       line.machine, [&] { return JsonText(RegressionJson(session, results, line.data)); },
@@ -125,6 +136,7 @@ CommandRun DeclareRegression(CLI::App& app) {
       ->type_name("S");
   AddSaveSimulatedFlag(app, s.saveSimulated, "shuffled data set");
   AddReportOutOption(app, line->out);
+  AddExtraStatisticsFlag(app, line->extraStatistics);
   AddPicturesOption(app, line->png);
   AddMachineReadableOptions(app, line->machine);
   AddBatchOptions(app, line->batch,

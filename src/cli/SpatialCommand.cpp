@@ -57,7 +57,7 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
        [&](const SpatialResults& results) {
          return JsonText(SpatialJson(session, results, line.map, line.range));
        },
-       SpatialSimulatedCsv, SpatialMapLayers});
+       SpatialSimulatedCsv, SpatialMapLayers, SpatialExtraStatistics});
 }
 
 CommandRun DeclareSpatial(CLI::App& app) {

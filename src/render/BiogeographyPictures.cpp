@@ -33,7 +33,9 @@ NullDistribution BiogeographyDistribution(const tessaly::BiogeographyResults& r)
 
 std::vector<ResultPicture> BiogeographyPictures(const tessaly::BiogeographyResults& r) {
   std::vector<ResultPicture> pictures = MapPictures(BiogeographyMaps(r));
-  pictures.push_back(NullDistributionPicture("index-histogram", BiogeographyDistribution(r)));
+  const NullDistribution index = BiogeographyDistribution(r);
+  pictures.push_back(NullDistributionPicture("index-histogram", index));
+  pictures.push_back(ConvergencePicture("index-convergence", ConvergenceBeside(index, r.Index)));
   return pictures;
 }
 

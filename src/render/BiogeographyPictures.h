@@ -4,6 +4,7 @@
 // The results window shows them and the Save menu and `tessaly-cli biogeography --png` write
 // them, all from these lists.
 #include "core/rangesim/BiogeographyRun.h"
+#include "render/ConvergencePainter.h"
 #include "render/MapPainter.h"
 #include "render/NullDistributionPainter.h"
 
@@ -17,7 +18,7 @@ namespace tessaly::render {
 std::vector<NamedMap> BiogeographyMaps(const tessaly::BiogeographyResults& results);
 // The deviation index of the last completed run.
 NullDistribution BiogeographyDistribution(const tessaly::BiogeographyResults& results);
-// The maps, then "index-histogram".
+// The maps, then "index-histogram" and "index-convergence".
 std::vector<ResultPicture> BiogeographyPictures(const tessaly::BiogeographyResults& results);
 
 } // namespace tessaly::render

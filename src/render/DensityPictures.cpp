@@ -18,18 +18,21 @@ NullDistribution DensityDistribution(const tessaly::DensityResults& r,
   return d;
 }
 
-std::string DensityPictureName(tessaly::DensityStatisticId id) {
+std::string DensityPictureName(tessaly::DensityStatisticId id, const std::string& kind) {
   std::string name;
   for (char c : tessaly::DensityTabNames()[std::size_t(id)])
     name += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name + "-histogram";
+  return name + "-" + kind;
 }
 
 std::vector<ResultPicture> DensityPictures(const tessaly::DensityResults& r) {
   std::vector<ResultPicture> pictures;
   for (int s = 0; s < tessaly::kDensityStatisticCount; ++s) {
     const auto id = tessaly::DensityStatisticId(s);
-    pictures.push_back(NullDistributionPicture(DensityPictureName(id), DensityDistribution(r, id)));
+    const NullDistribution d = DensityDistribution(r, id);
+    pictures.push_back(NullDistributionPicture(DensityPictureName(id, "histogram"), d));
+    pictures.push_back(ConvergencePicture(DensityPictureName(id, "convergence"),
+                                          ConvergenceBeside(d, r.statistics[std::size_t(s)])));
   }
   return pictures;
 }

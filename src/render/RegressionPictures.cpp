@@ -25,17 +25,24 @@ NullDistribution RegressionDistribution(const tessaly::RegressionStatistic& stat
 std::vector<ResultPicture> RegressionPictures(const tessaly::RegressionResults& r) {
   // The results are replaced only by a completed run.
   const bool filled = r.iterations > 0;
-  return {
+  std::vector<ResultPicture> pictures{
       ScatterChartPicture("observed-scatter", ObservedScatter(r)),
       ScatterChartPicture("simulated-scatter", SimulatedScatter(r)),
-      NullDistributionPicture("slope-histogram",
-                              RegressionDistribution(r.slope, QStringLiteral("Slope"), filled)),
-      NullDistributionPicture(
-          "intercept-histogram",
-          RegressionDistribution(r.intercept, QStringLiteral("Y-intercept"), filled)),
-      NullDistributionPicture("r-histogram",
-                              RegressionDistribution(r.r, QStringLiteral("r"), filled)),
   };
+  const struct {
+    const char* file;
+    const tessaly::RegressionStatistic* statistic;
+    QString name;
+  } statistics[] = {{"slope", &r.slope, QStringLiteral("Slope")},
+                    {"intercept", &r.intercept, QStringLiteral("Y-intercept")},
+                    {"r", &r.r, QStringLiteral("r")}};
+  for (const auto& s : statistics) {
+    const NullDistribution d = RegressionDistribution(*s.statistic, s.name, filled);
+    pictures.push_back(NullDistributionPicture(std::string(s.file) + "-histogram", d));
+    pictures.push_back(ConvergencePicture(std::string(s.file) + "-convergence",
+                                          ConvergenceBeside(d, *s.statistic)));
+  }
+  return pictures;
 }
 
 } // namespace tessaly::render

@@ -4,6 +4,7 @@
 // shows them and its picture buttons and `tessaly-cli regression --png` write them, all
 // from these builders.
 #include "core/regression/RegressionRun.h"
+#include "render/ConvergencePainter.h"
 #include "render/NullDistributionPainter.h"
 #include "render/ScatterPainter.h"
 
@@ -22,8 +23,8 @@ ScatterChartSource SimulatedScatter(const tessaly::RegressionResults& results);
 NullDistribution RegressionDistribution(const tessaly::RegressionStatistic& statistic,
                                         const QString& name, bool filled);
 
-// "observed-scatter", "simulated-scatter", "slope-histogram", "intercept-histogram",
-// "r-histogram".
+// "observed-scatter", "simulated-scatter", then "slope-histogram", "slope-convergence",
+// "intercept-histogram", "intercept-convergence", "r-histogram", "r-convergence".
 std::vector<ResultPicture> RegressionPictures(const tessaly::RegressionResults& results);
 
 } // namespace tessaly::render

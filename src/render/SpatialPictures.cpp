@@ -53,12 +53,16 @@ NullDistribution SpatialClumpDistribution(const tessaly::SpatialResults& r) {
 
 std::vector<ResultPicture> SpatialPictures(const tessaly::SpatialResults& r) {
   std::vector<ResultPicture> pictures = MapPictures(SpatialMaps(r));
-  pictures.push_back(NullDistributionPicture("index-histogram", SpatialIndexDistribution(r)));
+  auto add = [&](const std::string& name, const NullDistribution& d,
+                 const tessaly::StatisticBlock& block) {
+    pictures.push_back(NullDistributionPicture(name + "-histogram", d));
+    pictures.push_back(ConvergencePicture(name + "-convergence", ConvergenceBeside(d, block)));
+  };
+  add("index", SpatialIndexDistribution(r), r.Index);
   if (r.VarianceTabVisible)
-    pictures.push_back(NullDistributionPicture("variance-histogram", SpatialSpreadDistribution(r)));
+    add("variance", SpatialSpreadDistribution(r), r.Spread);
   if (r.ClumpNumberTabVisible)
-    pictures.push_back(
-        NullDistributionPicture("clump-number-histogram", SpatialClumpDistribution(r)));
+    add("clump-number", SpatialClumpDistribution(r), r.Clumps);
   return pictures;
 }
 

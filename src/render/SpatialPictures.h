@@ -4,6 +4,7 @@
 // The results window shows them and the Save menu and `tessaly-cli spatial --png` write them,
 // all from these lists.
 #include "core/spatial/SpatialRun.h"
+#include "render/ConvergencePainter.h"
 #include "render/MapPainter.h"
 #include "render/NullDistributionPainter.h"
 
@@ -22,8 +23,9 @@ NullDistribution SpatialIndexDistribution(const tessaly::SpatialResults& results
 NullDistribution SpatialSpreadDistribution(const tessaly::SpatialResults& results);
 NullDistribution SpatialClumpDistribution(const tessaly::SpatialResults& results);
 
-// The maps, then "index-histogram" and, where the run tested them, "variance-histogram" or
-// "clump-number-histogram".
+// The maps, then "index-histogram", "index-convergence" and, where the run tested them,
+// "variance-histogram" and "variance-convergence" or "clump-number-histogram" and
+// "clump-number-convergence".
 std::vector<ResultPicture> SpatialPictures(const tessaly::SpatialResults& results);
 
 } // namespace tessaly::render

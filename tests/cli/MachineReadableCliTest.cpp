@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -167,7 +169,98 @@ TEST_P(MachineReadableCli, DocumentAgreesWithThePrintedReport) {
     EXPECT_EQ(s.mean, block["mean"].get<double>()) << names[column];
     EXPECT_EQ(s.variance, block["variance"].get<double>()) << names[column];
     EXPECT_EQ(s.tails.observedLess, block["observedLess"].get<int>()) << names[column];
+
+    // The figures beside the tail probabilities, from the same values: the quantiles by
+    // their definition (order statistics j = floor(p (N - 1)) and j + 1, interpolated), the
+    // estimates from the counts.
+    std::sort(values.begin(), values.end());
+    const json& quantiles = block["quantiles"];
+    ASSERT_EQ(quantiles.size(), 5u);
+    const std::pair<const char*, double> probabilities[] = {
+        {"2.5", 0.025}, {"5", 0.05}, {"50", 0.5}, {"95", 0.95}, {"97.5", 0.975}};
+    for (const auto& [name, p] : probabilities) {
+      const double h = p * (iterations - 1);
+      const auto j = static_cast<std::size_t>(h);
+      const double next = j + 1 < values.size() ? values[j + 1] : values[j];
+      const double expected = values[j] + (h - j) * (next - values[j]);
+      EXPECT_NEAR(quantiles[name].get<double>(), expected,
+                  1e-12 * std::max(1.0, std::fabs(expected)))
+          << names[column] << " " << name;
+    }
+    const double lower =
+        (block["observedGreater"].get<double>() + block["observedEqual"].get<double>() + 1) /
+        (iterations + 1);
+    const double upper =
+        (block["observedLess"].get<double>() + block["observedEqual"].get<double>() + 1) /
+        (iterations + 1);
+    EXPECT_DOUBLE_EQ(block["pLowerPlusOne"].get<double>(), lower);
+    EXPECT_DOUBLE_EQ(block["pUpperPlusOne"].get<double>(), upper);
+    EXPECT_DOUBLE_EQ(block["pTwoSided"].get<double>(), std::min(1.0, 2 * std::min(lower, upper)));
+    EXPECT_DOUBLE_EQ(block["pLowerError"].get<double>(),
+                     std::sqrt(lower * (1 - lower) / iterations));
+    EXPECT_DOUBLE_EQ(block["pUpperError"].get<double>(),
+                     std::sqrt(upper * (1 - upper) / iterations));
   }
+  // Beside the inputs, before the statistics: the run's elapsed time.
+  ASSERT_TRUE(document.contains("elapsedSeconds"));
+  EXPECT_GE(document["elapsedSeconds"].get<double>(), 0);
+  std::vector<std::string> members;
+  for (const auto& [key, value] : document.items())
+    members.push_back(key);
+  EXPECT_EQ(
+      std::vector<std::string>(members.begin(), members.begin() + 5),
+      (std::vector<std::string>{"format", "analysis", "inputs", "elapsedSeconds", "statistics"}));
+}
+
+// --extra-statistics: the report's bytes as they are without it, then the block; with --out in
+// the same file, without it on standard output. The block's figures are the document's.
+TEST_P(MachineReadableCli, ExtraStatisticsFollowTheUnchangedReport) {
+  const AnalysisCase& c = GetParam();
+  std::vector<std::string> plain = c.args;
+  plain.insert(plain.end(), {"--out", "plain.txt"});
+  ASSERT_EQ(clitest::RunCli(plain, dir_).status, 0);
+  std::vector<std::string> extra = c.args;
+  extra.insert(extra.end(), {"--extra-statistics", "--out", "extra.txt", "--json", "r.json"});
+  const CliResult run = clitest::RunCli(extra, dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string report = clitest::ReadAll(dir_ / "plain.txt");
+  const std::string withBlock = clitest::ReadAll(dir_ / "extra.txt");
+  ASSERT_GT(withBlock.size(), report.size());
+  EXPECT_EQ(withBlock.substr(0, report.size()), report);
+  const std::string block = withBlock.substr(report.size());
+  ASSERT_EQ(block.rfind("______________________________________________\r\n\r\nEXTRA "
+                        "STATISTICS\r\nElapsed time (seconds) = ",
+                        0),
+            0u)
+      << block;
+
+  const json document = json::parse(clitest::ReadAll(dir_ / "r.json"));
+  std::size_t at = 0;
+  for (const auto& [key, statistic] : document["statistics"].items()) {
+    SCOPED_TRACE(key);
+    const std::vector<std::string> lines{
+        "Quantile 2.5% = " + FormatF(statistic["quantiles"]["2.5"]),
+        "Quantile 97.5% = " + FormatF(statistic["quantiles"]["97.5"]),
+        "p(observed <= expected) as (k+1)/(N+1) = " + FormatF(statistic["pLowerPlusOne"]),
+        "p(observed >= expected) as (k+1)/(N+1) = " + FormatF(statistic["pUpperPlusOne"]),
+        "Two-sided p as (k+1)/(N+1) = " + FormatF(statistic["pTwoSided"]),
+        "Monte Carlo error of p(observed <= expected) = " + FormatF(statistic["pLowerError"]),
+        "Monte Carlo error of p(observed >= expected) = " + FormatF(statistic["pUpperError"])};
+    for (const std::string& line : lines) {
+      const std::size_t found = block.find("\r\n" + line + "\r\n", at);
+      ASSERT_NE(found, std::string::npos) << line;
+      at = found + 1;
+    }
+  }
+
+  // Standard output: the same report, then the block.
+  std::vector<std::string> toStdout = c.args;
+  toStdout.push_back("--extra-statistics");
+  const CliResult printed = clitest::RunCli(toStdout, dir_);
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.out.substr(0, report.size()), report);
+  EXPECT_NE(printed.out.find("\r\nEXTRA STATISTICS\r\n", report.size()), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAnalysis, MachineReadableCli, ::testing::ValuesIn(Cases()),
@@ -231,6 +324,12 @@ TEST(MachineReadableStatsCli, RefusesBatchesAndOutputsOnInputs) {
       {{"spatial", "--map", Example("spatial/areamap.txt"), "--batch", Example("spatial/ranges"),
         "--simulated-values", "a.csv"},
        "--simulated-values describes one run and cannot be used with --batch"},
+      {{"regression", "--data", data, "--batch", Example("regression"), "--extra-statistics"},
+       "--extra-statistics describes one run and cannot be used with --batch"},
+      {{"biogeography", "--map", Example("biogeography/areamap.txt"), "--species",
+        Example("biogeography/species"), "--batch", Example("biogeography/surveys"),
+        "--extra-statistics"},
+       "--extra-statistics describes one run and cannot be used with --batch"},
       {{"regression", "--data", data, "--simulated-values", data},
        "--simulated-values: " + data + " is an input of this run"},
       {{"regression", "--data", data, "--out", "same.txt", "--json", "same.txt"},

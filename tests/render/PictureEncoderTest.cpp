@@ -55,8 +55,9 @@ TEST(PictureRenderer, EncodesEveryPictureOfARunUnderItsFileName) {
     EXPECT_EQ(picture.bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << picture.fileName;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"observed-scatter.png", "simulated-scatter.png",
-                                             "slope-histogram.png", "intercept-histogram.png",
-                                             "r-histogram.png"}));
+                                             "slope-histogram.png", "slope-convergence.png",
+                                             "intercept-histogram.png", "intercept-convergence.png",
+                                             "r-histogram.png", "r-convergence.png"}));
 }
 
 } // namespace

@@ -40,12 +40,13 @@ nlohmann::ordered_json DensityJson(const DensitySettings& s, const DensityResult
                    {{"null", ModelWord(DensityNullModelWords(), s.nullModel)},
                     {"alternative", ModelWord(DensityAlternativeModelWords(), s.alternativeModel)},
                     {"saveSimulated", s.saveSimulated}}}});
+  document["elapsedSeconds"] = r.elapsedSeconds;
   nlohmann::ordered_json statistics = nlohmann::ordered_json::object();
   for (int id = 0; id < kDensityStatisticCount; ++id) {
     const DensityStatistic& statistic = r.statistics[static_cast<std::size_t>(id)];
     const bool reportsSes = id == kGrowthRate || id == kIntercept;
     statistics[DensityJsonNames()[static_cast<std::size_t>(id)]] =
-        StatisticJson(statistic.summary, statistic.histogram, reportsSes);
+        StatisticJson(statistic, reportsSes);
   }
   document["statistics"] = std::move(statistics);
   document["fits"] = {{"count", r.fitCount}, {"rankLost", r.rankLostFits}};

@@ -6,6 +6,8 @@
 #include "core/toolkit/SimulationWriters.h"
 #include "core/toolkit/Statistics.h"
 
+#include <cctype>
+#include <chrono>
 #include <utility>
 
 namespace tessaly {
@@ -61,6 +63,19 @@ std::vector<std::string> DensityTabLines(const DensityResults& results, DensityS
   return StatisticTabLines(kTabWords[id], results.statistics[id].summary);
 }
 
+std::vector<NamedExtraStatistics> DensityExtraStatistics(const DensityResults& r) {
+  std::vector<NamedExtraStatistics> named;
+  for (int s = 0; s < kDensityStatisticCount; ++s) {
+    std::string heading = s == kGrowthRate  ? "GROWTH PARAMETER"
+                          : s == kIntercept ? "Y-INTERCEPT"
+                                            : DensityTabNames()[std::size_t(s)];
+    for (char& c : heading)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    named.push_back({std::move(heading), &r.statistics[std::size_t(s)].extra});
+  }
+  return named;
+}
+
 std::vector<std::string> DensitySummary(const DensityResults& results, const StringGrid& mainGrid) {
   std::vector<std::string> report{
       "Input file = " + VisibleText(results.inputFile),
@@ -113,6 +128,7 @@ bool LoadInput(DensitySession& session, const std::filesystem::path& dataFile, M
 
 DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown,
                    DensityResults& results, const std::function<void()>& onStarted) {
+  const auto started = std::chrono::steady_clock::now();
   Workspace& ws = session.workspace;
   BatchFileMessages messages(ws, shown);
   // The per-iteration arrays are sized by the count and the tail probabilities divide by it.
@@ -209,6 +225,8 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   results = std::move(next);
 
   control.CloseProgress();
+  results.elapsedSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (ws.BatchMode && ws.KeepRunning) {
     messages.Show("Batch processing error.");
     ws.AbortRequested = true;

@@ -84,7 +84,13 @@ struct DensityResults {
   // The regressions of the run, and those that lost rank (DensityRankLossWarning).
   int fitCount = 0;
   int rankLostFits = 0;
+  double elapsedSeconds = 0; // the run, from its checks to its end
 };
+
+// The seven statistics in tab order, under the report's heading where the report has a
+// block for one ("GROWTH PARAMETER", "Y-INTERCEPT") and their tab's caption in capitals
+// otherwise ("EXPONENTIAL VARIANCE").
+std::vector<NamedExtraStatistics> DensityExtraStatistics(const DensityResults& results);
 
 // The run's one message when `rankLostFits` (> 0) of its `fitCount` fits set singular values
 // to zero.

@@ -46,7 +46,8 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
                                        {"seedText", s.RandomSeedText},
                                        {"seed", r.SeedUsed},
                                        {"options", options}});
-  document["statistics"] = {{"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
+  document["elapsedSeconds"] = r.Stats.seconds;
+  document["statistics"] = {{"index", StatisticJson(r.Index)}};
   document["regression"] = {
       {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};
   if (r.Georeference.FromRaster())

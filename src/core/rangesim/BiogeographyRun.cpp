@@ -22,6 +22,10 @@ const char* const kObservedIndex = "Observed index = ";
 
 } // namespace
 
+std::vector<NamedExtraStatistics> BiogeographyExtraStatistics(const BiogeographyResults& r) {
+  return {{"INDEX", &r.Index.extra}};
+}
+
 BiogeographyRun::BiogeographyRun(BiogeographySession& session, BiogeographyResults& results,
                                  Messages& messages, RunControl& control)
     : session_(session), ws_(session.workspace), data_(session.data), settings_(session.settings),

@@ -78,6 +78,9 @@ struct BiogeographyResults {
   BiogeographyRunStats Stats;
 };
 
+// The deviation index under its report heading, "INDEX".
+std::vector<NamedExtraStatistics> BiogeographyExtraStatistics(const BiogeographyResults& results);
+
 // NotStarted (a check refused the run), Aborted, ShowResults, BatchSaved, BatchSaveFailed.
 using BiogeographyOutcome = GrowthOutcome;
 

@@ -35,10 +35,10 @@ nlohmann::ordered_json RegressionJson(const RegressionSession& session, const Re
                                      {"seedText", s.randomSeedText},
                                      {"seed", r.seed},
                                      {"options", {{"saveSimulated", s.saveSimulated}}}});
-  document["statistics"] = {
-      {"intercept", StatisticJson(r.intercept.summary, r.intercept.histogram)},
-      {"slope", StatisticJson(r.slope.summary, r.slope.histogram)},
-      {"r", StatisticJson(r.r.summary, r.r.histogram)}};
+  document["elapsedSeconds"] = r.elapsedSeconds;
+  document["statistics"] = {{"intercept", StatisticJson(r.intercept)},
+                            {"slope", StatisticJson(r.slope)},
+                            {"r", StatisticJson(r.r)}};
   // Row titles from the input grid (row 0 holds the column titles).
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (int row = 1; row < r.inputGrid.RowCount(); ++row)

@@ -6,6 +6,7 @@
 #include "core/toolkit/Statistics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tessaly {
@@ -153,6 +154,10 @@ std::vector<std::string> SummaryDisplay(const RegressionResults& results,
   return report;
 }
 
+std::vector<NamedExtraStatistics> RegressionExtraStatistics(const RegressionResults& r) {
+  return {{"Y-INTERCEPT", &r.intercept.extra}, {"SLOPE", &r.slope.extra}, {"R", &r.r.extra}};
+}
+
 bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed) {
   // Item indexes are compared, not titles: two columns may share a title.
   if (settings.xIndex == settings.yIndex) {
@@ -178,6 +183,7 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
 
 RegressionOutcome Run(const RegressionSession& session, RunControl& control, Messages& shown,
                       RegressionResults& results, const std::function<void()>& onStarted) {
+  const auto started = std::chrono::steady_clock::now();
   Workspace& ws = session.workspace;
   BatchFileMessages messages(ws, shown);
   const RegressionSettings& settings = session.settings;
@@ -248,6 +254,8 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
 
   const RunEnding ending = EndCompletedRun(ws, results.summary, results.slope.summary, messages,
                                            control, session.outputFolder);
+  results.elapsedSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return ending == RunEnding::ShowResults ? RegressionOutcome::Completed
                                           : RegressionOutcome::CompletedInBatch;
 }

@@ -77,7 +77,12 @@ struct RegressionResults {
   StringGrid inputGrid{3, 1};       // row titles, X and Y column as typed
   StringGrid simulationGrid{3, 1};  // row titles, X and the last shuffled Y in F
   std::vector<std::string> summary; // SummaryDisplay
+  double elapsedSeconds = 0;        // the run, from its checks to its end
 };
+
+// The three statistics under their report headings, in the report's order: "Y-INTERCEPT",
+// "SLOPE", "R".
+std::vector<NamedExtraStatistics> RegressionExtraStatistics(const RegressionResults& results);
 
 // The seven lines of the slope, y-intercept and r pages.
 std::vector<std::string> SlopeDisplay(const RegressionResults& results);

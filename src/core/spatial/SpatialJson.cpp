@@ -31,12 +31,12 @@ nlohmann::ordered_json SpatialJson(const SpatialSession& session, const SpatialR
                                   {"seedText", s.RandomSeedText},
                                   {"seed", r.SeedUsed},
                                   {"options", options}});
-  nlohmann::ordered_json statistics = {
-      {"index", StatisticJson(r.Index.summary, r.Index.histogram)}};
+  document["elapsedSeconds"] = r.Stats.seconds;
+  nlohmann::ordered_json statistics = {{"index", StatisticJson(r.Index)}};
   if (r.VarianceTabVisible)
-    statistics["variance"] = StatisticJson(r.Spread.summary, r.Spread.histogram);
+    statistics["variance"] = StatisticJson(r.Spread);
   if (r.ClumpNumberTabVisible)
-    statistics["clumpNumber"] = StatisticJson(r.Clumps.summary, r.Clumps.histogram);
+    statistics["clumpNumber"] = StatisticJson(r.Clumps);
   document["statistics"] = std::move(statistics);
   document["speciesLimits"] = GridJson(session.SpeciesRangeInfoGrid);
   if (r.Georeference.FromRaster())

@@ -20,6 +20,15 @@ const char* const kObservedClumps = "Observed avg. clump number = ";
 
 } // namespace
 
+std::vector<NamedExtraStatistics> SpatialExtraStatistics(const SpatialResults& r) {
+  std::vector<NamedExtraStatistics> named{{"INDEX", &r.Index.extra}};
+  if (r.VarianceTabVisible)
+    named.push_back({"VARIANCE", &r.Spread.extra});
+  if (r.ClumpNumberTabVisible)
+    named.push_back({"CLUMP NUMBER", &r.Clumps.extra});
+  return named;
+}
+
 SpatialRun::SpatialRun(SpatialSession& session, SpatialResults& results, Messages& messages,
                        RunControl& control)
     : session_(session), ws_(session.workspace), settings_(session.settings), results_(results),

@@ -64,6 +64,10 @@ struct SpatialResults {
   SpatialRunStats Stats;
 };
 
+// The blocks of the report under its headings: "INDEX", then "VARIANCE" or "CLUMP NUMBER"
+// where the statistic has that block.
+std::vector<NamedExtraStatistics> SpatialExtraStatistics(const SpatialResults& results);
+
 // NotStarted (a check refused the run), Aborted, ShowResults, BatchSaved, BatchSaveFailed.
 using SpatialOutcome = GrowthOutcome;
 

@@ -50,7 +50,10 @@ std::vector<std::string> StatisticTabLines(const StatisticWords& words, const St
 void SummarizeWithHistogram(std::vector<double>& values, std::int32_t iterations, double observed,
                             SimulatedStatistic& statistic) {
   statistic.summary = Summarize(values, iterations, observed);
+  statistic.convergence =
+      RunningConvergence(values.data(), iterations, observed, statistic.summary.ses);
   QuickSortReals(values, 0, iterations - 1);
+  statistic.extra = ComputeExtraStatistics(values.data(), iterations, statistic.summary.tails);
   statistic.marker = statistic.histogram.Build(iterations - 1, values.data(), observed);
   statistic.histogram.ToStrings(statistic.ranges, statistic.counts);
 }

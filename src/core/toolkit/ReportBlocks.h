@@ -1,6 +1,7 @@
 #pragma once
 // The report lines every randomization test writes: the statistic lines in an analysis's
 // own words, the histogram block, and the text helpers reports are built with.
+#include "core/toolkit/ExtraStatistics.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Statistics.h"
@@ -48,10 +49,15 @@ struct SimulatedStatistic {
   std::string marker; // the observed-marker text: one line break per marker row
   std::string ranges; // histogram ranges text
   std::string counts; // histogram counts text
+  // The quantiles, the (k + 1) / (N + 1) estimates and their errors, and the running
+  // figures over the iterations (none of them in the report).
+  ExtraStatistics extra;
+  std::vector<ConvergencePoint> convergence;
 };
 
-// Summarizes the first `iterations` values, then sorts them for the histogram (the values
-// are reordered, so the counts come first) and builds the histogram and its texts.
+// Summarizes the first `iterations` values and takes their running figures in the order
+// given (the run's), then sorts them for the histogram and the quantiles (the values are
+// reordered, so the counts come first) and builds the histogram and its texts.
 void SummarizeWithHistogram(std::vector<double>& values, std::int32_t iterations, double observed,
                             SimulatedStatistic& statistic);
 

@@ -18,8 +18,12 @@ nlohmann::ordered_json HistogramJson(const Histogram& histogram) {
   return bins;
 }
 
-nlohmann::ordered_json StatisticJson(const StatisticSummary& s, const Histogram& histogram,
-                                     bool withSes) {
+nlohmann::ordered_json StatisticJson(const SimulatedStatistic& statistic, bool withSes) {
+  const StatisticSummary& s = statistic.summary;
+  const ExtraStatistics& extra = statistic.extra;
+  nlohmann::ordered_json quantiles = nlohmann::ordered_json::object();
+  for (std::size_t q = 0; q < kNullQuantileNames.size(); ++q)
+    quantiles[kNullQuantileNames[q]] = extra.quantiles[q];
   nlohmann::ordered_json block = {
       {"observed", s.observed},
       {"mean", s.mean},
@@ -29,10 +33,16 @@ nlohmann::ordered_json StatisticJson(const StatisticSummary& s, const Histogram&
       {"observedGreater", s.tails.observedGreater},
       {"pLower", s.tails.pLower},
       {"pUpper", s.tails.pUpper},
+      {"quantiles", std::move(quantiles)},
+      {"pLowerPlusOne", extra.p.pLower},
+      {"pUpperPlusOne", extra.p.pUpper},
+      {"pTwoSided", extra.p.pTwoSided},
+      {"pLowerError", extra.p.pLowerError},
+      {"pUpperError", extra.p.pUpperError},
   };
   if (withSes)
     block["ses"] = s.ses;
-  block["histogram"] = HistogramJson(histogram);
+  block["histogram"] = HistogramJson(statistic.histogram);
   return block;
 }
 

@@ -20,10 +20,11 @@ namespace tessaly {
 // Version of the documents' layout; a script can check it before reading.
 inline constexpr int kResultsJsonFormat = 1;
 
-// One statistics block: observed, mean, variance, the three counts, both tail probabilities,
+// One statistics block: observed, mean, variance, the three counts, both tail probabilities
+// and beside them the figures the report does not print (the null quantiles under
+// "quantiles", "pLowerPlusOne", "pUpperPlusOne", "pTwoSided", "pLowerError", "pUpperError"),
 // SES (only where the report prints one) and the 12 histogram bins with their bounds.
-nlohmann::ordered_json StatisticJson(const StatisticSummary& summary, const Histogram& histogram,
-                                     bool withSes = true);
+nlohmann::ordered_json StatisticJson(const SimulatedStatistic& statistic, bool withSes = true);
 
 // The start of every document: {"format", "analysis", "inputs"}, `inputs` holding the
 // given fields; the analysis adds its statistics, grids and further figures.

@@ -74,9 +74,9 @@ void TDensityDep::ShowResults(const tessaly::DensityResults& r) {
   ShowGrids(r.inputGrid, r.simulationGrid);
   for (int s = 0; s < tessaly::kDensityStatisticCount; ++s) {
     const StatisticPage& page = StatisticPages[std::size_t(s)];
-    ShowStatistic(page, r.statistics[std::size_t(s)],
-                  tessaly::DensityTabLines(r, tessaly::DensityStatisticId(s)));
-    page.chart->SetData(render::DensityDistribution(r, tessaly::DensityStatisticId(s)));
+    const auto id = tessaly::DensityStatisticId(s);
+    ShowStatistic(page, r.statistics[std::size_t(s)], tessaly::DensityTabLines(r, id),
+                  render::DensityDistribution(r, id), r.elapsedSeconds);
   }
   FillList(EVarianceList, r.eVariance);
   FillList(ObservedLogList, r.observedLogs);

@@ -26,7 +26,7 @@ TBiogeography::TBiogeography(tessaly::BiogeographySession& session, TBiogeograph
 }
 
 TBiogeography::TBiogeography(tessaly::BiogeographySession& session, QWidget* parent)
-    : RangeResultsWindow(QStringLiteral("Biogeography Results"), 1080, 680, parent),
+    : RangeResultsWindow(QStringLiteral("Biogeography Results"), 1200, 900, parent),
       session_(session) {
   InputGrid = new MapGridView(&results_.InputGrid, 22, false, this);
   SpeciesRichnessGrid = new MapGridView(&results_.SpeciesRichnessGrid, 14, false, this);
@@ -99,7 +99,8 @@ void TBiogeography::Run(tessaly::RunControl& control) {
 }
 
 void TBiogeography::DisplayResults() {
-  ShowHistogramPage(Deviation, results_.Index, render::BiogeographyDistribution(results_));
+  ShowHistogramPage(Deviation, results_.Index, render::BiogeographyDistribution(results_),
+                    results_.Stats.seconds);
   TimeMemo->setPlainText(JoinLines(results_.TimeLines));
   Memo3->setPlainText(MemoOfLines(results_.RegressionLines));
   ShowMemoLines(Memo1, results_.SummaryLines);

@@ -3,6 +3,8 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/BusyCursor.h"
+#include "gui/toolkit/ConvergenceChart.h"
+#include "gui/toolkit/ExtraStatisticsTable.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/MapPicture.h"
@@ -45,14 +47,19 @@ QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
   lower->addWidget(observed, 1);
   lower->addWidget(histogram, 2);
   layout->addLayout(lower, 2);
-  // The null distribution beside its numbers.
+  page.table = new ExtraStatisticsTable(widget);
+  layout->addWidget(page.table);
+  // The null distribution and the running figures beside the numbers.
   page.chart = new NullDistributionChart(statistic);
-  return SideBySide(widget, page.chart);
+  page.convergence = new ConvergenceChart(statistic);
+  return SideBySide(widget, StatisticCharts(page.chart, page.convergence));
 }
 
 void ShowHistogramPage(const HistogramPage& page, const tessaly::StatisticBlock& block,
-                       const render::NullDistribution& distribution) {
+                       const render::NullDistribution& distribution, double elapsedSeconds) {
   page.chart->SetData(distribution);
+  page.convergence->SetData(render::ConvergenceBeside(distribution, block));
+  page.table->SetFigures(block.extra, elapsedSeconds);
   page.memo->setPlainText(JoinLines(block.lines));
   page.observed->setPlainText(MemoText(block.observedMarker));
   page.low->setPlainText(MemoText(block.lows));
@@ -64,7 +71,7 @@ void ShowHistogramPage(const HistogramPage& page, const tessaly::StatisticBlock&
 RangeResultsWindow::RangeResultsWindow(const QString& title, int width, int height, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(title);
-  resize(width, height);
+  ResizeWithinScreen(this, width, height);
 
   auto* layout = new QVBoxLayout(this);
   MainMenu1 = new QMenuBar(this);

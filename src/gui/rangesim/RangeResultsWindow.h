@@ -28,6 +28,8 @@ struct NullDistribution;
 
 namespace tessaly::gui {
 
+class ConvergenceChart;
+class ExtraStatisticsTable;
 class NullDistributionChart;
 
 // The controls of one statistic's page.
@@ -37,15 +39,18 @@ struct HistogramPage {
   QPlainTextEdit* low;      // the histogram's lows, highs and counts, side by side
   QPlainTextEdit* high;
   QPlainTextEdit* counts;
-  QPlainTextEdit* ranges;       // hidden: the histogram's ranges text
-  NullDistributionChart* chart; // the null distribution beside the numbers
+  QPlainTextEdit* ranges;        // hidden: the histogram's ranges text
+  ExtraStatisticsTable* table;   // what the report does not print, under the numbers
+  NullDistributionChart* chart;  // the null distribution beside the numbers
+  ConvergenceChart* convergence; // the running figures under the chart
 };
 // Builds the page: the memo over the observed box (titled `observedCaption`) and the
-// histogram box, the chart titled `statistic` beside them.
+// histogram box, the table under them, the charts of `statistic` beside them.
 QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
                             const QString& statistic);
+// `elapsedSeconds`: the run's, for the table.
 void ShowHistogramPage(const HistogramPage& page, const tessaly::StatisticBlock& block,
-                       const render::NullDistribution& distribution);
+                       const render::NullDistribution& distribution, double elapsedSeconds);
 
 class RangeResultsWindow : public QDialog {
   Q_OBJECT

@@ -67,12 +67,12 @@ void TRegressionShell::Run(tessaly::RunControl& control) {
 
 void TRegressionShell::ShowResults(const tessaly::RegressionResults& r) {
   ShowGrids(r.inputGrid, r.simulationGrid);
-  ShowStatistic(slopePage_, r.slope, tessaly::SlopeDisplay(r));
-  ShowStatistic(interceptPage_, r.intercept, tessaly::InterceptDisplay(r));
-  ShowStatistic(rPage_, r.r, tessaly::rDisplay(r));
-  SlopeChart->SetData(render::RegressionDistribution(r.slope, "Slope", true));
-  InterceptChart->SetData(render::RegressionDistribution(r.intercept, "Y-intercept", true));
-  RChart->SetData(render::RegressionDistribution(r.r, "r", true));
+  ShowStatistic(slopePage_, r.slope, tessaly::SlopeDisplay(r),
+                render::RegressionDistribution(r.slope, "Slope", true), r.elapsedSeconds);
+  ShowStatistic(interceptPage_, r.intercept, tessaly::InterceptDisplay(r),
+                render::RegressionDistribution(r.intercept, "Y-intercept", true), r.elapsedSeconds);
+  ShowStatistic(rPage_, r.r, tessaly::rDisplay(r), render::RegressionDistribution(r.r, "r", true),
+                r.elapsedSeconds);
   ShowSummary(r.summary);
   Chart3->SetSource(render::ObservedScatter(r));
   Chart4->SetSource(render::SimulatedScatter(r));

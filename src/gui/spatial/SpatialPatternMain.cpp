@@ -18,7 +18,7 @@
 namespace tessaly::gui {
 
 TSpatialPattern::TSpatialPattern(tessaly::SpatialSession& session, QWidget* parent)
-    : RangeResultsWindow(QStringLiteral("Orvane -- Spatial Pattern Results"), 1000, 660, parent),
+    : RangeResultsWindow(QStringLiteral("Orvane -- Spatial Pattern Results"), 1200, 900, parent),
       session_(session) {
   InputGrid = new MapGridView(&results_.InputGrid, 22, false, this);
   SpeciesRichnessGrid = new MapGridView(&results_.SpeciesRichnessGrid, 14, false, this);
@@ -73,9 +73,12 @@ void TSpatialPattern::DisplayResults() {
   std::stable_partition(times.begin(), times.end(),
                         [](const std::string& line) { return line.rfind("Start", 0) == 0; });
   TimeMemo->setPlainText(JoinLines(times));
-  ShowHistogramPage(Mean, results_.Index, render::SpatialIndexDistribution(results_));
-  ShowHistogramPage(Variance, results_.Spread, render::SpatialSpreadDistribution(results_));
-  ShowHistogramPage(Clumps, results_.Clumps, render::SpatialClumpDistribution(results_));
+  ShowHistogramPage(Mean, results_.Index, render::SpatialIndexDistribution(results_),
+                    results_.Stats.seconds);
+  ShowHistogramPage(Variance, results_.Spread, render::SpatialSpreadDistribution(results_),
+                    results_.Stats.seconds);
+  ShowHistogramPage(Clumps, results_.Clumps, render::SpatialClumpDistribution(results_),
+                    results_.Stats.seconds);
   PageControl1->setTabText(PageControl1->indexOf(DeviationStatisticTab),
                            FromLocal(results_.StatisticTabCaption));
   PageControl1->setTabVisible(PageControl1->indexOf(VarianceTab), results_.VarianceTabVisible);

@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace tessaly::gui {
 
@@ -81,6 +84,16 @@ QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {
   fixed.setStyleHint(QFont::TypeWriter);
   memo->setFont(fixed);
   return memo;
+}
+
+void ResizeWithinScreen(QWidget* window, int width, int height) {
+  if (const QScreen* screen = window->screen()) {
+    const QRect room = screen->availableGeometry();
+    // A little less than the whole screen leaves room for the window's frame.
+    width = std::min(width, room.width() * 19 / 20);
+    height = std::min(height, room.height() * 9 / 10);
+  }
+  window->resize(width, height);
 }
 
 } // namespace tessaly::gui

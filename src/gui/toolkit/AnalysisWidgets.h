@@ -30,5 +30,8 @@ void ShowMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
 // A memo in a fixed-pitch font without line wrapping.
 QPlainTextEdit* Memo(QWidget* parent, bool readOnly);
+// Sizes a results window to `width` x `height`, or to what the screen it opens on offers when
+// that is less: a statistic's numbers and its two charts want the room.
+void ResizeWithinScreen(QWidget* window, int width, int height);
 
 } // namespace tessaly::gui

@@ -2,6 +2,8 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "gui/toolkit/AnalysisWidgets.h"
+#include "gui/toolkit/ConvergenceChart.h"
+#include "gui/toolkit/ExtraStatisticsTable.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/NullDistributionChart.h"
@@ -50,7 +52,7 @@ RandomizationResultsWindow::RandomizationResultsWindow(tessaly::Workspace& ws, c
                                                        PictureList pictures, QWidget* parent)
     : QDialog(parent), ws_(ws), inputGrid_(gridColumns, 1), simulationGrid_(gridColumns, 1) {
   setWindowTitle(title);
-  resize(760, 560);
+  ResizeWithinScreen(this, 1200, 900);
 
   SaveSummaryButton = new QPushButton("&Save summary to file", this);
   CloseButton = new QPushButton("&Close", this);
@@ -113,8 +115,11 @@ StatisticPage RandomizationResultsWindow::AddStatisticPage(const QString& tabTit
   auto* layout = new QHBoxLayout(page.sheet);
   layout->addLayout(numbers, 1);
   if (!chartTitle.isEmpty()) {
-    page.chart = new NullDistributionChart(chartTitle, page.sheet);
-    layout->addWidget(page.chart, 1);
+    page.table = new ExtraStatisticsTable(page.sheet);
+    numbers->addWidget(page.table);
+    page.chart = new NullDistributionChart(chartTitle);
+    page.convergence = new ConvergenceChart(chartTitle);
+    layout->addWidget(StatisticCharts(page.chart, page.convergence), 1);
   }
   PageControl1->addTab(page.sheet, tabTitle);
   return page;
@@ -146,11 +151,18 @@ void RandomizationResultsWindow::ShowGrids(const tessaly::StringGrid& input,
 
 void RandomizationResultsWindow::ShowStatistic(const StatisticPage& page,
                                                const tessaly::SimulatedStatistic& statistic,
-                                               const std::vector<std::string>& lines) {
+                                               const std::vector<std::string>& lines,
+                                               const render::NullDistribution& distribution,
+                                               double elapsedSeconds) {
   page.observed->setPlainText(FromLocal(tessaly::ObservedMarkerText(statistic)));
   page.ranges->setPlainText(FromLocal(statistic.ranges));
   page.counts->setPlainText(FromLocal(statistic.counts));
   page.lines->setPlainText(MemoOfLines(lines));
+  if (page.chart) {
+    page.chart->SetData(distribution);
+    page.convergence->SetData(render::ConvergenceBeside(distribution, statistic));
+    page.table->SetFigures(statistic.extra, elapsedSeconds);
+  }
 }
 
 void RandomizationResultsWindow::ShowSummary(const std::vector<std::string>& summary) {

@@ -19,8 +19,14 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace tessaly::render {
+struct NullDistribution;
+}
+
 namespace tessaly::gui {
 
+class ConvergenceChart;
+class ExtraStatisticsTable;
 class NullDistributionChart;
 class StringGridModel;
 
@@ -30,8 +36,10 @@ struct StatisticPage {
   QPlainTextEdit* observed = nullptr;
   QPlainTextEdit* ranges = nullptr;
   QPlainTextEdit* counts = nullptr;
-  QPlainTextEdit* lines = nullptr;        // the seven lines
-  NullDistributionChart* chart = nullptr; // the null distribution beside the numbers
+  QPlainTextEdit* lines = nullptr;         // the seven lines
+  ExtraStatisticsTable* table = nullptr;   // what the report does not print, under them
+  NullDistributionChart* chart = nullptr;  // the null distribution beside the numbers
+  ConvergenceChart* convergence = nullptr; // the running figures under the chart
 };
 
 class RandomizationResultsWindow : public QDialog {
@@ -70,8 +78,9 @@ protected:
   RandomizationResultsWindow(tessaly::Workspace& ws, const QString& title, int gridColumns,
                              const GridHints& hints, PictureList pictures, QWidget* parent);
 
-  // A statistic's tab: the observed marker and the histogram texts over the seven lines,
-  // the null distribution titled `chartTitle` beside them (no chart when it is empty).
+  // A statistic's tab: the observed marker and the histogram texts over the seven lines and
+  // the table of the figures beyond the report, the null distribution titled `chartTitle`
+  // and the running figures beside them (no table and no charts when it is empty).
   StatisticPage AddStatisticPage(const QString& tabTitle, const QString& chartTitle,
                                  bool navyLines);
   void AddSummarySheet();
@@ -82,8 +91,10 @@ protected:
   static QString Now();
 
   void ShowGrids(const tessaly::StringGrid& input, const tessaly::StringGrid& simulation);
+  // The texts, the table (with the run's `elapsedSeconds`) and both charts of one statistic.
   static void ShowStatistic(const StatisticPage& page, const tessaly::SimulatedStatistic& statistic,
-                            const std::vector<std::string>& lines);
+                            const std::vector<std::string>& lines,
+                            const render::NullDistribution& distribution, double elapsedSeconds);
   void ShowSummary(const std::vector<std::string>& summary);
 
   // Shows the results; tests replace it so that nothing blocks.

@@ -3,9 +3,12 @@
 #include "../workspace/MainWindowFixture.h"
 #include "core/density/DensityRun.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "gui/density/DensityDependenceMain.h"
 #include "gui/density/DensityOptions.h"
+#include "gui/toolkit/ConvergenceChart.h"
+#include "gui/toolkit/ExtraStatisticsTable.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -108,7 +111,8 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
   TDensityDep* results = app->DensityDep;
   const QString saved = folder.File("summary.txt");
   dialogs.saveAnswers.push_back(saved);
-  QString currentTab, growthObserved, growthLines, slopeLines;
+  QString currentTab, growthObserved, growthLines, slopeLines, slope2Quantile;
+  std::size_t interceptConvergence = 0;
   int observedLogs = 0, simulatedLogs = 0, eVariance = 0;
   std::string simulatedCell;
   WhenModal([&](QWidget* modal) {
@@ -124,6 +128,9 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
       growthObserved = results->StatisticPages[tessaly::kGrowthRate].observed->toPlainText();
       growthLines = results->StatisticPages[tessaly::kGrowthRate].lines->toPlainText();
       slopeLines = results->StatisticPages[tessaly::kSlope].lines->toPlainText();
+      slope2Quantile = results->StatisticPages[tessaly::kSlope2].table->Value(3);
+      interceptConvergence =
+          results->StatisticPages[tessaly::kIntercept].convergence->Data().points.size();
       observedLogs = results->ObservedLogList->count();
       simulatedLogs = results->SimulatedLogList->count();
       eVariance = results->EVarianceList->count();
@@ -141,6 +148,10 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
   EXPECT_TRUE(growthObserved.endsWith(".........>")) << growthObserved.toStdString();
   EXPECT_TRUE(growthLines.startsWith("Observed exponential growth = "));
   EXPECT_TRUE(slopeLines.contains("Mean of simulated slopes = "));
+  // Each statistic's table and running figures (the median: time, 2.5% and 5% before it).
+  EXPECT_EQ(slope2Quantile.toStdString(),
+            tessaly::FormatF(results->Results().statistics[tessaly::kSlope2].extra.quantiles[2]));
+  EXPECT_EQ(interceptConvergence, 60u);
   EXPECT_EQ(observedLogs, 30);
   EXPECT_EQ(simulatedLogs, 30);
   EXPECT_EQ(eVariance, 1);

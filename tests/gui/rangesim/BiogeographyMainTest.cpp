@@ -1,6 +1,9 @@
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 #include "core/toolkit/SimulationWriters.h"
 #include "gui/rangesim/BiogeoGuiTestSupport.h"
+#include "gui/toolkit/ConvergenceChart.h"
+#include "gui/toolkit/ExtraStatisticsTable.h"
 #include "gui/toolkit/MapPicture.h"
 #include "gui/toolkit/NullDistributionChart.h"
 
@@ -108,6 +111,14 @@ TEST_F(BiogeographyMainTest, RunShowsEveryPageAndSavesTheHandReport) {
   EXPECT_EQ(results.MapPanes[4]->Picture()->Source().minus, &results.Results().ExpectedGrid);
   EXPECT_TRUE(results.IndexChart->Data().filled);
   EXPECT_EQ(results.IndexChart->Data().summary.observed, results.Results().ObservedIndex);
+  // Under the numbers the figures beyond the report, beside them the running figures.
+  const tessaly::StatisticBlock& index = results.Results().Index;
+  EXPECT_EQ(results.Deviation.table->Value(0).toStdString(),
+            ElapsedTimeRow(results.Results().Stats.seconds).value);
+  EXPECT_EQ(results.Deviation.table->Value(8).toStdString(),
+            FormatF(index.extra.p.pTwoSided)); // after the time, five quantiles and both p
+  EXPECT_TRUE(results.Deviation.convergence->Data().filled);
+  EXPECT_EQ(results.Deviation.convergence->Data().iterations, results.Results().Iterations);
 
   EXPECT_EQ(results.ObservedMeanMemo->toPlainText(), "0.50000.................>");
   const QStringList mean = MemoLines(results.MeanMemo);

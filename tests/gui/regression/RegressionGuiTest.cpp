@@ -3,6 +3,8 @@
 #include "gui/ScriptedDialogs.h"
 #include "gui/regression/RegressionMain.h"
 #include "gui/regression/RegressionOptions.h"
+#include "gui/toolkit/ConvergenceChart.h"
+#include "gui/toolkit/ExtraStatisticsTable.h"
 #include "gui/toolkit/NullDistributionChart.h"
 #include "gui/toolkit/UserDialogs.h"
 
@@ -241,14 +243,34 @@ TEST_F(RegressionGui, RunFillsThePagesChartsAndSavedSummary) {
   // Each statistic's tab shows its null distribution.
   EXPECT_EQ(shell.SlopeChart->Data().summary.observed, r.slope.summary.observed);
   EXPECT_EQ(shell.RChart->Data().histogram.Counts(), r.r.histogram.Counts());
+  // Beside it, the run's figures beyond the report in the words of --extra-statistics, and
+  // under it the running figures, ending on the report's SES after the 40 iterations.
+  const auto* table = shell.InterceptSheet->findChild<ExtraStatisticsTable*>();
+  ASSERT_NE(table, nullptr);
+  const auto rows = ExtraStatisticRows(r.intercept.extra);
+  ASSERT_EQ(table->rowCount(), int(rows.size()) + 1);
+  EXPECT_EQ(table->item(0, 0)->text(), "Elapsed time (seconds)");
+  EXPECT_EQ(table->Value(0).toStdString(), ElapsedTimeRow(r.elapsedSeconds).value);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(table->item(int(k) + 1, 0)->text().toStdString(), rows[k].name);
+    EXPECT_EQ(table->Value(int(k) + 1).toStdString(), rows[k].value);
+  }
+  const auto* convergence = shell.InterceptSheet->findChild<ConvergenceChart*>();
+  ASSERT_NE(convergence, nullptr);
+  ASSERT_TRUE(convergence->Data().filled);
+  EXPECT_EQ(convergence->Data().statistic, "Y-intercept");
+  EXPECT_EQ(convergence->Data().points.size(), 40u);
+  EXPECT_EQ(convergence->Data().points.back().ses, r.intercept.summary.ses);
+  EXPECT_EQ(convergence->Data().final.pUpper, r.intercept.extra.p.pUpper);
 
   // The picture button writes the scatter charts and the null distributions.
   const auto pictures = TempPath("tessaly_regression_pictures");
   std::filesystem::create_directories(pictures);
   dialogs.directoryAnswers = {QString::fromStdString(pictures.string())};
   shell.SavePngButton->click();
-  for (const char* name : {"observed-scatter", "simulated-scatter", "slope-histogram",
-                           "intercept-histogram", "r-histogram"})
+  for (const char* name :
+       {"observed-scatter", "simulated-scatter", "slope-histogram", "slope-convergence",
+        "intercept-histogram", "intercept-convergence", "r-histogram", "r-convergence"})
     EXPECT_FALSE(
         QImage(QString::fromStdString((pictures / (std::string(name) + ".png")).string())).isNull())
         << name;
