@@ -223,7 +223,7 @@ void RestoreObservedGrids(BiogeographyData& data) {
 
 Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& sizes,
                          const GrowthRules& rules, RunControl& control) {
-  model.TrackNeighbours(false);
+  model.TrackNeighbours(RangeModel::Neighbours::None);
   return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
     for (const std::int32_t size : sizes) {
@@ -238,8 +238,14 @@ Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& siz
 
 Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
                       const GrowthRules& rules, RunControl& control, GrowthCounters& counters) {
-  model.TrackNeighbours(true);
   const bool queen = rules.contiguousPattern == 1;
+  // Under the equiprobable rule every attempt takes two draws, and the candidates are searched
+  // in blocks; a weighted rule's acceptance real makes the number of draws per attempt depend
+  // on the cell, so its candidates are drawn one after another.
+  const bool blocks =
+      rules.colonization == Equiprobable && model.CandidateSearchInUse() != CandidateSearch::Serial;
+  model.TrackNeighbours(blocks ? RangeModel::Neighbours::SearchMap : RangeModel::Neighbours::Counts,
+                        queen);
   const std::int64_t limit = model.AttemptLimit;
   std::int64_t attempts = 0;
   const Growth result = WithLocalGenerator(model, [&](Random& g) {
@@ -251,20 +257,31 @@ Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
       // in all.
       std::int64_t used = 0;
       std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
+      if (blocks) {
+        const RangeModel::Search grown = model.GrowTouching(g, remaining, used, limit, control);
+        attempts += used;
+        if (grown == RangeModel::Search::Found)
+          continue;
+        return grown == RangeModel::Search::Aborted ? Growth::Aborted : Growth::Failed;
+      }
       while (remaining > 0) {
-        if (!model.DrawCandidateCell(g, rules.colonization, x, y, control))
+        if (!model.DrawCandidateCell(g, rules.colonization, x, y, control)) {
+          attempts += used;
           return Growth::Aborted;
+        }
         ++used;
-        ++attempts;
         const bool touches = queen ? model.HasQueenNeighbour(x, y) : model.HasRookNeighbour(x, y);
         if (!touches && used != limit)
           continue;
         // The limit-th candidate fails the layer even when it touches the range.
-        if (used == limit)
+        if (used == limit) {
+          attempts += used;
           return Growth::Failed;
+        }
         model.Mark(x, y);
         --remaining;
       }
+      attempts += used;
     }
     return Growth::Done;
   });
@@ -359,7 +376,7 @@ bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle,
 
 Growth GrowSteppingStone(RangeModel& model, const std::vector<std::int32_t>& sizes,
                          const GrowthRules& rules, RunControl& control) {
-  model.TrackNeighbours(false);
+  model.TrackNeighbours(RangeModel::Neighbours::None);
   const RangeModel::StepLimit limit(std::exp(-rules.lambda));
   const int cols = model.Cols(), rows = model.Rows();
   const int edges = rules.steppingEdges;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -28,6 +29,7 @@ void RangeModel::Resize(int cols, int rows) {
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
+  searchBits_.assign((padded + 15) / 16 + 2, 0);
   marked_.assign(cells, MarkedCell{});
   layerBits_.assign((cells + 63) / 64, 0);
   drawn_.assign(cells, 0);
@@ -214,6 +216,33 @@ void RangeModel::RefreshUsable() {
       std::uint32_t& stamp = stamp_[RowMajor(x, y)];
       stamp = (colonizationUsable_[i] ? 0 : kNeverUsable) | (IsTaken(stamp) ? epoch_ : 0);
     }
+  RebuildSearchBits();
+}
+
+void RangeModel::RebuildSearchBits() {
+  if (neighbours_ != Neighbours::SearchMap)
+    return;
+  std::fill(searchBits_.begin(), searchBits_.end(), 0);
+  for (int x = 0; x < cols_; ++x)
+    for (int y = 0; y < rows_; ++y) {
+      const bool free = stamp_[RowMajor(x, y)] < epoch_;
+      const bool touching = free && CountNeighbours(x, y, searchQueen_) != 0;
+      SetSearchBits(Padded(x, y), touching ? 3u : free ? 1u : 0u);
+    }
+}
+
+void RangeModel::SearchCleared() {
+  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
+  auto untouch = [](std::uint64_t bits, unsigned at) {
+    return bits & ~(std::uint64_t{0b101010} << at);
+  };
+  for (std::size_t m = 0; m < markedCount_; ++m) {
+    const std::size_t p = static_cast<std::size_t>(marked_[m].padded);
+    ChangeSearchWindow(searchBits_.data(), p - stride - 1, untouch);
+    ChangeSearchWindow(searchBits_.data(), p - 1, untouch);
+    ChangeSearchWindow(searchBits_.data(), p + stride - 1, untouch);
+    SetSearchBits(p, colonizationUsable_[static_cast<std::size_t>(marked_[m].cell)] != 0 ? 1 : 0);
+  }
 }
 
 namespace {
@@ -304,11 +333,13 @@ void RangeModel::NoteNeighbours(std::size_t i) {
 
 void RangeModel::ClearOccupied() {
   // Once per range: the neighbour counts of every cell it took, with the tables in locals.
-  if (tracking_) {
+  if (counting_) {
     const MarkedCell* const marked = marked_.data();
     const std::size_t count = markedCount_;
     for (std::size_t m = 0; m < count; ++m)
       Touch(static_cast<std::size_t>(marked[m].padded), -1);
+  } else if (listing_) {
+    SearchCleared();
   }
   markedCount_ = 0;
   // A new epoch frees every cell stamped so far. Before the epoch could reach the top bit
@@ -320,19 +351,28 @@ void RangeModel::ClearOccupied() {
   }
 }
 
-void RangeModel::TrackNeighbours(bool on) {
-  if (on == tracking_)
+void RangeModel::TrackNeighbours(Neighbours what, bool queen) {
+  if (what == neighbours_ && (what != Neighbours::SearchMap || queen == searchQueen_))
     return;
-  tracking_ = on;
+  neighbours_ = what;
+  counting_ = what == Neighbours::Counts;
+  listing_ = what != Neighbours::None;
+  searchQueen_ = queen;
   std::fill(rookTouch_.begin(), rookTouch_.end(), 0);
   std::fill(queenTouch_.begin(), queenTouch_.end(), 0);
-  // The cells marked while nobody counted are listed from their stamps.
+  RebuildSearchBits();
+  // The cells marked while nobody tracked them are listed from their stamps (and counted).
   markedCount_ = 0;
-  if (on)
+  if (listing_)
     for (int x = 0; x < cols_; ++x)
       for (int y = 0; y < rows_; ++y)
-        if (Occupied(x, y))
-          CountAround(x, y);
+        if (Occupied(x, y)) {
+          const std::size_t p = Padded(x, y);
+          marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)),
+                                     static_cast<std::int32_t>(p)};
+          if (counting_)
+            Touch(p, 1);
+        }
 }
 
 int RangeModel::CountNeighbours(int x, int y, bool queen) const {

@@ -4,12 +4,14 @@
 // passed to the engines; the order in which it consumes random numbers is what makes a run
 // with a fixed seed repeatable, so every draw documents what it takes. The growth loops'
 // inline draws are in RangeModelDraws.h.
+#include "core/rangesim/CandidateSearch.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/RunControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -72,14 +74,31 @@ public:
 
   // A neighbour counts when it lies inside the map and is occupied.
   bool HasRookNeighbour(int x, int y) const {
-    return tracking_ ? rookTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, false) != 0;
+    return counting_ ? rookTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, false) != 0;
   }
   bool HasQueenNeighbour(int x, int y) const {
-    return tracking_ ? queenTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, true) != 0;
+    return counting_ ? queenTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, true) != 0;
   }
-  // Keep per-cell counts of occupied neighbours while marking, so that the neighbour tests
-  // are one look-up (on by default). Growth that never asks switches it off.
-  void TrackNeighbours(bool on);
+  // What the model keeps of the range's neighbours while marking, besides the stamps:
+  // nothing (growth that never asks); per-cell counts of occupied neighbours, so that the
+  // neighbour tests are one look-up (the default); or the map of the blocked candidate
+  // search (CandidateSearch.h) under the queen's pattern or the rook's.
+  enum class Neighbours { None, Counts, SearchMap };
+  void TrackNeighbours(Neighbours what, bool queen = false);
+  // How contiguous growth searches its candidates (CandidateSearch::Best unless set). Serial
+  // is the search one attempt at a time, which the blocks reproduce draw for draw.
+  void SetCandidateSearch(CandidateSearch how) { search_ = ResolveCandidateSearch(how); }
+  CandidateSearch CandidateSearchInUse() const { return search_; }
+  enum class Search { Found, AtLimit, Aborted };
+  // Takes `count` further cells for the range being grown by contiguous growth under the
+  // equiprobable colonization rule: each is the next candidate that touches the range, as
+  // DrawCandidateCell draws candidates one after another and the neighbour test (of the
+  // pattern the search map is tracked for) takes them. `used` counts the candidates (free
+  // usable cells) drawn; the limit-th ends the growth (AtLimit) even when it touches the
+  // range. Searches in blocks unless the search is Serial; the generator ends where the
+  // serial draws leave it. Aborted when `control` reports an abort.
+  inline Search GrowTouching(Random& g, std::int64_t count, std::int64_t& used, std::int64_t limit,
+                             RunControl& control);
 
   // Multiplication method: k + 1 reals for the result k.
   double PoissonDraw(double lambda);
@@ -284,7 +303,7 @@ private:
   struct FreeCellMarker {
     RangeModel& model;
     std::int32_t* const layer = model.Layer.Data();
-    const bool tracking = model.tracking_;
+    const bool tracking = model.listing_;
     std::uint64_t* const layerBits = model.trackingLayer_ ? model.layerBits_.data() : nullptr;
     // `cell` is the column-major index.
     void Mark(std::int32_t cell) {
@@ -296,13 +315,50 @@ private:
         model.NoteNeighbours(at);
     }
   };
-  // While neighbours are counted: lists the newly occupied cell (x, y) and counts it in its
-  // neighbours' counts.
+  // While neighbours are tracked: lists the newly occupied cell (x, y) and counts it in its
+  // neighbours' counts or enters it in the search map.
   inline void CountAround(int x, int y);
+  // The blocked candidate search's map (SearchArea in CandidateSearch.h), kept while
+  // Neighbours::SearchMap is tracked.
+  std::vector<std::uint32_t> searchBits_;
+  bool searchQueen_ = false;
+  CandidateSearch search_ = ResolveCandidateSearch(PreferredCandidateSearch());
+  std::uint32_t SearchBits(std::size_t p) const {
+    return (searchBits_[p >> 4] >> ((p & 15) * 2)) & 3;
+  }
+  void SetSearchBits(std::size_t p, std::uint32_t bits) {
+    std::uint32_t& word = searchBits_[p >> 4];
+    const unsigned shift = static_cast<unsigned>(p & 15) * 2;
+    word = (word & ~(std::uint32_t{3} << shift)) | (bits << shift);
+  }
+  SearchArea Area() {
+    return {searchBits_.data(),
+            static_cast<std::uint32_t>(cols_),
+            static_cast<std::uint32_t>(rows_),
+            static_cast<std::uint32_t>(rows_ + 2),
+            static_cast<std::uint32_t>(rows_ + 3),
+            searchQueen_};
+  }
+  // The bordered cell p was taken: no longer free, and its free neighbours under the
+  // pattern now touch the range.
+  void SearchTaken(std::size_t p) {
+    TakeInSearchMap(searchBits_.data(), p, static_cast<std::size_t>(rows_ + 2), searchQueen_);
+  }
+  // Mark's work for a cell the search has found and entered in its map.
+  inline void MarkFound(int x, int y);
+  // The cells a blocked search found, before they are marked.
+  std::array<TouchingSearch::Cell, 64> found_{};
+  // The ranges' neighbours are all free again: the bits of every listed cell and its
+  // neighbours.
+  void SearchCleared();
+  // Every cell's two bits from the stamps.
+  void RebuildSearchBits();
   // The same for the column-major index i, out of line: the loops that mark many cells do
   // not count neighbours.
   [[gnu::noinline]] void NoteNeighbours(std::size_t i);
-  bool tracking_ = true;
+  Neighbours neighbours_ = Neighbours::Counts;
+  bool counting_ = true; // neighbours_ is Counts
+  bool listing_ = true;  // neighbours_ is not None: marked_ lists the range's cells
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
   // Row-major indices of the colonists RainColonists has drawn for one range.
@@ -320,14 +376,26 @@ inline void RangeModel::Mark(int x, int y) {
   if (IsTaken(stamp))
     return;
   stamp = (stamp & kNeverUsable) | epoch_;
-  if (tracking_)
+  if (listing_)
     CountAround(x, y);
+}
+
+inline void RangeModel::MarkFound(int x, int y) {
+  const std::size_t i = Index(x, y);
+  Layer.Data()[i] += 1;
+  NoteLayerCell(i);
+  std::uint32_t& stamp = stamp_[RowMajor(x, y)];
+  stamp = (stamp & kNeverUsable) | epoch_;
+  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(Padded(x, y))};
 }
 
 inline void RangeModel::CountAround(int x, int y) {
   const std::size_t p = Padded(x, y);
   marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)), static_cast<std::int32_t>(p)};
-  Touch(p, 1);
+  if (counting_)
+    Touch(p, 1);
+  else
+    SearchTaken(p);
 }
 
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;

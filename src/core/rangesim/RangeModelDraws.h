@@ -125,6 +125,55 @@ inline bool RangeModel::DrawCandidateCell(Random& g, int rule, int& x, int& y,
   }
 }
 
+inline RangeModel::Search RangeModel::GrowTouching(Random& g, std::int64_t count,
+                                                   std::int64_t& used, std::int64_t limit,
+                                                   RunControl& control) {
+  const bool mapped = neighbours_ == Neighbours::SearchMap;
+  const bool blocks = mapped && search_ != CandidateSearch::Serial;
+  const int most = static_cast<int>(found_.size());
+  while (count > 0) {
+    if (blocks && limit - 1 - used >= kSearchBlock) {
+      // Blocks while even a block of nothing but candidates stays below the limit; the
+      // control is asked after every scan, as often as the attempts one by one would ask it.
+      constexpr std::int64_t kBlocksPerScan = 64;
+      TouchingSearch search;
+      search.state = g.State();
+      search.used = used;
+      search.limit = limit;
+      search.found = found_.data();
+      FindTouchingCells(search_, Area(), search, kBlocksPerScan,
+                        static_cast<int>(std::min<std::int64_t>(count, most)));
+      g.SetState(search.state);
+      used = search.used;
+      draws_ += 2 * static_cast<std::uint64_t>(search.attempts);
+      // The cells found are in the search map already; they are marked even when the
+      // control now reports an abort, so that the map and the stamps agree.
+      for (int i = 0; i < search.foundCount; ++i) {
+        const TouchingSearch::Cell& cell = found_[static_cast<std::size_t>(i)];
+        MarkFound(cell.x, cell.y);
+      }
+      count -= search.foundCount;
+      if (control.PollAfter(static_cast<int>(search.attempts)))
+        return Search::Aborted;
+      continue;
+    }
+    // One attempt after another (near the limit, or serial).
+    int x = 0, y = 0;
+    if (!DrawCandidateCell(g, Equiprobable, x, y, control))
+      return Search::Aborted;
+    if (++used == limit)
+      return Search::AtLimit;
+    // A candidate is free, so bit 1 of the search map tells whether it touches the range.
+    if (mapped         ? (SearchBits(Padded(x, y)) & 2) != 0
+        : searchQueen_ ? HasQueenNeighbour(x, y)
+                       : HasRookNeighbour(x, y)) {
+      Mark(x, y);
+      --count;
+    }
+  }
+  return Search::Found;
+}
+
 inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
                                       RunControl& control) {
   if (rule != Proportional && rule != Reciprocal) {
