@@ -226,10 +226,11 @@ Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& siz
   model.TrackNeighbours(RangeModel::Neighbours::None);
   return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
-    for (const std::int32_t size : sizes) {
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
       if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      if (size > 1 && !model.RainColonists(g, rules.colonization, size - 1, control))
+      if (sizes[s] > 1 && !model.RainColonists(g, rules.colonization, x, y, sizes[s] - 1,
+                                               s + 1 == sizes.size(), control))
         return Growth::Aborted;
     }
     return Growth::Done;

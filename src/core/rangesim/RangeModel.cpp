@@ -33,6 +33,9 @@ void RangeModel::Resize(int cols, int rows) {
   marked_.assign(cells, MarkedCell{});
   layerBits_.assign((cells + 63) / 64, 0);
   drawn_.assign(cells, 0);
+  seedBits_.assign((cells + 63) / 64, 0);
+  colonizationBits_.assign((cells + 63) / 64, 0);
+  rangeStarted_ = false;
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   columnMajorOf_.resize(cells);
@@ -215,6 +218,11 @@ void RangeModel::RefreshUsable() {
       colonizationUsable_[i] = ColonizationMap(x, y) > 0;
       std::uint32_t& stamp = stamp_[RowMajor(x, y)];
       stamp = (colonizationUsable_[i] ? 0 : kNeverUsable) | (IsTaken(stamp) ? epoch_ : 0);
+      const std::size_t k = RowMajor(x, y);
+      const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+      seedBits_[k >> 6] = seedUsable_[i] ? seedBits_[k >> 6] | bit : seedBits_[k >> 6] & ~bit;
+      colonizationBits_[k >> 6] = colonizationUsable_[i] ? colonizationBits_[k >> 6] | bit
+                                                         : colonizationBits_[k >> 6] & ~bit;
     }
   RebuildSearchBits();
 }
@@ -276,8 +284,14 @@ void RangeModel::WeightedTable::Build(const std::vector<double>& probabilities) 
   int bits = 1;
   while (bits < 22 && (std::size_t{1} << bits) < 2 * n)
     ++bits;
+  // Buckets of at most 2^16 states hold six entries of 16 bits: a quarter as many buckets
+  // as entries of 32 bits would need serve as well.
+  narrow = bits - 2 >= 16;
+  if (narrow)
+    bits -= 2;
   shift = 32 - bits;
   low = (std::uint32_t{1} << shift) - 1;
+  const std::size_t count = narrow ? kNarrowCount : 3;
   const std::size_t buckets = std::size_t{1} << bits;
   guide.assign(buckets, Guide{});
   last = std::max<std::int32_t>(static_cast<std::int32_t>(n) - 1, 0);
@@ -291,13 +305,18 @@ void RangeModel::WeightedTable::Build(const std::vector<double>& probabilities) 
     const std::uint64_t end = static_cast<std::uint64_t>(b + 1) << shift;
     Guide& e = guide[b];
     e.k = k;
-    for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
       // U above the last entry still draws the last index: it is never counted.
       const std::size_t index = static_cast<std::size_t>(k) + j;
       const std::uint64_t from = index >= static_cast<std::size_t>(last)
                                      ? end
                                      : std::clamp(StatesUpTo(running[index]), first, end);
-      e.below[j] = static_cast<std::uint32_t>(from - first);
+      // In a narrow bucket `from` is at least the bucket's first state plus 1: the entry at
+      // k reaches b / 2^bits, and those after it lie no lower.
+      if (narrow)
+        e.narrow[j] = static_cast<std::uint16_t>(from - first - 1);
+      else
+        e.below[j] = static_cast<std::uint32_t>(from - first);
     }
   }
 }
@@ -342,6 +361,7 @@ void RangeModel::ClearOccupied() {
     SearchCleared();
   }
   markedCount_ = 0;
+  rangeStarted_ = false;
   // A new epoch frees every cell stamped so far. Before the epoch could reach the top bit
   // of the cells that are never usable, the stamps all start again from 0.
   if (++epoch_ == kNeverUsable) {
@@ -393,14 +413,11 @@ void RangeModel::ClearLayer() {
     Layer.Fill(0);
     return;
   }
-  // Only the blocks of 64 cells that hold one of the layer's cells, each cleared whole.
+  // Only the layer's cells, one by one: a range usually covers few of the 64 cells of a block.
   std::int32_t* const layer = Layer.Data();
-  const std::size_t size = Layer.Size();
   for (std::size_t w = 0; w < layerBits_.size(); ++w)
-    if (std::exchange(layerBits_[w], 0) != 0) {
-      const std::size_t first = w * 64;
-      std::fill(layer + first, layer + std::min(first + 64, size), 0);
-    }
+    for (std::uint64_t bits = std::exchange(layerBits_[w], 0); bits != 0; bits &= bits - 1)
+      layer[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = 0;
 }
 
 void RangeModel::LayerCells(std::vector<std::int32_t>& cells) const {

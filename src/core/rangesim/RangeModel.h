@@ -131,9 +131,13 @@ public:
   inline bool DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool DrawCandidateCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool AcceptColonist(Random& g, int x, int y);
-  // `count` colonists of propagule rain for the range being grown, each drawn as
-  // DrawColonistCell draws it and marked. False on an abort (the layer is discarded).
-  inline bool RainColonists(Random& g, int rule, std::int32_t count, RunControl& control);
+  // `count` colonists of propagule rain for the range being grown, which holds only its
+  // first cell (x, y), each drawn as DrawColonistCell draws it and marked. False on an abort
+  // (the layer is discarded). With `last` false the next range starts right after
+  // (ClearOccupied), so the weighted rules need not stamp the colonists: no stamp of this
+  // range would ever be read.
+  inline bool RainColonists(Random& g, int rule, int x, int y, std::int32_t count, bool last,
+                            RunControl& control);
   inline double PoissonDraw(Random& g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
   inline double PoissonDrawWithLimit(Random& g, double limit);
@@ -212,22 +216,32 @@ private:
     // total reaches U is also the first whose entry here reaches it. Sentinels above every
     // U end the array.
     std::vector<double> running;
-    // Bucket b holds the generator states whose U lies in [b / 2^bits, (b + 1) / 2^bits):
-    // k is the first index whose entry reaches b / 2^bits, and below[j] tells, for the
-    // entry at k + j, from which state on (counted from the bucket's first state) U lies
-    // above it. U is the state times 2^-32 exactly, so comparing states is comparing the
-    // reals; the answer is k plus the entries below U, three of them counted without a
-    // branch, and only the rare rest scanned. The last index and those past it are never
-    // counted (below[j] is the bucket's whole width): a U above the last entry draws the
-    // last index all the same.
+    // Bucket b holds the generator states whose U lies in [b / 2^bits, (b + 1) / 2^bits),
+    // 2^bits about twice the number of indices: k is the first index whose entry reaches
+    // b / 2^bits, and below[j] tells, for the entry at k + j, from which state on (counted
+    // from the bucket's first state) U lies above it. U is the state times 2^-32 exactly, so
+    // comparing states is comparing the reals; the answer is k plus the entries below U,
+    // counted without a branch, and only the rare rest scanned. The last index and those
+    // past it are never counted (below[j] is the bucket's whole width): a U above the last
+    // entry draws the last index all the same. On the large maps a quarter as many buckets,
+    // of at most 2^16 states, hold six entries in 16 bits each (each less one) instead of
+    // three in 32 bits: a quarter of the table (2 MB on the largest map), from which few
+    // draws need to scan.
     struct Guide {
       std::int32_t k;
-      std::uint32_t below[3];
+      union {
+        std::uint32_t below[3];
+        std::uint16_t narrow[6];
+      };
     };
+    static constexpr int kNarrowCount = 6;
     std::vector<Guide> guide;
     int shift = 32;        // 32 - bits: the top bits of the generator state pick the bucket
     std::uint32_t low = 0; // the state's bits within its bucket
+    bool narrow = false;   // buckets of at most 2^16 states
     std::int32_t last = 0;
+    // Larger than the second-level cache holds: its draws fetch their entries ahead.
+    bool Large() const { return guide.size() * sizeof(Guide) > (std::size_t{256} << 10); }
     void Build(const std::vector<double>& probabilities);
     // What a draw reads, for a loop of draws to hold in locals: the tables' own fields
     // could be changed by the loop's stores for all the compiler knows.
@@ -236,16 +250,28 @@ private:
       const double* running;
       int shift;
       std::uint32_t low;
+      bool narrow;
+      bool large;
       std::int32_t last;
       std::int32_t Find(double u, std::uint32_t state) const;
+      template <bool kNarrow> std::int32_t FindIn(double u, std::uint32_t state) const;
     };
-    Lookup View() const { return {guide.data(), running.data(), shift, low, last}; }
+    Lookup View() const {
+      return {guide.data(), running.data(), shift, low, narrow, Large(), last};
+    }
   };
   bool Prepare(int rule, Real_Matrix& map, std::vector<double>& probabilities, bool colonization,
                Messages& messages, bool& abortRequested);
+  // The weighted colonists of RainColonists, where the colonization guide fits the
+  // second-level cache and where it does not.
+  template <typename Poll>
+  bool RainOnSmallMap(Random& g, std::int32_t count, std::uint64_t& n, Poll poll);
+  template <bool kNarrow, typename Poll>
+  bool RainOnLargeMap(Random& g, std::size_t seed, std::int32_t count, bool last, std::uint64_t& n,
+                      Poll poll);
   // Weighted draws of a row-major index k until free(k); n counts them; poll() after each
   // draw. False on an abort.
-  template <typename Free, typename Poll>
+  template <bool kNarrow, typename Free, typename Poll>
   bool WeightedIndex(Random& g, WeightedTable::Lookup table, Free free, std::int32_t& k,
                      std::uint64_t& n, Poll poll);
   // The weighted draw of the seeding (kSeed) or the colonization side.
@@ -361,6 +387,12 @@ private:
   bool listing_ = true;  // neighbours_ is not None: marked_ lists the range's cells
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
+  // Per cell in row-major order, one bit: usable for seeding, usable for colonization. The
+  // weighted draws test their cells here before the stamps, which are 32 times larger; rain
+  // clears the cells it takes while it draws, and the seed of a range needs the stamps only
+  // once the range holds a cell (never, after ClearOccupied).
+  std::vector<std::uint64_t> seedBits_, colonizationBits_;
+  bool rangeStarted_ = false;
   // Row-major indices of the colonists RainColonists has drawn for one range.
   std::vector<std::int32_t> drawn_;
   // Column-major index of the cell with row-major index k.
@@ -376,6 +408,7 @@ inline void RangeModel::Mark(int x, int y) {
   if (IsTaken(stamp))
     return;
   stamp = (stamp & kNeverUsable) | epoch_;
+  rangeStarted_ = true;
   if (listing_)
     CountAround(x, y);
 }

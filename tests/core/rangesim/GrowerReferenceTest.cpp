@@ -198,9 +198,13 @@ struct Map {
 
 // The growers' layers, occupied cells, generator states, draw counts and layer cell lists
 // equal the plain growth's, layer after layer, for each dispersal algorithm, placement rule
-// and pattern, on a small crowded map and on a large one where a range covers little of it.
+// and pattern, on a small crowded map and on larger ones where a range covers little of it.
 TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
-  const Map maps[] = {{23, 17, {1, 2, 5, 9, 9, 30, 70}}, {150, 110, {1, 40, 300}}};
+  // The weighted tables take other forms and paths as the map grows: 391 cells, 16500 (a
+  // guide beyond the second-level cache, its entries fetched ahead) and 75250 (narrow
+  // buckets of six entries).
+  const Map maps[] = {
+      {23, 17, {1, 2, 5, 9, 9, 30, 70}}, {150, 110, {1, 40, 300}}, {301, 250, {2, 60, 250}}};
   const int rules[] = {Equiprobable, Proportional, Reciprocal};
   Random setup;
   setup.SetState(777);
