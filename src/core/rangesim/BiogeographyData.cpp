@@ -139,29 +139,20 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
 
   FileList = ListTxtFiles(folder);
 
-  StringGrid scratch(cols, rows);
   SpeciesMap.Resize(cols, rows);
+  std::vector<std::int32_t> mapped; // the cells of the species map set by the file read last
   int species = 0;
   for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
     const std::string& name = FileList[i];
     const std::filesystem::path path = folder / name;
-    const MapReadStatus status = ReadSpeciesFile(path, scratch);
-    if (status == MapReadStatus::Missing || status == MapReadStatus::TooLarge) {
+    const SpeciesFiles::Values& read = SpeciesFileNumbers.Read(path, cols, rows);
+    if (read.status == MapReadStatus::Missing || read.status == MapReadStatus::TooLarge) {
       messages.Show(FullPath(path.string()) + ": Error opening file.");
       break;
     }
-    if (status == MapReadStatus::NoLineBreak)
+    if (read.status == MapReadStatus::NoLineBreak)
       break;
-    int occupied = 0;
-    for (int x = 0; x < cols; ++x)
-      for (int y = 0; y < rows; ++y) {
-        const std::int32_t value = ReadInteger(scratch.Cell(x, y));
-        SpeciesMap(x, y) = value;
-        if (value > 0) {
-          ++occupied;
-          SpeciesRichness(x, y) = WrappingAdd(SpeciesRichness(x, y), value);
-        }
-      }
+    const int occupied = TakeSpeciesFile(read, SpeciesMap, SpeciesRichness, mapped);
     const int row = static_cast<int>(i);
     SpeciesRangeInfoGrid.SetRowCount(SpeciesRangeInfoGrid.RowCount() + 1);
     // A species without any occupied cell still gets its name and the count "0": it is

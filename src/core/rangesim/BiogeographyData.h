@@ -4,6 +4,7 @@
 // keeps them between runs, with the operations that build and change them. The run reads this
 // object and, while it works, changes the species list and the file list, restoring them from the
 // backups at its end.
+#include "core/rangesim/MapText.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
@@ -41,6 +42,9 @@ public:
   // The observed richness as numbers and the map of the species file read last.
   Matrix SpeciesRichness;
   Matrix SpeciesMap;
+  // The species files' numbers, read once for the richness map and every run's range
+  // selection while the files stay as they were.
+  SpeciesFiles SpeciesFileNumbers;
 
   // Copies of the richness grid ([x][y]) and of both species-list columns, taken when the
   // richness map is built; the run puts them back when it ends.

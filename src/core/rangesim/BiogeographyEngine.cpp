@@ -157,12 +157,14 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
     QuickSortIntegers(sizes.data(), 0, count - 1);
   sizes = RangeQuantileBlock(sizes, rangeQuantileItem);
 
-  StringGrid scratch(cols, rows);
   data.SpeciesMap.Resize(cols, rows);
   // Each row is read once: rows of equal size are all read at the first entry of that
   // size. (Marking a row done by its "0" alone would read species of size 0 again at every
-  // later entry of size 0.)
+  // later entry of size 0.) The files' numbers come from the reading of the richness map
+  // while the files stay as they were.
   std::vector<bool> done(static_cast<std::size_t>(count), false);
+  static const SpeciesFiles::Values kNotAFile;
+  std::vector<std::int32_t> mapped; // the cells of the species map set by the file read last
   for (const std::int32_t size : sizes) {
     for (int r = 0; r < count; ++r) {
       if (done[static_cast<std::size_t>(r)] || ReadInteger(list.Cell(1, r)) != size)
@@ -171,21 +173,12 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
       const std::string name = list.Cell(0, r);
       data.FileList.push_back(name);
       const std::filesystem::path path = data.SpeciesFolder / name;
-      const MapReadStatus status =
-          IsPlainFileName(name) ? ReadSpeciesFile(path, scratch) : MapReadStatus::Missing;
-      const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLineBreak;
-      if (!read) {
+      const SpeciesFiles::Values& read =
+          IsPlainFileName(name) ? data.SpeciesFileNumbers.Read(path, cols, rows) : kNotAFile;
+      if (read.status != MapReadStatus::Read && read.status != MapReadStatus::NoLineBreak) {
         messages.Show(FullPath(path.string()) + ": Error opening file.");
       } else {
-        for (int x = 0; x < cols; ++x)
-          for (int y = 0; y < rows; ++y) {
-            const std::int32_t value = ReadInteger(scratch.Cell(x, y));
-            data.SpeciesMap(x, y) = value;
-            if (value > 0)
-              data.SpeciesRichness(x, y) =
-                  static_cast<std::int32_t>(static_cast<std::uint32_t>(data.SpeciesRichness(x, y)) +
-                                            static_cast<std::uint32_t>(value));
-          }
+        TakeSpeciesFile(read, data.SpeciesMap, data.SpeciesRichness, mapped);
       }
       list.SetCell(1, r, "0");
     }

@@ -1,5 +1,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 
+#include "core/toolkit/NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -30,6 +32,39 @@ bool SeparatesFields(char c, const GridReadOptions& options) {
   return c == ' ' || c == '\t' || (c == ',' && options.commaSeparates);
 }
 
+// The fields of `bytes` in order, each given to `field` with its column, its row and its
+// text, and `lineEnd` called at each line ending. A field is ended by a separator or a line
+// ending; text after the last line ending, or after a byte 26, ends no field.
+template <typename Field, typename LineEnd>
+GridReadResult ScanGridFields(std::string_view bytes, const GridReadOptions& options, Field field,
+                              LineEnd lineEnd) {
+  GridReadResult result;
+  int col = 0;
+  int row = 0;
+  std::size_t start = 0;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == 26)
+      break;
+    if (const std::size_t ending = LineEndLength(bytes, i)) {
+      field(col, row, bytes.substr(start, i - start));
+      i += ending - 1;
+      lineEnd();
+      col = 0;
+      ++row;
+      result.sawLineEnd = true;
+      ++result.lineEnds;
+      start = i + 1;
+    } else if (SeparatesFields(c, options)) {
+      field(col, row, bytes.substr(start, i - start));
+      ++col;
+      start = i + 1;
+    }
+  }
+  return result;
+}
+
 } // namespace
 
 GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options) {
@@ -53,7 +88,6 @@ GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& opti
 
 GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
                             const GridReadOptions& options) {
-  GridReadResult result;
   // The first line's columns are made at once: growing the grid one separator at a time
   // would copy the line again for every field.
   if (options.resize) {
@@ -62,39 +96,33 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
     const long long cols = MeasureGridText(firstLine, options).cols;
     grid = StringGrid(static_cast<int>(std::min<long long>(cols, INT32_MAX)), 1);
   }
-  std::string field;
-  int col = 0;
-  int row = 0;
-  auto store = [&] {
-    grid.SetCell(col, row, field);
-    field.clear();
-  };
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c == 26)
-      break;
-    if (const std::size_t ending = LineEndLength(bytes, i)) {
-      store();
-      i += ending - 1;
-      if (options.resize)
-        grid.SetRowCount(grid.RowCount() + 1);
-      col = 0;
-      ++row;
-      result.sawLineEnd = true;
-      ++result.lineEnds;
-    } else if (SeparatesFields(c, options)) {
-      store();
-      ++col;
-    } else {
-      field.push_back(c);
-    }
-  }
+  const GridReadResult result = ScanGridFields(
+      bytes, options,
+      [&grid](int col, int row, std::string_view text) {
+        grid.SetCell(col, row, std::string(text));
+      },
+      [&grid, &options] {
+        if (options.resize)
+          grid.SetRowCount(grid.RowCount() + 1);
+      });
   // The row opened by the last line ending holds nothing that belongs to the matrix.
   if (options.resize && grid.RowCount() > 0) {
     grid.SetRowCount(grid.RowCount() - 1);
   }
   return result;
+}
+
+GridReadResult ReadGridIntegers(std::string_view bytes, Matrix& values,
+                                const GridReadOptions& options) {
+  values.Fill(0);
+  const int cols = values.XCount(), rows = values.YCount();
+  return ScanGridFields(
+      bytes, options,
+      [&values, cols, rows](int col, int row, std::string_view text) {
+        if (col < cols && row < rows && !text.empty())
+          values(col, row) = ReadInteger(text);
+      },
+      [] {});
 }
 
 std::string TooLargeMessage() {
