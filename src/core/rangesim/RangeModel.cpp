@@ -295,22 +295,25 @@ void RangeModel::WeightedTable::Build(const std::vector<double>& probabilities) 
   const std::size_t buckets = std::size_t{1} << bits;
   guide.assign(buckets, Guide{});
   last = std::max<std::int32_t>(static_cast<std::int32_t>(n) - 1, 0);
+  // Each entry as the number of states whose U does not pass it, worked out once: an entry
+  // lies below the U of a bucket's first state exactly when that many states reach no
+  // further than the state before it. The last index and those after it never count.
+  std::vector<std::uint64_t> states(n, std::uint64_t{1} << 32);
+  for (std::size_t index = 0; index < static_cast<std::size_t>(last); ++index)
+    states[index] = StatesUpTo(running[index]);
   std::int32_t k = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
-    // b / 2^bits is exact in a double, and so is the U of a state in this bucket.
-    const double lowest = static_cast<double>(b) / static_cast<double>(buckets);
-    while (k < last && running[static_cast<std::size_t>(k)] < lowest)
-      ++k;
     const std::uint64_t first = static_cast<std::uint64_t>(b) << shift;
     const std::uint64_t end = static_cast<std::uint64_t>(b + 1) << shift;
+    while (k < last && states[static_cast<std::size_t>(k)] <= first)
+      ++k;
     Guide& e = guide[b];
     e.k = k;
     for (std::size_t j = 0; j < count; ++j) {
       // U above the last entry still draws the last index: it is never counted.
       const std::size_t index = static_cast<std::size_t>(k) + j;
-      const std::uint64_t from = index >= static_cast<std::size_t>(last)
-                                     ? end
-                                     : std::clamp(StatesUpTo(running[index]), first, end);
+      const std::uint64_t from =
+          index >= static_cast<std::size_t>(last) ? end : std::clamp(states[index], first, end);
       // In a narrow bucket `from` is at least the bucket's first state plus 1: the entry at
       // k reaches b / 2^bits, and those after it lie no lower.
       if (narrow)

@@ -174,7 +174,8 @@ SpatialIndex SpatialMeasure::NearestNeighbourIndex(const std::vector<OccupiedCel
   Mark(cells);
   const std::uint8_t* occupied = occupied_.data();
   const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
-  std::vector<double> distances(cells.size(), kNoNeighbour);
+  std::vector<double>& distances = distances_;
+  distances.assign(cells.size(), kNoNeighbour);
   farther_.clear();
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const std::size_t p = At(cells[i].x, cells[i].y);

@@ -92,6 +92,7 @@ private:
   // are measured.
   std::vector<std::uint64_t> columnBits_, rowBits_;
   std::vector<std::size_t> farther_; // cells without one of their eight neighbours
+  std::vector<double> distances_;
   int columnWords_ = 0, rowWords_ = 0;
   std::size_t RowWord(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowWords_ + 2) + 1 +
