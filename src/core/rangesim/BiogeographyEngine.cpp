@@ -49,7 +49,7 @@ template <typename Grow> Growth WithLocalGenerator(RangeModel& model, Grow grow)
                                               const GrowthRules& rules, int& x, int& y,
                                               RunControl& control) {
   model.ClearOccupied();
-  if (!model.DrawSeedCell(g, rules.seeding, x, y, control))
+  if (!model.DrawFirstCell(g, rules.seeding, x, y, control))
     return false;
   model.Mark(x, y);
   return true;

@@ -35,7 +35,6 @@ void RangeModel::Resize(int cols, int rows) {
   drawn_.assign(cells, 0);
   seedBits_.assign((cells + 63) / 64, 0);
   colonizationBits_.assign((cells + 63) / 64, 0);
-  rangeStarted_ = false;
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   columnMajorOf_.resize(cells);
@@ -364,7 +363,6 @@ void RangeModel::ClearOccupied() {
     SearchCleared();
   }
   markedCount_ = 0;
-  rangeStarted_ = false;
   // A new epoch frees every cell stamped so far. Before the epoch could reach the top bit
   // of the cells that are never usable, the stamps all start again from 0.
   if (++epoch_ == kNeverUsable) {
@@ -416,11 +414,14 @@ void RangeModel::ClearLayer() {
     Layer.Fill(0);
     return;
   }
-  // Only the layer's cells, one by one: a range usually covers few of the 64 cells of a block.
+  // Only the blocks of 64 cells that hold one of the layer's cells, each cleared whole.
   std::int32_t* const layer = Layer.Data();
+  const std::size_t size = Layer.Size();
   for (std::size_t w = 0; w < layerBits_.size(); ++w)
-    for (std::uint64_t bits = std::exchange(layerBits_[w], 0); bits != 0; bits &= bits - 1)
-      layer[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = 0;
+    if (std::exchange(layerBits_[w], 0) != 0) {
+      const std::size_t first = w * 64;
+      std::fill(layer + first, layer + std::min(first + 64, size), 0);
+    }
 }
 
 void RangeModel::LayerCells(std::vector<std::int32_t>& cells) const {

@@ -128,6 +128,8 @@ public:
   // register, and copies it back afterwards. The sequence of numbers is the same. They are
   // defined in RangeModelDraws.h, which a growth loop includes so that they inline.
   inline bool DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  // DrawSeedCell for a range that holds no cell yet (right after ClearOccupied).
+  inline bool DrawFirstCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool DrawCandidateCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool AcceptColonist(Random& g, int x, int y);
@@ -274,8 +276,9 @@ private:
   template <bool kNarrow, typename Free, typename Poll>
   bool WeightedIndex(Random& g, WeightedTable::Lookup table, Free free, std::int32_t& k,
                      std::uint64_t& n, Poll poll);
-  // The weighted draw of the seeding (kSeed) or the colonization side.
-  template <bool kSeed>
+  // The weighted draw of the seeding side (kSeed; kEmpty when the range holds no cell) or the
+  // colonization side.
+  template <bool kSeed, bool kEmpty = false>
   bool WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y, RunControl& control);
   // Uniform attempts (x, then y) until cells[cell] == accept.
   template <typename Accept>
@@ -388,11 +391,10 @@ private:
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
   // Per cell in row-major order, one bit: usable for seeding, usable for colonization. The
-  // weighted draws test their cells here before the stamps, which are 32 times larger; rain
-  // clears the cells it takes while it draws, and the seed of a range needs the stamps only
-  // once the range holds a cell (never, after ClearOccupied).
+  // weighted draws test their cells here rather than on the stamps, which are 32 times
+  // larger: rain clears the cells it takes while it draws, and the first cell of a range
+  // needs no stamp at all.
   std::vector<std::uint64_t> seedBits_, colonizationBits_;
-  bool rangeStarted_ = false;
   // Row-major indices of the colonists RainColonists has drawn for one range.
   std::vector<std::int32_t> drawn_;
   // Column-major index of the cell with row-major index k.
@@ -408,7 +410,6 @@ inline void RangeModel::Mark(int x, int y) {
   if (IsTaken(stamp))
     return;
   stamp = (stamp & kNeverUsable) | epoch_;
-  rangeStarted_ = true;
   if (listing_)
     CountAround(x, y);
 }

@@ -55,7 +55,7 @@ inline bool RangeModel::WeightedIndex(Random& g, const WeightedTable::Lookup tab
   }
 }
 
-template <bool kSeed>
+template <bool kSeed, bool kEmpty>
 inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y,
                                      RunControl& control) {
   std::uint64_t n = 0;
@@ -65,10 +65,9 @@ inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int&
         g, table.View(),
         [this](std::int32_t cell) {
           if constexpr (kSeed) {
-            // Usable on one bit a cell first; the stamps only once the range holds a cell.
+            // Usable on one bit a cell; the stamps only once the range holds a cell.
             const auto k = static_cast<std::size_t>(cell);
-            return (seedBits_[k >> 6] >> (k & 63) & 1) != 0 &&
-                   (!rangeStarted_ || !IsTaken(stamp_[k]));
+            return (seedBits_[k >> 6] >> (k & 63) & 1) != 0 && (kEmpty || !IsTaken(stamp_[k]));
           } else {
             return stamp_[static_cast<std::size_t>(cell)] < epoch_;
           }
@@ -111,6 +110,12 @@ inline bool RangeModel::DrawSeedCell(Random& g, int rule, int& x, int& y, RunCon
   // Occupied is not consulted: the first cell of a range is drawn on an empty map.
   return UniformDraw(
       g, [this](int cx, int cy) { return seedUsable_[Index(cx, cy)] != 0; }, x, y, control);
+}
+
+inline bool RangeModel::DrawFirstCell(Random& g, int rule, int& x, int& y, RunControl& control) {
+  if (rule == Proportional || rule == Reciprocal)
+    return WeightedDraw<true, true>(g, seedTable_, x, y, control);
+  return DrawSeedCell(g, rule, x, y, control);
 }
 
 inline bool RangeModel::DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control) {
