@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              grid.RowCount() != fixedBefore.RowCount()) {
     std::abort();
   }
-  if (read.lineEnds != size0.rows)
+  // Every line counts, the last one too when no line break ends it.
+  if (read.lines != size0.rows || read.lineEnds > read.lines || read.lines - read.lineEnds > 1)
     std::abort();
   // What Save writes reads back as the same grid when no cell holds a separator.
   const std::string text = GridToText(grid);
