@@ -40,9 +40,9 @@ bool BiogeographyRun::Init() {
   const StringGrid& main = ws_.MainGrid;
   if (!CheckMapCells(main, messages_))
     return false;
-  std::int32_t iterations = 0;
-  if (!ReadIterations(settings_.IterationsText, messages_, ws_.AbortRequested, iterations))
+  if (!ReadIterationPlan(settings_, messages_, ws_.AbortRequested, plan_))
     return false;
+  const std::int32_t iterations = plan_.count;
   // Without a replication the expected matrix would be all zeros and the regression empty.
   replications_ = ReadInteger(settings_.ReplicationsText);
   if (replications_ < 1) {
@@ -177,6 +177,7 @@ bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
 }
 
 bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
+  const std::vector<WatchedStatistic> watched{{&results_.SimulatedIndices, results_.ObservedIndex}};
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (!GrowNextLayer())
       return false;
@@ -188,12 +189,19 @@ bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
       SaveSimulation(outputFolder_, i, 0, results_.SimulationGrid, messages_, ws_.AbortRequested);
     }
     control_.Advance();
+    if (StopsAfter(plan_, i + 1, watched)) {
+      iterations = i + 1;
+      break;
+    }
   }
   // A "Sim" file that could not be written after the last layer stops the run as well.
   if (ws_.AbortRequested) {
     control_.CloseProgress();
     return false;
   }
+  results_.AutoIterations = RecordOf(plan_, iterations, watched);
+  results_.Iterations = iterations;
+  results_.SimulatedIndices.resize(static_cast<std::size_t>(iterations));
   return true;
 }
 

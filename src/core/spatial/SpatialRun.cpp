@@ -43,10 +43,10 @@ bool SpatialRun::Init(SpatialResults& r) {
   const SpatialSettings& settings = settings_;
   if (!CheckMapCells(main, messages_))
     return false;
-  std::int32_t iterations = 0;
-  if (!ReadIterations(settings.IterationsText, messages_, ws_.AbortRequested, iterations) ||
+  if (!ReadIterationPlan(settings, messages_, ws_.AbortRequested, plan_) ||
       !ReadPoissonMean(settings, messages_, ws_.AbortRequested, lambda_))
     return false;
+  const std::int32_t iterations = plan_.count;
   if (!ValidateSpatialInput(main, session_, messages_, ws_.AbortRequested))
     return false;
 
@@ -187,6 +187,12 @@ bool SpatialRun::Simulate(SpatialResults& r) {
   // sum of whole numbers is exact.
   LayerSum sum(model_.Cols(), model_.Rows());
   double measuring = 0;
+  // An automatic count watches the statistics the report has a block of.
+  std::vector<WatchedStatistic> watched{{&r.IndexValues, r.Observed.index}};
+  if (settings.Statistic == NearestNeighbor || settings.Statistic == NearestEdge)
+    watched.push_back({&r.SpreadValues, r.Observed.spread});
+  if (settings.Statistic == DistinctClumps)
+    watched.push_back({&r.ClumpCounts, r.Observed.clumpCount});
   for (std::int32_t i = 0; i < r.Iterations; ++i) {
     if (!GrowNextLayer(model_, sizes_, settings.DispersalAlgorithm, rules_, control_, counters_,
                        ws_.AbortRequested, messages_))
@@ -212,6 +218,10 @@ bool SpatialRun::Simulate(SpatialResults& r) {
       SaveSimulation(session_.outputFolder, i, 0, r.SimulationGrid, messages_, ws_.AbortRequested);
     }
     control_.Advance();
+    if (StopsAfter(plan_, i + 1, watched)) {
+      r.Iterations = i + 1;
+      break;
+    }
   }
   stats_.measureSeconds = measuring;
   // A "Sim" file that could not be written after the last layer stops the run as well.
@@ -219,6 +229,9 @@ bool SpatialRun::Simulate(SpatialResults& r) {
     control_.CloseProgress();
     return false;
   }
+  r.AutoIterations = RecordOf(plan_, r.Iterations, watched);
+  for (std::vector<double>* values : {&r.IndexValues, &r.SpreadValues, &r.ClumpCounts})
+    values->resize(static_cast<std::size_t>(r.Iterations));
   ComputeExpected(sum, r.Iterations, expected_);
   return true;
 }
