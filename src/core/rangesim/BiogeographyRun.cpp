@@ -177,7 +177,7 @@ bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
 }
 
 bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
-  const std::vector<WatchedStatistic> watched{{&results_.SimulatedIndices, results_.ObservedIndex}};
+  std::vector<WatchedStatistic> watched{{&results_.SimulatedIndices, results_.ObservedIndex}};
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (!GrowNextLayer())
       return false;

@@ -225,7 +225,7 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   const std::string xLabel = grid.Cell(xColumn, 0);
   const std::string yLabel = grid.Cell(yColumn, 0);
   Random& rng = Rng();
-  const std::vector<WatchedStatistic> watched{
+  std::vector<WatchedStatistic> watched{
       {&intercepts, observedIntercept}, {&slopes, observedSlope}, {&rs, observedR}};
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (control.PollStep()) {

@@ -45,21 +45,32 @@ bool ReadAutoIterations(const std::string& iterationsText, const std::string& pP
   return true;
 }
 
-double StoppingError(const std::vector<WatchedStatistic>& statistics, std::int32_t n) {
+double StoppingError(std::vector<WatchedStatistic>& statistics, std::int32_t n) {
   double largest = 0;
-  for (const WatchedStatistic& statistic : statistics) {
+  for (WatchedStatistic& statistic : statistics) {
     if (!statistic.values || n <= 0 || statistic.values->size() < static_cast<std::size_t>(n))
       continue;
-    // The counts as the report takes them, over the values so far.
-    const TailCounts tails = TailProbabilities(*statistic.values, n, statistic.observed);
-    const PlusOnePValues p = EstimatePlusOne(tails, n);
+    if (n < statistic.counted)
+      statistic = WatchedStatistic(statistic.values, statistic.observed);
+    if (n > statistic.counted) {
+      // The counts as the report takes them, of the values not counted yet.
+      TailCounts more;
+      TailProbabilities(statistic.values->data() + statistic.counted, n - statistic.counted,
+                        statistic.observed, more.pLower, more.pUpper, more.observedLess,
+                        more.observedEqual, more.observedGreater);
+      statistic.tails.observedLess += more.observedLess;
+      statistic.tails.observedEqual += more.observedEqual;
+      statistic.tails.observedGreater += more.observedGreater;
+      statistic.counted = n;
+    }
+    const PlusOnePValues p = EstimatePlusOne(statistic.tails, n);
     largest = std::max(largest, p.pLower <= p.pUpper ? p.pLowerError : p.pUpperError);
   }
   return largest;
 }
 
 bool StopsAfter(const IterationPlan& plan, std::int32_t done,
-                const std::vector<WatchedStatistic>& statistics) {
+                std::vector<WatchedStatistic>& statistics) {
   return plan.automatic && done < plan.count && done % kAutoIterationBlock == 0 &&
          StoppingError(statistics, done) < plan.pPrecision;
 }
@@ -69,7 +80,7 @@ bool MayStopAfter(const IterationPlan& plan, std::int32_t iteration) {
 }
 
 AutoIterationsRecord RecordOf(const IterationPlan& plan, std::int32_t done,
-                              const std::vector<WatchedStatistic>& statistics) {
+                              std::vector<WatchedStatistic>& statistics) {
   AutoIterationsRecord record;
   if (!plan.automatic)
     return record;

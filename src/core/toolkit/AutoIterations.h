@@ -6,6 +6,7 @@
 // of a fixed count, so a rerun with the count the report gives (and the same seed) repeats the
 // report byte for byte.
 #include "core/toolkit/Messages.h"
+#include "core/toolkit/Statistics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,22 +44,29 @@ bool ReadAutoIterations(const std::string& iterationsText, const std::string& pP
                         std::int32_t limit, Messages& messages, IterationPlan& plan);
 
 // One statistic the rule watches: its simulated values in run order and its observed value.
+// The rule keeps its tail counts of the values it has looked at, so that each block's values
+// are counted once.
 struct WatchedStatistic {
+  WatchedStatistic(const std::vector<double>* values, double observed)
+      : values(values), observed(observed) {}
   const std::vector<double>* values = nullptr;
   double observed = 0;
+  std::int32_t counted = 0; // values counted into `tails`, the first ones
+  TailCounts tails;
 };
 
 // The error the rule compares with the target after the first `n` values: of each statistic
 // the Monte Carlo error sqrt(p (1 - p) / n) of the smaller of its two (k + 1) / (n + 1)
-// estimates (the figures of EstimatePlusOne); the largest over the statistics, so that every
-// p-value the run reports meets the target. 0 without statistics or values.
-double StoppingError(const std::vector<WatchedStatistic>& statistics, std::int32_t n);
+// estimates (the figures of EstimatePlusOne, the counts as TailProbabilities takes them); the
+// largest over the statistics, so that every p-value the run reports meets the target. 0
+// without statistics or values.
+double StoppingError(std::vector<WatchedStatistic>& statistics, std::int32_t n);
 
 // Whether an automatic run stops after `done` iterations: at the end of a block (done a
 // multiple of kAutoIterationBlock, below the plan's count: the count ends the loop as a fixed
 // count does) whose StoppingError is below the target. Always false for a fixed count.
 bool StopsAfter(const IterationPlan& plan, std::int32_t done,
-                const std::vector<WatchedStatistic>& statistics);
+                std::vector<WatchedStatistic>& statistics);
 
 // Whether `iteration` (1-based) is one after which an automatic run may stop: the end of a
 // block or the plan's count. Every iteration of a fixed count's last one only.
@@ -73,7 +81,7 @@ struct AutoIterationsRecord {
   bool targetReached = false;
 };
 AutoIterationsRecord RecordOf(const IterationPlan& plan, std::int32_t done,
-                              const std::vector<WatchedStatistic>& statistics);
+                              std::vector<WatchedStatistic>& statistics);
 
 // {"pPrecision", "blockSize", "limit", "stoppingError", "targetReached"}: the key
 // "autoIterations" of a document's inputs, beside "iterations" (the count made).

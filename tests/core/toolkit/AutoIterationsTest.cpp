@@ -43,13 +43,15 @@ std::vector<double> HalfBelow(std::size_t n) {
 TEST(AutoIterations, StopsAtTheFirstBlockBelowTheTarget) {
   const std::vector<double> half = HalfBelow(5000);
   const std::vector<double> tied(5000, 0.0); // p = 1 either way: error 0
-  const std::vector<WatchedStatistic> watched{{&tied, 0.0}, {&half, 0.0}};
+  std::vector<WatchedStatistic> watched{{&tied, 0.0}, {&half, 0.0}};
+  std::vector<WatchedStatistic> tiedOnly{{&tied, 0.0}}, none;
+  std::vector<WatchedStatistic> three{{&tied, 0.0}, {&half, 0.0}, {&tied, 0.0}};
 
   // (k + 1) / (n + 1) with k = 500 of n = 1000 below or at 0, its error sqrt(p (1 - p) / n).
   const double p = 501.0 / 1001.0;
   EXPECT_DOUBLE_EQ(StoppingError(watched, 1000), std::sqrt(p * (1 - p) / 1000));
-  EXPECT_EQ(StoppingError({{&tied, 0.0}}, 1000), 0.0);
-  EXPECT_EQ(StoppingError({}, 1000), 0.0);
+  EXPECT_EQ(StoppingError(tiedOnly, 1000), 0.0);
+  EXPECT_EQ(StoppingError(none, 1000), 0.0);
 
   const IterationPlan automatic{50000, true, 0.02};
   EXPECT_FALSE(StopsAfter(automatic, 999, watched)); // no block ends there
@@ -59,9 +61,9 @@ TEST(AutoIterations, StopsAtTheFirstBlockBelowTheTarget) {
   const IterationPlan finer{50000, true, 0.0125};
   EXPECT_FALSE(StopsAfter(finer, 1000, watched));
   EXPECT_TRUE(StopsAfter(finer, 2000, watched));
-  EXPECT_TRUE(StopsAfter(finer, 2000, {{&tied, 0.0}, {&half, 0.0}, {&tied, 0.0}}));
+  EXPECT_TRUE(StopsAfter(finer, 2000, three));
   // Only tied values: the first block.
-  EXPECT_TRUE(StopsAfter({50000, true, 1e-9}, 1000, {{&tied, 0.0}}));
+  EXPECT_TRUE(StopsAfter({50000, true, 1e-9}, 1000, tiedOnly));
   // The count itself ends the loop, as a fixed count does.
   EXPECT_FALSE(StopsAfter({1000, true, 0.02}, 1000, watched));
   EXPECT_FALSE(StopsAfter({5000, false, 0.02}, 1000, watched));
@@ -75,7 +77,10 @@ TEST(AutoIterations, StopsAtTheFirstBlockBelowTheTarget) {
   const AutoIterationsRecord record = RecordOf(finer, 2000, watched);
   EXPECT_TRUE(record.automatic);
   EXPECT_EQ(record.limit, 50000);
-  EXPECT_EQ(record.stoppingError, StoppingError(watched, 2000));
+  // The counts kept from block to block are the counts of all the values so far.
+  std::vector<WatchedStatistic> fresh{{&tied, 0.0}, {&half, 0.0}};
+  EXPECT_EQ(record.stoppingError, StoppingError(fresh, 2000));
+  EXPECT_EQ(StoppingError(watched, 1000), StoppingError(fresh, 1000));
   EXPECT_TRUE(record.targetReached);
   EXPECT_FALSE(RecordOf({2000, false, 0}, 2000, watched).automatic);
 }
