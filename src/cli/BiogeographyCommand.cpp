@@ -1,5 +1,6 @@
 // tessaly-cli biogeography: the "&Analyze" analysis headless: the session's LoadInput and Run
 // around the options, and the report is the bytes of the results window's summary save.
+#include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
@@ -48,6 +49,10 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
   if (const int refused = GrowthOutputsError(command, line); refused >= 0)
     return refused;
   BiogeographySession& session = line.session;
+  if (const int refused = RefusePPrecision(command, session.settings.IterationsText,
+                                           session.settings.PPrecisionText);
+      refused >= 0)
+    return refused;
   return RunGrowthCommand<BiogeographySession, BiogeographyResults>(
       command, line, session,
       [&](Messages& messages) { return LoadInput(session, line.map, species, messages); },
@@ -90,7 +95,9 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_flag("--all-touched", line->species.allTouched,
                "a cell is in a range when a polygon touches it at all,\nnot only when its centre "
                "lies inside");
-  app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
+  app.add_option("--iterations", s.IterationsText, IterationsHelp("number of iterations"))
+      ->type_name("TEXT");
+  AddPPrecisionOption(app, s.PPrecisionText);
   app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
   AddGrowthOptions(app, s, {{"equiprobable", Equiprobable}, {"proportional", Proportional}});
   AddChoice(app, "--domain", s.Domain,

@@ -1,4 +1,5 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
+#include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -54,6 +55,10 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   DensitySettings& settings = line.session.settings;
   if (const std::string error = PicturesOptionError(line.png, false); !error.empty())
     return UsageError(command, error);
+  if (const int refused =
+          RefusePPrecision(command, settings.iterationsText, settings.pPrecisionText);
+      refused >= 0)
+    return refused;
   // The fits are what the file would hold: models that fit none are told, not given an
   // empty file.
   if (!line.fitReport.empty() && !FitsRegression(settings))
@@ -72,8 +77,7 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   if (line.x < 1 || line.x > columns)
     return UsageError(command, "--x must be a column number from 1 to " + std::to_string(columns));
   settings.xIndex = line.x - 1;
-  if (std::int32_t iterations = 0;
-      !ReadDensityIterations(settings.iterationsText, messages, iterations))
+  if (IterationPlan plan; !ReadDensityIterationPlan(settings, messages, plan))
     return kExitStopped;
 
   if (!WholeNumberText(settings.randomSeedText))
@@ -84,6 +88,7 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   RunControl control(ws.AbortRequested);
   if (Run(line.session, control, messages, results) != DensityOutcome::Completed)
     return kExitStopped;
+  NoteAutoIterations(results.autoIterations);
   if (!WriteReport(ReportBytes(results.summary, line.extraStatistics,
                                [&] {
                                  return ExtraStatisticsBlock(results.elapsedSeconds,
@@ -120,9 +125,10 @@ CommandRun DeclareDensity(CLI::App& app) {
   AddChoice(app, "--null", s.nullModel, DensityNullModelWords(), "the null model");
   AddChoice(app, "--alternative", s.alternativeModel, DensityAlternativeModelWords(),
             "the alternative model");
-  app.add_option("--iterations", s.iterationsText, "number of simulated series")
+  app.add_option("--iterations", s.iterationsText, IterationsHelp("number of simulated series"))
       ->type_name("N")
       ->default_str("1000");
+  AddPPrecisionOption(app, s.pPrecisionText);
   app.add_option("--seed", s.randomSeedText,
                  "random seed, a whole number; 0 or less takes the clock")
       ->type_name("S")

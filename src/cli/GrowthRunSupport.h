@@ -2,6 +2,7 @@
 // What the commands that grow random ranges (biogeography, spatial) share: the growth
 // options and the output options, Ctrl+C as the Abort button, the --stats figures of their
 // runs, and the single run or batch once the input is loaded.
+#include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "Interrupt.h"
 #include "ParallelBatch.h"
@@ -114,6 +115,7 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
       PrintRunStats(total);
     if (outcome != GrowthOutcome::ShowResults)
       return kExitStopped;
+    NoteAutoIterations(results.AutoIterations);
     std::string report = SummaryBytes(results);
     if (line.extraStatistics)
       report += JoinLinesCrLf(

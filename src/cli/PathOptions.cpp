@@ -3,7 +3,9 @@
 #include "ParallelBatch.h"
 
 #include "core/rangesim/SpeciesFiles.h"
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/SimulationWriters.h"
@@ -204,10 +206,12 @@ std::string OutputThatIsInput(CLI::App& app) {
         if (value == "0" || value == "false")
           break;
         const CLI::Option* iterations = level->get_option_no_throw("--iterations");
-        const std::int64_t count =
-            iterations
-                ? std::min<std::int64_t>(ReadInteger(ValueOrDefault(*iterations)), kMostSimFiles)
-                : 0;
+        const std::string typed = iterations ? ValueOrDefault(*iterations) : std::string();
+        // An automatic count may write as many files as its analysis's most iterations.
+        const std::int64_t count = !iterations ? 0
+                                   : IsAutoIterations(typed)
+                                       ? std::max(kMaxIterations, kMaxDensityIterations)
+                                       : std::min<std::int64_t>(ReadInteger(typed), kMostSimFiles);
         if (count > 0)
           simFiles.push_back(
               {name, {declaration->firstSim, declaration->firstSim + static_cast<int>(count) - 1}});

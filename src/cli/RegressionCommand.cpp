@@ -1,4 +1,5 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
+#include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "Interrupt.h"
 #include "ParallelBatch.h"
@@ -65,6 +66,10 @@ int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
 int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   if (const int refused = RefuseBatchOptionsWithoutBatch(command, line.batch); refused >= 0)
     return refused;
+  if (const int refused = RefusePPrecision(command, line.session.settings.iterationsText,
+                                           line.session.settings.pPrecisionText);
+      refused >= 0)
+    return refused;
   if (const std::string error = PicturesOptionError(line.png, !line.batch.folder.empty());
       !error.empty())
     return UsageError(command, error);
@@ -98,6 +103,7 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   InterruptibleRunControl control(session.workspace.AbortRequested);
   if (Run(session, control, messages, results) != RegressionOutcome::Completed)
     return kExitStopped;
+  NoteAutoIterations(results.autoIterations);
   const bool reported =
       WriteReport(ReportBytes(results.summary, line.extraStatistics,
                               [&] {
@@ -130,8 +136,9 @@ CommandRun DeclareRegression(CLI::App& app) {
       ->type_name("K")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   RegressionSettings& s = line->session.settings;
-  app.add_option("--iterations", s.iterationsText, "number of shuffles, 1 to 50000")
+  app.add_option("--iterations", s.iterationsText, IterationsHelp("number of shuffles, 1 to 50000"))
       ->type_name("N");
+  AddPPrecisionOption(app, s.pPrecisionText);
   app.add_option("--seed", s.randomSeedText, "random seed; 0 or less takes the clock")
       ->type_name("S");
   AddSaveSimulatedFlag(app, s.saveSimulated, "shuffled data set");

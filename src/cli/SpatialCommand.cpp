@@ -2,6 +2,7 @@
 // around the options (the area map opened as "load &Area map" opens it, the range read as
 // "load &Species range " reads it), and the report is the bytes of the results window's
 // summary save.
+#include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
 #include "ParallelBatch.h"
@@ -41,6 +42,10 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
   const bool ranges = line.session.settings.BatchFiles == SpatialBatchFiles::Ranges;
   if (const int refused = GrowthOutputsError(command, line); refused >= 0)
     return refused;
+  if (const int refused = RefusePPrecision(command, line.session.settings.IterationsText,
+                                           line.session.settings.PPrecisionText);
+      refused >= 0)
+    return refused;
   // A batch of area maps analyses the one range on each; a batch of ranges needs none.
   if (ranges && !line.range.empty())
     return UsageError(command, "--range: not with --batch-ranges, whose files are the ranges");
@@ -77,7 +82,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
                              "(with --batch: the range analysed on every map)")
                   ->type_name("FILE"),
               PathRole::InputFile);
-  app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
+  app.add_option("--iterations", s.IterationsText, IterationsHelp("number of iterations"))
+      ->type_name("TEXT");
+  AddPPrecisionOption(app, s.PPrecisionText);
   AddGrowthOptions(
       app, s,
       {{"equiprobable", Equiprobable}, {"proportional", Proportional}, {"reciprocal", Reciprocal}});

@@ -238,6 +238,13 @@ TEST(BatchWorkerArguments, BiogeographyWorkersAnalyseAsTheSession) {
         s.Contiguous = ContiguousPattern::Queen;
         s.Domain = MapDomain::Longitude;
       }),
+      // The count chosen by the run: the precision travels with it (0.005 would take 5000).
+      settingsOf([](BiogeographySettings& s) {
+        s.IterationsText = "auto";
+        s.PPrecisionText = "0.008";
+        s.ReplicationsText = "5";
+        s.RandomSeedText = "7";
+      }),
   };
   int k = 0;
   for (const BiogeographySettings& settings : cases) {
@@ -257,6 +264,8 @@ TEST(BatchWorkerArguments, BiogeographyWorkersAnalyseAsTheSession) {
       tessaly::Run(session, control, messages, results);
     });
     EXPECT_EQ(ByWorker(worker.arguments, map, here / "worker"), own);
+    if (settings.PPrecisionText == "0.008")
+      EXPECT_NE(own.report.find("\r\nIterations = 2000\r\n"), std::string::npos);
   }
   fs::remove_all(folder);
 }

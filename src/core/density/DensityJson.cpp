@@ -1,5 +1,6 @@
 #include "core/density/DensityJson.h"
 
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/ResultsJson.h"
 
 namespace tessaly {
@@ -40,6 +41,7 @@ nlohmann::ordered_json DensityJson(const DensitySettings& s, const DensityResult
                    {{"null", ModelWord(DensityNullModelWords(), s.nullModel)},
                     {"alternative", ModelWord(DensityAlternativeModelWords(), s.alternativeModel)},
                     {"saveSimulated", s.saveSimulated}}}});
+  AddAutoIterationsJson(document, r.autoIterations);
   document["elapsedSeconds"] = r.elapsedSeconds;
   nlohmann::ordered_json statistics = nlohmann::ordered_json::object();
   for (int id = 0; id < kDensityStatisticCount; ++id) {

@@ -109,6 +109,16 @@ bool ReadDensityIterations(const std::string& text, Messages& messages, std::int
                        messages);
 }
 
+bool ReadDensityIterationPlan(const DensitySettings& settings, Messages& messages,
+                              IterationPlan& plan) {
+  if (!ReadAutoIterations(settings.iterationsText, settings.pPrecisionText, kMaxDensityIterations,
+                          messages, plan))
+    return false;
+  // An automatic run is checked as a run of its most iterations.
+  return ReadDensityIterations(
+      plan.automatic ? std::to_string(plan.count) : settings.iterationsText, messages, plan.count);
+}
+
 bool FitsRegression(const DensitySettings& settings) {
   // The dependence models are the ones RandomizationOptions_Observed and _Simulated fit.
   return settings.nullModel == DensityNullModel::DependenceNoLag ||
@@ -133,11 +143,12 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   BatchFileMessages messages(ws, shown);
   // The per-iteration arrays are sized by the count and the tail probabilities divide by it.
   const DensitySettings& settings = session.settings;
-  std::int32_t iterations = 0;
-  if (!ReadDensityIterations(settings.iterationsText, messages, iterations)) {
+  IterationPlan plan;
+  if (!ReadDensityIterationPlan(settings, messages, plan)) {
     ws.AbortRequested = true;
     return DensityOutcome::InitFailed;
   }
+  std::int32_t iterations = plan.count;
   const std::int32_t seed = Rng().SeedFromText(settings.randomSeedText);
   const StringGrid& grid = ws.MainGrid;
   StartSimulations(ws, control, "Density Dependence", iterations, onStarted);
@@ -168,16 +179,25 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   next.eVariance = {FormatGeneral(m.RandomWalkVariance)};
   next.observedLogs = GeneralTexts(m.LogSeries);
 
+  const double observed[kDensityStatisticCount] = {
+      m.GrowthRate,     m.GrowthVariance,    m.ObservedSlope,
+      m.ObservedSlope2, m.ObservedIntercept, m.ObservedRegressionVariance,
+      m.Model2Variance};
   std::array<std::vector<double>, kDensityStatisticCount> values;
-  for (auto& v : values)
-    v.assign(std::size_t(iterations), 0.0);
+  std::vector<WatchedStatistic> watched;
+  for (int s = 0; s < kDensityStatisticCount; ++s) {
+    values[std::size_t(s)].assign(std::size_t(iterations), 0.0);
+    watched.push_back({&values[std::size_t(s)], observed[s]});
+  }
   const std::string xTitle = grid.Cell(xColumn, 0);
   for (std::int32_t i = 1; i <= iterations; ++i) {
     if (control.PollStep()) {
       control.CloseProgress();
       return DensityOutcome::Aborted;
     }
-    if (i == iterations)
+    // The fits of the run's last iteration are recorded; an automatic run does not know it
+    // beforehand and records each iteration it may stop after.
+    if (MayStopAfter(plan, i))
       session.package.Output.SetRecording(true);
     m.SimGrowthRate = 0;
     m.RandomizationOptions_Simulated();
@@ -193,17 +213,25 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
     // A folder that cannot be written says so once, not once per simulation.
     if (settings.saveSimulated)
       SaveOneColumnToFile(session.outputFolder, i, m.N(), m.SimSeries, xTitle, once);
+    if (StopsAfter(plan, i, watched)) {
+      iterations = i;
+      break;
+    }
+    if (i < iterations && session.package.Output.Recording()) {
+      // Not the last after all: the output is as a run that did not record it has it.
+      session.package.Output.SetRecording(false);
+      session.package.Output.Clear();
+    }
   }
+  next.autoIterations = RecordOf(plan, iterations, watched);
+  for (auto& v : values)
+    v.resize(std::size_t(iterations));
   next.simulatedLogs = GeneralTexts(m.SimSeries);
   next.fitCount = m.FitCount;
   next.rankLostFits = m.RankLostFits;
   if (m.RankLostFits > 0)
     messages.Show(DensityRankLossWarning(m.RankLostFits, m.FitCount));
 
-  const double observed[kDensityStatisticCount] = {
-      m.GrowthRate,     m.GrowthVariance,    m.ObservedSlope,
-      m.ObservedSlope2, m.ObservedIntercept, m.ObservedRegressionVariance,
-      m.Model2Variance};
   next.simulatedValues = values;
   for (int s = 0; s < kDensityStatisticCount; ++s)
     SummarizeWithHistogram(values[std::size_t(s)], iterations, observed[s],

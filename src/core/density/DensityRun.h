@@ -5,6 +5,7 @@
 #include "core/density/DensityModels.h"
 #include "core/stats/BlockEntry.h"
 #include "core/stats/StatsPackage.h"
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/ReportBlocks.h"
@@ -35,8 +36,11 @@ struct DensitySettings {
   int xIndex = 0; // item of the X variable box: the data column xIndex + 1
   DensityNullModel nullModel = DensityNullModel::RandomWalk;
   DensityAlternativeModel alternativeModel = DensityAlternativeModel::ExponentialGrowth;
-  // The dialog's iteration field as typed, read leniently when the run starts.
+  // The dialog's iteration field as typed, read leniently when the run starts; "auto" (the
+  // "Auto" choice beside it) lets the run choose its count (AutoIterations.h).
   std::string iterationsText = "1000 ";
+  // The p precision an automatic count aims at, kept as typed.
+  std::string pPrecisionText = kDefaultPPrecisionText;
   std::string randomSeedText = "0";
   bool saveSimulated = false;
 };
@@ -45,6 +49,11 @@ struct DensitySettings {
 // may take; otherwise the message ("Iterations must be > 0.", "Iterations must be < 100000.")
 // is shown and false returned.
 bool ReadDensityIterations(const std::string& text, Messages& messages, std::int32_t& iterations);
+// The iterations of the settings: "auto" up to kMaxDensityIterations at the settings' p
+// precision (one that is no target refused with PPrecisionMessage()), any other text the
+// count as ReadDensityIterations reads it.
+bool ReadDensityIterationPlan(const DensitySettings& settings, Messages& messages,
+                              IterationPlan& plan);
 
 // Whether the models fit a regression at all (the null model or the alternative has density
 // dependence): otherwise the output window of the fits stays empty.
@@ -70,7 +79,9 @@ using DensityStatistic = SimulatedStatistic;
 struct DensityResults {
   std::string inputFile;
   std::string xTitle;
-  std::int32_t iterations = 0;
+  std::int32_t iterations = 0; // the iterations made
+  // How an automatic count was reached ("auto" typed as the iterations).
+  AutoIterationsRecord autoIterations;
   std::int32_t seed = 0;
   std::array<DensityStatistic, kDensityStatisticCount> statistics;
   // SimulatedValues: each statistic's value per iteration (index iteration - 1), unsorted.

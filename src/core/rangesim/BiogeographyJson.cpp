@@ -1,6 +1,7 @@
 #include "core/rangesim/BiogeographyJson.h"
 
 #include "core/rangesim/GrowthArguments.h"
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/ResultsJson.h"
 
 namespace tessaly {
@@ -46,6 +47,7 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
                                        {"seedText", s.RandomSeedText},
                                        {"seed", r.SeedUsed},
                                        {"options", options}});
+  AddAutoIterationsJson(document, r.AutoIterations);
   document["elapsedSeconds"] = r.Stats.seconds;
   document["statistics"] = {{"index", StatisticJson(r.Index)}};
   document["regression"] = {

@@ -41,9 +41,9 @@ bool BiogeographyRun::Init() {
   const StringGrid& main = ws_.MainGrid;
   if (!CheckMapCells(main, messages_))
     return false;
-  std::int32_t iterations = 0;
-  if (!ReadIterations(settings_.IterationsText, messages_, ws_.AbortRequested, iterations))
+  if (!ReadIterationPlan(settings_, messages_, ws_.AbortRequested, plan_))
     return false;
+  const std::int32_t iterations = plan_.count;
   // Without a replication the expected matrix would be all zeros and the regression empty.
   replications_ = ReadInteger(settings_.ReplicationsText);
   if (replications_ < 1) {
@@ -197,25 +197,36 @@ bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
     control_.Advance();
     inHand = -1;
   };
+  std::vector<WatchedStatistic> watched{{&results_.SimulatedIndices, results_.ObservedIndex}};
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (!GrowNextLayer())
       return false;
     const auto at = static_cast<std::size_t>(i);
-    if (!scorer.Beside())
+    // Where an automatic run may stop, the rule reads every index up to layer i's before layer
+    // i + 1 grows: that layer is scored here, after the one in hand.
+    const bool beside = scorer.Beside() && !ChecksAfter(plan_, i + 1);
+    if (!beside) {
+      collect();
       results_.SimulatedIndices[at] = DeviationIndex(expected_, model_.Layer);
+    }
     if (settings_.SaveMatrices) {
       SimulationDisplay();
       SaveSimulation(outputFolder_, i, 0, results_.SimulationGrid, messages_, ws_.AbortRequested);
     }
-    if (!scorer.Beside()) {
-      control_.Advance();
+    if (beside) {
+      collect();
+      scored = model_.Layer;
+      scorer.Start([this, at, &scored] {
+        results_.SimulatedIndices[at] = DeviationIndex(expected_, scored);
+      });
+      inHand = i;
       continue;
     }
-    collect();
-    scored = model_.Layer;
-    scorer.Start(
-        [this, at, &scored] { results_.SimulatedIndices[at] = DeviationIndex(expected_, scored); });
-    inHand = i;
+    control_.Advance();
+    if (StopsAfter(plan_, i + 1, watched)) {
+      iterations = i + 1;
+      break;
+    }
   }
   collect();
   // A "Sim" file that could not be written after the last layer stops the run as well.
@@ -223,6 +234,9 @@ bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
     control_.CloseProgress();
     return false;
   }
+  results_.AutoIterations = RecordOf(plan_, iterations, watched);
+  results_.Iterations = iterations;
+  results_.SimulatedIndices.resize(static_cast<std::size_t>(iterations));
   return true;
 }
 

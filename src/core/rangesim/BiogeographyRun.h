@@ -29,7 +29,9 @@ using BiogeographyRunStats = GrowthRunStats;
 // The results of the analysis as plain data. The results window keeps them from one run to
 // the next, and a run that stops early leaves what it had already written.
 struct BiogeographyResults {
-  std::int32_t Iterations = 0;   // N
+  std::int32_t Iterations = 0; // N, the iterations made
+  // How an automatic count was reached ("auto" typed as the iterations).
+  AutoIterationsRecord AutoIterations;
   std::int32_t Replications = 0; // R
   std::int32_t TypedSeed = 0;    // the seed as typed (read leniently)
   std::int32_t SeedUsed = 0;     // the generator state after seeding
@@ -130,6 +132,7 @@ private:
   RunControl& control_;
   std::filesystem::path outputFolder_;
   std::int32_t replications_ = 0;
+  IterationPlan plan_;
 
   RangeModel model_;
   GrowthRules rules_;

@@ -29,6 +29,8 @@ std::vector<std::string> BiogeographyArguments(const BiogeographySettings& s,
                                 "--iterations=" + s.IterationsText,
                                 "--replications=" + s.ReplicationsText,
                                 "--seed=" + s.RandomSeedText};
+  if (IsAutoIterations(s.IterationsText))
+    args.push_back("--p-precision=" + s.PPrecisionText);
   const std::vector<std::string> growth = GrowthArguments(s);
   args.insert(args.end(), growth.begin(), growth.end());
   args.push_back(std::string("--domain=") + domains[domain >= 0 && domain < 4 ? domain : 0]);

@@ -52,6 +52,18 @@ bool ReadIterations(const std::string& text, Messages& messages, bool& abortRequ
   return true;
 }
 
+bool ReadIterationPlan(const GrowthSettings& settings, Messages& messages, bool& abortRequested,
+                       IterationPlan& plan) {
+  if (!ReadAutoIterations(settings.IterationsText, settings.PPrecisionText, kMaxIterations,
+                          messages, plan)) {
+    abortRequested = true;
+    return false;
+  }
+  // An automatic run is checked as a run of its most iterations.
+  return ReadIterations(plan.automatic ? std::to_string(plan.count) : settings.IterationsText,
+                        messages, abortRequested, plan.count);
+}
+
 bool ReadPoissonMean(const GrowthSettings& settings, Messages& messages, bool& abortRequested,
                      double& lambda) {
   if (settings.DispersalAlgorithm != Dispersal::SteppingStone)

@@ -6,6 +6,7 @@
 #include "core/rangesim/GrowthSettings.h"
 #include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/ReportBlocks.h"
@@ -59,6 +60,11 @@ bool CheckMapCells(const StringGrid& mainGrid, Messages& messages);
 // 50000." set `abortRequested`.
 bool ReadIterations(const std::string& text, Messages& messages, bool& abortRequested,
                     std::int32_t& iterations);
+// The iterations of the settings: "auto" up to kMaxIterations at the settings' p precision
+// (one that is no target shows PPrecisionMessage() and sets `abortRequested`), any other text
+// the count as ReadIterations reads it.
+bool ReadIterationPlan(const GrowthSettings& settings, Messages& messages, bool& abortRequested,
+                       IterationPlan& plan);
 // The step length is read only by the stepping-stone walk; a text that is no number refuses
 // the run before it starts instead of stopping it in the middle. Other dispersals leave
 // `lambda` as it is.

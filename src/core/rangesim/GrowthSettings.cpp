@@ -6,6 +6,7 @@ void GrowthSettings::ResetGrowthDefaults(Dispersal dispersal) {
   RandomSeedText = "0";
   SaveMatrices = false;
   IterationsText = "1000 ";
+  PPrecisionText = kDefaultPPrecisionText;
   PoissonText = "1.0";
   Colonization = Equiprobable;
   DispersalAlgorithm = dispersal;

@@ -4,14 +4,18 @@
 // Each analysis's settings struct derives from it and sets its own start values.
 #include "core/rangesim/RangeGrowth.h"
 #include "core/rangesim/RangeModel.h"
+#include "core/toolkit/AutoIterations.h"
 
 #include <string>
 
 namespace tessaly {
 
 struct GrowthSettings {
-  // "Number of iterations:" (masked edit "!99999;1; "), kept as typed.
+  // "Number of iterations:" (masked edit "!99999;1; "), kept as typed; "auto" (the "Auto"
+  // choice beside it) lets the run choose its count (AutoIterations.h).
   std::string IterationsText = "1000 ";
+  // The p precision an automatic count aims at, kept as typed.
+  std::string PPrecisionText = kDefaultPPrecisionText;
   // "Random number seed:": 0 or less takes the clock.
   std::string RandomSeedText = "0";
   // "&Save simulated matrices": each simulated layer also goes to a "Sim" file.
@@ -30,8 +34,9 @@ struct GrowthSettings {
 
 protected:
   // What "reset &Defaults" does to these controls in both dialogs: seed "0", saving off,
-  // iterations "1000 ", Poisson "1.0", seeding and colonization equiprobable, lost colonists,
-  // and `dispersal`. The contiguous pattern is each dialog's own affair.
+  // iterations "1000 " with the default p precision, Poisson "1.0", seeding and colonization
+  // equiprobable, lost colonists, and `dispersal`. The contiguous pattern is each dialog's own
+  // affair.
   void ResetGrowthDefaults(Dispersal dispersal);
 };
 

@@ -1,5 +1,6 @@
 #include "core/regression/RegressionJson.h"
 
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/ResultsJson.h"
 
 namespace tessaly {
@@ -35,6 +36,7 @@ nlohmann::ordered_json RegressionJson(const RegressionSession& session, const Re
                                      {"seedText", s.randomSeedText},
                                      {"seed", r.seed},
                                      {"options", {{"saveSimulated", s.saveSimulated}}}});
+  AddAutoIterationsJson(document, r.autoIterations);
   document["elapsedSeconds"] = r.elapsedSeconds;
   document["statistics"] = {{"intercept", StatisticJson(r.intercept)},
                             {"slope", StatisticJson(r.slope)},

@@ -159,13 +159,24 @@ std::vector<NamedExtraStatistics> RegressionExtraStatistics(const RegressionResu
 }
 
 bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed) {
+  IterationPlan plan;
+  return InitRegression(settings, messages, seed, plan);
+}
+
+bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed,
+                    IterationPlan& plan) {
   // Item indexes are compared, not titles: two columns may share a title.
   if (settings.xIndex == settings.yIndex) {
     messages.Show("XVariable cannot equal YVariable.");
     return false;
   }
-  // The tail probabilities divide by the count, and the per-iteration arrays are sized by it.
-  const std::int32_t iterations = ReadInteger(settings.iterationsText);
+  if (!ReadAutoIterations(settings.iterationsText, settings.pPrecisionText, kMaxIterations,
+                          messages, plan))
+    return false;
+  // The tail probabilities divide by the count, and the per-iteration arrays are sized by it
+  // (an automatic run's by its most iterations).
+  const std::int32_t iterations =
+      plan.automatic ? plan.count : ReadInteger(settings.iterationsText);
   if (iterations <= 0) {
     messages.Show("Iterations must be > 0.");
     return false;
@@ -177,6 +188,7 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
   // Slope, intercept and r, each in run order, sorted and as texts.
   if (!RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages))
     return false;
+  plan.count = iterations;
   seed = Rng().SeedFromText(settings.randomSeedText);
   return true;
 }
@@ -188,12 +200,13 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   BatchFileMessages messages(ws, shown);
   const RegressionSettings& settings = session.settings;
   std::int32_t seed = 0;
-  if (!InitRegression(settings, messages, seed)) {
+  IterationPlan plan;
+  if (!InitRegression(settings, messages, seed, plan)) {
     messages.Show("Initialization failed.");
     ws.AbortRequested = true;
     return RegressionOutcome::InitFailed;
   }
-  const std::int32_t iterations = ReadInteger(settings.iterationsText);
+  std::int32_t iterations = plan.count;
   const StringGrid& grid = ws.MainGrid;
   StartSimulations(ws, control, "Regression", iterations, onStarted);
 
@@ -212,6 +225,8 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   const std::string xLabel = grid.Cell(xColumn, 0);
   const std::string yLabel = grid.Cell(yColumn, 0);
   Random& rng = Rng();
+  std::vector<WatchedStatistic> watched{
+      {&intercepts, observedIntercept}, {&slopes, observedSlope}, {&rs, observedR}};
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (control.PollStep()) {
       control.CloseProgress();
@@ -223,7 +238,14 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
     control.Advance();
     if (settings.saveSimulated)
       SaveTwoColumnsToFile(session.outputFolder, i + 1, n, x, y, xLabel, yLabel, messages);
+    if (StopsAfter(plan, i + 1, watched)) {
+      iterations = i + 1;
+      break;
+    }
   }
+  next.autoIterations = RecordOf(plan, iterations, watched);
+  for (std::vector<double>* values : {&slopes, &intercepts, &rs})
+    values->resize(static_cast<std::size_t>(iterations));
 
   next.simulatedSlopes = slopes;
   next.simulatedIntercepts = intercepts;

@@ -2,6 +2,7 @@
 // The regression randomization test: the least-squares line of one data column (Y) on
 // another (X), refitted after every shuffle of Y among the rows, with the slope, the
 // y-intercept and r of the observed pairs placed among the simulated ones.
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/Histogram.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
@@ -66,7 +67,9 @@ RegressionChart RegressionDisplay(const std::vector<double>& x, const std::vecto
 struct RegressionResults {
   std::string inputFile;
   std::string xTitle, yTitle;
-  std::int32_t iterations = 0;
+  std::int32_t iterations = 0; // the iterations made
+  // How an automatic count was reached ("auto" typed as the iterations).
+  AutoIterationsRecord autoIterations;
   std::int32_t seed = 0;
   RegressionStatistic slope, intercept, r;
   // The simulated values in the order they were simulated (entry i: shuffle i + 1).
@@ -102,8 +105,11 @@ struct RegressionSettings {
   // The boxes' item texts, as the report names the variables.
   std::string xTitle;
   std::string yTitle;
-  // "Number of iterations:", kept as typed and read leniently when the run starts.
+  // "Number of iterations:", kept as typed and read leniently when the run starts; "auto"
+  // (the "Auto" choice beside it) lets the run choose its count (AutoIterations.h).
   std::string iterationsText = "1000 ";
+  // The p precision an automatic count aims at, kept as typed.
+  std::string pPrecisionText = kDefaultPPrecisionText;
   // "Random number seed:": 0 or less takes the clock.
   std::string randomSeedText = "0";
   // "&Save simulated matrices".
@@ -143,6 +149,10 @@ enum class RegressionOutcome {
 // Checks the settings and the iteration count, then seeds the generator; `seed` receives the
 // state after seeding. False (with the message shown) refuses the run.
 bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed);
+// The same with the iteration plan: "auto" up to kMaxIterations at the settings' p precision
+// (one that is no target refused with PPrecisionMessage()), or the count typed.
+bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed,
+                    IterationPlan& plan);
 
 // One run on the workspace's main grid. `control` must watch the workspace's AbortRequested.
 // `results` is replaced only by a completed run, so the last completed run's results stay

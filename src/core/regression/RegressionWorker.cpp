@@ -15,6 +15,8 @@ std::vector<std::string> RegressionArguments(const RegressionSettings& settings,
                                 "--y=" + std::to_string(settings.yIndex + 1),
                                 "--iterations=" + settings.iterationsText,
                                 "--seed=" + settings.randomSeedText};
+  if (IsAutoIterations(settings.iterationsText))
+    args.push_back("--p-precision=" + settings.pPrecisionText);
   if (settings.saveSimulated)
     args.push_back("--save-simulated");
   return args;

@@ -1,6 +1,7 @@
 #include "core/spatial/SpatialJson.h"
 
 #include "core/rangesim/GrowthArguments.h"
+#include "core/toolkit/AutoIterations.h"
 #include "core/toolkit/ResultsJson.h"
 
 namespace tessaly {
@@ -31,6 +32,7 @@ nlohmann::ordered_json SpatialJson(const SpatialSession& session, const SpatialR
                                   {"seedText", s.RandomSeedText},
                                   {"seed", r.SeedUsed},
                                   {"options", options}});
+  AddAutoIterationsJson(document, r.AutoIterations);
   document["elapsedSeconds"] = r.Stats.seconds;
   nlohmann::ordered_json statistics = {{"index", StatisticJson(r.Index)}};
   if (r.VarianceTabVisible)

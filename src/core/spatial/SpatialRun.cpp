@@ -44,10 +44,10 @@ bool SpatialRun::Init(SpatialResults& r) {
   const SpatialSettings& settings = settings_;
   if (!CheckMapCells(main, messages_))
     return false;
-  std::int32_t iterations = 0;
-  if (!ReadIterations(settings.IterationsText, messages_, ws_.AbortRequested, iterations) ||
+  if (!ReadIterationPlan(settings, messages_, ws_.AbortRequested, plan_) ||
       !ReadPoissonMean(settings, messages_, ws_.AbortRequested, lambda_))
     return false;
+  const std::int32_t iterations = plan_.count;
   if (!ValidateSpatialInput(main, session_, messages_, ws_.AbortRequested))
     return false;
 
@@ -211,6 +211,12 @@ bool SpatialRun::Simulate(SpatialResults& r) {
     control_.Advance();
     inHand = false;
   };
+  // An automatic count watches the statistics the report has a block of.
+  std::vector<WatchedStatistic> watched{{&r.IndexValues, r.Observed.index}};
+  if (settings.Statistic == NearestNeighbor || settings.Statistic == NearestEdge)
+    watched.push_back({&r.SpreadValues, r.Observed.spread});
+  if (settings.Statistic == DistinctClumps)
+    watched.push_back({&r.ClumpCounts, r.Observed.clumpCount});
   for (std::int32_t i = 0; i < r.Iterations; ++i) {
     if (!GrowNextLayer(model_, sizes_, settings.DispersalAlgorithm, rules_, control_, counters_,
                        ws_.AbortRequested, messages_))
@@ -220,8 +226,13 @@ bool SpatialRun::Simulate(SpatialResults& r) {
     const std::vector<OccupiedCell>& cells =
         CellsOfIndices(layerIndices_, model_.Rows(), layerCells_);
     const auto at = static_cast<std::size_t>(i);
-    if (!measurer.Beside())
+    // Where an automatic run may stop, the rule reads every statistic up to layer i's before
+    // layer i + 1 grows: that layer is measured here, after the one in hand.
+    const bool beside = measurer.Beside() && !ChecksAfter(plan_, i + 1);
+    if (!beside) {
+      collect();
       measure(cells, at);
+    }
     // Only the range's cells hold counts, so only they are added to the running sum.
     for (const OccupiedCell& c : cells)
       sum(c.x, c.y) += model_.Layer(c.x, c.y);
@@ -231,14 +242,18 @@ bool SpatialRun::Simulate(SpatialResults& r) {
           r.SimulationGrid.SetCell(x, y, std::to_string(model_.Layer(x, y)));
       SaveSimulation(session_.outputFolder, i, 0, r.SimulationGrid, messages_, ws_.AbortRequested);
     }
-    if (!measurer.Beside()) {
-      control_.Advance();
+    if (beside) {
+      collect();
+      measured.swap(layerCells_);
+      measurer.Start([&measure, &measured, at] { measure(measured, at); });
+      inHand = true;
       continue;
     }
-    collect();
-    measured.swap(layerCells_);
-    measurer.Start([&measure, &measured, at] { measure(measured, at); });
-    inHand = true;
+    control_.Advance();
+    if (StopsAfter(plan_, i + 1, watched)) {
+      r.Iterations = i + 1;
+      break;
+    }
   }
   collect();
   stats_.measureSeconds = measuring;
@@ -247,6 +262,9 @@ bool SpatialRun::Simulate(SpatialResults& r) {
     control_.CloseProgress();
     return false;
   }
+  r.AutoIterations = RecordOf(plan_, r.Iterations, watched);
+  for (std::vector<double>* values : {&r.IndexValues, &r.SpreadValues, &r.ClumpCounts})
+    values->resize(static_cast<std::size_t>(r.Iterations));
   ComputeExpected(sum, r.Iterations, expected_);
   return true;
 }

@@ -30,8 +30,10 @@ struct SpatialRunStats : GrowthRunStats {
 // The results of the analysis as plain data. A run that stops early changes none of it but
 // Stats.
 struct SpatialResults {
-  std::int32_t Iterations = 0; // N
-  std::int32_t SeedUsed = 0;   // the seed in force
+  std::int32_t Iterations = 0; // N, the iterations made
+  // How an automatic count was reached ("auto" typed as the iterations).
+  AutoIterationsRecord AutoIterations;
+  std::int32_t SeedUsed = 0; // the seed in force
   SpatialStatistic Statistic = NearestNeighbor;
   SpatialIndex Observed;
   // Per iteration: the index, spread and clump count of the range grown in it; sorted
@@ -98,6 +100,7 @@ private:
   RangeModel model_;
   SpatialMeasure measure_;
   double lambda_ = 1.0;
+  IterationPlan plan_;
   // The simulated layer's cells, kept between layers so measuring one allocates nothing.
   std::vector<std::int32_t> layerIndices_;
   std::vector<OccupiedCell> layerCells_;

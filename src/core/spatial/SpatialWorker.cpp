@@ -10,6 +10,8 @@ std::vector<std::string> SpatialArguments(const SpatialSettings& s, const std::s
   const int statistic = static_cast<int>(s.Statistic);
   std::vector<std::string> args{"spatial", "--map=" + mapFile, "--iterations=" + s.IterationsText,
                                 "--seed=" + s.RandomSeedText};
+  if (IsAutoIterations(s.IterationsText))
+    args.push_back("--p-precision=" + s.PPrecisionText);
   const std::vector<std::string> growth = GrowthArguments(s);
   args.insert(args.end(), growth.begin(), growth.end());
   args.push_back(std::string("--statistic=") +

@@ -97,7 +97,7 @@ void TDensityOpts::ColumnTitlesToList() {
 
 void TDensityOpts::ResetDefaults() {
   tessaly::DensitySettings s = Settings();
-  ResetGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  ResetGeneral(s.iterationsText, s.pPrecisionText, s.randomSeedText, s.saveSimulated);
   s.xIndex = 0; // the models are not part of the reset
   ShowSettings(s);
   if (XvariableCList->count() == 0)
@@ -111,12 +111,12 @@ tessaly::DensitySettings TDensityOpts::Settings() const {
   s.nullModel = tessaly::DensityNullModel(std::max(NullButtons->checkedId(), 0));
   s.alternativeModel =
       tessaly::DensityAlternativeModel(std::max(AlternativeButtons->checkedId(), 0));
-  ReadGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  ReadGeneral(s.iterationsText, s.pPrecisionText, s.randomSeedText, s.saveSimulated);
   return s;
 }
 
 void TDensityOpts::ShowSettings(const tessaly::DensitySettings& s) {
-  ShowGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  ShowGeneral(s.iterationsText, s.pPrecisionText, s.randomSeedText, s.saveSimulated);
   if (QAbstractButton* item = NullButtons->button(static_cast<int>(s.nullModel)))
     item->setChecked(true);
   if (QAbstractButton* item = AlternativeButtons->button(static_cast<int>(s.alternativeModel)))

@@ -37,8 +37,8 @@ OptionsBar BuildOptionsBar(QWidget* bar, QPushButton* first, QPushButton* second
 }
 
 QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
-                          QLineEdit*& iterationsEdit, QLineEdit*& seedEdit,
-                          QCheckBox*& saveMatrixBox) {
+                          QLineEdit*& iterationsEdit, AutoIterationsChoice& autoIterations,
+                          QLineEdit*& seedEdit, QCheckBox*& saveMatrixBox) {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
   fileEdit = new QLineEdit(QStringLiteral("Untitled.txt"));
@@ -51,7 +51,7 @@ QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
       QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
   saveMatrixBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
   form->addRow(QStringLiteral("Data file:"), fileEdit);
-  form->addRow(QStringLiteral("Number of iterations:"), iterationsEdit);
+  autoIterations = AddIterationRows(form, iterationsEdit);
   form->addRow(QStringLiteral("Random number seed:"), seedEdit);
   form->addRow(saveMatrixBox);
   return page;
@@ -82,7 +82,7 @@ void PlaceGrowthGroups(QGridLayout* grid, const GrowthControls& c) {
 }
 
 void ReadGrowthSettings(const GrowthControls& c, tessaly::GrowthSettings& s) {
-  s.IterationsText = ToLocal(c.iterations->text());
+  ReadIterationTexts(c.autoIterations, c.iterations, s.IterationsText, s.PPrecisionText);
   s.RandomSeedText = ToLocal(c.seed->text());
   s.PoissonText = ToLocal(c.poisson->text());
   s.SaveMatrices = c.saveMatrices->isChecked();
@@ -94,7 +94,7 @@ void ReadGrowthSettings(const GrowthControls& c, tessaly::GrowthSettings& s) {
 }
 
 void ShowGrowthSettings(const GrowthControls& c, const tessaly::GrowthSettings& s) {
-  SetTextIfChanged(c.iterations, s.IterationsText);
+  ShowIterationTexts(c.autoIterations, c.iterations, s.IterationsText, s.PPrecisionText);
   SetTextIfChanged(c.seed, s.RandomSeedText);
   SetTextIfChanged(c.poisson, s.PoissonText);
   c.saveMatrices->setChecked(s.SaveMatrices);

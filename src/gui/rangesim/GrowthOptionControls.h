@@ -6,6 +6,7 @@
 // enabling that follows the dispersal choice. Each dialog keeps the groups whose items are
 // its own (seeding, colonization, patterns).
 #include "core/rangesim/GrowthSettings.h"
+#include "gui/toolkit/AutoIterationsChoice.h"
 
 class QPushButton;
 
@@ -31,6 +32,7 @@ struct GrowthControls {
   RadioGroup* steppingStone;
   QGroupBox* poissonBox;
   QLineEdit* poisson;
+  AutoIterationsChoice autoIterations; // beside `iterations`
 };
 
 // The top bar: the dialog's two load buttons, then "&Run", "&Cancel", "&Help" and "reset
@@ -43,11 +45,11 @@ struct OptionsBar {
 };
 OptionsBar BuildOptionsBar(QWidget* bar, QPushButton* first, QPushButton* second);
 // "General": "Data file:" (read only, "Untitled.txt"), "Number of iterations:" (a masked
-// edit starting at `iterationsText`), "Random number seed:" ("0") and "&Save simulated
-// matrices".
+// edit starting at `iterationsText`, its "Auto" choice beside it and "p precision:" under
+// it), "Random number seed:" ("0") and "&Save simulated matrices".
 QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
-                          QLineEdit*& iterationsEdit, QLineEdit*& seedEdit,
-                          QCheckBox*& saveMatrixBox);
+                          QLineEdit*& iterationsEdit, AutoIterationsChoice& autoIterations,
+                          QLineEdit*& seedEdit, QCheckBox*& saveMatrixBox);
 // "&Dispersal algorithm": propagule rain, contiguous dispersal, stepping stone model; item
 // `itemIndex` checked.
 RadioGroup* BuildDispersalGroup(int itemIndex, QWidget* parent);

@@ -31,15 +31,27 @@ GrowthOptionsDialog::GrowthOptionsDialog(tessaly::Workspace& ws, const QString& 
   PageControl1 = new QTabWidget(this);
   frame_->addWidget(PageControl1, 1);
   PreferencesPages = new QTabWidget;
+  AutoIterationsChoice autoIterations;
   PreferencesPages->addTab(BuildGeneralPage(iterationsText, FileEdit, IterationsEdit,
-                                            RandomSeedEdit, SaveMatrixCheckBox),
+                                            autoIterations, RandomSeedEdit, SaveMatrixCheckBox),
                            QStringLiteral("General"));
+  AutoIterationsBox = autoIterations.box;
+  PPrecisionEdit = autoIterations.precision;
   PageControl1->addTab(PreferencesPages, QStringLiteral("Preferences"));
 }
 
 GrowthControls GrowthOptionsDialog::Growth() const {
-  return {IterationsEdit, RandomSeedEdit,  SaveMatrixCheckBox, SimulationGroup, ColonizationGroup,
-          DispersalGroup, ContiguousGroup, SteppingStoneGroup, PoissonBox,      PoissonEdit};
+  return {IterationsEdit,
+          RandomSeedEdit,
+          SaveMatrixCheckBox,
+          SimulationGroup,
+          ColonizationGroup,
+          DispersalGroup,
+          ContiguousGroup,
+          SteppingStoneGroup,
+          PoissonBox,
+          PoissonEdit,
+          {AutoIterationsBox, PPrecisionEdit}};
 }
 
 void GrowthOptionsDialog::showEvent(QShowEvent* event) {

@@ -48,6 +48,8 @@ public:
   // "Preferences", "General".
   QLineEdit* FileEdit;
   QLineEdit* IterationsEdit;
+  QCheckBox* AutoIterationsBox;
+  QLineEdit* PPrecisionEdit;
   QLineEdit* RandomSeedEdit;
   QCheckBox* SaveMatrixCheckBox;
   // "Preferences", "Simulation options": the growth groups.

@@ -114,7 +114,7 @@ bool TRegressionOpts::ColumnTitlesToList() {
 
 void TRegressionOpts::ResetDefaults() {
   tessaly::RegressionSettings s = Settings();
-  ResetGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  ResetGeneral(s.iterationsText, s.pPrecisionText, s.randomSeedText, s.saveSimulated);
   s.xIndex = XvariableCList->count() > 0 ? 0 : -1;
   s.yIndex = YvariableCList->count() > 1 ? 1 : -1;
   ShowSettings(s);
@@ -131,12 +131,12 @@ tessaly::RegressionSettings TRegressionOpts::Settings() const {
     s.xTitle.clear();
   if (y < 0)
     s.yTitle.clear();
-  ReadGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  ReadGeneral(s.iterationsText, s.pPrecisionText, s.randomSeedText, s.saveSimulated);
   return s;
 }
 
 void TRegressionOpts::ShowSettings(const tessaly::RegressionSettings& s) {
-  ShowGeneral(s.iterationsText, s.randomSeedText, s.saveSimulated);
+  ShowGeneral(s.iterationsText, s.pPrecisionText, s.randomSeedText, s.saveSimulated);
   // Boxes not filled yet select these items when they are.
   rememberedX_ = s.xIndex;
   rememberedY_ = s.yIndex;

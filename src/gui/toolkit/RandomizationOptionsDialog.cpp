@@ -2,6 +2,8 @@
 
 #include "gui/toolkit/LocalText.h"
 
+#include "core/toolkit/AutoIterations.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,7 +73,9 @@ void RandomizationOptionsDialog::AddGeneralPage() {
   RandomSeedEdit->setToolTip("0 = system clock. Enter a positive integer to set a random seed. ");
   SaveMatrixCheckBox = new QCheckBox("&Save simulated matrices", general);
   genLayout->addRow("Data file:", FileEdit);
-  genLayout->addRow("Number of iterations:", IterationsEdit);
+  autoIterations_ = AddIterationRows(genLayout, IterationsEdit);
+  AutoIterationsBox = autoIterations_.box;
+  PPrecisionEdit = autoIterations_.precision;
   genLayout->addRow("Random number seed:", RandomSeedEdit);
   genLayout->addRow(SaveMatrixCheckBox);
   PageControl1->addTab(general, "General");
@@ -79,26 +83,30 @@ void RandomizationOptionsDialog::AddGeneralPage() {
 }
 
 void RandomizationOptionsDialog::ReadGeneral(std::string& iterationsText,
+                                             std::string& pPrecisionText,
                                              std::string& randomSeedText,
                                              bool& saveSimulated) const {
-  iterationsText = ToLocal(IterationsEdit->text());
+  ReadIterationTexts(autoIterations_, IterationsEdit, iterationsText, pPrecisionText);
   randomSeedText = ToLocal(RandomSeedEdit->text());
   saveSimulated = SaveMatrixCheckBox->isChecked();
 }
 
 void RandomizationOptionsDialog::ShowGeneral(const std::string& iterationsText,
+                                             const std::string& pPrecisionText,
                                              const std::string& randomSeedText,
                                              bool saveSimulated) {
-  IterationsEdit->setText(FromLocal(iterationsText));
+  ShowIterationTexts(autoIterations_, IterationsEdit, iterationsText, pPrecisionText);
   RandomSeedEdit->setText(FromLocal(randomSeedText));
   SaveMatrixCheckBox->setChecked(saveSimulated);
 }
 
 void RandomizationOptionsDialog::ResetGeneral(std::string& iterationsText,
+                                              std::string& pPrecisionText,
                                               std::string& randomSeedText, bool& saveSimulated) {
   randomSeedText = "0";
   saveSimulated = false;
   iterationsText = kIterationsDefault;
+  pPrecisionText = kDefaultPPrecisionText;
 }
 
 } // namespace tessaly::gui

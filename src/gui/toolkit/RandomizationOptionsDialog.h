@@ -2,8 +2,10 @@
 // The options dialog of a randomization test on the main grid's columns (regression,
 // density dependence): the "&Run", "&Cancel", "&Help" and "reset &Defaults" row, the
 // analysis's own "Preferences" tab, and the "General" tab with the data file, the iteration
-// count, the seed and whether every simulated data set is saved.
+// count with its "Auto" choice and p precision, the seed and whether every simulated data set
+// is saved.
 #include "core/workspace/Workspace.h"
+#include "gui/toolkit/AutoIterationsChoice.h"
 
 #include <QDialog>
 
@@ -29,6 +31,8 @@ public:
   QTabWidget* PageControl1;
   QLineEdit* FileEdit;
   QLineEdit* IterationsEdit;
+  QCheckBox* AutoIterationsBox;
+  QLineEdit* PPrecisionEdit;
   QLineEdit* RandomSeedEdit;
   QCheckBox* SaveMatrixCheckBox;
 
@@ -45,20 +49,21 @@ protected:
   // Run was pressed: the one moment the dialog stores its settings in its session (Cancel
   // and every other close leave the session's settings as they were).
   virtual void BeforeRun() {}
-  // The "General" tab's three settings as shown, shown from settings, and their defaults
-  // ("1000 ", "0", not saved): what each dialog's Settings, ShowSettings and ResetDefaults
-  // use for their part of the tab.
-  void ReadGeneral(std::string& iterationsText, std::string& randomSeedText,
-                   bool& saveSimulated) const;
-  void ShowGeneral(const std::string& iterationsText, const std::string& randomSeedText,
-                   bool saveSimulated);
-  static void ResetGeneral(std::string& iterationsText, std::string& randomSeedText,
-                           bool& saveSimulated);
+  // The "General" tab's settings as shown ("auto" as the iterations while Auto is checked),
+  // shown from settings, and their defaults ("1000 ", p precision "0.005", "0", not saved):
+  // what each dialog's Settings, ShowSettings and ResetDefaults use for their part of the tab.
+  void ReadGeneral(std::string& iterationsText, std::string& pPrecisionText,
+                   std::string& randomSeedText, bool& saveSimulated) const;
+  void ShowGeneral(const std::string& iterationsText, const std::string& pPrecisionText,
+                   const std::string& randomSeedText, bool saveSimulated);
+  static void ResetGeneral(std::string& iterationsText, std::string& pPrecisionText,
+                           std::string& randomSeedText, bool& saveSimulated);
 
   tessaly::Workspace& ws_;
 
 private:
   QString iterationsHint_;
+  AutoIterationsChoice autoIterations_;
 };
 
 } // namespace tessaly::gui
