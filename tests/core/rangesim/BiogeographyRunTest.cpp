@@ -351,12 +351,11 @@ TEST(BiogeographyRun, ABatchLeavesTheSpeciesDataAsTheyWere) {
   EXPECT_EQ(a.data.FileList, before.FileList);
 }
 
-// A map large enough for each layer to be scored on a second thread while the next grows:
-// the report, the simulated indices and every "Sim" file are those of scoring each layer in
-// turn, under each dispersal; an abort in the simulation phase still ends the run and puts
-// the dialog back.
-TEST(BiogeographyRun, ScoringBesideTheGrowthGivesTheSameRun) {
-  ScratchFolder folder;
+namespace {
+
+// A map of 120 x 100 cells, large enough for each layer to be scored on a second thread while
+// the next grows, and two small species on it.
+void WriteMapScoredBeside(ScratchFolder& folder) {
   const int cols = 120, rows = 100;
   std::vector<std::string> area, a, b;
   for (int y = 0; y < rows; ++y) {
@@ -373,6 +372,17 @@ TEST(BiogeographyRun, ScoringBesideTheGrowthGivesTheSameRun) {
   folder.Write("areamap.txt", MapText(area));
   folder.Write("species/a.txt", MapText(a));
   folder.Write("species/b.txt", MapText(b));
+}
+
+} // namespace
+
+// On a map large enough for each layer to be scored on a second thread while the next grows,
+// the report, the simulated indices and every "Sim" file are those of scoring each layer in
+// turn, under each dispersal; an abort in the simulation phase still ends the run and puts
+// the dialog back.
+TEST(BiogeographyRun, ScoringBesideTheGrowthGivesTheSameRun) {
+  ScratchFolder folder;
+  WriteMapScoredBeside(folder);
   for (const Dispersal dispersal :
        {Dispersal::PropaguleRain, Dispersal::Contiguous, Dispersal::SteppingStone}) {
     SCOPED_TRACE(static_cast<int>(dispersal));
@@ -407,4 +417,47 @@ TEST(BiogeographyRun, ScoringBesideTheGrowthGivesTheSameRun) {
   EXPECT_EQ(aborted.outcome, BiogeographyOutcome::Aborted);
   EXPECT_EQ(aborted.data.SpeciesRangeInfoGrid, list);
   EXPECT_GE(control.closed, 1);
+}
+
+// An automatic count with the layers scored beside the growth: at a block's end the rule reads
+// every index up to that layer's before the next layer grows, so the run stops where scoring
+// each layer in turn stops, having drawn what the fixed run of its count draws, and that run
+// repeats its report and indices with and without the second thread.
+TEST(BiogeographyRun, AnAutomaticCountScoredBesideTheGrowthIsItsFixedCount) {
+  ScratchFolder folder;
+  WriteMapScoredBeside(folder);
+  BiogeographySettings automatic = Settings("auto", "31");
+  automatic.ReplicationsText = "3";
+  automatic.PPrecisionText = "0.008";
+  struct Made {
+    std::string report;
+    std::vector<double> indices;
+    std::uint64_t draws = 0;
+  };
+  std::vector<Made> runs; // automatic then fixed, in turn then beside
+  std::int32_t count = 0;
+  for (const bool beside : {false, true}) {
+    AllowSecondThreads(beside);
+    Analysis run(folder.Path() / "areamap.txt", folder.Path() / "species", automatic);
+    runs.push_back({run.Run(), run.results.SimulatedIndicesByIteration, run.stats.draws});
+    ASSERT_EQ(run.outcome, BiogeographyOutcome::ShowResults);
+    EXPECT_TRUE(run.results.AutoIterations.targetReached);
+    if (!beside)
+      count = run.results.Iterations;
+    EXPECT_EQ(run.results.Iterations, count);
+    BiogeographySettings fixed = automatic;
+    fixed.IterationsText = std::to_string(count);
+    Analysis again(folder.Path() / "areamap.txt", folder.Path() / "species", fixed);
+    runs.push_back({again.Run(), again.results.SimulatedIndicesByIteration, again.stats.draws});
+    ASSERT_EQ(again.outcome, BiogeographyOutcome::ShowResults);
+  }
+  AllowSecondThreads(true);
+  // Past the first block, short of the limit.
+  EXPECT_EQ(count, 3000);
+  for (std::size_t k = 1; k < runs.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(runs[k].report, runs[0].report);
+    EXPECT_EQ(runs[k].indices, runs[0].indices);
+    EXPECT_EQ(runs[k].draws, runs[0].draws);
+  }
 }

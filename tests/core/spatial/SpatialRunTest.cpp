@@ -375,24 +375,41 @@ TEST(SpatialRun, BatchesOfRangesAndOfMapsAnalyseEachFileOnTheSameInput) {
   EXPECT_EQ(rowsOfC[0], rowsOfC[1]);
 }
 
-// A map large enough for each statistic to be measured on a second thread while the next
-// layer grows: the report and every simulated value are those of measuring each layer in
-// turn, for a statistic of each kind; an abort still ends the run without results.
-TEST(SpatialRun, MeasuringBesideTheGrowthGivesTheSameRun) {
-  ScratchFolder folder;
+namespace {
+
+// A map of 130 x 90 cells, large enough for each statistic to be measured on a second thread
+// while the next layer grows, with a range on a lattice ("range.txt") and one of cells
+// scattered by a hash ("scattered.txt", a range like those grown at random by the rain).
+void WriteMapMeasuredBeside(ScratchFolder& folder) {
   const int cols = 130, rows = 90;
-  std::vector<std::string> area, range;
+  std::vector<std::string> area, range, scattered;
   for (int y = 0; y < rows; ++y) {
-    std::string line, lineRange;
+    std::string line, lineRange, lineScattered;
     for (int x = 0; x < cols; ++x) {
-      line += (x ? " " : "") + std::to_string(1 + (x * 5 + y * 11) % 13);
-      lineRange += (x ? " " : "") + std::string((x * 31 + y * 17) % 97 == 0 ? "1" : "0");
+      const std::string gap = x ? " " : "";
+      line += gap + std::to_string(1 + (x * 5 + y * 11) % 13);
+      lineRange += gap + std::string((x * 31 + y * 17) % 97 == 0 ? "1" : "0");
+      const auto hash =
+          static_cast<std::uint32_t>(std::uint64_t(x * 7919 + y * 104729) * 2654435761u);
+      lineScattered += gap + std::string(hash < 4294967296u / 90 ? "1" : "0");
     }
     area.push_back(line);
     range.push_back(lineRange);
+    scattered.push_back(lineScattered);
   }
   folder.Write("areamap.txt", MapText(area));
   folder.Write("range.txt", MapText(range));
+  folder.Write("scattered.txt", MapText(scattered));
+}
+
+} // namespace
+
+// On a map large enough for each statistic to be measured on a second thread while the next
+// layer grows, the report and every simulated value are those of measuring each layer in
+// turn, for a statistic of each kind; an abort still ends the run without results.
+TEST(SpatialRun, MeasuringBesideTheGrowthGivesTheSameRun) {
+  ScratchFolder folder;
+  WriteMapMeasuredBeside(folder);
   for (const SpatialStatistic statistic : {NearestNeighbor, DistinctClumps, FractalDimension}) {
     SCOPED_TRACE(static_cast<int>(statistic));
     std::string reports[2];
@@ -417,4 +434,54 @@ TEST(SpatialRun, MeasuringBesideTheGrowthGivesTheSameRun) {
   aborted.Run(control);
   EXPECT_EQ(aborted.outcome, SpatialOutcome::Aborted);
   EXPECT_GE(control.closed, 1);
+}
+
+// An automatic count with the statistics measured beside the growth: at a block's end the rule
+// reads every value up to that layer's before the next layer grows, so the run stops where
+// measuring each layer in turn stops, having drawn what the fixed run of its count draws, and
+// that run repeats its report and values with and without the second thread. The nearest
+// neighbour watches its index and spread, the clumps their count.
+TEST(SpatialRun, AnAutomaticCountMeasuredBesideTheGrowthIsItsFixedCount) {
+  ScratchFolder folder;
+  WriteMapMeasuredBeside(folder);
+  const struct {
+    SpatialStatistic statistic;
+    const char* precision;
+    std::int32_t count; // past the first block, short of the limit
+  } cases[] = {{NearestNeighbor, "0.01", 3000}, {DistinctClumps, "0.002", 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.statistic));
+    struct Made {
+      std::string report;
+      std::vector<double> values;
+      std::uint64_t draws = 0;
+    };
+    std::vector<Made> runs; // automatic then fixed, in turn then beside
+    for (const bool beside : {false, true}) {
+      AllowSecondThreads(beside);
+      for (const std::string& iterations : {std::string("auto"), std::to_string(c.count)}) {
+        SpatialAnalysis run(folder.Path() / "areamap.txt", folder.Path() / "scattered.txt",
+                            [&](SpatialSettings& s) {
+                              Choose(c.statistic, Dispersal::PropaguleRain, "", "8")(s);
+                              s.IterationsText = iterations;
+                              s.PPrecisionText = c.precision;
+                            });
+        Made made{run.Run(folder.Path()), run.results.IndexByIteration, run.stats.draws};
+        for (const auto* more :
+             {&run.results.SpreadByIteration, &run.results.ClumpCountsByIteration})
+          made.values.insert(made.values.end(), more->begin(), more->end());
+        runs.push_back(made);
+        ASSERT_EQ(run.outcome, SpatialOutcome::ShowResults);
+        EXPECT_EQ(run.results.Iterations, c.count);
+        EXPECT_EQ(run.results.AutoIterations.targetReached, iterations == "auto");
+      }
+    }
+    AllowSecondThreads(true);
+    for (std::size_t k = 1; k < runs.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(runs[k].report, runs[0].report);
+      EXPECT_EQ(runs[k].values, runs[0].values);
+      EXPECT_EQ(runs[k].draws, runs[0].draws);
+    }
+  }
 }
