@@ -111,7 +111,7 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
       {QStringLiteral("equiprobable "), QStringLiteral("proportional to area map values")}, 0,
       page);
   ColonizationGroup = new RadioGroup(
-      QStringLiteral("&Colonization algorithm"),
+      QStringLiteral("C&olonization algorithm"),
       {QStringLiteral("equiprobable"), QStringLiteral("proportional to area map values")}, 0, page);
   DispersalGroup = BuildDispersalGroup(1, page);
   ContiguousGroup = new RadioGroup(
@@ -151,7 +151,7 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
        QStringLiteral("Admits no cells in this version: the maps keep what they held.")});
 
   PoissonBox = BuildPoissonBox(page, PoissonEdit);
-  GroupBox6 = new QGroupBox(QStringLiteral("Number of &replications"), page);
+  GroupBox6 = new QGroupBox(QStringLiteral("N&umber of replications"), page);
   ExpectedReplications = MaskedEdit("   30", "Replications: 1 to 99999");
   (new QVBoxLayout(GroupBox6))->addWidget(ExpectedReplications);
 

@@ -54,7 +54,7 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
                                     QStringLiteral("proportional to reciprocal (1/x)")},
                                    0, page);
   ColonizationGroup =
-      new RadioGroup(QStringLiteral("&Colonization algorithm"),
+      new RadioGroup(QStringLiteral("C&olonization algorithm"),
                      {QStringLiteral("equiprobable"), QStringLiteral("proportional"),
                       QStringLiteral("reciprocal (1/x)")},
                      0, page);
@@ -69,7 +69,7 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
   QStringList statistics;
   for (const char* label : tessaly::kSpatialStatisticLabels)
     statistics << QString::fromLatin1(label);
-  IndexGroup = new RadioGroup(QStringLiteral("Spatial statisti&c"), statistics, 0, page);
+  IndexGroup = new RadioGroup(QStringLiteral("Spatia&l statistic"), statistics, 0, page);
   ClumpingGroup = new RadioGroup(
       QStringLiteral("Clumpin&g pattern "),
       {QStringLiteral("4 cells (rook's move)"), QStringLiteral("8 cells (queen's move)")}, 1, page);

@@ -42,11 +42,12 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
             "0 = system clock. Enter a positive integer to set a random seed. ");
   EXPECT_EQ(options.ExpectedReplications->text(), "   30");
   EXPECT_EQ(options.ExpectedReplications->toolTip(), "Replications: 1 to 99999");
-  EXPECT_EQ(options.SaveMatrixCheckBox->text(), "&Save simulated matrices");
+  // The captions keep their words; a letter two controls shared moved (KeyboardTest).
+  EXPECT_EQ(options.SaveMatrixCheckBox->text(), "Sa&ve simulated matrices");
   EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
   EXPECT_EQ(options.PoissonBox->title(), "&Poisson input value");
   EXPECT_EQ(options.PoissonEdit->text(), "1.0");
-  EXPECT_EQ(options.GroupBox6->title(), "Number of &replications");
+  EXPECT_EQ(options.GroupBox6->title(), "N&umber of replications");
 
   struct Group {
     RadioGroup* group;
@@ -62,12 +63,12 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
        0,
        true},
       {options.ColonizationGroup,
-       "&Colonization algorithm",
+       "C&olonization algorithm",
        {"equiprobable", "proportional to area map values"},
        0,
        true},
       {options.DispersalGroup,
-       "&Dispersal algorithm",
+       "D&ispersal algorithm",
        {"propagule rain", "contiguous dispersal", "stepping stone model"},
        1,
        true},
