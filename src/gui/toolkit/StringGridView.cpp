@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
 
@@ -65,10 +66,15 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
     addAction(action);
     return action;
   };
-  UndoAction = command("&Undo", {QKeySequence("Ctrl+Z")}, &StringGridView::UndoLastEdit);
-  CopyAction = command("&Copy", {QKeySequence("Ctrl+Ins")}, &StringGridView::CopySelection);
+  // Letters other than the usual ones where the main window's Edit menu, which shows these
+  // beside its own items, already gives them ("lock &Column titles", "&Transpose matrix").
+  UndoAction = command("U&ndo", {QKeySequence("Ctrl+Z")}, &StringGridView::UndoLastEdit);
+  CutAction = command("C&ut", {QKeySequence("Shift+Del")}, &StringGridView::CutSelection);
+  CopyAction = command("C&opy", {QKeySequence("Ctrl+Ins")}, &StringGridView::CopySelection);
   PasteAction = command("&Paste", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")},
                         &StringGridView::PasteAtCurrent);
+  DeleteAction =
+      command("&Delete", {QKeySequence(Qt::Key_Delete)}, &StringGridView::ClearSelection);
   RenameColumnTitleAction = command("Rename column &title...", {}, [this] {
     RenameTitle(Qt::Horizontal, currentIndex().column());
   });
@@ -110,7 +116,9 @@ StringGridView::~StringGridView() {
 void StringGridView::UpdateCommands() {
   const bool editable = model_->Editable() && Grid();
   UndoAction->setEnabled(editable && !undo_.Empty());
+  CutAction->setEnabled(editable);
   PasteAction->setEnabled(editable);
+  DeleteAction->setEnabled(editable);
   RenameColumnTitleAction->setEnabled(editable);
   RenameRowTitleAction->setEnabled(editable);
 }
@@ -162,6 +170,51 @@ void StringGridView::CopySelection() {
   QApplication::clipboard()->setText(
       QString::fromLocal8Bit(tessaly::RangeToTabText(*grid, left, top, right, bottom).c_str()));
   emit Edited(tr("Copied ") + CellCount(bottom - top + 1, right - left + 1));
+}
+
+void StringGridView::CutSelection() {
+  if (!Grid() || !model_->Editable())
+    return;
+  CopySelection();
+  if (ClearCellsOfSelection() > 0)
+    emit Edited(tr("Cut the selected cells"));
+}
+
+void StringGridView::ClearSelection() {
+  // While a cell is typed in, Delete belongs to the text being typed (a line edit does not
+  // claim the key before the shortcut sees it).
+  if (state() == QAbstractItemView::EditingState) {
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        editor && isAncestorOf(editor)) {
+      editor->del();
+      return;
+    }
+  }
+  const int cleared = ClearCellsOfSelection();
+  if (cleared > 0)
+    emit Edited(cleared == 1 ? tr("Cleared a cell") : tr("Cleared %1 cells").arg(cleared));
+}
+
+int StringGridView::ClearCellsOfSelection() {
+  tessaly::StringGrid* grid = Grid();
+  if (!grid || !model_->Editable())
+    return 0;
+  CommitEdits();
+  // The titles a fixed row or column holds are renamed, not cleared in passing.
+  std::vector<std::pair<int, int>> cells;
+  QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty() && currentIndex().isValid())
+    selected << currentIndex();
+  for (const QModelIndex& index : selected)
+    if (index.column() >= grid->FixedCols && index.row() >= grid->FixedRows)
+      cells.emplace_back(index.column(), index.row());
+  if (cells.empty())
+    return 0;
+  {
+    const QScopedValueRollback editing(editing_, true);
+    Remember(tessaly::ClearCells(*grid, cells));
+  }
+  return static_cast<int>(cells.size());
 }
 
 void StringGridView::PasteAtCurrent() {

@@ -143,6 +143,12 @@ void TOrvane::BuildMenus() {
   Exit1 = AddCommand(File1, "E&xit", "Ctrl+X", [this] { Exit1Click(); });
 
   Edit1 = menuBar()->addMenu("&Edit");
+  // The grid's clipboard commands, under the keys they answer while the grid has the focus.
+  Edit1->addAction(MainGrid->UndoAction);
+  Edit1->addSeparator();
+  Edit1->addActions(
+      {MainGrid->CutAction, MainGrid->CopyAction, MainGrid->PasteAction, MainGrid->DeleteAction});
+  Edit1->addSeparator();
   const auto lock = [this](const QString& text, const char* shortcut, auto click) {
     auto* item = new QAction(text, this);
     item->setShortcut(QKeySequence(shortcut));

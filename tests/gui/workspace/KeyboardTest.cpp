@@ -32,14 +32,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include <map>
 
@@ -182,6 +186,137 @@ TEST_F(KeyboardTest, TheActionButtonKeepsItsLetter) {
   EXPECT_EQ(MnemonicOf(options->RunButton->text()), 'r');
   EXPECT_NE(MnemonicOf(options->SaveMatrixCheckBox->text()), 's');
   EXPECT_NE(MnemonicOf(options->GroupBox6->title()), 'r');
+}
+
+// A key typed into the main grid as the user would, with the grid holding the focus.
+void TypeIntoGrid(StringGridView* grid, QKeySequence keys) {
+  grid->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(grid->window()));
+  grid->setFocus();
+  QTest::keySequence(grid, keys);
+}
+
+void SelectCells(StringGridView* grid, int left, int top, int right, int bottom) {
+  grid->setCurrentIndex(grid->Model()->index(top, left));
+  grid->selectionModel()->select(
+      QItemSelection(grid->Model()->index(top, left), grid->Model()->index(bottom, right)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+TEST_F(KeyboardTest, GridClipboardKeysAndTheEditMenu) {
+  StringGridView* grid = main->MainGrid;
+  ws.MainGrid.SetCell(1, 1, "4");
+  ws.MainGrid.SetCell(2, 1, "5");
+  ws.MainGrid.SetCell(1, 2, "6");
+  SelectCells(grid, 1, 1, 2, 2);
+
+  // Copy is Ctrl+Ins: Ctrl+C keeps locking the column titles, as the menu says.
+  QApplication::clipboard()->clear();
+  TypeIntoGrid(grid, QKeySequence("Ctrl+Ins"));
+  EXPECT_EQ(QApplication::clipboard()->text(), "4\t5\n6\t0\n");
+  TypeIntoGrid(grid, QKeySequence("Ctrl+C"));
+  EXPECT_FALSE(main->LockColumnTitles1->isChecked());
+  TypeIntoGrid(grid, QKeySequence("Ctrl+C"));
+  EXPECT_TRUE(main->LockColumnTitles1->isChecked());
+
+  // Cut is Shift+Del (Ctrl+X exits): the cells go to the clipboard and are emptied.
+  SelectCells(grid, 1, 1, 2, 2);
+  QApplication::clipboard()->clear();
+  TypeIntoGrid(grid, QKeySequence("Shift+Del"));
+  EXPECT_EQ(QApplication::clipboard()->text(), "4\t5\n6\t0\n");
+  EXPECT_EQ(Cell(1, 1), "");
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_TRUE(main->isWindowModified());
+  TypeIntoGrid(grid, QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(Cell(1, 1), "4");
+  EXPECT_EQ(Cell(2, 2), "0");
+
+  // Delete empties the selection and leaves the clipboard alone; Ctrl+V pastes it back.
+  SelectCells(grid, 1, 1, 2, 1);
+  TypeIntoGrid(grid, QKeySequence(Qt::Key_Delete));
+  EXPECT_EQ(Cell(1, 1), "");
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_EQ(Cell(1, 2), "6");
+  EXPECT_EQ(QApplication::clipboard()->text(), "4\t5\n6\t0\n");
+  SelectCells(grid, 1, 1, 1, 1);
+  TypeIntoGrid(grid, QKeySequence("Ctrl+V"));
+  EXPECT_EQ(Cell(1, 1), "4");
+  EXPECT_EQ(Cell(2, 1), "5");
+  EXPECT_EQ(Cell(1, 2), "6");
+  EXPECT_EQ(Cell(2, 2), "0");
+
+  // Delete while a cell is typed in deletes a character, not the cell.
+  QCoreApplication::processEvents(); // the view hears of the paste
+  grid->setCurrentIndex(grid->Model()->index(1, 1));
+  grid->edit(grid->currentIndex());
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+  QTest::keyClick(editor, Qt::Key_Home);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents(); // the delegate takes the text on its next turn
+  EXPECT_EQ(Cell(1, 1), "");
+  EXPECT_EQ(Cell(2, 1), "5");
+
+  // The Edit menu holds the same commands and shows their keys.
+  const QList<QAction*> items = main->Edit1->actions();
+  for (QAction* action :
+       {grid->UndoAction, grid->CutAction, grid->CopyAction, grid->PasteAction, grid->DeleteAction})
+    EXPECT_TRUE(items.contains(action)) << action->text().toStdString();
+  EXPECT_EQ(grid->CutAction->shortcut(), QKeySequence("Shift+Del"));
+  EXPECT_EQ(grid->CopyAction->shortcut(), QKeySequence("Ctrl+Ins"));
+  SelectCells(grid, 2, 1, 2, 1);
+  main->Edit1->popup(main->mapToGlobal(QPoint(10, 10)));
+  grid->DeleteAction->trigger();
+  main->Edit1->hide();
+  EXPECT_EQ(Cell(2, 1), "");
+}
+
+TEST_F(KeyboardTest, FixedTitlesAreNotClearedWithTheCells) {
+  StringGridView* grid = main->MainGrid;
+  ASSERT_EQ(ws.MainGrid.FixedRows, 1);
+  grid->selectAll();
+  TypeIntoGrid(grid, QKeySequence(Qt::Key_Delete));
+  EXPECT_EQ(Cell(0, 1), "species1");
+  EXPECT_EQ(Cell(1, 0), "site1");
+  EXPECT_EQ(Cell(3, 3), "");
+}
+
+TEST_F(KeyboardTest, EnterRunsAndEscapeCancelsInEveryDialog) {
+  // Windows without one action: the progress windows, the results, the text editor, the
+  // output window and the menu-driven conversion utility.
+  const std::vector<QWidget*> noAction{
+      app->Progress,   app->OrvaneEditor,   app->OutputFrm,
+      app->WendleForm, app->Biogeography,   app->RegressionShell,
+      app->DensityDep, app->SpatialPattern, main->Launcher->ParallelProgress};
+  for (QWidget* window : Windows()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (!dialog || std::find(noAction.begin(), noAction.end(), window) != noAction.end())
+      continue;
+    const std::string name = dialog->metaObject()->className();
+    dialog->show();
+    bool hasDefault = false;
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+      hasDefault = hasDefault || (button->isDefault() && InWindow(button, dialog));
+    EXPECT_TRUE(hasDefault) << name << " has no button that Enter presses";
+    dialog->activateWindow();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << name << " stays open on Escape";
+    dialog->hide();
+  }
+}
+
+TEST_F(KeyboardTest, EnterInAFieldPressesTheDefaultButton) {
+  // The resize dialog: Enter in the row count takes the counts.
+  TOrvaneRedoMatrix* resize = app->OrvaneRedoMatrix;
+  bool accepted = false;
+  QObject::connect(resize, &QDialog::accepted, [&] { accepted = true; });
+  resize->show();
+  QTest::keyClick(resize->Edit1, Qt::Key_Return);
+  EXPECT_TRUE(accepted);
+  // The statistics package's X-Y plot: Enter computes.
+  TPlotXYFrm* plot = app->PlotXYFrm;
+  EXPECT_TRUE(plot->ComputeButton->isDefault());
 }
 
 } // namespace
