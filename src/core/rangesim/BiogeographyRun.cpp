@@ -32,6 +32,18 @@ BiogeographyRun::BiogeographyRun(BiogeographySession& session, BiogeographyResul
       results_(results), messages_(messages), control_(control),
       outputFolder_(session.outputFolder) {}
 
+bool ReadReplications(const std::string& text, Messages& messages, bool& abortRequested,
+                      std::int32_t& replications) {
+  // Without a replication the expected matrix would be all zeros and the regression empty.
+  replications = ReadInteger(text);
+  if (replications < 1) {
+    messages.Show("Replications must be > 0.");
+    abortRequested = true;
+    return false;
+  }
+  return true;
+}
+
 std::string BiogeographyRun::TimeOfDay() const {
   return session_.timeOfDay ? session_.timeOfDay() : LocalTimeOfDay();
 }
@@ -43,13 +55,8 @@ bool BiogeographyRun::Init() {
   std::int32_t iterations = 0;
   if (!ReadIterations(settings_.IterationsText, messages_, ws_.AbortRequested, iterations))
     return false;
-  // Without a replication the expected matrix would be all zeros and the regression empty.
-  replications_ = ReadInteger(settings_.ReplicationsText);
-  if (replications_ < 1) {
-    messages_.Show("Replications must be > 0.");
-    ws_.AbortRequested = true;
+  if (!ReadReplications(settings_.ReplicationsText, messages_, ws_.AbortRequested, replications_))
     return false;
-  }
   if (!ReadPoissonMean(settings_, messages_, ws_.AbortRequested, lambda_))
     return false;
   if (!ValidateObserved(main, data_, messages_, ws_.AbortRequested))

@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/BusyCursor.h"
 
+#include "core/rangesim/BiogeographyRun.h"
 #include "core/rangesim/MapText.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/GrowthOptionControls.h"
@@ -238,8 +239,19 @@ void TBiogeographyOpts::done(int result) {
 }
 
 void TBiogeographyOpts::RunButtonClick() {
+  // A count the run would refuse is refused here, where it can be typed again.
+  const tessaly::BiogeographySettings typed = Settings();
+  if (!IterationsAccepted(typed.IterationsText))
+    return;
+  BoxMessages messages(this);
+  bool refused = false;
+  std::int32_t replications = 0;
+  if (!tessaly::ReadReplications(typed.ReplicationsText, messages, refused, replications)) {
+    SelectRefusedField(ExpectedReplications);
+    return;
+  }
   // The one moment the dialog's settings reach the session: Cancel leaves them as they were.
-  settings_ = Settings();
+  settings_ = typed;
   data_.MainGridUpdate(ws_);
   ws_.RunRequested = true;
   SizeScratchGrids();

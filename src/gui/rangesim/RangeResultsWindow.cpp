@@ -41,6 +41,8 @@ QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
   page.counts = Memo(histogram, true);
   page.ranges = Memo(histogram, true);
   page.ranges->hide();
+  ScrollTogether(page.low, page.high);
+  ScrollTogether(page.high, page.counts);
   histogramLayout->addWidget(page.low);
   histogramLayout->addWidget(page.high);
   histogramLayout->addWidget(page.counts);
@@ -77,7 +79,7 @@ RangeResultsWindow::RangeResultsWindow(const QString& title, int width, int heig
   MainMenu1 = new QMenuBar(this);
   layout->setMenuBar(MainMenu1);
   TimeMemo = Memo(this, true);
-  TimeMemo->setFixedHeight(TimeMemo->fontMetrics().lineSpacing() * 2 + 12);
+  FitMemoToLines(TimeMemo, 2);
   layout->addWidget(TimeMemo);
   PageControl1 = new QTabWidget(this);
   layout->addWidget(PageControl1, 1);

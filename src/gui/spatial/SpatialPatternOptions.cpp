@@ -164,8 +164,12 @@ void TSpatialPatternOpts::Button3Click() {
 void TSpatialPatternOpts::Button1Click() { session_.UpdateCount(); }
 
 void TSpatialPatternOpts::RunButtonClick() {
+  // A count the run would refuse is refused here, where it can be typed again.
+  const tessaly::SpatialSettings typed = Settings();
+  if (!IterationsAccepted(typed.IterationsText))
+    return;
   // The one moment the dialog's settings reach the session: Cancel leaves them as they were.
-  session_.settings = Settings();
+  session_.settings = typed;
   session_.PrepareRun();
   ws_.RunRequested = true;
   ShowDebugPage();

@@ -128,7 +128,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
             (QStringList{"&New", "&Open", "Recent files", "&Close", "&Save", "Save &As",
                          "Abou&t file", "-", "&Batch ... on/off", "-", "E&xit"}));
   EXPECT_EQ(MenuTexts(main->Edit1),
-            (QStringList{"lock &Row titles", "lock &Column titles", "-", "Resize &matrix",
+            (QStringList{"U&ndo", "-", "C&ut", "C&opy", "&Paste", "&Delete", "-",
+                         "lock &Row titles", "lock &Column titles", "-", "Resize &matrix",
                          "&Transpose matrix", "-", "&Edit matrix as text"}));
   QStringList top;
   for (QAction* action : main->menuBar()->actions())
