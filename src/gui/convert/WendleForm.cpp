@@ -246,7 +246,10 @@ void TWendleForm::WorldMapClick() {
       messages.Show(file.FileName + " is an input of this conversion: not replaced.");
 }
 
-void TWendleForm::HelpTopicsClick() {}
+void TWendleForm::HelpTopicsClick() {
+  if (Help)
+    Help();
+}
 
 void TWendleForm::AboutClick() {
   if (!about_)

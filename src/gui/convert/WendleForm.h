@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
@@ -26,6 +28,8 @@ public:
   // The About box the "&About" command shows; one is made on first use when none was given.
   TWendleAbout* About() const { return about_; }
   void SetAbout(TWendleAbout* about) { about_ = about; }
+  // "Help &Topics": the program's help at the conversion utility's section.
+  std::function<void()> Help;
 
   ConversionGrids& Grids() { return grids_; }
   tessaly::ConversionSession& Session() { return session_; }

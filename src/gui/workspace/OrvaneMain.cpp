@@ -181,7 +181,7 @@ void TOrvane::BuildMenus() {
   QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] {
     if (Help)
-      Help->RunHelp();
+      Help->RunHelp("workspace");
   });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
 }

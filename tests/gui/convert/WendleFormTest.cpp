@@ -231,6 +231,9 @@ TEST_F(WendleFormTest, AboutBoxShowsItsTexts) {
   EXPECT_TRUE(about->ProgramName->font().bold() && about->ProgramName->font().italic());
   EXPECT_EQ(about->Description->text(), " Tessaly data conversion utilities ");
   EXPECT_EQ(about->VersionDate->text(), "010207");
+  // The picture stored with the program, decoded and shown.
+  ASSERT_NE(about->Picture->pixmap().width(), 0);
+  EXPECT_FALSE(about->Picture->isHidden());
   bool shown = false;
   QTimer::singleShot(0, about, [&] {
     shown = about->isVisible();
@@ -238,7 +241,10 @@ TEST_F(WendleFormTest, AboutBoxShowsItsTexts) {
   });
   Trigger(form_, "&Help", "&About");
   EXPECT_TRUE(shown);
-  Trigger(form_, "&Help", "Help &Topics"); // does nothing, and must not fail
+  bool helped = false;
+  form_.Help = [&] { helped = true; };
+  Trigger(form_, "&Help", "Help &Topics");
+  EXPECT_TRUE(helped);
   EXPECT_TRUE(dialogs_.Messages().isEmpty());
 }
 
