@@ -95,7 +95,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
   model_.Resize(cols, rows);
   const std::int32_t replications = results_.Replications;
   const std::int32_t iterations = results_.Iterations;
-  const std::string matrixText = MatrixSizeText(main);
+  const std::string matrixText = MapSizeText(main);
   const std::string fileName = FileNamePart(ws_.CurrentFileName);
 
   control_.StartProgress("Biogeography", replications, matrixText);

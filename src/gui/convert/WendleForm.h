@@ -17,6 +17,7 @@ class QTableView;
 namespace tessaly::gui {
 
 class StringGridModel;
+class ElidedLabel;
 class TWendleAbout;
 
 class TWendleForm : public QDialog {
@@ -44,6 +45,8 @@ public:
   QTableView* MapGrid = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QMenuBar* MainMenu1 = nullptr;
+  // What the last conversion or save wrote, and where.
+  ElidedLabel* StatusLine = nullptr;
 
 public slots:
   void OpenInputMatrixClick();
@@ -68,6 +71,7 @@ protected:
 private:
   void BuildMenus();
   void ShowInputCounts();
+  void ShowStatus(const QString& text);
 
   // The conversion with the grid counts as the fields show them now.
   void RunConversion(tessaly::Conversion conversion);

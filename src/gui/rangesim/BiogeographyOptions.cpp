@@ -4,6 +4,7 @@
 
 #include "core/rangesim/BiogeographyRun.h"
 #include "core/rangesim/MapText.h"
+#include "core/toolkit/Progress.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/GrowthOptionControls.h"
 #include "gui/rangesim/RangePolygonsDialog.h"
@@ -39,9 +40,9 @@ QString Caption(const tessaly::BiogeographyData& data) {
                                   : QStringLiteral("Orvane : ") + FromLocal(data.AreaMapPath);
 }
 
-// "12 × 10 map": columns by rows, as the map is drawn.
-QString MapSizeText(const tessaly::StringGrid& map) {
-  return QStringLiteral("%1 × %2 map").arg(map.ColCount()).arg(map.RowCount());
+// "area map of 10 rows × 12 columns".
+QString AreaMapSizeText(const tessaly::StringGrid& map) {
+  return QStringLiteral("area map of ") + QString::fromStdString(tessaly::MapSizeText(map));
 }
 
 // Asks before files that do not look like range maps of `map` are read as species; true to
@@ -55,7 +56,7 @@ bool ConfirmUnlikelySpecies(QWidget* parent, const std::filesystem::path& folder
   constexpr std::size_t kListed = 20;
   QString text = QStringLiteral("These files do not look like range maps of the %1 (another "
                                 "size, or cells that are not numbers):\n")
-                     .arg(MapSizeText(map));
+                     .arg(AreaMapSizeText(map));
   for (std::size_t i = 0; i < unlikely.size() && i < kListed; ++i)
     text += QStringLiteral("    ") + FromLocal(unlikely[i]) + QStringLiteral("\n");
   if (unlikely.size() > kListed)
@@ -280,7 +281,7 @@ void TBiogeographyOpts::Button2Click() {
         using Load = tessaly::BiogeographyData::AreaMapLoad;
         const Load load = data_.LoadAreaMap(path, ws_, messages);
         if (load == Load::Loaded || load == Load::BadCounts) {
-          StatusLine->setText(MapSizeText(ws_.MainGrid));
+          StatusLine->setText(QStringLiteral("Loaded an ") + AreaMapSizeText(ws_.MainGrid));
           FileEdit->setText(FromLocal(ws_.CurrentFileName)); // the file the report will name
         }
       },

@@ -1,17 +1,22 @@
 #include "gui/toolkit/StringGridView.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/LocalText.h"
 
+#include "core/toolkit/Progress.h"
 #include "core/workspace/MatrixEditing.h"
 #include "gui/toolkit/UserDialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
@@ -47,6 +52,13 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   corner_->setAlignment(Qt::AlignCenter);
   corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A text wider than its cell or header loses its middle, and a tooltip shows it whole.
+  setTextElideMode(Qt::ElideMiddle);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setTextElideMode(Qt::ElideMiddle);
+    header->viewport()->installEventFilter(this);
+  }
+  viewport()->installEventFilter(this);
   connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
           [this](int, int oldVisual, int newVisual) {
             MoveSection(Qt::Horizontal, oldVisual, newVisual);
@@ -141,11 +153,7 @@ void StringGridView::OtherChange() {
 }
 
 QString CellCount(int rows, int cols) {
-  return QStringLiteral("%1 %2 \u00d7 %3 %4")
-      .arg(rows)
-      .arg(rows == 1 ? "row" : "rows")
-      .arg(cols)
-      .arg(cols == 1 ? "column" : "columns");
+  return QString::fromStdString(tessaly::RowsByColumnsText(rows, cols));
 }
 
 void StringGridView::CopySelection() {
@@ -338,15 +346,52 @@ void StringGridView::ApplyFixed() {
     setColumnHidden(c, c < fixedCols);
   hiddenRows_ = std::min(fixedRows, rows);
   hiddenCols_ = std::min(fixedCols, cols);
-  corner_->setText(fixedRows > 0 && fixedCols > 0 && grid ? FromLocal(grid->Cell(0, 0))
-                                                          : QString());
+  cornerText_ = fixedRows > 0 && fixedCols > 0 && grid ? FromLocal(grid->Cell(0, 0)) : QString();
   PlaceCorner();
 }
 
 void StringGridView::PlaceCorner() {
   const int frame = frameWidth();
   corner_->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
+  const QString shown = ElideMiddle(corner_->fontMetrics(), cornerText_, corner_->width() - 6);
+  corner_->setText(shown);
+  // The corner label lets the mouse through to the table's corner button, which shows the tip.
+  if (auto* button = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    button->setToolTip(shown == cornerText_ ? QString() : cornerText_);
   corner_->raise();
+}
+
+bool StringGridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip)
+    return QTableView::eventFilter(watched, event);
+  const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+  QString text;
+  QRect room;
+  if (watched == viewport()) {
+    const QModelIndex index = indexAt(at);
+    text = index.data(Qt::DisplayRole).toString();
+    room = visualRect(index);
+  } else {
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+      if (watched != header->viewport())
+        continue;
+      const int section = header->logicalIndexAt(at);
+      if (section < 0)
+        break;
+      text = model_->headerData(section, header->orientation()).toString();
+      const int start = header->sectionViewportPosition(section);
+      room = header->orientation() == Qt::Horizontal
+                 ? QRect(start, 0, header->sectionSize(section), header->height())
+                 : QRect(0, start, header->width(), header->sectionSize(section));
+    }
+  }
+  // Only a text the cell cuts short has a tip: it shows what the cell cannot.
+  auto* widget = static_cast<QWidget*>(watched);
+  if (!text.isEmpty() && widget->fontMetrics().horizontalAdvance(text) > room.width() - 8)
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, widget, room);
+  else
+    QToolTip::hideText();
+  return true;
 }
 
 void StringGridView::resizeEvent(QResizeEvent* event) {

@@ -62,6 +62,8 @@ public:
   void RenameTitle(Qt::Orientation orientation, int section);
   // Forgets the last edit (the grid changed by other hands since).
   void ForgetUndo();
+  // The corner over the row titles, showing the title cell (0, 0) while both titles are fixed.
+  const QLabel* Corner() const { return corner_; }
 
 signals:
   // The user changed the grid here (typing, paste, undo, rename, moving a row or column);
@@ -70,6 +72,8 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Tooltips of cells, titles and headers whose text does not fit.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ApplyFixed();
@@ -85,6 +89,7 @@ private:
 
   TitledGridModel* model_;
   QLabel* corner_;
+  QString cornerText_; // the title cell (0, 0), shown elided in the corner
   int hiddenRows_ = 0; // the leading rows and columns now hidden as fixed titles
   int hiddenCols_ = 0;
   tessaly::GridUndo undo_;

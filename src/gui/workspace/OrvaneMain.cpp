@@ -1,6 +1,7 @@
 #include "gui/workspace/OrvaneMain.h"
 
 #include "gui/toolkit/BusyCursor.h"
+#include "gui/toolkit/ElidedLabel.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Random.h"
@@ -244,7 +245,7 @@ void TOrvane::BuildAnalysisItems() {
 
 void TOrvane::BuildStatusBar() {
   StatusAction = new QLabel(this);
-  StatusFile = new QLabel(this);
+  StatusFile = new ElidedLabel(this);
   StatusSize = new QLabel(this);
   statusBar()->addWidget(StatusAction, 1);
   statusBar()->addPermanentWidget(StatusFile);
@@ -302,7 +303,7 @@ void TOrvane::ShowAction(const QString& what) { StatusAction->setText(what); }
 void TOrvane::UpdateStatus() {
   if (!StatusFile)
     return;
-  StatusFile->setText(FromLocal(ws_.CurrentFileName) + (modified_ ? " (modified)" : ""));
+  StatusFile->SetFullText(FromLocal(ws_.CurrentFileName) + (modified_ ? " (modified)" : ""));
   StatusSize->setText(ws_.BatchMode ? QString() : SizeText(ws_.MainGrid));
 }
 

@@ -24,6 +24,7 @@ class QSpinBox;
 
 namespace tessaly::gui {
 
+class ElidedLabel;
 class HelpPages;
 class RecentFiles;
 class StringGridView;
@@ -97,7 +98,7 @@ public:
 
   // The status bar: the current file, the matrix size, and the last thing done.
   QLabel* StatusAction;
-  QLabel* StatusFile;
+  ElidedLabel* StatusFile; // the file's path, elided in the middle when long
   QLabel* StatusSize;
 
   HelpPages* Help;

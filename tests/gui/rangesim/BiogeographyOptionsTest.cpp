@@ -259,7 +259,7 @@ TEST_F(BiogeographyOptionsTest, StatusLineSaysWhatWasLoaded) {
   EXPECT_EQ(options.StatusLine->text(), "2 species");
   dialogs.fileAnswers.push_back(Q(kHand / "areamap.txt"));
   options.Button2->click();
-  EXPECT_EQ(options.StatusLine->text(), "2 × 2 map");
+  EXPECT_EQ(options.StatusLine->text(), "Loaded an area map of 2 rows × 2 columns");
 }
 
 TEST_F(BiogeographyOptionsTest, RichnessMapWarnsOnceAboutFilesThatAreNoRangeMaps) {
@@ -270,7 +270,8 @@ TEST_F(BiogeographyOptionsTest, RichnessMapWarnsOnceAboutFilesThatAreNoRangeMaps
   scratch.Write("wide.txt", tessaly::test::MapText({"1 0 0", "0 0 0"}));
   scratch.Write("notes.txt", tessaly::test::MapText({"x 1", "0 0"}));
   const std::string warning =
-      "These files do not look like range maps of the 2 × 2 map (another size, or cells that "
+      "These files do not look like range maps of the area map of 2 rows × 2 columns (another "
+      "size, or cells that "
       "are not numbers):\n    notes.txt\n    summary.txt\n    wide.txt\nEvery \".txt\" file of the "
       "folder is "
       "read as one species. Go on?";
