@@ -109,7 +109,7 @@ AppWindows::AppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   parts.changeDirectory = ChangeDirectory;
   parts.convert = WendleForm;
   parts.about = TessalyAbout;
-  parts.statistics = {MerrowMainFrm, OptionsFrm, BlkMRegFrm, StepFwdFrm, PlotXYFrm};
+  parts.statistics = {MerrowMainFrm, OptionsFrm, BlkMRegFrm, StepFwdFrm, PlotXYFrm, DictionaryFrm};
   parts.analyses = AnalysisEntries(sessions);
   Orvane = new TOrvane(ws, std::move(parts));
 

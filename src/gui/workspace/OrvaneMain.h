@@ -92,6 +92,7 @@ public:
   QAction* BlockEntryRegression1;
   QAction* ForwardStepwiseRegression1;
   QAction* XVersusYPlot1;
+  QAction* VariableDictionary1;
   QAction* SystemOptions1;
   QAction* HelpTopics1;
   QAction* About1;

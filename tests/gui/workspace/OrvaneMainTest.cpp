@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
                                                          "&Density dependence...", "S&tatistics"}));
   EXPECT_EQ(MenuTexts(main->Statistics1),
             (QStringList{"&Block entry regression...", "&Forward stepwise regression...",
-                         "&X versus Y plot...", "System &options..."}));
+                         "&X versus Y plot...", "Variable &dictionary...", "System &options..."}));
   const std::pair<QAction*, const char*> shortcuts[] = {
       {main->New1, "Ctrl+N"},
       {main->Open1, "Ctrl+O"},
