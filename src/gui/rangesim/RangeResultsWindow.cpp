@@ -41,6 +41,8 @@ QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
   page.counts = Memo(histogram, true);
   page.ranges = Memo(histogram, true);
   page.ranges->hide();
+  // The observed marker stands on its bin's line: it scrolls with the bins too.
+  ScrollTogether(page.observed, page.low);
   ScrollTogether(page.low, page.high);
   ScrollTogether(page.high, page.counts);
   histogramLayout->addWidget(page.low);
