@@ -239,8 +239,8 @@ void TOrvane::BuildAnalysisItems() {
                                           statistics(StatsCommand::ForwardStepwise));
   XVersusYPlot1 =
       AddCommand(Statistics1, "&X versus Y plot...", "", statistics(StatsCommand::XYPlot));
-  VariableDictionary1 = AddCommand(Statistics1, "Variable &dictionary...", "",
-                                   statistics(StatsCommand::Dictionary));
+  VariableDictionary1 =
+      AddCommand(Statistics1, "Variable &dictionary...", "", statistics(StatsCommand::Dictionary));
   SystemOptions1 =
       AddCommand(Statistics1, "System &options...", "", statistics(StatsCommand::SystemOptions));
 }
