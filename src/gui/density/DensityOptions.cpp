@@ -146,6 +146,11 @@ void TDensityOpts::ShowNesting() {
   const std::string warning = tessaly::DensityNestingWarning(Settings());
   NestingLabel->setText(FromLocal(warning));
   NestingLabel->setVisible(!warning.empty());
+  // The lines the warning takes come on top of the groups, which keep their room.
+  if (layout()) {
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+  }
 }
 
 } // namespace tessaly::gui

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,6 +89,10 @@ TEST_F(ResultsWindowsTest, DensityOptionsSayWhenTheNullIsNotNested) {
     options->AlternativeButtons->button(c.alternative)->click();
     EXPECT_EQ(options->NestingLabel->isVisible(), c.warned) << c.null << " " << c.alternative;
   }
+  // The warning's lines take no room from the groups above it.
+  QCoreApplication::processEvents();
+  EXPECT_GE(options->NullHypothesisGroup->height(),
+            options->NullHypothesisGroup->minimumSizeHint().height());
   EXPECT_EQ(options->NestingLabel->text(),
             "The null model (Density dependence (no lag)) is not nested in the alternative "
             "(Exponential growth): a null model should be simpler than its alternative.");
