@@ -158,14 +158,10 @@ std::vector<NamedExtraStatistics> RegressionExtraStatistics(const RegressionResu
   return {{"Y-INTERCEPT", &r.intercept.extra}, {"SLOPE", &r.slope.extra}, {"R", &r.r.extra}};
 }
 
-bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed) {
-  // Item indexes are compared, not titles: two columns may share a title.
-  if (settings.xIndex == settings.yIndex) {
-    messages.Show("XVariable cannot equal YVariable.");
-    return false;
-  }
+bool ReadRegressionIterations(const std::string& text, Messages& messages,
+                              std::int32_t& iterations) {
   // The tail probabilities divide by the count, and the per-iteration arrays are sized by it.
-  const std::int32_t iterations = ReadInteger(settings.iterationsText);
+  iterations = ReadInteger(text);
   if (iterations <= 0) {
     messages.Show("Iterations must be > 0.");
     return false;
@@ -175,7 +171,17 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
     return false;
   }
   // Slope, intercept and r, each in run order, sorted and as texts.
-  if (!RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages))
+  return RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages);
+}
+
+bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed) {
+  // Item indexes are compared, not titles: two columns may share a title.
+  if (settings.xIndex == settings.yIndex) {
+    messages.Show("XVariable cannot equal YVariable.");
+    return false;
+  }
+  std::int32_t iterations = 0;
+  if (!ReadRegressionIterations(settings.iterationsText, messages, iterations))
     return false;
   seed = Rng().SeedFromText(settings.randomSeedText);
   return true;

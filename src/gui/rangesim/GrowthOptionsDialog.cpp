@@ -1,6 +1,9 @@
 #include "gui/rangesim/GrowthOptionsDialog.h"
 
+#include "core/rangesim/GrowthRun.h"
+#include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -71,6 +74,16 @@ void GrowthOptionsDialog::OnClick(QPushButton* button, const std::function<void(
 void GrowthOptionsDialog::CommitEdits() {
   for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
     view->CommitEdits();
+}
+
+bool GrowthOptionsDialog::IterationsAccepted(const std::string& typed) {
+  BoxMessages messages(this);
+  bool refused = false;
+  std::int32_t iterations = 0;
+  if (tessaly::ReadIterations(typed, messages, refused, iterations))
+    return true;
+  SelectRefusedField(IterationsEdit);
+  return false;
 }
 
 } // namespace tessaly::gui

@@ -1,6 +1,8 @@
 #include "gui/toolkit/RandomizationOptionsDialog.h"
 
+#include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/LocalText.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -44,6 +46,13 @@ RandomizationOptionsDialog::RandomizationOptionsDialog(tessaly::Workspace& ws, c
   layout->addWidget(PageControl1);
 
   connect(RunButton, &QPushButton::clicked, this, [this] {
+    // A count the run would refuse is refused here, where it can be typed again.
+    BoxMessages messages(this);
+    std::int32_t iterations = 0;
+    if (!IterationsAccepted(ToLocal(IterationsEdit->text()), messages, iterations)) {
+      SelectRefusedField(IterationsEdit);
+      return;
+    }
     BeforeRun();
     ws_.RunRequested = true;
     accept();

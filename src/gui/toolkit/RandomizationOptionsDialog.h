@@ -45,6 +45,9 @@ protected:
   // Run was pressed: the one moment the dialog stores its settings in its session (Cancel
   // and every other close leave the session's settings as they were).
   virtual void BeforeRun() {}
+  // The run's own check of a typed iteration count (its message shown when it refuses).
+  virtual bool IterationsAccepted(const std::string& text, tessaly::Messages& messages,
+                                  std::int32_t& iterations) const = 0;
   // The "General" tab's three settings as shown, shown from settings, and their defaults
   // ("1000 ", "0", not saved): what each dialog's Settings, ShowSettings and ResetDefaults
   // use for their part of the tab.
