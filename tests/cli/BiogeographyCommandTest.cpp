@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,4 +175,32 @@ TEST(BiogeographyCli, InterruptStopsARunThatCannotEnd) {
   const CliResult result = RunCli(args, scratch.Path(), "timeout --preserve-status -s INT 1 ");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
+}
+
+// The guide's surveys batch: the two forest maps differ only in how much forest their cells
+// hold, which the proportional rules weigh and the equiprobable ones do not.
+TEST(BiogeographyCli, SurveysBatchRowsDifferUnderTheGuidesProportionalRules) {
+  const auto rows = [](const std::vector<std::string>& rules) {
+    Scratch scratch;
+    std::vector<std::string> args = {"--map",        (kIsland / "areamap.txt").string(),
+                                     "--species",    (kIsland / "species").string(),
+                                     "--batch",      (kIsland / "surveys").string(),
+                                     "--seed",       "7",
+                                     "--iterations", "200"};
+    args.insert(args.end(), rules.begin(), rules.end());
+    const CliResult run = RunCli(args, scratch.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> values; // each row without its file name
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("forest", 0) == 0)
+        values.push_back(line.substr(line.find(' ')));
+    return values;
+  };
+  const auto proportional = rows({"--seeding", "proportional", "--colonization", "proportional"});
+  ASSERT_EQ(proportional.size(), 2u);
+  EXPECT_NE(proportional[0], proportional[1]);
+  const auto equiprobable = rows({});
+  ASSERT_EQ(equiprobable.size(), 2u);
+  EXPECT_EQ(equiprobable[0], equiprobable[1]); // what the guide says the default rules give
 }

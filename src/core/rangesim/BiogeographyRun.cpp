@@ -33,6 +33,18 @@ BiogeographyRun::BiogeographyRun(BiogeographySession& session, BiogeographyResul
       results_(results), messages_(messages), control_(control),
       outputFolder_(session.outputFolder) {}
 
+bool ReadReplications(const std::string& text, Messages& messages, bool& abortRequested,
+                      std::int32_t& replications) {
+  // Without a replication the expected matrix would be all zeros and the regression empty.
+  replications = ReadInteger(text);
+  if (replications < 1) {
+    messages.Show("Replications must be > 0.");
+    abortRequested = true;
+    return false;
+  }
+  return true;
+}
+
 std::string BiogeographyRun::TimeOfDay() const {
   return session_.timeOfDay ? session_.timeOfDay() : LocalTimeOfDay();
 }
@@ -44,13 +56,8 @@ bool BiogeographyRun::Init() {
   if (!ReadIterationPlan(settings_, messages_, ws_.AbortRequested, plan_))
     return false;
   const std::int32_t iterations = plan_.count;
-  // Without a replication the expected matrix would be all zeros and the regression empty.
-  replications_ = ReadInteger(settings_.ReplicationsText);
-  if (replications_ < 1) {
-    messages_.Show("Replications must be > 0.");
-    ws_.AbortRequested = true;
+  if (!ReadReplications(settings_.ReplicationsText, messages_, ws_.AbortRequested, replications_))
     return false;
-  }
   if (!ReadPoissonMean(settings_, messages_, ws_.AbortRequested, lambda_))
     return false;
   if (!ValidateObserved(main, data_, messages_, ws_.AbortRequested))
@@ -91,7 +98,7 @@ BiogeographyOutcome BiogeographyRun::Run() {
   model_.TrackLayerCells(true);
   const std::int32_t replications = results_.Replications;
   const std::int32_t iterations = results_.Iterations;
-  const std::string matrixText = MatrixSizeText(main);
+  const std::string matrixText = MapSizeText(main);
   const std::string fileName = FileNamePart(ws_.CurrentFileName);
 
   control_.StartProgress("Biogeography", replications, matrixText);

@@ -80,6 +80,11 @@ struct BiogeographyResults {
   BiogeographyRunStats Stats;
 };
 
+// The replication count, read leniently: "Replications must be > 0." sets `abortRequested`.
+// The options dialog refuses a typed count with it, as the run does.
+bool ReadReplications(const std::string& text, Messages& messages, bool& abortRequested,
+                      std::int32_t& replications);
+
 // The deviation index under its report heading, "INDEX".
 std::vector<NamedExtraStatistics> BiogeographyExtraStatistics(const BiogeographyResults& results);
 

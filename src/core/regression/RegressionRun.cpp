@@ -158,6 +158,22 @@ std::vector<NamedExtraStatistics> RegressionExtraStatistics(const RegressionResu
   return {{"Y-INTERCEPT", &r.intercept.extra}, {"SLOPE", &r.slope.extra}, {"R", &r.r.extra}};
 }
 
+bool ReadRegressionIterations(const std::string& text, Messages& messages,
+                              std::int32_t& iterations) {
+  // The tail probabilities divide by the count, and the per-iteration arrays are sized by it.
+  iterations = ReadInteger(text);
+  if (iterations <= 0) {
+    messages.Show("Iterations must be > 0.");
+    return false;
+  }
+  if (iterations > kMaxIterations) {
+    messages.Show("Iterations must be < 50000.");
+    return false;
+  }
+  // Slope, intercept and r, each in run order, sorted and as texts.
+  return RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages);
+}
+
 bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed) {
   IterationPlan plan;
   return InitRegression(settings, messages, seed, plan);
@@ -173,22 +189,11 @@ bool InitRegression(const RegressionSettings& settings, Messages& messages, std:
   if (!ReadAutoIterations(settings.iterationsText, settings.pPrecisionText, kMaxIterations,
                           messages, plan))
     return false;
-  // The tail probabilities divide by the count, and the per-iteration arrays are sized by it
-  // (an automatic run's by its most iterations).
-  const std::int32_t iterations =
-      plan.automatic ? plan.count : ReadInteger(settings.iterationsText);
-  if (iterations <= 0) {
-    messages.Show("Iterations must be > 0.");
+  // An automatic run is checked as a run of its most iterations.
+  if (!ReadRegressionIterations(plan.automatic ? std::to_string(plan.count)
+                                               : settings.iterationsText,
+                                messages, plan.count))
     return false;
-  }
-  if (iterations > kMaxIterations) {
-    messages.Show("Iterations must be < 50000.");
-    return false;
-  }
-  // Slope, intercept and r, each in run order, sorted and as texts.
-  if (!RunMemoryFits(std::uint64_t(iterations) * 3 * 3 * sizeof(double), messages))
-    return false;
-  plan.count = iterations;
   seed = Rng().SeedFromText(settings.randomSeedText);
   return true;
 }

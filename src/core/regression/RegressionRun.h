@@ -146,6 +146,11 @@ enum class RegressionOutcome {
   CompletedInBatch, // results saved as batch reports (AbortRequested set if that failed)
 };
 
+// The iteration count, read leniently: "Iterations must be > 0.", "Iterations must be <
+// 50000." or the memory check's message. The options dialog refuses a typed count with it.
+bool ReadRegressionIterations(const std::string& text, Messages& messages,
+                              std::int32_t& iterations);
+
 // Checks the settings and the iteration count, then seeds the generator; `seed` receives the
 // state after seeding. False (with the message shown) refuses the run.
 bool InitRegression(const RegressionSettings& settings, Messages& messages, std::int32_t& seed);

@@ -1,4 +1,5 @@
 #include "core/spatial/SpatialRun.h"
+#include "core/toolkit/Progress.h"
 
 #include "core/rangesim/GrowthFeasibility.h"
 #include "core/spatial/SpatialEngine.h"
@@ -78,8 +79,7 @@ SpatialOutcome SpatialRun::Run() {
   const int cols = main.ColCount();
   const int rows = main.RowCount();
   const std::int32_t n = r.Iterations;
-  const std::string matrixText =
-      std::to_string(rows - 1) + " rows; " + std::to_string(cols - 1) + " columns; ";
+  const std::string matrixText = MapSizeText(main);
   model_.Resize(cols, rows);
   // A range is usually small beside its map: each layer is cleared and listed by its cells.
   model_.TrackLayerCells(true);

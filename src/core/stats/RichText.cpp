@@ -58,39 +58,86 @@ void AppendUnicodeEscape(std::string& out, std::uint32_t unit) {
   out += "\\u" + std::to_string(value) + "?";
 }
 
+void AppendEscaped(std::string& out, const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint32_t cp = NextCodePoint(text, i);
+    if (cp == '\\' || cp == '{' || cp == '}') {
+      out.push_back('\\');
+      out.push_back(char(cp));
+    } else if (cp == '\t') {
+      out += "\\tab ";
+    } else if (cp < 0x20) {
+      // A raw line end or other control byte would be skipped when read back.
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\'";
+      out.push_back(kHex[cp >> 4]);
+      out.push_back(kHex[cp & 15]);
+    } else if (cp < 0x80) {
+      out.push_back(char(cp));
+    } else if (cp < 0x10000) {
+      AppendUnicodeEscape(out, cp);
+    } else {
+      const std::uint32_t v = cp - 0x10000;
+      AppendUnicodeEscape(out, 0xD800 + (v >> 10));
+      AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
+    }
+  }
+}
+
+// A font name as the font table holds it: the characters that end or open a group, or end the
+// name, left out.
+std::string FontTableName(const std::string& name) {
+  std::string clean;
+  for (char c : name)
+    if (c != '{' && c != '}' && c != ';' && c != '\\')
+      clean.push_back(c);
+  return clean;
+}
+
 } // namespace
 
 std::string LinesToRtf(const std::vector<std::string>& lines, const std::string& fontName,
                        int pointSize) {
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 " +
                     fontName + ";}}\r\n\\uc1\\pard\\f0\\fs" + std::to_string(pointSize * 2) + " ";
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    const std::string& line = lines[l];
-    for (std::size_t i = 0; i < line.size();) {
-      const std::uint32_t cp = NextCodePoint(line, i);
-      if (cp == '\\' || cp == '{' || cp == '}') {
-        out.push_back('\\');
-        out.push_back(char(cp));
-      } else if (cp == '\t') {
-        out += "\\tab ";
-      } else if (cp < 0x20) {
-        // A raw line end or other control byte would be skipped when read back.
-        static const char kHex[] = "0123456789abcdef";
-        out += "\\'";
-        out.push_back(kHex[cp >> 4]);
-        out.push_back(kHex[cp & 15]);
-      } else if (cp < 0x80) {
-        out.push_back(char(cp));
-      } else if (cp < 0x10000) {
-        AppendUnicodeEscape(out, cp);
-      } else {
-        const std::uint32_t v = cp - 0x10000;
-        AppendUnicodeEscape(out, 0xD800 + (v >> 10));
-        AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
-      }
-    }
+  for (const std::string& line : lines) {
+    AppendEscaped(out, line);
     out += "\\par\r\n";
   }
+  out += "}\r\n";
+  return out;
+}
+
+std::string RunsToRtf(const std::vector<RichTextLine>& lines) {
+  std::vector<std::string> fonts;
+  const auto fontIndex = [&fonts](const std::string& name) {
+    const std::string clean = FontTableName(name);
+    const auto found = std::find(fonts.begin(), fonts.end(), clean);
+    if (found != fonts.end())
+      return std::size_t(found - fonts.begin());
+    fonts.push_back(clean);
+    return fonts.size() - 1;
+  };
+  std::string body;
+  for (const RichTextLine& line : lines) {
+    for (const RichTextRun& run : line) {
+      body += "{\\f" + std::to_string(fontIndex(run.fontName)) + "\\fs" +
+              std::to_string(std::max(run.pointSize, 1) * 2);
+      body += run.bold ? "\\b" : "";
+      body += run.italic ? "\\i" : "";
+      body += " ";
+      AppendEscaped(body, run.text);
+      body += "}";
+    }
+    body += "\\par\r\n";
+  }
+  if (fonts.empty())
+    fontIndex("Courier New");
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+  for (std::size_t f = 0; f < fonts.size(); ++f)
+    out += "{\\f" + std::to_string(f) + "\\fnil\\fcharset0 " + fonts[f] + ";}";
+  out += "}\r\n\\uc1\\pard ";
+  out += body;
   out += "}\r\n";
   return out;
 }

@@ -87,6 +87,17 @@ GridUndo PasteCells(StringGrid& grid, int col, int row,
   return undo;
 }
 
+GridUndo ClearCells(StringGrid& grid, const std::vector<std::pair<int, int>>& cells) {
+  GridUndo undo = StartUndo(grid);
+  for (const auto& [col, row] : cells) {
+    if (col < 0 || row < 0 || col >= grid.ColCount() || row >= grid.RowCount())
+      continue;
+    undo.cells.push_back({col, row, grid.Cell(col, row)});
+    grid.SetCell(col, row, std::string());
+  }
+  return undo;
+}
+
 bool UndoGridEdit(StringGrid& grid, const GridUndo& undo) {
   if (grid.ColCount() != undo.colsAfter || grid.RowCount() != undo.rowsAfter)
     return false;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaly {
@@ -41,6 +42,10 @@ GridUndo EditCell(StringGrid& grid, int col, int row, std::string text);
 // reach beyond it (up to kMaxGridCells cells; beyond that the cells outside are dropped).
 GridUndo PasteCells(StringGrid& grid, int col, int row,
                     const std::vector<std::vector<std::string>>& cells);
+
+// Empties the listed cells (column, row); cells outside the grid are left out. The undo
+// record of that edit.
+GridUndo ClearCells(StringGrid& grid, const std::vector<std::pair<int, int>>& cells);
 
 // Takes an edit back. False, with the grid untouched, when the grid no longer has the size
 // the edit left it with (it was replaced or resized since).

@@ -10,7 +10,7 @@ class TWendleAbout : public QDialog {
   Q_OBJECT
 public:
   // The picture shipped with the program; a missing or unreadable one leaves the box without.
-  static constexpr const char* kPicturePath = ":/wendle_about.jpg";
+  static constexpr const char* kPicturePath = ":/pictures/wendle_about.jpg";
 
   explicit TWendleAbout(QWidget* parent = nullptr);
 

@@ -6,8 +6,11 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "gui/convert/WendleAbout.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/FileDialogs.h"
+#include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/StringGridModel.h"
+#include "gui/toolkit/StringGridView.h"
 #include "gui/toolkit/UserDialogs.h"
 
 #include <QApplication>
@@ -93,6 +96,9 @@ TWendleForm::TWendleForm(tessaly::ConversionSession& session, QWidget* parent)
   Memo1 = new QPlainTextEdit(this);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   PageControl1->addTab(Memo1, QStringLiteral("Text"));
+  StatusLine = new ElidedLabel(this);
+  StatusLine->setFrameShape(QFrame::StyledPanel);
+  layout->addWidget(StatusLine);
 
   BuildMenus();
 }
@@ -163,11 +169,15 @@ void TWendleForm::SaveOutputMatrixClick() {
   outputFileName_ = chosen.isEmpty() ? request.proposedName : chosen;
   if (!chosen.isEmpty()) {
     BoxMessages messages(this);
+    bool saved = false;
     try {
-      SaveGridToFile(grids_.OutGrid, ToPath(chosen), messages);
+      saved = SaveGridToFile(grids_.OutGrid, ToPath(chosen), messages);
     } catch (const std::exception&) {
       messages.Show("Error saving file.");
     }
+    const QFileInfo file(chosen);
+    ShowStatus(saved ? QStringLiteral("Wrote %1 in %2").arg(file.fileName(), file.absolutePath())
+                     : QStringLiteral("Nothing written: %1 could not be saved").arg(chosen));
   }
   setWindowTitle(QStringLiteral("Wendle : ") + outputFileName_);
 }
@@ -197,8 +207,13 @@ void TWendleForm::RunConversion(tessaly::Conversion conversion) {
   s.rowsText = ToLocal(RowNumber->text());
   s.colsText = ToLocal(ColumnNumber->text());
   BoxMessages messages(this);
-  tessaly::Run(session_, messages);
+  if (tessaly::Run(session_, messages))
+    ShowStatus(QStringLiteral("Output matrix of %1, not yet written to a file (File, Save "
+                              "output matrix)")
+                   .arg(CellCount(grids_.OutGrid.RowCount(), grids_.OutGrid.ColCount())));
 }
+
+void TWendleForm::ShowStatus(const QString& text) { StatusLine->SetFullText(text); }
 
 void TWendleForm::TwoColumnsToGridClick() { RunConversion(tessaly::Conversion::TwoColumnsToGrid); }
 
@@ -241,12 +256,35 @@ void TWendleForm::WorldMapClick() {
                     },
                     {ToPath(name)});
   // A record named like the world-map file itself is not written over it.
-  for (const SpeciesFile& file : files)
+  QStringList written;
+  int failed = 0;
+  for (const SpeciesFile& file : files) {
     if (file.IsInput)
       messages.Show(file.FileName + " is an input of this conversion: not replaced.");
+    else if (file.Written)
+      written << FromLocal(file.FileName);
+    else
+      ++failed;
+  }
+  written.removeDuplicates(); // a name two records share is one file
+  const QString where = FromLocal(folder.string());
+  QString wrote;
+  if (written.isEmpty())
+    wrote = QStringLiteral("Wrote no species file in %1").arg(where);
+  else if (written.size() == 1)
+    wrote = QStringLiteral("Wrote %1 in %2").arg(written[0], where);
+  else
+    wrote = QStringLiteral("Wrote %1 species files (%2 ... %3) in %4")
+                .arg(QString::number(written.size()), written.front(), written.back(), where);
+  if (failed > 0)
+    wrote += QStringLiteral("; %1 could not be written").arg(failed);
+  ShowStatus(wrote);
 }
 
-void TWendleForm::HelpTopicsClick() {}
+void TWendleForm::HelpTopicsClick() {
+  if (Help)
+    Help();
+}
 
 void TWendleForm::AboutClick() {
   if (!about_)

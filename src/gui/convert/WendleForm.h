@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
@@ -15,6 +17,7 @@ class QTableView;
 namespace tessaly::gui {
 
 class StringGridModel;
+class ElidedLabel;
 class TWendleAbout;
 
 class TWendleForm : public QDialog {
@@ -26,6 +29,8 @@ public:
   // The About box the "&About" command shows; one is made on first use when none was given.
   TWendleAbout* About() const { return about_; }
   void SetAbout(TWendleAbout* about) { about_ = about; }
+  // "Help &Topics": the program's help at the conversion utility's section.
+  std::function<void()> Help;
 
   ConversionGrids& Grids() { return grids_; }
   tessaly::ConversionSession& Session() { return session_; }
@@ -40,6 +45,8 @@ public:
   QTableView* MapGrid = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QMenuBar* MainMenu1 = nullptr;
+  // What the last conversion or save wrote, and where.
+  ElidedLabel* StatusLine = nullptr;
 
 public slots:
   void OpenInputMatrixClick();
@@ -64,6 +71,7 @@ protected:
 private:
   void BuildMenus();
   void ShowInputCounts();
+  void ShowStatus(const QString& text);
 
   // The conversion with the grid counts as the fields show them now.
   void RunConversion(tessaly::Conversion conversion);

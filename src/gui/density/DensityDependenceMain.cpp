@@ -1,5 +1,6 @@
 #include "gui/density/DensityDependenceMain.h"
 
+#include "core/density/DensityModelNames.h"
 #include "gui/toolkit/FileDialogs.h"
 #include "gui/toolkit/LocalText.h"
 #include "gui/toolkit/NullDistributionChart.h"
@@ -50,7 +51,11 @@ TDensityDep::TDensityDep(tessaly::DensitySession& session, QWidget* parent)
   PageControl1->addTab(MiscellaneousSheet, "Miscellaneous");
 
   AddSummarySheet();
-  PageControl1->setCurrentWidget(ResponseVariablePage.sheet);
+  // The models beside the report, which does not name them.
+  ModelsLabel = new QLabel(this);
+  ModelsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, ModelsLabel);
+  PageControl1->setCurrentWidget(StatisticPages[0].sheet);
 }
 
 void TDensityDep::Run(tessaly::RunControl& control) {
@@ -65,8 +70,9 @@ void TDensityDep::Run(tessaly::RunControl& control) {
     return;
   results_ = std::move(results);
   ShowResults(results_);
+  ModelsLabel->setText(FromLocal(tessaly::DensityModelsLine(session_.settings)));
   SetTimeLine(1, "Stop time = " + Now());
-  PageControl1->setCurrentWidget(ResponseVariablePage.sheet);
+  PageControl1->setCurrentWidget(StatisticPages[0].sheet);
   ShowResultsModally();
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QLabel;
 class QListWidget;
 
 namespace tessaly::gui {
@@ -27,6 +28,7 @@ public:
   // In DensityStatisticId order: "Exponential Growth" ... "Model 2 Variance".
   std::array<StatisticPage, tessaly::kDensityStatisticCount> StatisticPages;
   StatisticPage ResponseVariablePage; // nothing fills it
+  QLabel* ModelsLabel;                // the null and alternative models of the run shown
   QWidget* MiscellaneousSheet;
   QListWidget* EVarianceList;
   QListWidget* ObservedLogList;

@@ -1,5 +1,6 @@
 #include "gui/density/DensityOptions.h"
 
+#include "core/density/DensityModelNames.h"
 #include "gui/toolkit/LocalText.h"
 
 #include <QButtonGroup>
@@ -65,6 +66,14 @@ TDensityOpts::TDensityOpts(tessaly::DensitySession& session, QWidget* parent)
   groups->addWidget(NullHypothesisGroup);
   groups->addWidget(AlternativeGroup);
   prefLayout->addLayout(groups);
+  NestingLabel = new QLabel(preferences);
+  NestingLabel->setWordWrap(true);
+  QPalette warning = NestingLabel->palette();
+  warning.setColor(QPalette::WindowText, QColor(0xA0, 0x30, 0x00));
+  NestingLabel->setPalette(warning);
+  prefLayout->addWidget(NestingLabel);
+  for (QButtonGroup* buttons : {NullButtons, AlternativeButtons})
+    connect(buttons, &QButtonGroup::idToggled, this, [this] { ShowNesting(); });
   prefLayout->addStretch();
   PageControl1->addTab(preferences, "Preferences");
   AddGeneralPage();
@@ -87,6 +96,11 @@ void TDensityOpts::done(int result) {
 }
 
 void TDensityOpts::BeforeRun() { session_.settings = Settings(); }
+
+bool TDensityOpts::IterationsAccepted(const std::string& text, tessaly::Messages& messages,
+                                      std::int32_t& iterations) const {
+  return tessaly::ReadDensityIterations(text, messages, iterations);
+}
 
 void TDensityOpts::ColumnTitlesToList() {
   XvariableCList->clear();
@@ -125,6 +139,18 @@ void TDensityOpts::ShowSettings(const tessaly::DensitySettings& s) {
   rememberedX_ = s.xIndex;
   if (XvariableCList->count() > 0)
     XvariableCList->setCurrentIndex(s.xIndex);
+  ShowNesting();
+}
+
+void TDensityOpts::ShowNesting() {
+  const std::string warning = tessaly::DensityNestingWarning(Settings());
+  NestingLabel->setText(FromLocal(warning));
+  NestingLabel->setVisible(!warning.empty());
+  // The lines the warning takes come on top of the groups, which keep their room.
+  if (layout()) {
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+  }
 }
 
 } // namespace tessaly::gui

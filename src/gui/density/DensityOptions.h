@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 
 namespace tessaly::gui {
 
@@ -33,14 +34,19 @@ public:
   QGroupBox* AlternativeGroup;
   QButtonGroup* NullButtons;
   QButtonGroup* AlternativeButtons;
+  QLabel* NestingLabel; // shown when the null model is not nested in the alternative
 
 protected:
   void showEvent(QShowEvent* event) override;
   // On close the X index is remembered.
   void done(int result) override;
   void BeforeRun() override;
+  bool IterationsAccepted(const std::string& text, tessaly::Messages& messages,
+                          std::int32_t& iterations) const override;
 
 private:
+  void ShowNesting();
+
   tessaly::DensitySession& session_;
   int rememberedX_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "gui/toolkit/BusyCursor.h"
 
+#include "core/rangesim/BiogeographyRun.h"
 #include "core/rangesim/MapText.h"
+#include "core/toolkit/Progress.h"
 #include "gui/rangesim/AddSpecies.h"
 #include "gui/rangesim/GrowthOptionControls.h"
 #include "gui/rangesim/RangePolygonsDialog.h"
@@ -38,9 +40,9 @@ QString Caption(const tessaly::BiogeographyData& data) {
                                   : QStringLiteral("Orvane : ") + FromLocal(data.AreaMapPath);
 }
 
-// "12 × 10 map": columns by rows, as the map is drawn.
-QString MapSizeText(const tessaly::StringGrid& map) {
-  return QStringLiteral("%1 × %2 map").arg(map.ColCount()).arg(map.RowCount());
+// "area map of 10 rows × 12 columns".
+QString AreaMapSizeText(const tessaly::StringGrid& map) {
+  return QStringLiteral("area map of ") + QString::fromStdString(tessaly::MapSizeText(map));
 }
 
 // Asks before files that do not look like range maps of `map` are read as species; true to
@@ -54,7 +56,7 @@ bool ConfirmUnlikelySpecies(QWidget* parent, const std::filesystem::path& folder
   constexpr std::size_t kListed = 20;
   QString text = QStringLiteral("These files do not look like range maps of the %1 (another "
                                 "size, or cells that are not numbers):\n")
-                     .arg(MapSizeText(map));
+                     .arg(AreaMapSizeText(map));
   for (std::size_t i = 0; i < unlikely.size() && i < kListed; ++i)
     text += QStringLiteral("    ") + FromLocal(unlikely[i]) + QStringLiteral("\n");
   if (unlikely.size() > kListed)
@@ -111,7 +113,7 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
       {QStringLiteral("equiprobable "), QStringLiteral("proportional to area map values")}, 0,
       page);
   ColonizationGroup = new RadioGroup(
-      QStringLiteral("&Colonization algorithm"),
+      QStringLiteral("Coloni&zation algorithm"),
       {QStringLiteral("equiprobable"), QStringLiteral("proportional to area map values")}, 0, page);
   DispersalGroup = BuildDispersalGroup(1, page);
   ContiguousGroup = new RadioGroup(
@@ -151,7 +153,7 @@ QWidget* TBiogeographyOpts::BuildSimulationPage() {
        QStringLiteral("Admits no cells in this version: the maps keep what they held.")});
 
   PoissonBox = BuildPoissonBox(page, PoissonEdit);
-  GroupBox6 = new QGroupBox(QStringLiteral("Number of &replications"), page);
+  GroupBox6 = new QGroupBox(QStringLiteral("N&umber of replications"), page);
   ExpectedReplications = MaskedEdit("   30", "Replications: 1 to 99999");
   (new QVBoxLayout(GroupBox6))->addWidget(ExpectedReplications);
 
@@ -238,8 +240,19 @@ void TBiogeographyOpts::done(int result) {
 }
 
 void TBiogeographyOpts::RunButtonClick() {
+  // A count the run would refuse is refused here, where it can be typed again.
+  const tessaly::BiogeographySettings typed = Settings();
+  if (!IterationsAccepted(typed.IterationsText))
+    return;
+  BoxMessages messages(this);
+  bool refused = false;
+  std::int32_t replications = 0;
+  if (!tessaly::ReadReplications(typed.ReplicationsText, messages, refused, replications)) {
+    SelectRefusedField(ExpectedReplications);
+    return;
+  }
   // The one moment the dialog's settings reach the session: Cancel leaves them as they were.
-  settings_ = Settings();
+  settings_ = typed;
   data_.MainGridUpdate(ws_);
   ws_.RunRequested = true;
   SizeScratchGrids();
@@ -268,7 +281,7 @@ void TBiogeographyOpts::Button2Click() {
         using Load = tessaly::BiogeographyData::AreaMapLoad;
         const Load load = data_.LoadAreaMap(path, ws_, messages);
         if (load == Load::Loaded || load == Load::BadCounts) {
-          StatusLine->setText(MapSizeText(ws_.MainGrid));
+          StatusLine->setText(QStringLiteral("Loaded an ") + AreaMapSizeText(ws_.MainGrid));
           FileEdit->setText(FromLocal(ws_.CurrentFileName)); // the file the report will name
         }
       },

@@ -49,7 +49,8 @@ QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
       seedEdit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000000000")));
   seedEdit->setToolTip(
       QStringLiteral("0 = system clock. Enter a positive integer to set a random seed. "));
-  saveMatrixBox = new QCheckBox(QStringLiteral("&Save simulated matrices"));
+  // "create &Species richness map" and "load &Species range " keep Alt+S.
+  saveMatrixBox = new QCheckBox(QStringLiteral("Sa&ve simulated matrices"));
   form->addRow(QStringLiteral("Data file:"), fileEdit);
   autoIterations = AddIterationRows(form, iterationsEdit);
   form->addRow(QStringLiteral("Random number seed:"), seedEdit);
@@ -58,7 +59,7 @@ QWidget* BuildGeneralPage(const char* iterationsText, QLineEdit*& fileEdit,
 }
 
 RadioGroup* BuildDispersalGroup(int itemIndex, QWidget* parent) {
-  return new RadioGroup(QStringLiteral("&Dispersal algorithm"),
+  return new RadioGroup(QStringLiteral("D&ispersal algorithm"),
                         {QStringLiteral("propagule rain"), QStringLiteral("contiguous dispersal"),
                          QStringLiteral("stepping stone model")},
                         itemIndex, parent);

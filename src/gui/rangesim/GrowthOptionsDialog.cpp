@@ -1,7 +1,11 @@
 #include "gui/rangesim/GrowthOptionsDialog.h"
 
+#include "core/rangesim/GrowthRun.h"
+#include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/MapGridView.h"
+#include "gui/toolkit/UserDialogs.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -83,6 +87,19 @@ void GrowthOptionsDialog::OnClick(QPushButton* button, const std::function<void(
 void GrowthOptionsDialog::CommitEdits() {
   for (MapGridView* view : {MapGrid, SpeciesRichnessGrid, SpeciesRangeInfoGrid})
     view->CommitEdits();
+}
+
+bool GrowthOptionsDialog::IterationsAccepted(const std::string& typed) {
+  BoxMessages messages(this);
+  // With Auto the run chooses its count, and the p precision is what it must be able to read.
+  if (AutoIterationsBox->isChecked())
+    return PPrecisionAccepted({AutoIterationsBox, PPrecisionEdit}, messages);
+  bool refused = false;
+  std::int32_t iterations = 0;
+  if (tessaly::ReadIterations(typed, messages, refused, iterations))
+    return true;
+  SelectRefusedField(IterationsEdit);
+  return false;
 }
 
 } // namespace tessaly::gui

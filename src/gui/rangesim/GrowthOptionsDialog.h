@@ -77,6 +77,10 @@ public:
 
   // Takes cells still being typed into the grids (every button of the dialog does so first).
   void CommitEdits();
+  // On Run: an iteration count the run would refuse (with Auto checked, a p precision) is
+  // refused here, with the run's message, and the field selected to be typed again. False
+  // when refused.
+  bool IterationsAccepted(const std::string& typed);
 
 protected:
   // The top bar (with the second button captioned `secondCaption`) over the page control,

@@ -41,6 +41,10 @@ QWidget* BuildHistogramPage(HistogramPage& page, const QString& observedCaption,
   page.counts = Memo(histogram, true);
   page.ranges = Memo(histogram, true);
   page.ranges->hide();
+  // The observed marker stands on its bin's line: it scrolls with the bins too.
+  ScrollTogether(page.observed, page.low);
+  ScrollTogether(page.low, page.high);
+  ScrollTogether(page.high, page.counts);
   histogramLayout->addWidget(page.low);
   histogramLayout->addWidget(page.high);
   histogramLayout->addWidget(page.counts);
@@ -77,7 +81,7 @@ RangeResultsWindow::RangeResultsWindow(const QString& title, int width, int heig
   MainMenu1 = new QMenuBar(this);
   layout->setMenuBar(MainMenu1);
   TimeMemo = Memo(this, true);
-  TimeMemo->setFixedHeight(TimeMemo->fontMetrics().lineSpacing() * 2 + 12);
+  FitMemoToLines(TimeMemo, 2);
   layout->addWidget(TimeMemo);
   PageControl1 = new QTabWidget(this);
   layout->addWidget(PageControl1, 1);

@@ -54,6 +54,11 @@ TRegressionOpts::TRegressionOpts(tessaly::RegressionSession& session, QWidget* p
 
 void TRegressionOpts::BeforeRun() { session_.settings = Settings(); }
 
+bool TRegressionOpts::IterationsAccepted(const std::string& text, tessaly::Messages& messages,
+                                         std::int32_t& iterations) const {
+  return tessaly::ReadRegressionIterations(text, messages, iterations);
+}
+
 int TRegressionOpts::exec() {
   if (!FormShow())
     return QDialog::Rejected;

@@ -37,6 +37,8 @@ protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   void BeforeRun() override;
+  bool IterationsAccepted(const std::string& text, tessaly::Messages& messages,
+                          std::int32_t& iterations) const override;
 
 private:
   bool FormShow();

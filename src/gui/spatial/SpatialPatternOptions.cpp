@@ -54,7 +54,7 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
                                     QStringLiteral("proportional to reciprocal (1/x)")},
                                    0, page);
   ColonizationGroup =
-      new RadioGroup(QStringLiteral("&Colonization algorithm"),
+      new RadioGroup(QStringLiteral("Coloni&zation algorithm"),
                      {QStringLiteral("equiprobable"), QStringLiteral("proportional"),
                       QStringLiteral("reciprocal (1/x)")},
                      0, page);
@@ -69,7 +69,7 @@ QWidget* TSpatialPatternOpts::BuildSimulationPage() {
   QStringList statistics;
   for (const char* label : tessaly::kSpatialStatisticLabels)
     statistics << QString::fromLatin1(label);
-  IndexGroup = new RadioGroup(QStringLiteral("Spatial statisti&c"), statistics, 0, page);
+  IndexGroup = new RadioGroup(QStringLiteral("Spatia&l statistic"), statistics, 0, page);
   ClumpingGroup = new RadioGroup(
       QStringLiteral("Clumpin&g pattern "),
       {QStringLiteral("4 cells (rook's move)"), QStringLiteral("8 cells (queen's move)")}, 1, page);
@@ -164,8 +164,12 @@ void TSpatialPatternOpts::Button3Click() {
 void TSpatialPatternOpts::Button1Click() { session_.UpdateCount(); }
 
 void TSpatialPatternOpts::RunButtonClick() {
+  // A count the run would refuse is refused here, where it can be typed again.
+  const tessaly::SpatialSettings typed = Settings();
+  if (!IterationsAccepted(typed.IterationsText))
+    return;
   // The one moment the dialog's settings reach the session: Cancel leaves them as they were.
-  session_.settings = Settings();
+  session_.settings = typed;
   session_.PrepareRun();
   ws_.RunRequested = true;
   ShowDebugPage();

@@ -124,6 +124,7 @@ TBlockEntryForm::TBlockEntryForm(TMerrowMainFrm& package, TOutputFrm& output,
     RunButton->setFocus();
     ResetClick();
   });
+  RunButton->setDefault(true);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpButton, &QPushButton::clicked, this, &TBlockEntryForm::HelpRequested);

@@ -66,6 +66,7 @@ TDictionaryFrm::TDictionaryFrm(tessaly::StatsPackage& package, QWidget* parent)
   connect(InsertButton, &QPushButton::clicked, this, [this] { InsertClick(); });
   connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(OkButton, &QPushButton::clicked, this, [this] { OkClick(); });
+  OkButton->setDefault(true); // Enter in the grid moves to the next cell instead
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -88,6 +88,7 @@ TOptionsFrm::TOptionsFrm(tessaly::StatsPackage& package, QWidget* parent)
   connect(JustifyGroup, &QButtonGroup::idClicked, this,
           [this](int id) { chosen_.justifyOption = id; });
   connect(UseButton, &QPushButton::clicked, this, [this] { UseClick(); });
+  UseButton->setDefault(true);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -5,12 +5,15 @@
 #include "gui/stats/StatsDialogParts.h"
 #include "gui/toolkit/UserDialogs.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,7 +125,7 @@ int TOutputFrm::ShowReport(const std::vector<std::string>& lines) {
 }
 
 bool TOutputFrm::SaveRtf(const QString& path) {
-  if (!tessaly::WriteFileAtomically(ToPath(path), tessaly::LinesToRtf(Lines()))) {
+  if (!tessaly::WriteFileAtomically(ToPath(path), tessaly::RunsToRtf(Runs()))) {
     Dialogs().Error(this, "Error writing file " + path + ".");
     return false;
   }
@@ -130,8 +133,48 @@ bool TOutputFrm::SaveRtf(const QString& path) {
 }
 
 bool TOutputFrm::SaveFileClick() {
-  const QString path = Dialogs().SaveFile(this, {"Print to File: ", kRichTextFilter, "", ""});
-  return !path.isEmpty() && SaveRtf(path);
+  QString path = Dialogs().SaveFile(this, {"Print to File: ", kRichTextFilter, "", ""});
+  if (path.isEmpty())
+    return false;
+  // A name typed without a suffix is a rich text file all the same; the file dialog asked
+  // about the name as typed, so a file already under the longer name is asked about here.
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += ".rtf";
+    if (QFileInfo::exists(path) &&
+        !Dialogs().Confirm(this, QFileInfo(path).fileName() + " already exists. Replace it?"))
+      return false;
+  }
+  return SaveRtf(path);
+}
+
+std::vector<tessaly::RichTextLine> TOutputFrm::Runs() const {
+  std::vector<tessaly::RichTextLine> lines;
+  const std::vector<std::string> bytes = Lines();
+  std::size_t l = 0;
+  for (QTextBlock block = RichEdit->document()->begin(); block.isValid();
+       block = block.next(), ++l) {
+    tessaly::RichTextLine line;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid())
+        continue;
+      const QFont font = fragment.charFormat().font();
+      tessaly::RichTextRun run;
+      run.text = ToLocal(fragment.text());
+      run.fontName = ToLocal(font.family());
+      run.pointSize = font.pointSize() > 0 ? font.pointSize() : 10;
+      run.bold = font.bold();
+      run.italic = font.italic();
+      line.push_back(std::move(run));
+    }
+    // A line in one font keeps the bytes it was shown from (names of any 8-bit encoding).
+    if (line.size() == 1 && l < bytes.size())
+      line[0].text = bytes[l];
+    lines.push_back(std::move(line));
+  }
+  if (bytes.empty())
+    lines.clear();
+  return lines;
 }
 
 bool TOutputFrm::OpenRtf(const QString& path) {

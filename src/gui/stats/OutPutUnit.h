@@ -1,6 +1,7 @@
 #pragma once
 // TOutputFrm: the rich-text output window that receives every statistics report. Opens,
 // saves (as RTF), prints, copies and changes the font of its text.
+#include "core/stats/RichText.h"
 #include "gui/toolkit/LocalText.h"
 
 #include <QDialog>
@@ -23,6 +24,8 @@ public:
   // The window's text as report lines, and replacing it. A line still shown as it was put
   // there keeps its bytes (names of any 8-bit encoding); an edited line is typed text.
   std::vector<std::string> Lines() const;
+  // The lines as shown, each cut into the runs of one font the user may have chosen.
+  std::vector<tessaly::RichTextLine> Runs() const;
   void SetLines(const std::vector<std::string>& lines);
   void Clear();
   void AddLine(const std::string& line);

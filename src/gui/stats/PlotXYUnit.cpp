@@ -80,6 +80,7 @@ TPlotXYFrm::TPlotXYFrm(TMerrowMainFrm& package, TOutputFrm& output, TBlankFrm& b
   connect(YInBtn, &QPushButton::clicked, this, [this] { YInClick(); });
   connect(YOutBtn, &QPushButton::clicked, this, [this] { YOutClick(); });
   connect(ResetButton, &QPushButton::clicked, this, [this] { ResetClick(); });
+  ComputeButton->setDefault(true); // Enter plots
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(ReturnButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(ComputeButton, &QPushButton::clicked, this, [this] { ComputeClick(); });

@@ -1,6 +1,7 @@
 #include "gui/stats/StatsMenu.h"
 
 #include "gui/stats/BlkMRegUnit.h"
+#include "gui/stats/DictionaryUnit.h"
 #include "gui/stats/MerrowMainUnit.h"
 #include "gui/stats/OptionsUnit.h"
 #include "gui/stats/PlotXYUnit.h"
@@ -30,6 +31,10 @@ int RunStatsCommand(const StatsWindows& w, StatsCommand command, tessaly::String
   case StatsCommand::XYPlot:
     if (w.xyPlot)
       w.xyPlot->exec();
+    break;
+  case StatsCommand::Dictionary:
+    if (w.dictionary)
+      w.dictionary->exec();
     break;
   case StatsCommand::SystemOptions:
     break;

@@ -8,12 +8,13 @@
 namespace tessaly::gui {
 
 class TBlkMRegFrm;
+class TDictionaryFrm;
 class TMerrowMainFrm;
 class TOptionsFrm;
 class TPlotXYFrm;
 class TStepFwdFrm;
 
-enum class StatsCommand { BlockEntry, ForwardStepwise, XYPlot, SystemOptions };
+enum class StatsCommand { BlockEntry, ForwardStepwise, XYPlot, SystemOptions, Dictionary };
 
 // The windows the commands open, and the package they share. A null window's command does
 // nothing.
@@ -23,6 +24,7 @@ struct StatsWindows {
   TBlkMRegFrm* blockEntry = nullptr;
   TStepFwdFrm* stepwise = nullptr;
   TPlotXYFrm* xyPlot = nullptr;
+  TDictionaryFrm* dictionary = nullptr; // the variables' names, labels and types
 };
 
 // The predictions a dialog appended come back into `mainGrid` as new titled columns (whatever

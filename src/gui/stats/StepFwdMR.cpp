@@ -79,6 +79,7 @@ TStepFwdFrm::TStepFwdFrm(TMerrowMainFrm& package, TOutputFrm& output, QWidget* p
 
   ConnectVariableButtons(this);
   connect(ResetButton, &QPushButton::clicked, this, [this] { ResetClick(); });
+  OKButton->setDefault(true);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(OKButton, &QPushButton::clicked, this, [this] { OkClick(); });
 }

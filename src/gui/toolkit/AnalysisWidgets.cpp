@@ -7,9 +7,13 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessaly::gui {
 
@@ -21,6 +25,16 @@ QLineEdit* MaskedEdit(const char* text, const char* hint) {
   edit->setToolTip(QString::fromLatin1(hint));
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   return edit;
+}
+
+void SelectRefusedField(QLineEdit* field) {
+  // A tab's page sits in the tab widget's stack: bring forward every page on the way up.
+  for (QWidget* child = field; child && child->parentWidget(); child = child->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget());
+        tabs && tabs->indexOf(child) >= 0)
+      tabs->setCurrentWidget(child);
+  field->setFocus(Qt::OtherFocusReason);
+  field->selectAll();
 }
 
 void SetTextIfChanged(QLineEdit* edit, const std::string& text) {
@@ -84,6 +98,23 @@ QPlainTextEdit* Memo(QWidget* parent, bool readOnly) {
   fixed.setStyleHint(QFont::TypeWriter);
   memo->setFont(fixed);
   return memo;
+}
+
+void FitMemoToLines(QPlainTextEdit* memo, int lines) {
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QFontMetrics metrics(memo->font());
+  const QMargins margins = memo->contentsMargins();
+  const int height = lines * metrics.lineSpacing() +
+                     2 * static_cast<int>(std::ceil(memo->document()->documentMargin())) +
+                     margins.top() + margins.bottom() + 2;
+  memo->setFixedHeight(height);
+}
+
+void ScrollTogether(QPlainTextEdit* first, QPlainTextEdit* second) {
+  for (auto [from, to] : {std::pair{first, second}, std::pair{second, first}})
+    QObject::connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to,
+                     [to](int value) { to->verticalScrollBar()->setValue(value); });
 }
 
 void ResizeWithinScreen(QWidget* window, int width, int height) {

@@ -26,7 +26,9 @@ AutoIterationsChoice AddIterationRows(QFormLayout* form, QLineEdit* iterations) 
   AutoIterationsChoice choice;
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
-  choice.box = new QCheckBox(QStringLiteral("A&uto"));
+  // "&Update count", "load &Area map" and "S&tepping stone pattern" keep their letters;
+  // "Coloni&zation algorithm" gave up its O.
+  choice.box = new QCheckBox(QStringLiteral("Aut&o"));
   choice.box->setToolTip(
       QStringLiteral("Run blocks of 1000 iterations until the Monte Carlo error of the smaller "
                      "p-value of every statistic is below the p precision (or the most "
@@ -63,6 +65,15 @@ void ShowIterationTexts(const AutoIterationsChoice& choice, QLineEdit* iteration
   SetTextIfChanged(choice.precision, pPrecisionText);
   choice.box->setChecked(automatic);
   EnableForChoice(choice, iterations);
+}
+
+bool PPrecisionAccepted(const AutoIterationsChoice& choice, tessaly::Messages& messages) {
+  double precision = 0;
+  if (tessaly::ReadPPrecision(ToLocal(choice.precision->text()), precision))
+    return true;
+  messages.Show(tessaly::PPrecisionMessage());
+  SelectRefusedField(choice.precision);
+  return false;
 }
 
 } // namespace tessaly::gui

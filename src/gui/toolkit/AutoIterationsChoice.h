@@ -3,6 +3,8 @@
 // own count (blocks of 1000 until the Monte Carlo error of its p-values is below the p
 // precision beside it), the settings' iteration text is "auto" and the field keeps the count
 // last typed for when the choice is cleared.
+#include "core/toolkit/Messages.h"
+
 #include <string>
 
 class QCheckBox;
@@ -12,7 +14,7 @@ class QLineEdit;
 namespace tessaly::gui {
 
 struct AutoIterationsChoice {
-  QCheckBox* box = nullptr;       // "A&uto"
+  QCheckBox* box = nullptr;       // "Aut&o"
   QLineEdit* precision = nullptr; // "p precision:", enabled with the box
 };
 
@@ -28,5 +30,9 @@ void ReadIterationTexts(const AutoIterationsChoice& choice, const QLineEdit* ite
 // count), any other text clears it and is shown in the field.
 void ShowIterationTexts(const AutoIterationsChoice& choice, QLineEdit* iterations,
                         const std::string& iterationsText, const std::string& pPrecisionText);
+
+// On Run with the box checked: the p precision as the run reads it. Refused, the run's
+// message is shown in `messages`, the field selected to be typed again, and false returned.
+bool PPrecisionAccepted(const AutoIterationsChoice& choice, tessaly::Messages& messages);
 
 } // namespace tessaly::gui

@@ -1,6 +1,8 @@
 #include "gui/toolkit/RandomizationOptionsDialog.h"
 
+#include "gui/toolkit/AnalysisWidgets.h"
 #include "gui/toolkit/LocalText.h"
+#include "gui/toolkit/UserDialogs.h"
 
 #include "core/toolkit/AutoIterations.h"
 
@@ -46,6 +48,19 @@ RandomizationOptionsDialog::RandomizationOptionsDialog(tessaly::Workspace& ws, c
   layout->addWidget(PageControl1);
 
   connect(RunButton, &QPushButton::clicked, this, [this] {
+    // A count the run would refuse is refused here, where it can be typed again.
+    // With Auto the run chooses its count, and the p precision is what it must be able to read.
+    BoxMessages messages(this);
+    if (AutoIterationsBox->isChecked()) {
+      if (!PPrecisionAccepted(autoIterations_, messages))
+        return;
+    } else {
+      std::int32_t iterations = 0;
+      if (!IterationsAccepted(ToLocal(IterationsEdit->text()), messages, iterations)) {
+        SelectRefusedField(IterationsEdit);
+        return;
+      }
+    }
     BeforeRun();
     ws_.RunRequested = true;
     accept();

@@ -49,6 +49,9 @@ protected:
   // Run was pressed: the one moment the dialog stores its settings in its session (Cancel
   // and every other close leave the session's settings as they were).
   virtual void BeforeRun() {}
+  // The run's own check of a typed iteration count (its message shown when it refuses).
+  virtual bool IterationsAccepted(const std::string& text, tessaly::Messages& messages,
+                                  std::int32_t& iterations) const = 0;
   // The "General" tab's settings as shown ("auto" as the iterations while Auto is checked),
   // shown from settings, and their defaults ("1000 ", p precision "0.005", "0", not saved):
   // what each dialog's Settings, ShowSettings and ResetDefaults use for their part of the tab.

@@ -58,7 +58,7 @@ RandomizationResultsWindow::RandomizationResultsWindow(tessaly::Workspace& ws, c
   CloseButton = new QPushButton("&Close", this);
   HelpButton = new QPushButton("&Help", this);
   TimeMemo = Memo(this, true);
-  TimeMemo->setMaximumHeight(TimeMemo->fontMetrics().lineSpacing() * 3);
+  FitMemoToLines(TimeMemo, 2);
   auto* top = new QHBoxLayout;
   top->addWidget(SaveSummaryButton);
   top->addWidget(CloseButton);
@@ -97,6 +97,9 @@ StatisticPage RandomizationResultsWindow::AddStatisticPage(const QString& tabTit
       new QGroupBox("Histogram.....................................    # Simulations ", page.sheet);
   page.ranges = Memo(histogramBox, true);
   page.counts = Memo(histogramBox, true);
+  // The observed marker stands on its bin's line: it scrolls with the bins too.
+  ScrollTogether(page.ranges, page.counts);
+  ScrollTogether(page.observed, page.ranges);
   auto* histogramLayout = new QHBoxLayout(histogramBox);
   histogramLayout->addWidget(page.ranges, 3);
   histogramLayout->addWidget(page.counts, 1);

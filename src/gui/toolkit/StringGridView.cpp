@@ -1,16 +1,22 @@
 #include "gui/toolkit/StringGridView.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/LocalText.h"
 
+#include "core/toolkit/Progress.h"
 #include "core/workspace/MatrixEditing.h"
 #include "gui/toolkit/UserDialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
@@ -46,6 +52,13 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   corner_->setAlignment(Qt::AlignCenter);
   corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A text wider than its cell or header loses its middle, and a tooltip shows it whole.
+  setTextElideMode(Qt::ElideMiddle);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setTextElideMode(Qt::ElideMiddle);
+    header->viewport()->installEventFilter(this);
+  }
+  viewport()->installEventFilter(this);
   connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
           [this](int, int oldVisual, int newVisual) {
             MoveSection(Qt::Horizontal, oldVisual, newVisual);
@@ -65,10 +78,15 @@ StringGridView::StringGridView(tessaly::StringGrid* grid, QWidget* parent)
     addAction(action);
     return action;
   };
-  UndoAction = command("&Undo", {QKeySequence("Ctrl+Z")}, &StringGridView::UndoLastEdit);
-  CopyAction = command("&Copy", {QKeySequence("Ctrl+Ins")}, &StringGridView::CopySelection);
+  // Letters other than the usual ones where the main window's Edit menu, which shows these
+  // beside its own items, already gives them ("lock &Column titles", "&Transpose matrix").
+  UndoAction = command("U&ndo", {QKeySequence("Ctrl+Z")}, &StringGridView::UndoLastEdit);
+  CutAction = command("C&ut", {QKeySequence("Shift+Del")}, &StringGridView::CutSelection);
+  CopyAction = command("C&opy", {QKeySequence("Ctrl+Ins")}, &StringGridView::CopySelection);
   PasteAction = command("&Paste", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")},
                         &StringGridView::PasteAtCurrent);
+  DeleteAction =
+      command("&Delete", {QKeySequence(Qt::Key_Delete)}, &StringGridView::ClearSelection);
   RenameColumnTitleAction = command("Rename column &title...", {}, [this] {
     RenameTitle(Qt::Horizontal, currentIndex().column());
   });
@@ -110,7 +128,9 @@ StringGridView::~StringGridView() {
 void StringGridView::UpdateCommands() {
   const bool editable = model_->Editable() && Grid();
   UndoAction->setEnabled(editable && !undo_.Empty());
+  CutAction->setEnabled(editable);
   PasteAction->setEnabled(editable);
+  DeleteAction->setEnabled(editable);
   RenameColumnTitleAction->setEnabled(editable);
   RenameRowTitleAction->setEnabled(editable);
 }
@@ -133,11 +153,7 @@ void StringGridView::OtherChange() {
 }
 
 QString CellCount(int rows, int cols) {
-  return QStringLiteral("%1 %2 \u00d7 %3 %4")
-      .arg(rows)
-      .arg(rows == 1 ? "row" : "rows")
-      .arg(cols)
-      .arg(cols == 1 ? "column" : "columns");
+  return QString::fromStdString(tessaly::RowsByColumnsText(rows, cols));
 }
 
 void StringGridView::CopySelection() {
@@ -162,6 +178,51 @@ void StringGridView::CopySelection() {
   QApplication::clipboard()->setText(
       QString::fromLocal8Bit(tessaly::RangeToTabText(*grid, left, top, right, bottom).c_str()));
   emit Edited(tr("Copied ") + CellCount(bottom - top + 1, right - left + 1));
+}
+
+void StringGridView::CutSelection() {
+  if (!Grid() || !model_->Editable())
+    return;
+  CopySelection();
+  if (ClearCellsOfSelection() > 0)
+    emit Edited(tr("Cut the selected cells"));
+}
+
+void StringGridView::ClearSelection() {
+  // While a cell is typed in, Delete belongs to the text being typed (a line edit does not
+  // claim the key before the shortcut sees it).
+  if (state() == QAbstractItemView::EditingState) {
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        editor && isAncestorOf(editor)) {
+      editor->del();
+      return;
+    }
+  }
+  const int cleared = ClearCellsOfSelection();
+  if (cleared > 0)
+    emit Edited(cleared == 1 ? tr("Cleared a cell") : tr("Cleared %1 cells").arg(cleared));
+}
+
+int StringGridView::ClearCellsOfSelection() {
+  tessaly::StringGrid* grid = Grid();
+  if (!grid || !model_->Editable())
+    return 0;
+  CommitEdits();
+  // The titles a fixed row or column holds are renamed, not cleared in passing.
+  std::vector<std::pair<int, int>> cells;
+  QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty() && currentIndex().isValid())
+    selected << currentIndex();
+  for (const QModelIndex& index : selected)
+    if (index.column() >= grid->FixedCols && index.row() >= grid->FixedRows)
+      cells.emplace_back(index.column(), index.row());
+  if (cells.empty())
+    return 0;
+  {
+    const QScopedValueRollback editing(editing_, true);
+    Remember(tessaly::ClearCells(*grid, cells));
+  }
+  return static_cast<int>(cells.size());
 }
 
 void StringGridView::PasteAtCurrent() {
@@ -285,15 +346,52 @@ void StringGridView::ApplyFixed() {
     setColumnHidden(c, c < fixedCols);
   hiddenRows_ = std::min(fixedRows, rows);
   hiddenCols_ = std::min(fixedCols, cols);
-  corner_->setText(fixedRows > 0 && fixedCols > 0 && grid ? FromLocal(grid->Cell(0, 0))
-                                                          : QString());
+  cornerText_ = fixedRows > 0 && fixedCols > 0 && grid ? FromLocal(grid->Cell(0, 0)) : QString();
   PlaceCorner();
 }
 
 void StringGridView::PlaceCorner() {
   const int frame = frameWidth();
   corner_->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
+  const QString shown = ElideMiddle(corner_->fontMetrics(), cornerText_, corner_->width() - 6);
+  corner_->setText(shown);
+  // The corner label lets the mouse through to the table's corner button, which shows the tip.
+  if (auto* button = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    button->setToolTip(shown == cornerText_ ? QString() : cornerText_);
   corner_->raise();
+}
+
+bool StringGridView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip)
+    return QTableView::eventFilter(watched, event);
+  const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+  QString text;
+  QRect room;
+  if (watched == viewport()) {
+    const QModelIndex index = indexAt(at);
+    text = index.data(Qt::DisplayRole).toString();
+    room = visualRect(index);
+  } else {
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+      if (watched != header->viewport())
+        continue;
+      const int section = header->logicalIndexAt(at);
+      if (section < 0)
+        break;
+      text = model_->headerData(section, header->orientation()).toString();
+      const int start = header->sectionViewportPosition(section);
+      room = header->orientation() == Qt::Horizontal
+                 ? QRect(start, 0, header->sectionSize(section), header->height())
+                 : QRect(0, start, header->width(), header->sectionSize(section));
+    }
+  }
+  // Only a text the cell cuts short has a tip: it shows what the cell cannot.
+  auto* widget = static_cast<QWidget*>(watched);
+  if (!text.isEmpty() && widget->fontMetrics().horizontalAdvance(text) > room.width() - 8)
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, widget, room);
+  else
+    QToolTip::hideText();
+  return true;
 }
 
 void StringGridView::resizeEvent(QResizeEvent* event) {

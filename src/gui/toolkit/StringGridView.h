@@ -40,22 +40,30 @@ public:
   // Takes a cell that is being typed into the grid now (before a command reads the grid).
   void CommitEdits();
 
-  // The grid's own commands, on its context menu and as shortcuts while it has the focus.
-  // Copy is Ctrl+Ins because the main window's Ctrl+C locks the column titles.
+  // The grid's own commands, on its context menu, on the main window's Edit menu and as
+  // shortcuts while it has the focus. Copy is Ctrl+Ins and Cut Shift+Del, the platform's
+  // other keys for them, because the main window's Ctrl+C locks the column titles and its
+  // Ctrl+X exits.
+  QAction* UndoAction;              // takes back the last cell edit, paste, cut, clear or rename
+  QAction* CutAction;               // copies the selected range, then empties its cells
   QAction* CopyAction;              // the selected range as tab-separated text
   QAction* PasteAction;             // tab-separated text (from a spreadsheet) at the current cell
-  QAction* UndoAction;              // takes back the last cell edit, paste or title rename
+  QAction* DeleteAction;            // empties the selected cells (Delete)
   QAction* RenameColumnTitleAction; // the title of the current column, locked or not
   QAction* RenameRowTitleAction;
 
   void CopySelection();
+  void CutSelection();
   void PasteAtCurrent();
+  void ClearSelection();
   void UndoLastEdit();
   // Asks for a new title of a column (Qt::Horizontal) or row and writes it into the title
   // cell; works while the titles are fixed, where they cannot be typed over in place.
   void RenameTitle(Qt::Orientation orientation, int section);
   // Forgets the last edit (the grid changed by other hands since).
   void ForgetUndo();
+  // The corner over the row titles, showing the title cell (0, 0) while both titles are fixed.
+  const QLabel* Corner() const { return corner_; }
 
 signals:
   // The user changed the grid here (typing, paste, undo, rename, moving a row or column);
@@ -64,6 +72,8 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Tooltips of cells, titles and headers whose text does not fit.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void ApplyFixed();
@@ -72,11 +82,14 @@ private:
   void OtherChange();
   void MoveSection(Qt::Orientation orientation, int oldVisual, int newVisual);
   void Remember(tessaly::GridUndo undo);
+  // Empties the selected cells (or the current one) below the fixed titles; how many.
+  int ClearCellsOfSelection();
   void UpdateCommands();
   void ShowHeaderMenu(Qt::Orientation orientation, const QPoint& at);
 
   TitledGridModel* model_;
   QLabel* corner_;
+  QString cornerText_; // the title cell (0, 0), shown elided in the corner
   int hiddenRows_ = 0; // the leading rows and columns now hidden as fixed titles
   int hiddenCols_ = 0;
   tessaly::GridUndo undo_;

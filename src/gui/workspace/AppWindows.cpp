@@ -109,13 +109,13 @@ AppWindows::AppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   parts.changeDirectory = ChangeDirectory;
   parts.convert = WendleForm;
   parts.about = TessalyAbout;
-  parts.statistics = {MerrowMainFrm, OptionsFrm, BlkMRegFrm, StepFwdFrm, PlotXYFrm};
+  parts.statistics = {MerrowMainFrm, OptionsFrm, BlkMRegFrm, StepFwdFrm, PlotXYFrm, DictionaryFrm};
   parts.analyses = AnalysisEntries(sessions);
   Orvane = new TOrvane(ws, std::move(parts));
 
   // What the other windows are given.
+  // Each window's Help opens the guide at the section about that window.
   HelpPages* help = Help;
-  const auto runHelp = [help] { help->RunHelp(); };
   TOrvane* main = Orvane;
   Biogeography->SetOptions(BiogeographyOpts);
   BiogeographyOpts->SetAddSpeciesDialog(AddSpeciesDialog);
@@ -123,26 +123,27 @@ AppWindows::AppWindows(tessaly::Workspace& ws, AnalysisSessions& sessions) {
   BiogeographyOpts->ChooseSpeciesFolder = [changeDirectory] {
     return changeDirectory->RunModal() ? changeDirectory->Folder() : QString();
   };
-  BiogeographyOpts->Help = runHelp;
+  BiogeographyOpts->Help = help->At("biogeography-options");
   BiogeographyOpts->OpenMainFile = [main] { main->Open1Click(); };
   BiogeographyOpts->AskToSaveMainGrid = [main] { return main->AskToSaveChanges(); };
-  Biogeography->Help = runHelp;
-  OrvaneEditor->RunHelp = runHelp;
-  QObject::connect(RegressionOpts, &TRegressionOpts::HelpRequested, help, &HelpPages::RunHelp);
-  QObject::connect(RegressionShell, &TRegressionShell::HelpRequested, help, &HelpPages::RunHelp);
-  QObject::connect(DensityOpts, &TDensityOpts::HelpRequested, help, &HelpPages::RunHelp);
-  QObject::connect(DensityDep, &TDensityDep::HelpRequested, help, &HelpPages::RunHelp);
+  Biogeography->Help = help->At("biogeography-results");
+  OrvaneEditor->RunHelp = help->At("workspace");
+  QObject::connect(RegressionOpts, &TRegressionOpts::HelpRequested, help, help->At("regression"));
+  QObject::connect(RegressionShell, &TRegressionShell::HelpRequested, help, help->At("regression"));
+  QObject::connect(DensityOpts, &TDensityOpts::HelpRequested, help, help->At("density"));
+  QObject::connect(DensityDep, &TDensityDep::HelpRequested, help, help->At("density"));
   WendleForm->SetAbout(WendleAbout);
+  WendleForm->Help = help->At("convert");
   SpatialPattern->SetOptions(SpatialPatternOpts);
-  SpatialPattern->Help = runHelp;
-  SpatialPatternOpts->Help = runHelp;
+  SpatialPattern->Help = help->At("spatial");
+  SpatialPatternOpts->Help = help->At("spatial-options");
   SpatialPatternOpts->OpenMainFile = [main] { main->Open1Click(); };
-  QObject::connect(BlkMRegFrm, &TBlockEntryForm::HelpRequested, help, &HelpPages::RunHelp);
+  QObject::connect(BlkMRegFrm, &TBlockEntryForm::HelpRequested, help, help->At("block-entry"));
   TMerrowMainFrm* package = MerrowMainFrm;
   QObject::connect(OptionsFrm, &TOptionsFrm::OptionsLoaded, package,
                    [package] { package->ShowReopenCaptions(); });
   QObject::connect(DensityDependenceOpts, &TBlockEntryForm::HelpRequested, help,
-                   &HelpPages::RunHelp);
+                   help->At("density"));
 }
 
 std::vector<AnalysisEntry> AppWindows::AnalysisEntries(AnalysisSessions& sessions) {

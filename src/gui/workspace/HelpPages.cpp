@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tessaly::gui {
 
@@ -25,13 +26,14 @@ const char* const kHelpPage = "MainFrame.htm";
 // through its exit status whether a browser could be started, where the desktop service
 // only tells whether xdg-open itself started. A browser that keeps xdg-open waiting counts
 // as started.
-bool OpenWithDesktop(const QString& path) {
+bool OpenWithDesktop(const QUrl& page) {
   const QString opener = QStandardPaths::findExecutable("xdg-open");
   if (opener.isEmpty())
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(page);
   auto* process = new QProcess(qApp);
   QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  process->start(opener, {path});
+  // One argument, never through a shell: the URL is only ever a document to open.
+  process->start(opener, {page.toString(QUrl::FullyEncoded)});
   if (!process->waitForStarted(3000)) {
     process->deleteLater();
     return false;
@@ -41,8 +43,13 @@ bool OpenWithDesktop(const QString& path) {
   return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
-// The window the help was asked from: its messages stand over it.
-QWidget* Asker() { return QApplication::activeWindow(); }
+// The window the help was asked from: its messages stand over it. A modal window asks while
+// it is open, whichever window is active.
+QWidget* Asker() {
+  if (QWidget* modal = QApplication::activeModalWidget())
+    return modal;
+  return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -63,7 +70,11 @@ QStringList HelpPages::HelpFolders() const {
   return folders;
 }
 
-void HelpPages::RunHelp() {
+std::function<void()> HelpPages::At(const QString& section) {
+  return [this, section] { RunHelp(section); };
+}
+
+void HelpPages::RunHelp(const QString& section) {
   // The page is looked for by full path, so neither the current directory nor the folder the
   // program was started in matters. It is only ever opened as a document, never run.
   QString page;
@@ -78,13 +89,16 @@ void HelpPages::RunHelp() {
     Dialogs().Error(Asker(), QString("Could not execute ") + kHelpPage);
     return;
   }
-  if (OpenDocument && OpenDocument(page))
+  QUrl url = QUrl::fromLocalFile(page);
+  if (!section.isEmpty())
+    url.setFragment(section);
+  if (OpenDocument && OpenDocument(url))
     return;
-  ShowHelpWindow(page);
+  ShowHelpWindow(url);
 }
 
-void HelpPages::ShowHelpWindow(const QString& page) {
-  QFile file(page);
+void HelpPages::ShowHelpWindow(const QUrl& page) {
+  QFile file(page.toLocalFile());
   if (!file.open(QIODevice::ReadOnly)) {
     Dialogs().Error(Asker(), QString("Could not execute ") + kHelpPage);
     return;
@@ -101,8 +115,22 @@ void HelpPages::ShowHelpWindow(const QString& page) {
     layout->addWidget(HelpBrowser);
   }
   file.close();
-  HelpBrowser->setSource(QUrl::fromLocalFile(page));
-  HelpWindow->show();
+  HelpBrowser->setSource(page);
+  // Over a modal window the help must be modal too, or the modal window would keep the mouse
+  // and the keyboard from it; elsewhere it stays beside the windows it explains.
+  QWidget* asker = Asker();
+  if (asker != HelpWindow) { // asked again from the help window itself: it stays as it is
+    const Qt::WindowModality modality =
+        QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
+    if (HelpWindow->windowModality() != modality) {
+      HelpWindow->hide(); // a shown window takes a new modality when shown again
+      HelpWindow->setWindowModality(modality);
+    }
+    HelpWindow->winId();
+    QWindow* transientFor = asker ? asker->windowHandle() : nullptr;
+    HelpWindow->windowHandle()->setTransientParent(transientFor);
+    HelpWindow->show();
+  }
   HelpWindow->raise();
   HelpWindow->activateWindow();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The help command behind every Help button and menu item (RunHelp): the page "MainFrame.htm",
 // looked for beside the program, in the installed data folder and in the start-up folder, is
-// opened with the desktop's browser, or in a help window of the program's own when no browser
-// can be started.
+// opened at the section of the window that asked, with the desktop's browser, or in a help
+// window of the program's own when no browser can be started. That window stands above the
+// window that asked and takes the mouse and the keyboard, a modal dialog's too.
 #include <QObject>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 
 class QDialog;
 class QTextBrowser;
+class QUrl;
 
 namespace tessaly::gui {
 
@@ -25,12 +27,15 @@ public:
   // The folders searched for the help page, in order: beside the program, the installed
   // data folder, the start-up folder.
   QStringList HelpFolders() const;
-  // Opens the page; a message tells when it is nowhere.
-  void RunHelp();
+  // Opens the page at `section` (the id of one of its headings; none: the top); a message
+  // tells when the page is nowhere.
+  void RunHelp(const QString& section = QString());
+  // A command that opens the page at `section`, for a window's Help button or menu item.
+  std::function<void()> At(const QString& section);
 
-  // Opens a local document with the desktop's handler; false when none could be started.
-  // Tests replace it.
-  std::function<bool(const QString& path)> OpenDocument;
+  // Opens a local document (a file URL, perhaps with a section) with the desktop's handler;
+  // false when none could be started. Tests replace it.
+  std::function<bool(const QUrl& page)> OpenDocument;
   // The program's own folder, the first place the page is looked for; tests replace it.
   QString ExecutableFolder;
 
@@ -40,7 +45,7 @@ public:
   QTextBrowser* HelpBrowser = nullptr;
 
 private:
-  void ShowHelpWindow(const QString& page);
+  void ShowHelpWindow(const QUrl& page);
 
   const std::string& homeDirectory_;
   std::unique_ptr<QDialog> helpWindow_;

@@ -60,6 +60,7 @@ TAbundanceLevelsOpts::TAbundanceLevelsOpts(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
+  OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &TAbundanceLevelsOpts::OKButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &TAbundanceLevelsOpts::CancelButtonClick);
 }

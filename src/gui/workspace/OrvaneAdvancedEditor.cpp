@@ -36,7 +36,7 @@ TOrvaneEditor::TOrvaneEditor(QWidget* parent) : QDialog(parent) {
   Copy1 = edit->addAction("&Copy", QKeySequence("Ctrl+C"), Editor, &QPlainTextEdit::copy);
   Paste1 = edit->addAction("&Paste", QKeySequence("Ctrl+V"), this, &TOrvaneEditor::Paste1Click);
   SelectAll1 = edit->addAction("Se&lect all", Editor, &QPlainTextEdit::selectAll);
-  TabsToSpaces1 = edit->addAction("&Tabs to spaces", QKeySequence("Ctrl+T"), this,
+  TabsToSpaces1 = edit->addAction("T&abs to spaces", QKeySequence("Ctrl+T"), this,
                                   &TOrvaneEditor::TabsToSpaces1Click);
   Close1 = MenuBar->addAction("&Close", this, &QWidget::close);
   Help1 = MenuBar->addAction("&Help", this, [this] {

@@ -1,6 +1,7 @@
 #include "gui/workspace/OrvaneMain.h"
 
 #include "gui/toolkit/BusyCursor.h"
+#include "gui/toolkit/ElidedLabel.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Random.h"
@@ -143,6 +144,12 @@ void TOrvane::BuildMenus() {
   Exit1 = AddCommand(File1, "E&xit", "Ctrl+X", [this] { Exit1Click(); });
 
   Edit1 = menuBar()->addMenu("&Edit");
+  // The grid's clipboard commands, under the keys they answer while the grid has the focus.
+  Edit1->addAction(MainGrid->UndoAction);
+  Edit1->addSeparator();
+  Edit1->addActions(
+      {MainGrid->CutAction, MainGrid->CopyAction, MainGrid->PasteAction, MainGrid->DeleteAction});
+  Edit1->addSeparator();
   const auto lock = [this](const QString& text, const char* shortcut, auto click) {
     auto* item = new QAction(text, this);
     item->setShortcut(QKeySequence(shortcut));
@@ -175,7 +182,7 @@ void TOrvane::BuildMenus() {
   QMenu* help = menuBar()->addMenu("&Help");
   HelpTopics1 = AddCommand(help, "&Help Topics", "F1", [this] {
     if (Help)
-      Help->RunHelp();
+      Help->RunHelp("workspace");
   });
   About1 = AddCommand(help, "&About", "", [this] { About1Click(); });
 }
@@ -232,13 +239,15 @@ void TOrvane::BuildAnalysisItems() {
                                           statistics(StatsCommand::ForwardStepwise));
   XVersusYPlot1 =
       AddCommand(Statistics1, "&X versus Y plot...", "", statistics(StatsCommand::XYPlot));
+  VariableDictionary1 =
+      AddCommand(Statistics1, "Variable &dictionary...", "", statistics(StatsCommand::Dictionary));
   SystemOptions1 =
       AddCommand(Statistics1, "System &options...", "", statistics(StatsCommand::SystemOptions));
 }
 
 void TOrvane::BuildStatusBar() {
   StatusAction = new QLabel(this);
-  StatusFile = new QLabel(this);
+  StatusFile = new ElidedLabel(this);
   StatusSize = new QLabel(this);
   statusBar()->addWidget(StatusAction, 1);
   statusBar()->addPermanentWidget(StatusFile);
@@ -296,7 +305,7 @@ void TOrvane::ShowAction(const QString& what) { StatusAction->setText(what); }
 void TOrvane::UpdateStatus() {
   if (!StatusFile)
     return;
-  StatusFile->setText(FromLocal(ws_.CurrentFileName) + (modified_ ? " (modified)" : ""));
+  StatusFile->SetFullText(FromLocal(ws_.CurrentFileName) + (modified_ ? " (modified)" : ""));
   StatusSize->setText(ws_.BatchMode ? QString() : SizeText(ws_.MainGrid));
 }
 

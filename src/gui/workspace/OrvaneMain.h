@@ -24,6 +24,7 @@ class QSpinBox;
 
 namespace tessaly::gui {
 
+class ElidedLabel;
 class HelpPages;
 class RecentFiles;
 class StringGridView;
@@ -91,13 +92,14 @@ public:
   QAction* BlockEntryRegression1;
   QAction* ForwardStepwiseRegression1;
   QAction* XVersusYPlot1;
+  QAction* VariableDictionary1;
   QAction* SystemOptions1;
   QAction* HelpTopics1;
   QAction* About1;
 
   // The status bar: the current file, the matrix size, and the last thing done.
   QLabel* StatusAction;
-  QLabel* StatusFile;
+  ElidedLabel* StatusFile; // the file's path, elided in the middle when long
   QLabel* StatusSize;
 
   HelpPages* Help;

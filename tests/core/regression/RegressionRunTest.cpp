@@ -148,7 +148,7 @@ TEST(RegressionRun, ObservedLineAndReportLayout) {
   ASSERT_EQ(run.Run(ws, Settings(ws), control, messages), RegressionOutcome::Completed);
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(control.model, "Regression");
-  EXPECT_EQ(control.matrix, "4 rows; 2 columns; ");
+  EXPECT_EQ(control.matrix, "4 rows \u00d7 2 columns");
   EXPECT_EQ(control.caption, "Simulating...plots.txt");
   EXPECT_EQ(control.closes, 1);
   EXPECT_EQ(control.Position(), 20);

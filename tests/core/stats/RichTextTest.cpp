@@ -38,5 +38,25 @@ TEST(RichText, ReadsTheTextOfOtherWritersRtf) {
   EXPECT_EQ(lines.size(), 3u);
 }
 
+TEST(RichText, RunsKeepTheirFontsAndReadBackAsLines) {
+  const std::vector<RichTextLine> lines = {
+      {{"Title", "DejaVu Serif", 14, true, false}},
+      {{"x = ", "Courier New", 10, false, false}, {"{1}", "Courier New", 10, false, true}},
+      {{"odd", "Bad;Name{}", 9, false, false}},
+  };
+  const std::string rtf = RunsToRtf(lines);
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  // Each font once in the table, its name without the characters that would end it.
+  EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset0 DejaVu Serif;}{\\f1\\fnil\\fcharset0 Courier New;}"
+                     "{\\f2\\fnil\\fcharset0 BadName;}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("{\\f0\\fs28\\b Title}"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\f1\\fs20\\i \\{1\\}}"), std::string::npos);
+  std::vector<std::string> back;
+  ASSERT_TRUE(RtfToLines(rtf, back));
+  EXPECT_EQ(back, (std::vector<std::string>{"Title", "x = {1}", "odd"}));
+}
+
 } // namespace
 } // namespace tessaly

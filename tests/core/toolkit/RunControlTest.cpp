@@ -32,7 +32,7 @@ TEST(RunControl, ProtocolLabelsAndThrottledPolling) {
   StringGrid grid(6, 4);
   StartProgress(control, "Biogeography", 10, grid);
   EXPECT_EQ(control.model, "Biogeography");
-  EXPECT_EQ(control.matrix, "3 rows; 5 columns; ");
+  EXPECT_EQ(control.matrix, "3 rows \u00d7 5 columns");
   for (int i = 0; i < 10; ++i) {
     ASSERT_FALSE(control.PollStep());
     control.Advance();
@@ -47,4 +47,13 @@ TEST(RunControl, ProtocolLabelsAndThrottledPolling) {
   abort = true;
   EXPECT_TRUE(control.Poll());
   EXPECT_TRUE(control.PollStep());
+}
+
+TEST(RunControl, SizeTextsSayRowsAndColumns) {
+  EXPECT_EQ(RowsByColumnsText(10, 12), "10 rows \u00d7 12 columns");
+  EXPECT_EQ(RowsByColumnsText(1, 1), "1 row \u00d7 1 column");
+  // A data matrix counts after its titles; an area map is the whole grid.
+  const StringGrid grid(12, 10);
+  EXPECT_EQ(MatrixSizeText(grid), "9 rows \u00d7 11 columns");
+  EXPECT_EQ(MapSizeText(grid), "10 rows \u00d7 12 columns");
 }

@@ -49,3 +49,15 @@ TEST(GridClipboard, PasteGrowsTheGridAndUndoTakesItAllBack) {
   EXPECT_TRUE(UndoGridEdit(grid, edit));
   EXPECT_EQ(grid, before);
 }
+
+TEST(GridClipboard, ClearEmptiesTheListedCellsAndUndoBringsThemBack) {
+  StringGrid grid = Numbered(3, 3);
+  const StringGrid before = grid;
+  const GridUndo undo = ClearCells(grid, {{1, 1}, {2, 1}, {5, 5}, {-1, 0}});
+  EXPECT_EQ(grid.Cell(1, 1), "");
+  EXPECT_EQ(grid.Cell(2, 1), "");
+  EXPECT_EQ(grid.Cell(1, 2), "1,2");
+  EXPECT_EQ(undo.cells.size(), 2u); // cells outside the grid are left out
+  EXPECT_TRUE(UndoGridEdit(grid, undo));
+  EXPECT_EQ(grid, before);
+}

@@ -1,6 +1,7 @@
 #include "gui/convert/WendleForm.h"
 #include "../ScriptedDialogs.h"
 #include "gui/convert/WendleAbout.h"
+#include "gui/toolkit/ElidedLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +123,9 @@ TEST_F(WendleFormTest, OpenInputConvertEachWayAndSave) {
             (Rows{{"cell", "value"}, {"4", "1"}, {"5", "2"}, {"7", "3"}, {"8", "1"}}));
   Trigger(form_, "&Convert", "&4 grid -> three columns");
   EXPECT_EQ(Shown(form_.OutGrid).value(0), (QStringList{"column", "row", "value"}));
+  // A conversion writes no file yet, and the status line says so.
+  EXPECT_EQ(form_.StatusLine->FullText(), "Output matrix of 5 rows \u00d7 3 columns, not yet "
+                                          "written to a file (File, Save output matrix)");
 
   const QString saved = dir_.filePath("out.txt");
   dialogs_.fileAnswers = {saved};
@@ -130,6 +134,8 @@ TEST_F(WendleFormTest, OpenInputConvertEachWayAndSave) {
   EXPECT_EQ(dialogs_.fileRequests.back().proposedName, "converted.txt");
   EXPECT_EQ(form_.windowTitle(), "Wendle : " + saved);
   EXPECT_EQ(ReadAll(saved), "column row value\r\n1 2 1\r\n2 2 2\r\n1 3 3\r\n2 3 1\r\n");
+  EXPECT_EQ(form_.StatusLine->FullText(),
+            "Wrote " + QFileInfo(saved).fileName() + " in " + QFileInfo(saved).absolutePath());
   EXPECT_TRUE(dialogs_.Messages().isEmpty()) << dialogs_.Messages().join("|").toStdString();
 
   // Cancelling the save writes nothing; the caption shows the proposed name.
@@ -195,6 +201,8 @@ TEST_F(WendleFormTest, WorldMapWritesSpeciesFilesBesideIt) {
   EXPECT_EQ(ReadAll(dir_.filePath("Beta.txt")), "0 0 1\r\n");
   EXPECT_EQ(form_.windowTitle(), "Wendle... Beta.txt");
   EXPECT_EQ(form_.Memo1->toPlainText(), "0 0 1");
+  EXPECT_EQ(form_.StatusLine->FullText(),
+            "Wrote 2 species files (Alpha.txt ... Beta.txt) in " + QFileInfo(world).absolutePath());
   EXPECT_TRUE(dialogs_.Messages().isEmpty());
 
   dialogs_.fileAnswers = {dir_.filePath("missing.txt")};
@@ -231,6 +239,9 @@ TEST_F(WendleFormTest, AboutBoxShowsItsTexts) {
   EXPECT_TRUE(about->ProgramName->font().bold() && about->ProgramName->font().italic());
   EXPECT_EQ(about->Description->text(), " Tessaly data conversion utilities ");
   EXPECT_EQ(about->VersionDate->text(), "010207");
+  // The picture stored with the program, decoded and shown.
+  ASSERT_NE(about->Picture->pixmap().width(), 0);
+  EXPECT_FALSE(about->Picture->isHidden());
   bool shown = false;
   QTimer::singleShot(0, about, [&] {
     shown = about->isVisible();
@@ -238,7 +249,10 @@ TEST_F(WendleFormTest, AboutBoxShowsItsTexts) {
   });
   Trigger(form_, "&Help", "&About");
   EXPECT_TRUE(shown);
-  Trigger(form_, "&Help", "Help &Topics"); // does nothing, and must not fail
+  bool helped = false;
+  form_.Help = [&] { helped = true; };
+  Trigger(form_, "&Help", "Help &Topics");
+  EXPECT_TRUE(helped);
   EXPECT_TRUE(dialogs_.Messages().isEmpty());
 }
 

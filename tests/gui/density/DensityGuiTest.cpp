@@ -144,7 +144,7 @@ TEST_F(DensityWindowsTest, MenuRunFillsTheTabsAndSavesTheSummary) {
 
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(results->Results().iterations, 60);
-  EXPECT_EQ(currentTab, "Response Variable");
+  EXPECT_EQ(currentTab, "Exponential Growth");
   EXPECT_TRUE(growthObserved.endsWith(".........>")) << growthObserved.toStdString();
   EXPECT_TRUE(growthLines.startsWith("Observed exponential growth = "));
   EXPECT_TRUE(slopeLines.contains("Mean of simulated slopes = "));

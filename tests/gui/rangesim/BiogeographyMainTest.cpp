@@ -254,7 +254,16 @@ TEST_F(BiogeographyMainTest, RefusedRunsShowTheirMessageAndNoResults) {
     ws.AbortRequested = false;
     Type(options.IterationsEdit, c.iterations);
     Type(options.ExpectedReplications, c.replications);
-    PressRun();
+    // The dialog refuses the count where it was typed...
+    ws.RunRequested = false;
+    options.RunButton->click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{c.message});
+    EXPECT_FALSE(ws.RunRequested);
+    // ...and the run keeps its own check, for the command line and batches.
+    dialogs.ClearTexts();
+    session.settings.IterationsText = c.iterations;
+    session.settings.ReplicationsText = c.replications;
+    ws.KeepRunning = true;
     Run();
     EXPECT_EQ(results.LastOutcome(), BiogeographyOutcome::NotStarted);
     EXPECT_EQ(dialogs.Texts(), QStringList{c.message});

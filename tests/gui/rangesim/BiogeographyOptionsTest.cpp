@@ -42,11 +42,12 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
             "0 = system clock. Enter a positive integer to set a random seed. ");
   EXPECT_EQ(options.ExpectedReplications->text(), "   30");
   EXPECT_EQ(options.ExpectedReplications->toolTip(), "Replications: 1 to 99999");
-  EXPECT_EQ(options.SaveMatrixCheckBox->text(), "&Save simulated matrices");
+  // The captions keep their words; a letter two controls shared moved (KeyboardTest).
+  EXPECT_EQ(options.SaveMatrixCheckBox->text(), "Sa&ve simulated matrices");
   EXPECT_FALSE(options.SaveMatrixCheckBox->isChecked());
   EXPECT_EQ(options.PoissonBox->title(), "&Poisson input value");
   EXPECT_EQ(options.PoissonEdit->text(), "1.0");
-  EXPECT_EQ(options.GroupBox6->title(), "Number of &replications");
+  EXPECT_EQ(options.GroupBox6->title(), "N&umber of replications");
 
   struct Group {
     RadioGroup* group;
@@ -62,12 +63,12 @@ TEST_F(BiogeographyOptionsTest, StartsWithItsCaptionsPagesAndInitialValues) {
        0,
        true},
       {options.ColonizationGroup,
-       "&Colonization algorithm",
+       "Coloni&zation algorithm",
        {"equiprobable", "proportional to area map values"},
        0,
        true},
       {options.DispersalGroup,
-       "&Dispersal algorithm",
+       "D&ispersal algorithm",
        {"propagule rain", "contiguous dispersal", "stepping stone model"},
        1,
        true},
@@ -258,7 +259,7 @@ TEST_F(BiogeographyOptionsTest, StatusLineSaysWhatWasLoaded) {
   EXPECT_EQ(options.StatusLine->text(), "2 species");
   dialogs.fileAnswers.push_back(Q(kHand / "areamap.txt"));
   options.Button2->click();
-  EXPECT_EQ(options.StatusLine->text(), "2 × 2 map");
+  EXPECT_EQ(options.StatusLine->text(), "Loaded an area map of 2 rows × 2 columns");
 }
 
 TEST_F(BiogeographyOptionsTest, RichnessMapWarnsOnceAboutFilesThatAreNoRangeMaps) {
@@ -269,7 +270,8 @@ TEST_F(BiogeographyOptionsTest, RichnessMapWarnsOnceAboutFilesThatAreNoRangeMaps
   scratch.Write("wide.txt", tessaly::test::MapText({"1 0 0", "0 0 0"}));
   scratch.Write("notes.txt", tessaly::test::MapText({"x 1", "0 0"}));
   const std::string warning =
-      "These files do not look like range maps of the 2 × 2 map (another size, or cells that "
+      "These files do not look like range maps of the area map of 2 rows × 2 columns (another "
+      "size, or cells that "
       "are not numbers):\n    notes.txt\n    summary.txt\n    wide.txt\nEvery \".txt\" file of the "
       "folder is "
       "read as one species. Go on?";

@@ -53,7 +53,7 @@ TEST_F(GisWindowsTest, RasterMapAndRangePolygonsGiveTheReportOfTheTextFiles) {
   options.FormShow();
   dialogs.fileAnswers.push_back(Q(scratch.Path() / "island.tif"));
   options.Button2->click();
-  EXPECT_EQ(options.StatusLine->text(), "12 × 10 map");
+  EXPECT_EQ(options.StatusLine->text(), "Loaded an area map of 10 rows × 12 columns");
   // The file dialog, then the polygon dialog: its layer, the field it proposes, the rule.
   dialogs.openAnswers.push_back(Q(polygons));
   QString layerShown, fieldShown;

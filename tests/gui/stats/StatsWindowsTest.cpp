@@ -3,6 +3,7 @@
 #include "../workspace/MainWindowFixture.h"
 
 #include "core/stats/PreciseFit.h"
+#include "core/stats/RichText.h"
 #include "core/stats/StatsSession.h"
 #include "core/toolkit/NumberText.h"
 #include "core/workspace/Workspace.h"
@@ -28,7 +29,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace tessaly::gui::testing {
@@ -589,18 +593,18 @@ TEST_F(StatsWindows, PlotPixelsSitAtTheirMappedPositions) {
   CollectedMessages messages;
   ASSERT_TRUE(ComputeXYPlot(package, settings, data, messages));
   TBlankFrm& blank = *app->BlankFrm;
-  blank.resize(544, 375);
   blank.SetPlot(data, settings);
-  const QImage image = blank.Picture();
-  const PlotLayout layout = WindowLayout(544, 375);
+  const QImage image = blank.Picture(); // the white area under the window's menu
+  ASSERT_EQ(image.size(), blank.Canvas->size());
+  const PlotLayout layout = WindowLayout(image.width(), image.height());
   for (std::size_t i = 0; i < data.x.size(); ++i) {
     const PlotPoint p = MapPoint(data, layout, data.x[i], data.y[i]);
     EXPECT_EQ(image.pixelColor(p.x, p.y), QColor(0, 0, 128)) << i;
   }
-  EXPECT_EQ(image.pixelColor(100, 150), QColor(Qt::black)); // the Y axis
-  EXPECT_EQ(image.pixelColor(300, 295), QColor(Qt::black)); // the X axis
-  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));     // the frame
-  EXPECT_EQ(image.pixelColor(520, 10), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(100, 150), QColor(Qt::black));           // the Y axis
+  EXPECT_EQ(image.pixelColor(300, layout.bottom), QColor(Qt::black)); // the X axis
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));               // the frame
+  EXPECT_EQ(image.pixelColor(image.width() - 24, 10), QColor(Qt::white));
   const PlotPoint upperStart = MapPoint(data, layout, data.x[0], data.upper[0]);
   EXPECT_EQ(image.pixelColor(upperStart.x, upperStart.y), QColor(Qt::red));
 
@@ -612,6 +616,78 @@ TEST_F(StatsWindows, PlotPixelsSitAtTheirMappedPositions) {
   app->PlotXYFrm->PrintPlot(printer, data);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_TRUE(ReadFile(folder.File("plot.pdf")).startsWith("%PDF"));
+}
+
+TEST_F(StatsWindows, DictionaryOpensFromTheStatisticsMenu) {
+  QAction* item = StatisticsItem("Variable &dictionary...");
+  ASSERT_NE(item, nullptr);
+  int rows = 0;
+  WhenModal([&](QWidget* modal) {
+    ASSERT_EQ(modal, app->DictionaryFrm);
+    rows = app->DictionaryFrm->DictGrid->model()->rowCount();
+    app->DictionaryFrm->CancelButton->click();
+  });
+  item->trigger();
+  EXPECT_EQ(rows, 5); // the title row and one row for each of the main grid's four variables
+}
+
+TEST_F(StatsWindows, OutputSavesRichTextWithItsSuffixAndTheUsersFonts) {
+  TOutputFrm& out = *app->OutputFrm;
+  out.SetLines({"Block entry report", "R = 0.93"});
+  // The user picks a font for the first line, as the Font button does with a selection.
+  QTextCursor cursor(out.RichEdit->document()->firstBlock());
+  cursor.select(QTextCursor::LineUnderCursor);
+  QTextCharFormat format;
+  QFont serif("DejaVu Serif", 14);
+  serif.setBold(true);
+  format.setFont(serif);
+  cursor.mergeCharFormat(format);
+
+  dialogs.saveAnswers.push_back(folder.File("report"));
+  ASSERT_TRUE(out.SaveFileClick());
+  EXPECT_FALSE(QFile::exists(folder.File("report")));
+  const QByteArray rtf = ReadFile(folder.File("report.rtf"));
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+  EXPECT_TRUE(rtf.contains(" DejaVu Serif;}")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\fs28\\b Block entry report}")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\fs20 R = 0.93}")) << rtf.toStdString();
+  std::vector<std::string> lines;
+  ASSERT_TRUE(RtfToLines(rtf.toStdString(), lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Block entry report", "R = 0.93"}));
+
+  // The same bare name again: the file under the longer name is asked about first.
+  dialogs.saveAnswers.push_back(folder.File("report"));
+  dialogs.confirmAnswers.push_back(false);
+  EXPECT_FALSE(out.SaveFileClick());
+  EXPECT_EQ(dialogs.Texts().back(), "report.rtf already exists. Replace it?");
+  EXPECT_EQ(ReadFile(folder.File("report.rtf")), rtf);
+}
+
+TEST_F(StatsWindows, XYPlotOpensOnTheScreenAndSavesAsPngOrSvg) {
+  StatsPackage package = Headless().package;
+  XYPlotSettings settings;
+  settings.xName = "area";
+  settings.yName = "richness";
+  XYPlotData data;
+  CollectedMessages messages;
+  ASSERT_TRUE(ComputeXYPlot(package, settings, data, messages));
+  TBlankFrm& blank = *app->BlankFrm;
+  blank.SetPlot(data, settings);
+  blank.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(blank.screen()->availableGeometry().contains(blank.frameGeometry()));
+  EXPECT_GE(blank.Canvas->width(), 700); // the tick labels and names have room
+  EXPECT_GE(blank.Canvas->height(), 480);
+
+  dialogs.saveAnswers.push_back(folder.File("plot"));
+  ASSERT_TRUE(blank.SavePicture(false));
+  EXPECT_TRUE(ReadFile(folder.File("plot.png")).startsWith("\x89PNG"));
+  EXPECT_EQ(dialogs.fileRequests.back().proposedName, "xyplot.png");
+  dialogs.saveAnswers.push_back(folder.File("plot.svg"));
+  ASSERT_TRUE(blank.SavePicture(true));
+  EXPECT_TRUE(ReadFile(folder.File("plot.svg")).contains("<svg"));
+  EXPECT_TRUE(blank.SavePng1->parentWidget() != nullptr);
+  blank.hide();
 }
 
 TEST_F(StatsWindows, DensityDialogFitsFromCode) {

@@ -74,7 +74,7 @@ private:
 // `done` counts the steps completed.
 bool Simulate(tessaly::RunControl& control, int iterations, std::chrono::microseconds stepTime,
               int* done = nullptr) {
-  control.StartProgress("Biogeography", iterations, "5 rows; 5 columns; ");
+  control.StartProgress("Biogeography", iterations, "5 rows × 5 columns");
   for (int i = 0; i < iterations; ++i) {
     if (control.PollStep()) {
       control.CloseProgress();
@@ -199,7 +199,7 @@ TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
   bool upDuringTheBatch = true;
   analysis.simulate = [&](tessaly::RunControl& control) {
     upDuringTheBatch = upDuringTheBatch && (analysis.files.size() == 1 || progress->isVisible());
-    control.StartProgress("Biogeography", 1, "1 rows; 1 columns; ");
+    control.StartProgress("Biogeography", 1, "1 row × 1 column");
     return true;
   };
   main->Analyze1->trigger();
@@ -342,7 +342,7 @@ TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
   progress->SoundCheck->setChecked(false);
   QString model, matrix;
   analysis.simulate = [&](tessaly::RunControl& control) {
-    control.StartProgress("Biogeography", 10, "5 rows; 5 columns; ");
+    control.StartProgress("Biogeography", 10, "5 rows × 5 columns");
     model = progress->ModelLabel->text();
     matrix = progress->MatrixLabel->text();
     EXPECT_EQ(progress->IterationsLabel->text(), "10");
@@ -354,7 +354,7 @@ TEST_F(AnalysisTest, ANormalRunFillsTheBarAndClosesSilentlyWithoutBeep) {
   };
   main->Analyze1->trigger();
   EXPECT_EQ(model, "Biogeography");
-  EXPECT_EQ(matrix, "5 rows; 5 columns; ");
+  EXPECT_EQ(matrix, "5 rows × 5 columns");
   EXPECT_EQ(progress->ProgressBar1->value(), 10);
   EXPECT_EQ(progress->ProgressBar1->maximum(), 10);
   EXPECT_EQ(progress->IterationsLabel->text(), "9");

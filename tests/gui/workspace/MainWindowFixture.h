@@ -4,6 +4,7 @@
 #include "../ScriptedDialogs.h"
 
 #include "core/workspace/Workspace.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/StringGridView.h"
 #include "gui/workspace/AppWindows.h"
 #include "gui/workspace/HelpPages.h"

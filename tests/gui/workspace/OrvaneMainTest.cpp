@@ -128,7 +128,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
             (QStringList{"&New", "&Open", "Recent files", "&Close", "&Save", "Save &As",
                          "Abou&t file", "-", "&Batch ... on/off", "-", "E&xit"}));
   EXPECT_EQ(MenuTexts(main->Edit1),
-            (QStringList{"lock &Row titles", "lock &Column titles", "-", "Resize &matrix",
+            (QStringList{"U&ndo", "-", "C&ut", "C&opy", "&Paste", "&Delete", "-",
+                         "lock &Row titles", "lock &Column titles", "-", "Resize &matrix",
                          "&Transpose matrix", "-", "&Edit matrix as text"}));
   QStringList top;
   for (QAction* action : main->menuBar()->actions())
@@ -139,7 +140,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsShortcut) {
                                                          "&Density dependence...", "S&tatistics"}));
   EXPECT_EQ(MenuTexts(main->Statistics1),
             (QStringList{"&Block entry regression...", "&Forward stepwise regression...",
-                         "&X versus Y plot...", "System &options..."}));
+                         "&X versus Y plot...", "Variable &dictionary...", "System &options..."}));
   const std::pair<QAction*, const char*> shortcuts[] = {
       {main->New1, "Ctrl+N"},
       {main->Open1, "Ctrl+O"},

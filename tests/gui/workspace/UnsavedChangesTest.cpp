@@ -48,7 +48,7 @@ TEST_F(UnsavedChangesTest, EveryEditMarksTheGridAndSavingClearsTheMark) {
   EXPECT_TRUE(main->isWindowModified());
   EXPECT_EQ(main->windowTitle(), "[*]Tessaly : " + folder.File("data.txt"));
   EXPECT_EQ(main->StatusAction->text(), "Edited a cell");
-  EXPECT_TRUE(main->StatusFile->text().contains("modified"));
+  EXPECT_TRUE(main->StatusFile->FullText().contains("modified"));
   main->Save1Click();
   EXPECT_FALSE(main->Modified());
   EXPECT_EQ(main->StatusAction->text(), "Saved data.txt");

@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "gui/convert/WendleAbout.h"
+#include "gui/convert/WendleForm.h"
+#include "gui/rangesim/BiogeographyOptions.h"
 #include "gui/toolkit/JpegImage.h"
 #include "gui/workspace/ChangeDirectoryDialog.h"
 #include "gui/workspace/OrvaneAbout.h"
@@ -10,7 +13,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -19,8 +24,10 @@ using namespace tessaly::gui::testing;
 
 TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpFolder) {
   QStringList opened;
-  main->Help->OpenDocument = [&](const QString& path) {
-    opened << path;
+  QString section;
+  main->Help->OpenDocument = [&](const QUrl& page) {
+    opened << page.toLocalFile();
+    section = page.fragment();
     return true;
   };
   QDir(folder.Path()).mkdir("bin");
@@ -37,6 +44,7 @@ TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpF
   QDir::setCurrent(folder.File("elsewhere"));
   Press(Qt::Key_F1, Qt::NoModifier);
   EXPECT_EQ(opened, QStringList{folder.File("MainFrame.htm")});
+  EXPECT_EQ(section, "workspace"); // the main window's section
   EXPECT_EQ(QDir::currentPath(), folder.File("elsewhere"));
   // Beside the program it comes first.
   WriteFile(folder.File("bin/MainFrame.htm"), "<html></html>");
@@ -57,12 +65,52 @@ TEST_F(MainWindowTest, HelpWithoutABrowserOpensThePageInTheProgram) {
   main->Help->ExecutableFolder = folder.File("bin");
   WriteFile(folder.File("bin/MainFrame.htm"),
             "<html><body><h1>Tessaly help page</h1></body></html>");
-  main->Help->OpenDocument = [](const QString&) { return false; };
+  main->Help->OpenDocument = [](const QUrl&) { return false; };
   main->Help->RunHelp();
   EXPECT_TRUE(dialogs.Texts().isEmpty());
   ASSERT_NE(main->Help->HelpWindow, nullptr);
   EXPECT_TRUE(main->Help->HelpWindow->isVisible());
   EXPECT_TRUE(main->Help->HelpBrowser->toPlainText().contains("Tessaly help page"));
+  main->Help->HelpWindow->close();
+}
+
+TEST_F(MainWindowTest, HelpStandsOverAModalDialogAtItsSectionAndTakesTheKeys) {
+  // The guide itself, so that its sections are where the windows point.
+  QDir(folder.Path()).mkdir("bin");
+  main->Help->ExecutableFolder = folder.File("bin");
+  ASSERT_TRUE(QFile::copy(QString(TESSALY_SOURCE_DIR) + "/MainFrame.htm",
+                          folder.File("bin/MainFrame.htm")));
+  main->Help->OpenDocument = [](const QUrl&) { return false; };
+  TBiogeographyOpts* options = app->BiogeographyOpts;
+  bool onTop = false, takesKeys = false, atSection = false, modalAgain = false;
+  int scrolled = 0;
+  WhenModal([&](QWidget* modal) {
+    ASSERT_EQ(modal, options);
+    options->HelpButton->click();
+    QDialog* help = main->Help->HelpWindow;
+    ASSERT_NE(help, nullptr);
+    // The window system tells of the activation on a later turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
+    onTop = help->isVisible() && help->windowHandle()->transientParent() == options->windowHandle();
+    takesKeys = QApplication::activeModalWidget() == help && QApplication::activeWindow() == help;
+    atSection = main->Help->HelpBrowser->source().fragment() == "biogeography-options";
+    scrolled = main->Help->HelpBrowser->verticalScrollBar()->value();
+    // Keys typed reach the help window, not the dialog under it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    modalAgain = !help->isVisible() && QApplication::activeModalWidget() == options;
+    options->CancelButton->click();
+  });
+  main->Analyze1->trigger();
+  EXPECT_TRUE(onTop);
+  EXPECT_TRUE(takesKeys);
+  EXPECT_TRUE(atSection);
+  EXPECT_GT(scrolled, 0);
+  EXPECT_TRUE(modalAgain);
+  EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join('|').toStdString();
+
+  // The conversion utility's "Help Topics" opens its own section.
+  app->WendleForm->Help();
+  EXPECT_EQ(main->Help->HelpBrowser->source().fragment(), "convert");
   main->Help->HelpWindow->close();
 }
 
