@@ -875,11 +875,13 @@ void TOrvane::About1Click() {
 
 QStringList TOrvane::HelpFolders() const {
   QStringList folders;
-  if (!ExecutableFolder.isEmpty())
+  if (!ExecutableFolder.isEmpty()) {
     folders << ExecutableFolder;
-#ifdef TESSALY_DATA_DIR
-  folders << QStringLiteral(TESSALY_DATA_DIR);
+#ifdef TESSALY_DATA_FROM_PROGRAM
+    // Where the package installs the guide, relative to the program: any prefix will do.
+    folders << QDir::cleanPath(ExecutableFolder + "/" + TESSALY_DATA_FROM_PROGRAM);
 #endif
+  }
   folders << FromLocal(ws_.HomeDirectory);
   return folders;
 }
