@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the cluster recipes share (sourced by slurm-batch.sh, tessaly-batch.sbatch and
 # parallel-batch.sh, not run). A batch lives in its RESULTS_DIR:
 #
@@ -96,7 +97,9 @@ batch_load() {
   [ -d "$1" ] || batch_fail "$1: not a folder"
   results=$(cd "$1" && pwd)
   tasks=$results/tasks
-  [ -f "$tasks/command" ] && [ -f "$tasks/files.txt" ] || batch_fail "$results holds no batch of this recipe"
+  if [ ! -f "$tasks/command" ] || [ ! -f "$tasks/files.txt" ]; then
+    batch_fail "$results holds no batch of this recipe"
+  fi
   mapfile -d '' -t command <"$tasks/command"
   cli=${command[0]}
   command=("${command[@]:1}")

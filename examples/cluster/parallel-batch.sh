@@ -15,7 +15,7 @@
 # program's path if it is not on PATH.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=batch-tasks.sh
+# shellcheck source=examples/cluster/batch-tasks.sh
 . "$here/batch-tasks.sh"
 
 case ${1:-} in

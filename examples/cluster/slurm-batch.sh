@@ -29,7 +29,7 @@
 # rerun command. The tasks' messages are in RESULTS_DIR/tasks (see batch-tasks.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=batch-tasks.sh
+# shellcheck source=examples/cluster/batch-tasks.sh
 . "$here/batch-tasks.sh"
 
 usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; }
@@ -111,4 +111,7 @@ listing=$(sbatch --parsable ${SBATCH_OPTIONS:-} --job-name=tessaly-merge \
   --dependency=afternotok:"$array" --kill-on-invalid-dep=yes --chdir="$results" \
   --output="$tasks/merge-%j.out" "$job" "$here" "$results" --merge)
 echo "${array} ${merge%%;*} ${listing%%;*}" >>"$tasks/jobs"
-echo "submitted array job $array: $files files in $array_tasks tasks of up to $files_per_task, at most $max_running running at once; merge job ${merge%%;*} (or ${listing%%;*} where a task fails)"
+count_of() { if [ "$1" -eq 1 ]; then echo "1 $2"; else echo "$1 ${2}s"; fi; }
+echo "submitted job array $array: $(count_of "$files" file) in $(count_of "$array_tasks" task)" \
+  "of up to $(count_of "$files_per_task" file), at most $max_running running at once;" \
+  "the merge is job ${merge%%;*} (job ${listing%%;*} where a task fails)"

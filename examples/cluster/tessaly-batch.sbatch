@@ -15,7 +15,7 @@
 set -euo pipefail
 recipes=$1
 results=$2
-# shellcheck source=batch-tasks.sh
+# shellcheck source=examples/cluster/batch-tasks.sh
 . "$recipes/batch-tasks.sh"
 batch_script=slurm-batch.sh
 batch_load "$results"
