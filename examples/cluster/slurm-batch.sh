@@ -79,6 +79,7 @@ fi
 # The cluster's array limit: task indices run from 0 to MaxArraySize - 1.
 limit=$(scontrol show config 2>/dev/null | sed -n 's/^MaxArraySize *= *\([0-9][0-9]*\).*/\1/p')
 limit=${limit:-1001}
+[ "$limit" -gt 0 ] || batch_fail "this cluster allows no job arrays (MaxArraySize = 0)"
 files=${#todo[@]}
 if [ "$files_per_task" -eq 0 ]; then
   files_per_task=$(((files + limit - 1) / limit))
