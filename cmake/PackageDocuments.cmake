@@ -2,6 +2,9 @@
 # build time from their own --help and --version by help2man (packaging/make-manual-page),
 # and the changelog; both gzip-compressed, as Debian installs them.
 set(TESSALY_MANUAL_PAGES)
+# The package's maintainer, named by the changelog and the package's control file.
+set(TESSALY_PACKAGE_CONTACT "The Tessaly developers <tessaly-developers@example.org>"
+    CACHE STRING "The package's maintainer (name and mail address)")
 set(TESSALY_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 
 # The changelog's latest entry names the version the build gives every program.

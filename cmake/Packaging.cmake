@@ -1,11 +1,9 @@
 # How CPack makes the Debian package: from the install rules of cmake/Install.cmake, laid out
 # under /usr. The version is the project's, which both programs print with --version.
-set(TESSALY_PACKAGE_CONTACT "The Tessaly developers <tessaly-developers@example.org>"
-    CACHE STRING "The package's maintainer (name and mail address)")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaly)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The maintainer, as the changelog names it (cmake/PackageDocuments.cmake).
 set(CPACK_PACKAGE_CONTACT "${TESSALY_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ecological null-model analysis (randomization tests)")
 # One string: the lines of a list would be joined with semicolons.
