@@ -25,10 +25,10 @@ batch_fail() {
 
 # Options of the analysis that name files or folders; relative ones are made absolute
 # against the folder the recipe was started in, since the tasks run elsewhere.
-batch_path_options=" --data --map --species --range --in --file --png --fit-report "
-# Options the recipe sets itself, or that a batch over processes cannot honour: every file's
-# "Sim" files would overwrite the others'.
-batch_refused_options=" --batch --batch-list --batch-task --jobs --out --json --simulated-values --save-simulated "
+batch_path_options=" --data --map --species --range --in --file "
+# Options the recipe sets itself, those a batch refuses (outputs of one run), and
+# --save-simulated, whose "Sim" files of every file would overwrite the others'.
+batch_refused_options=" --batch --batch-list --batch-task --jobs --out --json --simulated-values --png --save-simulated "
 
 # Reads "ANALYSIS DATA_DIR RESULTS_DIR [analysis options ...]", checks them, makes the paths
 # absolute and records the batch in RESULTS_DIR/tasks. Sets $results, $tasks, $cli, $count.
