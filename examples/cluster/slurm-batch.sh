@@ -101,6 +101,8 @@ job=$here/tessaly-batch.sbatch
 array=$(sbatch --parsable ${SBATCH_OPTIONS:-} --array=0-$((array_tasks - 1))%"$max_running" \
   --chdir="$results" --output="$tasks/slurm-%A_%a.out" "$job" "$here" "$results" "$plan")
 array=${array%%;*}
+# Recorded at once, so that a rerun waits for these jobs whatever happens next.
+echo "$array" >>"$tasks/jobs"
 # The merge starts once every task succeeded; where a task failed, the same merge starts after
 # it to list what is left. The one whose condition can no longer be met is cancelled.
 # shellcheck disable=SC2086
@@ -111,7 +113,7 @@ merge=$(sbatch --parsable ${SBATCH_OPTIONS:-} --job-name=tessaly-merge \
 listing=$(sbatch --parsable ${SBATCH_OPTIONS:-} --job-name=tessaly-merge \
   --dependency=afternotok:"$array" --kill-on-invalid-dep=yes --chdir="$results" \
   --output="$tasks/merge-%j.out" "$job" "$here" "$results" --merge)
-echo "${array} ${merge%%;*} ${listing%%;*}" >>"$tasks/jobs"
+echo "${merge%%;*} ${listing%%;*}" >>"$tasks/jobs"
 count_of() { if [ "$1" -eq 1 ]; then echo "1 $2"; else echo "$1 ${2}s"; fi; }
 echo "submitted job array $array: $(count_of "$files" file) in $(count_of "$array_tasks" task)" \
   "of up to $(count_of "$files_per_task" file), at most $max_running running at once;" \
