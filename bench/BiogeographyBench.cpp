@@ -1,10 +1,15 @@
 // The cost of a biogeography run per random number it consumes, against the bare generator.
 // The order of draws is fixed, so a run's draw count is fixed; what the engine controls is
-// how much work surrounds each draw. Workload: an 80 x 50 area map of varied values, 120
-// species whose ranges (1 to a few hundred cells) are connected blobs, R = 30, N = 1000.
+// how much work surrounds each draw. Workloads (BiogeographyWorkload.h): the small one (an
+// 80 x 50 map, 120 species; R = 30, N = 1000) by each dispersal algorithm, and the large one
+// (301 x 801, 50 species of 5 to 500 cells) as a realistic study runs it, with a few
+// replications and iterations of the study's 30 and 1000: contiguous growth with its
+// candidates searched one attempt at a time (as before the blocks) and in blocks, and
+// proportional rain.
 #include "core/rangesim/BiogeographyData.h"
 #include "core/rangesim/BiogeographySession.h"
 #include "core/rangesim/BiogeographySettings.h"
+#include "core/rangesim/CandidateSearch.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
 
@@ -16,17 +21,19 @@
 namespace {
 
 using namespace tessaly;
+using tessaly::bench::TheLargeWorkload;
 using tessaly::bench::TheWorkload;
 using tessaly::bench::Workload;
 
-void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
-  const Workload& w = TheWorkload();
+void RunWorkload(benchmark::State& state, const Workload& w, BiogeographySettings settings,
+                 const char* iterations, const char* replications, CandidateSearch search) {
+  SetPreferredCandidateSearch(search);
   SilentMessages messages;
   Workspace ws;
   BiogeographySession session(ws);
   LoadInput(session, w.folder / "areamap.txt", w.folder / "species", messages);
-  settings.IterationsText = "1000";
-  settings.ReplicationsText = "30";
+  settings.IterationsText = iterations;
+  settings.ReplicationsText = replications;
   settings.RandomSeedText = "2001";
   session.settings = settings;
   session.outputFolder = w.folder;
@@ -38,6 +45,7 @@ void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
       state.SkipWithError("run stopped");
     stats = results.Stats;
   }
+  SetPreferredCandidateSearch(CandidateSearch::Best);
   state.counters["draws"] = static_cast<double>(stats.draws);
   state.counters["candidates"] = static_cast<double>(stats.candidateAttempts);
   state.counters["retries"] = static_cast<double>(stats.layerRetries);
@@ -48,19 +56,45 @@ void RunWorkload(benchmark::State& state, BiogeographySettings settings) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// One workload run per dispersal algorithm; `rule` is the seeding and colonization rule.
-void BM_Run(benchmark::State& state, int dispersal, int pattern, int rule) {
+BiogeographySettings Settings(int dispersal, int pattern, int rule) {
   BiogeographySettings settings;
   settings.DispersalAlgorithm = static_cast<Dispersal>(dispersal);
   settings.Contiguous = static_cast<ContiguousPattern>(pattern);
   settings.Seeding = static_cast<PlacementRule>(rule);
   settings.Colonization = static_cast<PlacementRule>(rule);
-  RunWorkload(state, settings);
+  return settings;
+}
+
+// One small workload run per dispersal algorithm; `rule` is the seeding and colonization rule.
+void BM_Run(benchmark::State& state, int dispersal, int pattern, int rule) {
+  RunWorkload(state, TheWorkload(), Settings(dispersal, pattern, rule), "1000", "30",
+              CandidateSearch::Best);
 }
 BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, 1, 1, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, 0, 0, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_Run, SteppingStoneLost, 2, 0, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The large workload: R = 3 and N = 7, a hundredth of the study's layers.
+void BM_Large(benchmark::State& state, int dispersal, int rule, CandidateSearch search) {
+  if (search == CandidateSearch::Avx2 && !Avx2Available()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  RunWorkload(state, TheLargeWorkload(), Settings(dispersal, 1, rule), "7", "3", search);
+}
+BENCHMARK_CAPTURE(BM_Large, ContiguousQueenSerial, 1, 0, CandidateSearch::Serial)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Large, ContiguousQueenBlocks, 1, 0, CandidateSearch::Blocks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Large, ContiguousQueenAvx2, 1, 0, CandidateSearch::Avx2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Large, PropaguleRainProportional, 0, 1, CandidateSearch::Best)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

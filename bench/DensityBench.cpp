@@ -1,6 +1,8 @@
 // The density-dependence run as ecologists load it: thousands of simulated series of a
-// short abundance column, each refitted through the statistics package's data grid (two
-// regressions per iteration with the one-lag alternative).
+// short abundance column, each refitted through the statistics package (two regressions per
+// iteration with the one-lag alternative), beside the bare generator its draws come from.
+#include "BareGenerator.h"
+
 #include "core/density/DensityRun.h"
 #include "core/density/GeneralText.h"
 #include "core/toolkit/NumberText.h"
@@ -72,5 +74,30 @@ void BM_GeneralText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1024);
 }
 BENCHMARK(BM_GeneralText)->Arg(1)->Arg(0)->ArgName("fast");
+
+// The fits' 15-digit rounding of a value: worked out without the text, against writing the
+// text and reading it back as the statistics package did.
+void BM_FifteenDigitRounding(benchmark::State& state) {
+  const bool numeric = state.range(0) != 0;
+  tessaly::Random rng;
+  rng.SetState(5);
+  std::vector<double> values(1024);
+  for (double& v : values)
+    v = std::log(1 + 500 * rng.NextReal()) - 2.5;
+  std::string cell;
+  for (auto _ : state)
+    for (double v : values) {
+      double rounded = 0;
+      if (numeric) {
+        rounded = tessaly::RoundToGeneralDigits(v);
+      } else {
+        tessaly::AssignGeneralText(cell, v);
+        tessaly::TextToReal(cell, rounded);
+      }
+      benchmark::DoNotOptimize(rounded);
+    }
+  state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_FifteenDigitRounding)->Arg(1)->Arg(0)->ArgName("numeric");
 
 } // namespace

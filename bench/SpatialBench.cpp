@@ -168,6 +168,19 @@ BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional, Dispersal::PropaguleRain, P
                   NearestNeighbor, "200")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+// The program's default 1000 iterations of rain with the costliest statistic of scattered
+// ranges: run on one processor and on two (taskset), the second measures layer i while
+// layer i + 1 grows.
+BENCHMARK_CAPTURE(BM_Run, PropaguleRainProportional1000, Dispersal::PropaguleRain, Proportional,
+                  NearestNeighbor, "1000")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Run, PropaguleRainFractal1000, Dispersal::PropaguleRain, Equiprobable,
+                  FractalDimension, "1000")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Run, ContiguousQueen, Dispersal::Contiguous, Equiprobable, DistinctClumps,
                   "200")
     ->Unit(benchmark::kMillisecond)

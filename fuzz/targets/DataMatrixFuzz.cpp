@@ -1,6 +1,9 @@
 // The data-matrix reader as Open, the batch loader, species files and the text editor use
-// it: the first byte picks the reader's options, the rest is the file.
+// it: the first byte picks the reader's options, the rest is the file. A fixed-size reading
+// (species files) is also read straight into whole numbers, as the species files' numbers are.
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Matrix.h"
+#include "core/toolkit/NumberText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              grid.RowCount() != fixedBefore.RowCount()) {
     std::abort();
   }
-  if (read.lineEnds != size0.rows)
+  // Every line counts, the last one too when no line break ends it.
+  if (read.lines != size0.rows || read.lineEnds > read.lines || read.lines - read.lineEnds > 1)
     std::abort();
+  if (!options.resize) {
+    // The whole numbers take the fields the texts take, line for line.
+    Matrix values(grid.ColCount(), grid.RowCount(), -1);
+    const GridReadResult numbers = ReadGridIntegers(bytes, values, options);
+    if (numbers.lines != read.lines || numbers.lineEnds != read.lineEnds)
+      std::abort();
+    for (int c = 0; c < grid.ColCount(); ++c)
+      for (int r = 0; r < grid.RowCount(); ++r)
+        if (values(c, r) != ReadInteger(grid.Cell(c, r)))
+          std::abort();
+  }
   // What Save writes reads back as the same grid when no cell holds a separator.
   const std::string text = GridToText(grid);
   StringGrid again;

@@ -25,6 +25,7 @@ void DensityModels::ResetState() {
   package_.LastFit = LastFitRecord{};
   package_.DataGrid.Resize(2, 2);
   package_.DataGrid.ClearCells();
+  package_.NumberColumns.clear();
   package_.GridVariableCount = 0;
   package_.GridCaseCount = 0;
   package_.Output.Clear();
@@ -80,29 +81,43 @@ double DensityModels::SpreadAbout(double mean) const {
   return sum / double(Differences.size());
 }
 
-void DensityModels::PutNumber(int column, int row, double value) {
-  AssignGeneralText(package_.DataGrid.At(column, row), value);
+void DensityModels::SizeGrid(int columns, std::initializer_list<int> written) {
+  // The numbers go with the grid's cells: columns and rows it drops are dropped, and the
+  // columns about to be written start empty.
+  package_.DataGrid.Resize(columns, N());
+  std::vector<std::vector<double>>& numbers = package_.NumberColumns;
+  numbers.resize(std::size_t(columns));
+  const std::size_t rows = std::size_t(std::max(N() - 1, 0));
+  for (std::vector<double>& column : numbers)
+    if (column.size() > rows)
+      column.resize(rows);
+  for (const int column : written)
+    numbers[std::size_t(column)].clear();
+}
+
+void DensityModels::PutNumber(int column, double value) {
+  // The number the grid's 15-digit text of it reads back as, without the text.
+  package_.NumberColumns[std::size_t(column)].push_back(RoundToGeneralDigits(value));
 }
 
 void DensityModels::FillNoLagGrid(const DblDyneVec& predictor) {
   StringGrid& grid = package_.DataGrid;
-  grid.Resize(3, N());
+  SizeGrid(3, {1, 2});
   grid.SetCell(1, 0, "counts");
   grid.SetCell(2, 0, "differences");
   procedure_.DepVar = "differences";
   procedure_.BlockList.push_back("counts");
   for (std::size_t i = 0; i < Differences.size(); ++i) {
-    PutNumber(1, int(i) + 1, predictor[i]);
-    PutNumber(2, int(i) + 1, Differences[i]);
+    PutNumber(1, predictor[i]);
+    PutNumber(2, Differences[i]);
   }
 }
 
 void DensityModels::AddOneLagColumn() {
-  StringGrid& grid = package_.DataGrid;
-  grid.Resize(4, N());
-  grid.SetCell(3, 0, "onelag");
+  SizeGrid(4, {3});
+  package_.DataGrid.SetCell(3, 0, "onelag");
   for (std::size_t i = 0; i < Lagged.size(); ++i)
-    PutNumber(3, int(i) + 1, Lagged[i]);
+    PutNumber(3, Lagged[i]);
 }
 
 void DensityModels::Fit() {

@@ -11,6 +11,7 @@
 #include "core/toolkit/Random.h"
 #include "core/toolkit/StringGrid.h"
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -120,7 +121,11 @@ private:
   // Column 3 "onelag" holding Lagged.
   void AddOneLagColumn();
   void Fit();
-  void PutNumber(int column, int row, double value);
+  // The grid sized to `columns` by N() (the package's number columns with it), the columns
+  // `written` emptied for PutNumber.
+  void SizeGrid(int columns, std::initializer_list<int> written);
+  // The next data row of `column`, as a number (the package's NumberColumns).
+  void PutNumber(int column, double value);
   // The first values of each step of a generator: SimSeries[0] is the observed first log.
   template <typename Step> void Generate(Step step);
 

@@ -2,9 +2,11 @@
 
 #include "core/toolkit/NumberText.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace tessaly {
 
@@ -20,47 +22,110 @@ int Fallback(double value, char* out) {
   return int(text.size());
 }
 
-// a * 10^k as the rounded product and its exact error: p + err is the exact product.
-inline void ScaledProduct(double a, int k, double& p, double& err) {
-  p = a * kPowers[k];
-  err = std::fma(a, kPowers[k], -p);
+// 5^k for k = 0 ... 23.
+constexpr std::uint64_t kFives[] = {1ull,
+                                    5ull,
+                                    25ull,
+                                    125ull,
+                                    625ull,
+                                    3125ull,
+                                    15625ull,
+                                    78125ull,
+                                    390625ull,
+                                    1953125ull,
+                                    9765625ull,
+                                    48828125ull,
+                                    244140625ull,
+                                    1220703125ull,
+                                    6103515625ull,
+                                    30517578125ull,
+                                    152587890625ull,
+                                    762939453125ull,
+                                    3814697265625ull,
+                                    19073486328125ull,
+                                    95367431640625ull,
+                                    476837158203125ull,
+                                    2384185791015625ull,
+                                    11920928955078125ull};
+
+// The 15 significant digits of a (1e-8 <= a < 1e15) as printf rounds them, exactly: the
+// whole number m (10^14 <= m < 10^15) and the decimal exponent e of its first digit, so that
+// a rounds to m * 10^(e - 14). With a = f * 2^b (f a 53-bit whole number), a * 10^k is
+// f * 5^k * 2^(b + k): a whole number of at most 106 bits shifted, so its integer part and
+// the half-way test of the rest are exact (ties go to the even digit, as printf rounds the
+// exact binary value).
+bool FifteenDigits(double a, std::uint64_t& m, int& e) {
+  const auto bits = std::bit_cast<std::uint64_t>(a);
+  const std::uint64_t f = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int b = int((bits >> 52) & 0x7FF) - 1075;
+  // log10(a) lies in [(b + 52) log10 2, (b + 53) log10 2): the first guess is low by at most
+  // one.
+  e = int(std::floor((b + 52) * 0.30102999566398120));
+  for (int guard = 0; guard < 3; ++guard) {
+    const int k = 14 - e;
+    if (k < 0 || k > 23)
+      return false;
+    const unsigned __int128 product = static_cast<unsigned __int128>(f) * kFives[k];
+    const int shift = b + k;
+    unsigned __int128 whole = 0;
+    bool up = false;
+    if (shift >= 0) {
+      if (shift > 20)
+        return false;
+      whole = product << shift;
+    } else if (shift > -120) {
+      whole = product >> -shift;
+      const unsigned __int128 rest = product - (whole << -shift);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (-shift - 1);
+      up = rest > half || (rest == half && (whole & 1) != 0);
+    }
+    if (whole < 100000000000000ull) {
+      --e;
+      continue;
+    }
+    if (whole >= 1000000000000000ull) {
+      ++e;
+      continue;
+    }
+    m = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+    if (m == 1000000000000000ull) {
+      m /= 10;
+      ++e;
+    }
+    return true;
+  }
+  return false;
 }
 
 } // namespace
+
+double RoundToGeneralDigits(double value) {
+  const double a = std::fabs(value);
+  std::uint64_t m = 0;
+  int e = 0;
+  if (a >= 1e-8 && a < 1e15 && FifteenDigits(a, m, e) && 14 - e <= 22 && 14 - e >= 0) {
+    // m / 10^(14 - e) with both exact: one correctly rounded division, the value the text
+    // reads as (a reader rounds the decimal correctly too).
+    const double rounded = double(m) / kPowers[14 - e];
+    return value < 0 ? -rounded : rounded;
+  }
+  if (value == 0)
+    return value;
+  // Far from the series' values: through the text itself.
+  double read = 0;
+  if (!TextToReal(FormatGeneral(value, kDataPoint), read))
+    return std::numeric_limits<double>::quiet_NaN();
+  return read;
+}
 
 int GeneralText(double value, char* out) {
   const double a = std::fabs(value);
   if (!(a >= 1e-8 && a < 1e15))
     return Fallback(value, out);
-  // The decimal exponent e with 10^14 <= a * 10^(14 - e) < 10^15, the product taken exactly.
-  int e = int(std::floor(std::log10(a)));
-  double p = 0, err = 0;
-  for (int guard = 0; guard < 4; ++guard) {
-    const int k = 14 - e;
-    if (k < 0 || k > 22)
-      return Fallback(value, out);
-    ScaledProduct(a, k, p, err);
-    if (p < 1e14 || (p == 1e14 && err < 0))
-      --e;
-    else if (p > 1e15 || (p == 1e15 && err >= 0))
-      ++e;
-    else
-      break;
-    if (guard == 3)
-      return Fallback(value, out);
-  }
-  // Nearest integer to p + err, ties to even as printf rounds exact decimal ties. At this
-  // magnitude p's fraction is a multiple of its ulp and |err| is at most half an ulp, so the
-  // sign of (fraction - 0.5) decides unless it is 0.
-  const double whole = std::floor(p);
-  const double d = (p - whole) - 0.5;
-  std::uint64_t m = std::uint64_t(whole);
-  if (d > 0 || (d == 0 && err > 0) || (d == 0 && err == 0 && (m & 1)))
-    ++m;
-  if (m >= 1000000000000000ull) {
-    m /= 10;
-    ++e;
-  }
+  std::uint64_t m = 0;
+  int e = 0;
+  if (!FifteenDigits(a, m, e))
+    return Fallback(value, out);
   char digits[15];
   for (int i = 14; i >= 0; --i) {
     digits[i] = char('0' + m % 10);

@@ -10,6 +10,12 @@ namespace tessaly {
 // without the C library; the others go through FormatGeneral itself.
 int GeneralText(double value, char* out);
 
+// The number the text of FormatGeneral(value, kDataPoint) reads back as (TextToReal, which
+// reads the point), worked out without the text: the fits see the series rounded to 15
+// significant digits. NaN where the text is no number the reader takes (an infinity, a NaN,
+// a value whose rounding overflows).
+double RoundToGeneralDigits(double value);
+
 // Assigns the same text to `cell`, reusing its storage.
 void AssignGeneralText(std::string& cell, double value);
 

@@ -161,6 +161,10 @@ void BiogeographyData::AddSpecies(int row, const std::string& name, const String
         SpeciesRichness(x, y) = WrappingAdd(SpeciesRichness(x, y), value);
       }
     }
+  AddSpeciesRow(row, name, occupied);
+}
+
+void BiogeographyData::AddSpeciesRow(int row, const std::string& name, int occupied) {
   SpeciesRangeInfoGrid.SetRowCount(SpeciesRangeInfoGrid.RowCount() + 1);
   // A species without any occupied cell still gets its name and the count "0": it is
   // grown like any other row, so the list must say which file it is.
@@ -202,27 +206,27 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
   // Range rasters lie beside the text range files; both are read as species.
   FileList = ListMapFiles(folder);
 
-  StringGrid scratch(cols, rows);
   // Range rasters must lie on the area map's grid when the map came from a raster.
   const MapGeoreference map =
       AreaGeoreference.Fits(mainGrid) ? AreaGeoreference : MapGeoreference{};
+  std::vector<std::int32_t> mapped; // the cells of the species map set by the file read last
   int species = 0;
   for (std::size_t i = 0; i < FileList.size() && !FileList[i].empty(); ++i) {
     const std::string& name = FileList[i];
     const std::filesystem::path path = folder / name;
-    std::string refusal;
-    const MapReadStatus status = ReadSpeciesFile(path, scratch, &refusal, map);
-    if (status == MapReadStatus::Refused) {
-      messages.Show(refusal);
+    const SpeciesFiles::Values& read = SpeciesFileNumbers.Read(path, cols, rows, map);
+    if (read.status == MapReadStatus::Refused) {
+      messages.Show(read.refusal);
       break;
     }
-    if (status == MapReadStatus::Missing || status == MapReadStatus::TooLarge) {
+    if (read.status == MapReadStatus::Missing || read.status == MapReadStatus::TooLarge) {
       messages.Show(FullPath(path.string()) + ": Error opening file.");
       break;
     }
-    if (status == MapReadStatus::NoLine) // an empty file ends the list
+    if (read.status == MapReadStatus::NoLine) // an empty file ends the list
       break;
-    AddSpecies(static_cast<int>(i), name, scratch, cols, rows);
+    AddSpeciesRow(static_cast<int>(i), name,
+                  TakeSpeciesFile(read, SpeciesMap, SpeciesRichness, mapped));
     ++species;
   }
   FinishRichness(cols, rows, removeExtraRow);

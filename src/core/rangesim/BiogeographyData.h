@@ -4,6 +4,7 @@
 // keeps them between runs, with the operations that build and change them. The run reads this
 // object and, while it works, changes the species list and the file list, restoring them from the
 // backups at its end.
+#include "core/rangesim/MapText.h"
 #include "core/rangesim/SpeciesFiles.h"
 #include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Matrix.h"
@@ -48,6 +49,9 @@ public:
   // The observed richness as numbers and the map of the species file read last.
   Matrix SpeciesRichness;
   Matrix SpeciesMap;
+  // The species files' numbers, read once for the richness map and every run's range
+  // selection while the files stay as they were.
+  SpeciesFiles SpeciesFileNumbers;
 
   // Copies of the richness grid ([x][y]) and of both species-list columns, taken when the
   // richness map is built; the run puts them back when it ends.
@@ -146,6 +150,7 @@ private:
                        Messages& messages, bool removeExtraRow);
   void BeginRichness(const StringGrid& mainGrid);
   void AddSpecies(int row, const std::string& name, const StringGrid& cells, int cols, int rows);
+  void AddSpeciesRow(int row, const std::string& name, int occupied);
   void FinishRichness(int cols, int rows, bool removeExtraRow);
 };
 

@@ -51,7 +51,7 @@ template <typename Grow> Growth WithLocalGenerator(RangeModel& model, Grow grow)
                                               const GrowthRules& rules, int& x, int& y,
                                               RunControl& control) {
   model.ClearOccupied();
-  if (!model.DrawSeedCell(g, rules.seeding, x, y, control))
+  if (!model.DrawFirstCell(g, rules.seeding, x, y, control))
     return false;
   model.Mark(x, y);
   return true;
@@ -136,7 +136,7 @@ namespace {
 
 // The species of a GIS file read for a run in one pass over the file: each species as often
 // as the list grows it, the species map left as that of the species grown last.
-void ReadSpeciesOfSource(BiogeographyData& data, const MapGeoreference& map, StringGrid& scratch,
+void ReadSpeciesOfSource(BiogeographyData& data, const MapGeoreference& map, int cols, int rows,
                          const std::function<void(const StringGrid&, int)>& addSpecies,
                          Messages& messages) {
   std::map<std::string, int> times;
@@ -146,7 +146,7 @@ void ReadSpeciesOfSource(BiogeographyData& data, const MapGeoreference& map, Str
   StringGrid lastCells;
   std::string message;
   const bool read = ForEachSpeciesOfFile(
-      data.SpeciesFile, scratch.ColCount(), scratch.RowCount(), map,
+      data.SpeciesFile, cols, rows, map,
       [&](const std::string& name, const StringGrid& cells) {
         const auto at = times.find(name);
         if (at == times.end() || at->second == 0)
@@ -165,7 +165,7 @@ void ReadSpeciesOfSource(BiogeographyData& data, const MapGeoreference& map, Str
   for (const auto& [name, left] : times)
     if (left > 0)
       messages.Show(data.SpeciesFile.path.string() + ": no species \"" + name + "\"");
-  if (!last.empty() && lastCells.ColCount() == scratch.ColCount())
+  if (!last.empty() && lastCells.ColCount() == cols)
     addSpecies(lastCells, 0); // the species map of the species grown last
 }
 
@@ -198,7 +198,6 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
     QuickSortIntegers(sizes.data(), 0, count - 1);
   sizes = RangeQuantileBlock(sizes, rangeQuantileItem);
 
-  StringGrid scratch(cols, rows);
   data.SpeciesMap.Resize(cols, rows);
   auto addSpecies = [&](const StringGrid& cells, int times) {
     for (int x = 0; x < cols; ++x)
@@ -214,8 +213,11 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
   };
   // Each row is read once: rows of equal size are all read at the first entry of that
   // size. (Marking a row done by its "0" alone would read species of size 0 again at every
-  // later entry of size 0.)
+  // later entry of size 0.) The files' numbers come from the reading of the richness map
+  // while the files stay as they were.
   std::vector<bool> done(static_cast<std::size_t>(count), false);
+  static const SpeciesFiles::Values kNotAFile;
+  std::vector<std::int32_t> mapped; // the cells of the species map set by the file read last
   for (const std::int32_t size : sizes) {
     for (int r = 0; r < count; ++r) {
       if (done[static_cast<std::size_t>(r)] || ReadInteger(list.Cell(1, r)) != size)
@@ -225,23 +227,20 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
       data.FileList.push_back(name);
       if (data.SpeciesFile.Empty()) {
         const std::filesystem::path path = data.SpeciesFolder / name;
-        std::string refusal;
-        const MapReadStatus status = IsPlainFileName(name)
-                                         ? ReadSpeciesFile(path, scratch, &refusal, map)
-                                         : MapReadStatus::Missing;
-        const bool read = status == MapReadStatus::Read || status == MapReadStatus::NoLine;
-        if (status == MapReadStatus::Refused)
-          messages.Show(refusal);
-        else if (!read)
+        const SpeciesFiles::Values& read =
+            IsPlainFileName(name) ? data.SpeciesFileNumbers.Read(path, cols, rows, map) : kNotAFile;
+        if (read.status == MapReadStatus::Refused)
+          messages.Show(read.refusal);
+        else if (read.status != MapReadStatus::Read && read.status != MapReadStatus::NoLine)
           messages.Show(FullPath(path.string()) + ": Error opening file.");
         else
-          addSpecies(scratch, 1);
+          TakeSpeciesFile(read, data.SpeciesMap, data.SpeciesRichness, mapped);
       }
       list.SetCell(1, r, "0");
     }
   }
   if (!data.SpeciesFile.Empty())
-    ReadSpeciesOfSource(data, map, scratch, addSpecies, messages);
+    ReadSpeciesOfSource(data, map, cols, rows, addSpecies, messages);
   return sizes;
 }
 
@@ -275,13 +274,14 @@ void RestoreObservedGrids(BiogeographyData& data) {
 
 Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& sizes,
                          const GrowthRules& rules, RunControl& control) {
-  model.TrackNeighbours(false);
+  model.TrackNeighbours(RangeModel::Neighbours::None);
   return WithLocalGenerator(model, [&](Random& g) {
     int x = 0, y = 0;
-    for (const std::int32_t size : sizes) {
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
       if (!StartRange(model, g, rules, x, y, control))
         return Growth::Aborted;
-      if (size > 1 && !model.RainColonists(g, rules.colonization, size - 1, control))
+      if (sizes[s] > 1 && !model.RainColonists(g, rules.colonization, x, y, sizes[s] - 1,
+                                               s + 1 == sizes.size(), control))
         return Growth::Aborted;
     }
     return Growth::Done;
@@ -290,8 +290,14 @@ Growth GrowPropaguleRain(RangeModel& model, const std::vector<std::int32_t>& siz
 
 Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
                       const GrowthRules& rules, RunControl& control, GrowthCounters& counters) {
-  model.TrackNeighbours(true);
   const bool queen = rules.contiguousPattern == 1;
+  // Under the equiprobable rule every attempt takes two draws, and the candidates are searched
+  // in blocks; a weighted rule's acceptance real makes the number of draws per attempt depend
+  // on the cell, so its candidates are drawn one after another.
+  const bool blocks =
+      rules.colonization == Equiprobable && model.CandidateSearchInUse() != CandidateSearch::Serial;
+  model.TrackNeighbours(blocks ? RangeModel::Neighbours::SearchMap : RangeModel::Neighbours::Counts,
+                        queen);
   const std::int64_t limit = model.AttemptLimit;
   std::int64_t attempts = 0;
   const Growth result = WithLocalGenerator(model, [&](Random& g) {
@@ -303,20 +309,31 @@ Growth GrowContiguous(RangeModel& model, const std::vector<std::int32_t>& sizes,
       // in all.
       std::int64_t used = 0;
       std::int64_t remaining = static_cast<std::int64_t>(size) - 1;
+      if (blocks) {
+        const RangeModel::Search grown = model.GrowTouching(g, remaining, used, limit, control);
+        attempts += used;
+        if (grown == RangeModel::Search::Found)
+          continue;
+        return grown == RangeModel::Search::Aborted ? Growth::Aborted : Growth::Failed;
+      }
       while (remaining > 0) {
-        if (!model.DrawCandidateCell(g, rules.colonization, x, y, control))
+        if (!model.DrawCandidateCell(g, rules.colonization, x, y, control)) {
+          attempts += used;
           return Growth::Aborted;
+        }
         ++used;
-        ++attempts;
         const bool touches = queen ? model.HasQueenNeighbour(x, y) : model.HasRookNeighbour(x, y);
         if (!touches && used != limit)
           continue;
         // The limit-th candidate fails the layer even when it touches the range.
-        if (used == limit)
+        if (used == limit) {
+          attempts += used;
           return Growth::Failed;
+        }
         model.Mark(x, y);
         --remaining;
       }
+      attempts += used;
     }
     return Growth::Done;
   });
@@ -411,7 +428,7 @@ bool SteppingStoneMove(int& x, int& y, double distance, int quadrant, int angle,
 
 Growth GrowSteppingStone(RangeModel& model, const std::vector<std::int32_t>& sizes,
                          const GrowthRules& rules, RunControl& control) {
-  model.TrackNeighbours(false);
+  model.TrackNeighbours(RangeModel::Neighbours::None);
   const RangeModel::StepLimit limit(std::exp(-rules.lambda));
   const int cols = model.Cols(), rows = model.Rows();
   const int edges = rules.steppingEdges;

@@ -10,6 +10,7 @@
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Progress.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/SecondThread.h"
 #include "core/toolkit/SimulationWriters.h"
 
 namespace tessaly {
@@ -86,6 +87,8 @@ BiogeographyOutcome BiogeographyRun::Run() {
   const int cols = main.ColCount();
   const int rows = main.RowCount();
   model_.Resize(cols, rows);
+  // Ranges are usually small beside the map: each layer is cleared and listed by its cells.
+  model_.TrackLayerCells(true);
   const std::int32_t replications = results_.Replications;
   const std::int32_t iterations = results_.Iterations;
   const std::string matrixText = MatrixSizeText(main);
@@ -161,14 +164,16 @@ bool BiogeographyRun::GrowNextLayer() {
 
 bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
   // Only the running sum of the replications is kept: the expected matrix is their mean,
-  // and a sum of whole numbers is exact.
+  // and a sum of whole numbers is exact, so only the layer's cells need adding.
   LayerSum sum(model_.Cols(), model_.Rows());
+  std::vector<std::int32_t> cells;
   for (std::int32_t i = 0; i < replications; ++i) {
     if (!GrowNextLayer())
       return false;
     const std::int32_t* layer = model_.Layer.Data();
     std::int64_t* total = sum.Data();
-    for (std::size_t k = 0; k < sum.Size(); ++k)
+    model_.LayerCells(cells);
+    for (const std::int32_t k : cells)
       total[k] += layer[k];
     control_.Advance();
   }
@@ -177,18 +182,42 @@ bool BiogeographyRun::ReplicationPhase(std::int32_t replications) {
 }
 
 bool BiogeographyRun::SimulationPhase(std::int32_t iterations) {
+  // Each layer is scored as soon as it is grown; only the last one stays. With a second
+  // processor layer i is scored on a copy while layer i + 1 grows: the index is the same sum
+  // in the same order, and its progress step follows once it is in.
+  Matrix scored;
+  // Made after what its jobs use, so that it waits for the job in hand before those go.
+  SecondThread scorer(static_cast<long long>(model_.Cols()) * model_.Rows() >=
+                      kCellsForASecondThread);
+  std::int32_t inHand = -1; // the layer being scored beside, its progress step to come
+  auto collect = [&] {
+    if (inHand < 0)
+      return;
+    scorer.Wait();
+    control_.Advance();
+    inHand = -1;
+  };
   for (std::int32_t i = 0; i < iterations; ++i) {
     if (!GrowNextLayer())
       return false;
-    // Each layer is scored as soon as it is grown; only the last one stays.
-    results_.SimulatedIndices[static_cast<std::size_t>(i)] =
-        DeviationIndex(expected_, model_.Layer);
+    const auto at = static_cast<std::size_t>(i);
+    if (!scorer.Beside())
+      results_.SimulatedIndices[at] = DeviationIndex(expected_, model_.Layer);
     if (settings_.SaveMatrices) {
       SimulationDisplay();
       SaveSimulation(outputFolder_, i, 0, results_.SimulationGrid, messages_, ws_.AbortRequested);
     }
-    control_.Advance();
+    if (!scorer.Beside()) {
+      control_.Advance();
+      continue;
+    }
+    collect();
+    scored = model_.Layer;
+    scorer.Start(
+        [this, at, &scored] { results_.SimulatedIndices[at] = DeviationIndex(expected_, scored); });
+    inHand = i;
   }
+  collect();
   // A "Sim" file that could not be written after the last layer stops the run as well.
   if (ws_.AbortRequested) {
     control_.CloseProgress();

@@ -65,6 +65,11 @@ bool ReadIterations(const std::string& text, Messages& messages, bool& abortRequ
 bool ReadPoissonMean(const GrowthSettings& settings, Messages& messages, bool& abortRequested,
                      double& lambda);
 
+// Maps from this many cells on score each layer on a second thread while the next one grows
+// (when the process has a second processor); on smaller maps scoring takes less time than
+// handing it over.
+constexpr long long kCellsForASecondThread = 10000;
+
 // One layer of ranges of `sizes` (smallest first) by the dispersal algorithm.
 Growth GrowLayer(RangeModel& model, const std::vector<std::int32_t>& sizes, Dispersal dispersal,
                  const GrowthRules& rules, RunControl& control, GrowthCounters& counters);

@@ -1,12 +1,15 @@
 #include "core/rangesim/MapText.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/Matrix.h"
 #include "core/toolkit/NumberText.h"
 #include "gis/FileSniff.h"
 #include "gis/GisLayer.h"
 
 #include <cmath>
 #include <cstdint>
+
+#include <sys/stat.h>
 
 namespace tessaly {
 
@@ -136,6 +139,104 @@ GisReadStatus ReadRangeRaster(const std::filesystem::path& path, int cols, int r
   range.FixedCols = grid.FixedCols;
   grid = std::move(range);
   return GisReadStatus::Read;
+}
+
+const SpeciesFiles::Values& SpeciesFiles::Read(const std::filesystem::path& path, int cols,
+                                               int rows, const MapGeoreference& map) {
+  struct stat info {};
+  const std::string key = path.string();
+  auto forget = [this, &key] {
+    if (const auto it = entries_.find(key); it != entries_.end()) {
+      kept_ -= it->second.values.cells.size();
+      entries_.erase(it);
+    }
+  };
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    forget();
+    return missing_;
+  }
+  auto same = [&info, cols, rows](const Entry& entry) {
+    return entry.cols == cols && entry.rows == rows &&
+           entry.device == static_cast<std::uint64_t>(info.st_dev) &&
+           entry.inode == static_cast<std::uint64_t>(info.st_ino) &&
+           entry.size == static_cast<std::uint64_t>(info.st_size) &&
+           entry.modifiedSeconds == info.st_mtim.tv_sec &&
+           entry.modifiedNanoseconds == info.st_mtim.tv_nsec;
+  };
+  if (const auto it = entries_.find(key); it != entries_.end() && same(it->second))
+    return it->second.values;
+  // A range raster is read as ReadSpeciesFile reads it, and not kept: only text files are.
+  {
+    StringGrid raster;
+    Values values;
+    const GisReadStatus gis = ReadRangeRaster(path, cols, rows, map, raster, values.refusal);
+    if (gis != GisReadStatus::NotGis) {
+      forget();
+      values.status = gis == GisReadStatus::Read ? MapReadStatus::Read : MapReadStatus::Refused;
+      if (gis == GisReadStatus::Read)
+        for (int x = 0; x < cols; ++x)
+          for (int y = 0; y < rows; ++y)
+            if (const std::int32_t value = ReadInteger(raster.Cell(x, y)); value != 0)
+              values.cells.emplace_back(x * rows + y, value);
+      uncached_ = std::move(values);
+      return uncached_;
+    }
+  }
+  Entry& entry = entries_[key];
+  kept_ -= entry.values.cells.size();
+  entry = Entry{};
+  // The same reading as ReadSpeciesFile: only the file's bytes need a cap.
+  std::string bytes;
+  const FileReadStatus status = ReadFileBytes(path, bytes);
+  if (status == FileReadStatus::TooLarge) {
+    entry.values.status = MapReadStatus::TooLarge;
+  } else if (status != FileReadStatus::Ok) {
+    entry.values.status = MapReadStatus::Missing;
+  } else {
+    Matrix values(cols, rows);
+    const GridReadResult read = ReadGridIntegers(bytes, values);
+    entry.values.status = read.SawLine() ? MapReadStatus::Read : MapReadStatus::NoLine;
+    const std::int32_t* cell = values.Data();
+    for (std::size_t i = 0; i < values.Size(); ++i)
+      if (cell[i] != 0)
+        entry.values.cells.emplace_back(static_cast<std::int32_t>(i), cell[i]);
+  }
+  // Kept with the file as it was before the read: a file changed while it was read is read
+  // again the next time. Files of very many cells are not kept, so that no folder of them
+  // can hold much memory.
+  if (kept_ + entry.values.cells.size() > kMostKeptCells) {
+    uncached_ = std::move(entry.values);
+    forget();
+    return uncached_;
+  }
+  kept_ += entry.values.cells.size();
+  entry.cols = cols;
+  entry.rows = rows;
+  entry.device = static_cast<std::uint64_t>(info.st_dev);
+  entry.inode = static_cast<std::uint64_t>(info.st_ino);
+  entry.size = static_cast<std::uint64_t>(info.st_size);
+  entry.modifiedSeconds = info.st_mtim.tv_sec;
+  entry.modifiedNanoseconds = info.st_mtim.tv_nsec;
+  return entry.values;
+}
+
+int TakeSpeciesFile(const SpeciesFiles::Values& read, Matrix& map, Matrix& richness,
+                    std::vector<std::int32_t>& mapped) {
+  std::int32_t* const cells = map.Data();
+  std::int32_t* const total = richness.Data();
+  for (const std::int32_t cell : mapped)
+    cells[cell] = 0;
+  mapped.clear();
+  int occupied = 0;
+  for (const auto& [cell, value] : read.cells) {
+    cells[cell] = value;
+    mapped.push_back(cell);
+    if (value > 0) {
+      ++occupied;
+      total[cell] = WrappingAdd(total[cell], value);
+    }
+  }
+  return occupied;
 }
 
 double AreaValue(const std::string& text) {

@@ -5,12 +5,15 @@
 // has no title row or column: every grid cell is a map cell.
 #include "core/toolkit/GisGrid.h"
 #include "core/toolkit/Limits.h"
+#include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/StringGrid.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaly {
@@ -63,6 +66,46 @@ GisReadStatus ReadRangeRaster(const std::filesystem::path& path, int cols, int r
 // have one, its geotransform and coordinate system. False with `message` when it does not.
 bool RasterOnMapGrid(const gis::RasterGrid& raster, const std::string& name, int cols, int rows,
                      const MapGeoreference& map, std::string& message);
+
+// A species file's cells, read as ReadSpeciesFile reads them into a map-sized grid and each
+// cell's text then read as a whole number (ReadInteger), without a text per cell for a text
+// file. Each text file is read once while it stays as it was: the richness map and every
+// run's range selection share the numbers. A range raster is read through the GIS layer each
+// time (its reading depends on the area map's place as well).
+class SpeciesFiles {
+public:
+  struct Values {
+    MapReadStatus status = MapReadStatus::Missing;
+    // The cells whose number is not 0: column-major index (x * rows + y) and number, in
+    // index order.
+    std::vector<std::pair<std::int32_t, std::int32_t>> cells;
+    std::string refusal; // why a raster was Refused, naming the file
+  };
+  // The file's numbers on a cols x rows map whose place is `map` (a range raster must lie on
+  // it, as ReadSpeciesFile checks). Read again when the file changed (its size, modification
+  // time or identity), vanished, or the map's size is another. The values stay valid until
+  // the next Read.
+  const Values& Read(const std::filesystem::path& path, int cols, int rows,
+                     const MapGeoreference& map = MapGeoreference{});
+
+private:
+  struct Entry {
+    Values values;
+    int cols = 0, rows = 0;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  };
+  static constexpr std::size_t kMostKeptCells = std::size_t{1} << 22;
+  std::map<std::string, Entry> entries_;
+  std::size_t kept_ = 0; // cells of all entries
+  Values missing_, uncached_;
+};
+
+// Adds the positive numbers of a species file that was read to `richness` and makes `map`
+// the file's map: the cells `mapped` lists (those the file read before put there) go back to
+// 0 first, and `mapped` then lists this file's. Returns the file's cells above 0.
+int TakeSpeciesFile(const SpeciesFiles::Values& read, Matrix& map, Matrix& richness,
+                    std::vector<std::int32_t>& mapped);
 
 // The area value of a map cell text: the real it reads as, 0 when it is no number (an empty
 // cell, letters), so such a cell is never usable.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -28,9 +29,12 @@ void RangeModel::Resize(int cols, int rows) {
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   rookTouch_.assign(padded, 0);
   queenTouch_.assign(padded, 0);
+  searchBits_.assign((padded + 15) / 16 + 2, 0);
   marked_.assign(cells, MarkedCell{});
   layerBits_.assign((cells + 63) / 64, 0);
   drawn_.assign(cells, 0);
+  seedBits_.assign((cells + 63) / 64, 0);
+  colonizationBits_.assign((cells + 63) / 64, 0);
   markedCount_ = 0;
   divideByCols_ = cols_ > 0 ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(cols_) + 1 : 0;
   columnMajorOf_.resize(cells);
@@ -226,7 +230,39 @@ void RangeModel::RefreshUsable() {
       colonizationUsable_[i] = ColonizationMap(x, y) > 0;
       std::uint32_t& stamp = stamp_[RowMajor(x, y)];
       stamp = (colonizationUsable_[i] ? 0 : kNeverUsable) | (IsTaken(stamp) ? epoch_ : 0);
+      const std::size_t k = RowMajor(x, y);
+      const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+      seedBits_[k >> 6] = seedUsable_[i] ? seedBits_[k >> 6] | bit : seedBits_[k >> 6] & ~bit;
+      colonizationBits_[k >> 6] = colonizationUsable_[i] ? colonizationBits_[k >> 6] | bit
+                                                         : colonizationBits_[k >> 6] & ~bit;
     }
+  RebuildSearchBits();
+}
+
+void RangeModel::RebuildSearchBits() {
+  if (neighbours_ != Neighbours::SearchMap)
+    return;
+  std::fill(searchBits_.begin(), searchBits_.end(), 0);
+  for (int x = 0; x < cols_; ++x)
+    for (int y = 0; y < rows_; ++y) {
+      const bool free = stamp_[RowMajor(x, y)] < epoch_;
+      const bool touching = free && CountNeighbours(x, y, searchQueen_) != 0;
+      SetSearchBits(Padded(x, y), touching ? 3u : free ? 1u : 0u);
+    }
+}
+
+void RangeModel::SearchCleared() {
+  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
+  auto untouch = [](std::uint64_t bits, unsigned at) {
+    return bits & ~(std::uint64_t{0b101010} << at);
+  };
+  for (std::size_t m = 0; m < markedCount_; ++m) {
+    const std::size_t p = static_cast<std::size_t>(marked_[m].padded);
+    ChangeSearchWindow(searchBits_.data(), p - stride - 1, untouch);
+    ChangeSearchWindow(searchBits_.data(), p - 1, untouch);
+    ChangeSearchWindow(searchBits_.data(), p + stride - 1, untouch);
+    SetSearchBits(p, colonizationUsable_[static_cast<std::size_t>(marked_[m].cell)] != 0 ? 1 : 0);
+  }
 }
 
 namespace {
@@ -260,28 +296,42 @@ void RangeModel::WeightedTable::Build(const std::vector<double>& probabilities) 
   int bits = 1;
   while (bits < 22 && (std::size_t{1} << bits) < 2 * n)
     ++bits;
+  // Buckets of at most 2^16 states hold six entries of 16 bits: a quarter as many buckets
+  // as entries of 32 bits would need serve as well.
+  narrow = bits - 2 >= 16;
+  if (narrow)
+    bits -= 2;
   shift = 32 - bits;
   low = (std::uint32_t{1} << shift) - 1;
+  const std::size_t count = narrow ? kNarrowCount : 3;
   const std::size_t buckets = std::size_t{1} << bits;
   guide.assign(buckets, Guide{});
   last = std::max<std::int32_t>(static_cast<std::int32_t>(n) - 1, 0);
+  // Each entry as the number of states whose U does not pass it, worked out once: an entry
+  // lies below the U of a bucket's first state exactly when that many states reach no
+  // further than the state before it. The last index and those after it never count.
+  std::vector<std::uint64_t> states(n, std::uint64_t{1} << 32);
+  for (std::size_t index = 0; index < static_cast<std::size_t>(last); ++index)
+    states[index] = StatesUpTo(running[index]);
   std::int32_t k = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
-    // b / 2^bits is exact in a double, and so is the U of a state in this bucket.
-    const double lowest = static_cast<double>(b) / static_cast<double>(buckets);
-    while (k < last && running[static_cast<std::size_t>(k)] < lowest)
-      ++k;
     const std::uint64_t first = static_cast<std::uint64_t>(b) << shift;
     const std::uint64_t end = static_cast<std::uint64_t>(b + 1) << shift;
+    while (k < last && states[static_cast<std::size_t>(k)] <= first)
+      ++k;
     Guide& e = guide[b];
     e.k = k;
-    for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
       // U above the last entry still draws the last index: it is never counted.
       const std::size_t index = static_cast<std::size_t>(k) + j;
-      const std::uint64_t from = index >= static_cast<std::size_t>(last)
-                                     ? end
-                                     : std::clamp(StatesUpTo(running[index]), first, end);
-      e.below[j] = static_cast<std::uint32_t>(from - first);
+      const std::uint64_t from =
+          index >= static_cast<std::size_t>(last) ? end : std::clamp(states[index], first, end);
+      // In a narrow bucket `from` is at least the bucket's first state plus 1: the entry at
+      // k reaches b / 2^bits, and those after it lie no lower.
+      if (narrow)
+        e.narrow[j] = static_cast<std::uint16_t>(from - first - 1);
+      else
+        e.below[j] = static_cast<std::uint32_t>(from - first);
     }
   }
 }
@@ -317,11 +367,13 @@ void RangeModel::NoteNeighbours(std::size_t i) {
 
 void RangeModel::ClearOccupied() {
   // Once per range: the neighbour counts of every cell it took, with the tables in locals.
-  if (tracking_) {
+  if (counting_) {
     const MarkedCell* const marked = marked_.data();
     const std::size_t count = markedCount_;
     for (std::size_t m = 0; m < count; ++m)
       Touch(static_cast<std::size_t>(marked[m].padded), -1);
+  } else if (listing_) {
+    SearchCleared();
   }
   markedCount_ = 0;
   // A new epoch frees every cell stamped so far. Before the epoch could reach the top bit
@@ -333,19 +385,28 @@ void RangeModel::ClearOccupied() {
   }
 }
 
-void RangeModel::TrackNeighbours(bool on) {
-  if (on == tracking_)
+void RangeModel::TrackNeighbours(Neighbours what, bool queen) {
+  if (what == neighbours_ && (what != Neighbours::SearchMap || queen == searchQueen_))
     return;
-  tracking_ = on;
+  neighbours_ = what;
+  counting_ = what == Neighbours::Counts;
+  listing_ = what != Neighbours::None;
+  searchQueen_ = queen;
   std::fill(rookTouch_.begin(), rookTouch_.end(), 0);
   std::fill(queenTouch_.begin(), queenTouch_.end(), 0);
-  // The cells marked while nobody counted are listed from their stamps.
+  RebuildSearchBits();
+  // The cells marked while nobody tracked them are listed from their stamps (and counted).
   markedCount_ = 0;
-  if (on)
+  if (listing_)
     for (int x = 0; x < cols_; ++x)
       for (int y = 0; y < rows_; ++y)
-        if (Occupied(x, y))
-          CountAround(x, y);
+        if (Occupied(x, y)) {
+          const std::size_t p = Padded(x, y);
+          marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)),
+                                     static_cast<std::int32_t>(p)};
+          if (counting_)
+            Touch(p, 1);
+        }
 }
 
 int RangeModel::CountNeighbours(int x, int y, bool queen) const {

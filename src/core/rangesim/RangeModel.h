@@ -4,12 +4,14 @@
 // passed to the engines; the order in which it consumes random numbers is what makes a run
 // with a fixed seed repeatable, so every draw documents what it takes. The growth loops'
 // inline draws are in RangeModelDraws.h.
+#include "core/rangesim/CandidateSearch.h"
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/RunControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -72,14 +74,31 @@ public:
 
   // A neighbour counts when it lies inside the map and is occupied.
   bool HasRookNeighbour(int x, int y) const {
-    return tracking_ ? rookTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, false) != 0;
+    return counting_ ? rookTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, false) != 0;
   }
   bool HasQueenNeighbour(int x, int y) const {
-    return tracking_ ? queenTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, true) != 0;
+    return counting_ ? queenTouch_[Padded(x, y)] != 0 : CountNeighbours(x, y, true) != 0;
   }
-  // Keep per-cell counts of occupied neighbours while marking, so that the neighbour tests
-  // are one look-up (on by default). Growth that never asks switches it off.
-  void TrackNeighbours(bool on);
+  // What the model keeps of the range's neighbours while marking, besides the stamps:
+  // nothing (growth that never asks); per-cell counts of occupied neighbours, so that the
+  // neighbour tests are one look-up (the default); or the map of the blocked candidate
+  // search (CandidateSearch.h) under the queen's pattern or the rook's.
+  enum class Neighbours { None, Counts, SearchMap };
+  void TrackNeighbours(Neighbours what, bool queen = false);
+  // How contiguous growth searches its candidates (CandidateSearch::Best unless set). Serial
+  // is the search one attempt at a time, which the blocks reproduce draw for draw.
+  void SetCandidateSearch(CandidateSearch how) { search_ = ResolveCandidateSearch(how); }
+  CandidateSearch CandidateSearchInUse() const { return search_; }
+  enum class Search { Found, AtLimit, Aborted };
+  // Takes `count` further cells for the range being grown by contiguous growth under the
+  // equiprobable colonization rule: each is the next candidate that touches the range, as
+  // DrawCandidateCell draws candidates one after another and the neighbour test (of the
+  // pattern the search map is tracked for) takes them. `used` counts the candidates (free
+  // usable cells) drawn; the limit-th ends the growth (AtLimit) even when it touches the
+  // range. Searches in blocks unless the search is Serial; the generator ends where the
+  // serial draws leave it. Aborted when `control` reports an abort.
+  inline Search GrowTouching(Random& g, std::int64_t count, std::int64_t& used, std::int64_t limit,
+                             RunControl& control);
 
   // Multiplication method: k + 1 reals for the result k.
   double PoissonDraw(double lambda);
@@ -112,12 +131,18 @@ public:
   // register, and copies it back afterwards. The sequence of numbers is the same. They are
   // defined in RangeModelDraws.h, which a growth loop includes so that they inline.
   inline bool DrawSeedCell(Random& g, int rule, int& x, int& y, RunControl& control);
+  // DrawSeedCell for a range that holds no cell yet (right after ClearOccupied).
+  inline bool DrawFirstCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool DrawCandidateCell(Random& g, int rule, int& x, int& y, RunControl& control);
   inline bool AcceptColonist(Random& g, int x, int y);
-  // `count` colonists of propagule rain for the range being grown, each drawn as
-  // DrawColonistCell draws it and marked. False on an abort (the layer is discarded).
-  inline bool RainColonists(Random& g, int rule, std::int32_t count, RunControl& control);
+  // `count` colonists of propagule rain for the range being grown, which holds only its
+  // first cell (x, y), each drawn as DrawColonistCell draws it and marked. False on an abort
+  // (the layer is discarded). With `last` false the next range starts right after
+  // (ClearOccupied), so the weighted rules need not stamp the colonists: no stamp of this
+  // range would ever be read.
+  inline bool RainColonists(Random& g, int rule, int x, int y, std::int32_t count, bool last,
+                            RunControl& control);
   inline double PoissonDraw(Random& g, double lambda);
   // The same with L = e^(-Lambda) worked out once by the caller.
   inline double PoissonDrawWithLimit(Random& g, double limit);
@@ -197,22 +222,32 @@ private:
     // total reaches U is also the first whose entry here reaches it. Sentinels above every
     // U end the array.
     std::vector<double> running;
-    // Bucket b holds the generator states whose U lies in [b / 2^bits, (b + 1) / 2^bits):
-    // k is the first index whose entry reaches b / 2^bits, and below[j] tells, for the
-    // entry at k + j, from which state on (counted from the bucket's first state) U lies
-    // above it. U is the state times 2^-32 exactly, so comparing states is comparing the
-    // reals; the answer is k plus the entries below U, three of them counted without a
-    // branch, and only the rare rest scanned. The last index and those past it are never
-    // counted (below[j] is the bucket's whole width): a U above the last entry draws the
-    // last index all the same.
+    // Bucket b holds the generator states whose U lies in [b / 2^bits, (b + 1) / 2^bits),
+    // 2^bits about twice the number of indices: k is the first index whose entry reaches
+    // b / 2^bits, and below[j] tells, for the entry at k + j, from which state on (counted
+    // from the bucket's first state) U lies above it. U is the state times 2^-32 exactly, so
+    // comparing states is comparing the reals; the answer is k plus the entries below U,
+    // counted without a branch, and only the rare rest scanned. The last index and those
+    // past it are never counted (below[j] is the bucket's whole width): a U above the last
+    // entry draws the last index all the same. On the large maps a quarter as many buckets,
+    // of at most 2^16 states, hold six entries in 16 bits each (each less one) instead of
+    // three in 32 bits: a quarter of the table (2 MB on the largest map), from which few
+    // draws need to scan.
     struct Guide {
       std::int32_t k;
-      std::uint32_t below[3];
+      union {
+        std::uint32_t below[3];
+        std::uint16_t narrow[6];
+      };
     };
+    static constexpr int kNarrowCount = 6;
     std::vector<Guide> guide;
     int shift = 32;        // 32 - bits: the top bits of the generator state pick the bucket
     std::uint32_t low = 0; // the state's bits within its bucket
+    bool narrow = false;   // buckets of at most 2^16 states
     std::int32_t last = 0;
+    // Larger than the second-level cache holds: its draws fetch their entries ahead.
+    bool Large() const { return guide.size() * sizeof(Guide) > (std::size_t{256} << 10); }
     void Build(const std::vector<double>& probabilities);
     // What a draw reads, for a loop of draws to hold in locals: the tables' own fields
     // could be changed by the loop's stores for all the compiler knows.
@@ -221,20 +256,33 @@ private:
       const double* running;
       int shift;
       std::uint32_t low;
+      bool narrow;
+      bool large;
       std::int32_t last;
       std::int32_t Find(double u, std::uint32_t state) const;
+      template <bool kNarrow> std::int32_t FindIn(double u, std::uint32_t state) const;
     };
-    Lookup View() const { return {guide.data(), running.data(), shift, low, last}; }
+    Lookup View() const {
+      return {guide.data(), running.data(), shift, low, narrow, Large(), last};
+    }
   };
   bool Prepare(int rule, Real_Matrix& map, std::vector<double>& probabilities, bool colonization,
                Messages& messages, bool& abortRequested);
+  // The weighted colonists of RainColonists, where the colonization guide fits the
+  // second-level cache and where it does not.
+  template <typename Poll>
+  bool RainOnSmallMap(Random& g, std::int32_t count, std::uint64_t& n, Poll poll);
+  template <bool kNarrow, typename Poll>
+  bool RainOnLargeMap(Random& g, std::size_t seed, std::int32_t count, bool last, std::uint64_t& n,
+                      Poll poll);
   // Weighted draws of a row-major index k until free(k); n counts them; poll() after each
   // draw. False on an abort.
-  template <typename Free, typename Poll>
+  template <bool kNarrow, typename Free, typename Poll>
   bool WeightedIndex(Random& g, WeightedTable::Lookup table, Free free, std::int32_t& k,
                      std::uint64_t& n, Poll poll);
-  // The weighted draw of the seeding (kSeed) or the colonization side.
-  template <bool kSeed>
+  // The weighted draw of the seeding side (kSeed; kEmpty when the range holds no cell) or the
+  // colonization side.
+  template <bool kSeed, bool kEmpty = false>
   bool WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y, RunControl& control);
   // Uniform attempts (x, then y) until cells[cell] == accept.
   template <typename Accept>
@@ -289,7 +337,7 @@ private:
   struct FreeCellMarker {
     RangeModel& model;
     std::int32_t* const layer = model.Layer.Data();
-    const bool tracking = model.tracking_;
+    const bool tracking = model.listing_;
     std::uint64_t* const layerBits = model.trackingLayer_ ? model.layerBits_.data() : nullptr;
     // `cell` is the column-major index.
     void Mark(std::int32_t cell) {
@@ -301,15 +349,57 @@ private:
         model.NoteNeighbours(at);
     }
   };
-  // While neighbours are counted: lists the newly occupied cell (x, y) and counts it in its
-  // neighbours' counts.
+  // While neighbours are tracked: lists the newly occupied cell (x, y) and counts it in its
+  // neighbours' counts or enters it in the search map.
   inline void CountAround(int x, int y);
+  // The blocked candidate search's map (SearchArea in CandidateSearch.h), kept while
+  // Neighbours::SearchMap is tracked.
+  std::vector<std::uint32_t> searchBits_;
+  bool searchQueen_ = false;
+  CandidateSearch search_ = ResolveCandidateSearch(PreferredCandidateSearch());
+  std::uint32_t SearchBits(std::size_t p) const {
+    return (searchBits_[p >> 4] >> ((p & 15) * 2)) & 3;
+  }
+  void SetSearchBits(std::size_t p, std::uint32_t bits) {
+    std::uint32_t& word = searchBits_[p >> 4];
+    const unsigned shift = static_cast<unsigned>(p & 15) * 2;
+    word = (word & ~(std::uint32_t{3} << shift)) | (bits << shift);
+  }
+  SearchArea Area() {
+    return {searchBits_.data(),
+            static_cast<std::uint32_t>(cols_),
+            static_cast<std::uint32_t>(rows_),
+            static_cast<std::uint32_t>(rows_ + 2),
+            static_cast<std::uint32_t>(rows_ + 3),
+            searchQueen_};
+  }
+  // The bordered cell p was taken: no longer free, and its free neighbours under the
+  // pattern now touch the range.
+  void SearchTaken(std::size_t p) {
+    TakeInSearchMap(searchBits_.data(), p, static_cast<std::size_t>(rows_ + 2), searchQueen_);
+  }
+  // Mark's work for a cell the search has found and entered in its map.
+  inline void MarkFound(int x, int y);
+  // The cells a blocked search found, before they are marked.
+  std::array<TouchingSearch::Cell, 64> found_{};
+  // The ranges' neighbours are all free again: the bits of every listed cell and its
+  // neighbours.
+  void SearchCleared();
+  // Every cell's two bits from the stamps.
+  void RebuildSearchBits();
   // The same for the column-major index i, out of line: the loops that mark many cells do
   // not count neighbours.
   [[gnu::noinline]] void NoteNeighbours(std::size_t i);
-  bool tracking_ = true;
+  Neighbours neighbours_ = Neighbours::Counts;
+  bool counting_ = true; // neighbours_ is Counts
+  bool listing_ = true;  // neighbours_ is not None: marked_ lists the range's cells
   // y = (k * divideByCols_) >> 40 is k div Cols for every row-major index k of the map.
   std::uint64_t divideByCols_ = 0;
+  // Per cell in row-major order, one bit: usable for seeding, usable for colonization. The
+  // weighted draws test their cells here rather than on the stamps, which are 32 times
+  // larger: rain clears the cells it takes while it draws, and the first cell of a range
+  // needs no stamp at all.
+  std::vector<std::uint64_t> seedBits_, colonizationBits_;
   // Row-major indices of the colonists RainColonists has drawn for one range.
   std::vector<std::int32_t> drawn_;
   // Column-major index of the cell with row-major index k.
@@ -325,14 +415,26 @@ inline void RangeModel::Mark(int x, int y) {
   if (IsTaken(stamp))
     return;
   stamp = (stamp & kNeverUsable) | epoch_;
-  if (tracking_)
+  if (listing_)
     CountAround(x, y);
+}
+
+inline void RangeModel::MarkFound(int x, int y) {
+  const std::size_t i = Index(x, y);
+  Layer.Data()[i] += 1;
+  NoteLayerCell(i);
+  std::uint32_t& stamp = stamp_[RowMajor(x, y)];
+  stamp = (stamp & kNeverUsable) | epoch_;
+  marked_[markedCount_++] = {static_cast<std::int32_t>(i), static_cast<std::int32_t>(Padded(x, y))};
 }
 
 inline void RangeModel::CountAround(int x, int y) {
   const std::size_t p = Padded(x, y);
   marked_[markedCount_++] = {static_cast<std::int32_t>(Index(x, y)), static_cast<std::int32_t>(p)};
-  Touch(p, 1);
+  if (counting_)
+    Touch(p, 1);
+  else
+    SearchTaken(p);
 }
 
 // Expected richness: the running sum of `layers` layers divided by that count, as doubles;

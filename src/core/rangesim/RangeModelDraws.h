@@ -8,31 +8,47 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace tessaly {
 
-inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
+template <bool kNarrow>
+inline std::int32_t RangeModel::WeightedTable::Lookup::FindIn(double u, std::uint32_t state) const {
   const Guide& e = guide[state >> shift];
   const std::uint32_t within = state & low;
   // The entries are non-decreasing (or all NaN), so those below U come first. The guide
   // never counts the last index or one past it, so k stays within the map here.
-  const std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
-  if (within >= e.below[2]) [[unlikely]] {
-    std::int32_t rest = e.k + 3;
+  auto scan = [this, u](std::int32_t rest) {
     while (running[rest] < u)
       ++rest;
     return std::min(rest, last);
+  };
+  if constexpr (kNarrow) {
+    std::int32_t k = e.k;
+    for (int j = 0; j < kNarrowCount; ++j)
+      k += static_cast<std::int32_t>(within > e.narrow[j]);
+    if (within > e.narrow[kNarrowCount - 1]) [[unlikely]]
+      return scan(e.k + kNarrowCount);
+    return k;
+  } else {
+    const std::int32_t k = e.k + (within >= e.below[0]) + (within >= e.below[1]);
+    if (within >= e.below[2]) [[unlikely]]
+      return scan(e.k + 3);
+    return k;
   }
-  return k;
 }
 
-template <typename Free, typename Poll>
+inline std::int32_t RangeModel::WeightedTable::Lookup::Find(double u, std::uint32_t state) const {
+  return narrow ? FindIn<true>(u, state) : FindIn<false>(u, state);
+}
+
+template <bool kNarrow, typename Free, typename Poll>
 inline bool RangeModel::WeightedIndex(Random& g, const WeightedTable::Lookup table, Free free,
                                       std::int32_t& k, std::uint64_t& n, Poll poll) {
   for (;;) {
     const double u = g.NextReal();
     ++n;
-    k = table.Find(u, g.State());
+    k = table.FindIn<kNarrow>(u, g.State());
     if (poll())
       return false;
     if (free(k))
@@ -40,23 +56,26 @@ inline bool RangeModel::WeightedIndex(Random& g, const WeightedTable::Lookup tab
   }
 }
 
-template <bool kSeed>
+template <bool kSeed, bool kEmpty>
 inline bool RangeModel::WeightedDraw(Random& g, const WeightedTable& table, int& x, int& y,
                                      RunControl& control) {
   std::uint64_t n = 0;
   std::int32_t k = 0;
-  const bool ok = WeightedIndex(
-      g, table.View(),
-      [this](std::int32_t cell) {
-        if constexpr (kSeed) {
-          const auto k = static_cast<std::size_t>(cell);
-          return !IsTaken(stamp_[k]) &&
-                 seedUsable_[static_cast<std::size_t>(columnMajorOf_[k])] != 0;
-        } else {
-          return stamp_[static_cast<std::size_t>(cell)] < epoch_;
-        }
-      },
-      k, n, [&control] { return control.Poll(); });
+  auto draw = [&](auto narrow) {
+    return WeightedIndex<decltype(narrow)::value>(
+        g, table.View(),
+        [this](std::int32_t cell) {
+          if constexpr (kSeed) {
+            // Usable on one bit a cell; the stamps only once the range holds a cell.
+            const auto k = static_cast<std::size_t>(cell);
+            return (seedBits_[k >> 6] >> (k & 63) & 1) != 0 && (kEmpty || !IsTaken(stamp_[k]));
+          } else {
+            return stamp_[static_cast<std::size_t>(cell)] < epoch_;
+          }
+        },
+        k, n, [&control] { return control.Poll(); });
+  };
+  const bool ok = table.narrow ? draw(std::true_type{}) : draw(std::false_type{});
   if (ok) {
     y = static_cast<int>((static_cast<std::uint64_t>(k) * divideByCols_) >> 40);
     x = k - y * cols_;
@@ -94,6 +113,12 @@ inline bool RangeModel::DrawSeedCell(Random& g, int rule, int& x, int& y, RunCon
       g, [this](int cx, int cy) { return seedUsable_[Index(cx, cy)] != 0; }, x, y, control);
 }
 
+inline bool RangeModel::DrawFirstCell(Random& g, int rule, int& x, int& y, RunControl& control) {
+  if (rule == Proportional || rule == Reciprocal)
+    return WeightedDraw<true, true>(g, seedTable_, x, y, control);
+  return DrawSeedCell(g, rule, x, y, control);
+}
+
 inline bool RangeModel::DrawColonistCell(Random& g, int rule, int& x, int& y, RunControl& control) {
   if (rule == Proportional || rule == Reciprocal)
     return WeightedDraw<false>(g, colonizationTable_, x, y, control);
@@ -126,10 +151,58 @@ inline bool RangeModel::DrawCandidateCell(Random& g, int rule, int& x, int& y,
   }
 }
 
-inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
-                                      RunControl& control) {
-  if (rule != Proportional && rule != Reciprocal) {
+inline RangeModel::Search RangeModel::GrowTouching(Random& g, std::int64_t count,
+                                                   std::int64_t& used, std::int64_t limit,
+                                                   RunControl& control) {
+  const bool mapped = neighbours_ == Neighbours::SearchMap;
+  const bool blocks = mapped && search_ != CandidateSearch::Serial;
+  const int most = static_cast<int>(found_.size());
+  while (count > 0) {
+    if (blocks && limit - 1 - used >= kSearchBlock) {
+      // Blocks while even a block of nothing but candidates stays below the limit; the
+      // control is asked after every scan, as often as the attempts one by one would ask it.
+      constexpr std::int64_t kBlocksPerScan = 64;
+      TouchingSearch search;
+      search.state = g.State();
+      search.used = used;
+      search.limit = limit;
+      search.found = found_.data();
+      FindTouchingCells(search_, Area(), search, kBlocksPerScan,
+                        static_cast<int>(std::min<std::int64_t>(count, most)));
+      g.SetState(search.state);
+      used = search.used;
+      draws_ += 2 * static_cast<std::uint64_t>(search.attempts);
+      // The cells found are in the search map already; they are marked even when the
+      // control now reports an abort, so that the map and the stamps agree.
+      for (int i = 0; i < search.foundCount; ++i) {
+        const TouchingSearch::Cell& cell = found_[static_cast<std::size_t>(i)];
+        MarkFound(cell.x, cell.y);
+      }
+      count -= search.foundCount;
+      if (control.PollAfter(static_cast<int>(search.attempts)))
+        return Search::Aborted;
+      continue;
+    }
+    // One attempt after another (near the limit, or serial).
     int x = 0, y = 0;
+    if (!DrawCandidateCell(g, Equiprobable, x, y, control))
+      return Search::Aborted;
+    if (++used == limit)
+      return Search::AtLimit;
+    // A candidate is free, so bit 1 of the search map tells whether it touches the range.
+    if (mapped         ? (SearchBits(Padded(x, y)) & 2) != 0
+        : searchQueen_ ? HasQueenNeighbour(x, y)
+                       : HasRookNeighbour(x, y)) {
+      Mark(x, y);
+      --count;
+    }
+  }
+  return Search::Found;
+}
+
+inline bool RangeModel::RainColonists(Random& g, int rule, int x, int y, std::int32_t count,
+                                      bool last, RunControl& control) {
+  if (rule != Proportional && rule != Reciprocal) {
     for (std::int32_t i = 0; i < count; ++i) {
       if (!DrawColonistCell(g, rule, x, y, control))
         return false;
@@ -137,18 +210,7 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
     }
     return true;
   }
-  // The weighted draws take each cell by its stamp alone and list its row-major index;
-  // a free usable cell is never occupied, so Mark's work for the listed cells (with no
-  // test) follows in a pass of its own, away from the draws that would wait on it.
-  const WeightedTable::Lookup table = colonizationTable_.View();
-  std::uint32_t* const stamp = stamp_.data();
-  const std::uint32_t epoch = epoch_;
-  std::int32_t* const drawn = drawn_.data();
   std::uint64_t n = 0;
-  auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
-  // The generator in a local of its own: the stores into the tables could be the
-  // caller's generator for all the compiler knows, which would keep its state in memory.
-  Random local = g;
   // The control is asked at every 64th draw: its countdown lives in memory that the stores
   // below could alias, and reloading it at every draw would sit on the loop. The draws are
   // the same; an abort is seen a few draws later, and the layer is discarded anyway.
@@ -159,11 +221,36 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
     untilPoll = 64;
     return control.Poll();
   };
+  const WeightedTable& table = colonizationTable_;
+  const std::size_t seed = RowMajor(x, y);
+  const bool ok = !table.Large() ? RainOnSmallMap(g, count, n, poll)
+                  : table.narrow ? RainOnLargeMap<true>(g, seed, count, last, n, poll)
+                                 : RainOnLargeMap<false>(g, seed, count, last, n, poll);
+  draws_ += n;
+  return ok;
+}
+
+template <typename Poll>
+inline bool RangeModel::RainOnSmallMap(Random& g, std::int32_t count, std::uint64_t& counted,
+                                       Poll poll) {
+  // The generator and the count in locals of their own: the stores into the tables could be
+  // the caller's for all the compiler knows, which would keep them in memory.
+  Random local = g;
+  std::uint64_t n = 0;
+  // The guide is small, so it is never narrow (WeightedTable). The weighted draws take each
+  // cell by its stamp alone and list its row-major index; a free usable cell is never
+  // occupied, so Mark's work for the listed cells (with no test) follows in a pass of its
+  // own, away from the draws that would wait on it.
+  const WeightedTable::Lookup table = colonizationTable_.View();
+  std::uint32_t* const stamp = stamp_.data();
+  const std::uint32_t epoch = epoch_;
+  std::int32_t* const drawn = drawn_.data();
+  auto free = [stamp, epoch](std::int32_t k) { return stamp[static_cast<std::size_t>(k)] < epoch; };
   bool ok = true;
   std::int32_t taken = 0;
   for (; taken < count; ++taken) {
     std::int32_t k = 0;
-    if (!WeightedIndex(local, table, free, k, n, poll)) {
+    if (!WeightedIndex<false>(local, table, free, k, n, poll)) {
       ok = false;
       break;
     }
@@ -175,7 +262,91 @@ inline bool RangeModel::RainColonists(Random& g, int rule, std::int32_t count,
   for (std::int32_t i = 0; i < taken; ++i)
     marker.Mark(columnMajorOf[static_cast<std::size_t>(drawn[i])]);
   g = local;
-  draws_ += n;
+  counted += n;
+  return ok;
+}
+
+template <bool kNarrow, typename Poll>
+inline bool RangeModel::RainOnLargeMap(Random& g, std::size_t seed, std::int32_t count, bool last,
+                                       std::uint64_t& counted, Poll poll) {
+  // The guide is larger than the second-level cache. Every attempt takes one real, whatever
+  // it finds, so the states of the draws to come are known in advance (a jump each), and the
+  // guide entry of each is fetched kAhead draws ahead of it. The draws test their cells on
+  // one bit a cell, with the range's own cells (its first cell, then each one taken) cleared
+  // while it draws: free and usable as the stamps say, in a table 32 times smaller. Only
+  // these bits decide which draws take a cell, in draw order. Mark's work for the cells taken
+  // (with no test: a free usable cell is never occupied) and their stamps follow in a pass of
+  // their own, away from the draws that would wait on them.
+  const WeightedTable::Lookup table = colonizationTable_.View();
+  std::uint64_t* const usable = colonizationBits_.data();
+  auto bitOf = [](std::size_t k) { return std::uint64_t{1} << (k & 63); };
+  const std::uint64_t seedBit = usable[seed >> 6] & bitOf(seed);
+  usable[seed >> 6] &= ~bitOf(seed);
+  std::int32_t* const drawn = drawn_.data();
+  constexpr unsigned kRing = 32, kAhead = 32;
+  static_assert(kAhead <= kRing && kAhead < GeneratorJumps::kCount);
+  const GeneratorJumps& jumps = kGeneratorJumps;
+  std::uint32_t states[kRing];
+  auto fetch = [&table](std::uint32_t state) {
+    __builtin_prefetch(table.guide + (state >> table.shift));
+  };
+  std::uint64_t n = 0;
+  const std::uint32_t start = g.State();
+  for (unsigned d = 0; d < kAhead; ++d) {
+    states[d] = jumps.a[d + 1] * start + jumps.c[d + 1];
+    fetch(states[d]);
+  }
+  bool ok = true;
+  std::int32_t taken = 0;
+  std::uint32_t consumed = start;
+  for (unsigned i = 0; taken < count; ++i) {
+    const unsigned slot = i % kRing;
+    const std::uint32_t state = states[slot];
+    const std::uint32_t ahead = jumps.a[kAhead] * state + jumps.c[kAhead];
+    states[slot] = ahead;
+    fetch(ahead);
+    const auto k = static_cast<std::size_t>(
+        table.FindIn<kNarrow>(static_cast<double>(state) * (1.0 / 4294967296.0), state));
+    ++n;
+    consumed = state;
+    if (poll()) {
+      ok = false;
+      break;
+    }
+    std::uint64_t& word = usable[k >> 6];
+    if (word & bitOf(k)) {
+      word &= ~bitOf(k);
+      drawn[taken++] = static_cast<std::int32_t>(k);
+    }
+  }
+  g.SetState(consumed);
+  usable[seed >> 6] |= seedBit;
+  // The column-major index of each, worked out rather than looked up: the look-up table
+  // would be one more place in memory to wait on. The stamps only for the layer's last
+  // range: the next range frees every cell anyway.
+  FreeCellMarker marker{*this};
+  std::uint32_t* const stamp = stamp_.data();
+  const std::uint32_t epoch = epoch_;
+  const std::int32_t cols = cols_, rows = rows_;
+  const std::uint64_t divide = divideByCols_;
+  auto columnMajor = [cols, rows, divide](std::int32_t k) {
+    const auto y = static_cast<std::int32_t>((static_cast<std::uint64_t>(k) * divide) >> 40);
+    return (k - y * cols) * rows + y;
+  };
+  constexpr std::int32_t kMarkAhead = 8;
+  for (std::int32_t i = 0; i < taken; ++i) {
+    if (i + kMarkAhead < taken) {
+      if (last)
+        __builtin_prefetch(stamp + drawn[i + kMarkAhead], 1);
+      __builtin_prefetch(marker.layer + columnMajor(drawn[i + kMarkAhead]), 1);
+    }
+    const std::int32_t k = drawn[i];
+    usable[k >> 6] |= bitOf(static_cast<std::size_t>(k));
+    if (last)
+      stamp[k] = epoch;
+    marker.Mark(columnMajor(k));
+  }
+  counted += n;
   return ok;
 }
 

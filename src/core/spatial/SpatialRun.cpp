@@ -3,6 +3,7 @@
 #include "core/rangesim/GrowthFeasibility.h"
 #include "core/spatial/SpatialEngine.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/SecondThread.h"
 #include "core/toolkit/SimulationWriters.h"
 
 #include <chrono>
@@ -186,22 +187,41 @@ bool SpatialRun::Simulate(SpatialResults& r) {
   // Only the running sum of the layers is kept: the expected matrix is their mean, and a
   // sum of whole numbers is exact.
   LayerSum sum(model_.Cols(), model_.Rows());
+  // With a second processor the statistic of layer i is measured on its list of cells while
+  // layer i + 1 grows: the same measure of the same cells; its progress step follows once it
+  // is in.
+  std::vector<OccupiedCell> measured;
   double measuring = 0;
+  auto measure = [&](const std::vector<OccupiedCell>& cells, std::size_t at) {
+    const auto start = std::chrono::steady_clock::now();
+    const SpatialIndex index = measure_.Measure(cells, settings.Statistic, queenClumps);
+    measuring += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.IndexValues[at] = index.index;
+    r.SpreadValues[at] = index.spread;
+    r.ClumpCounts[at] = index.clumpCount;
+  };
+  // Made after what its jobs use, so that it waits for the job in hand before those go.
+  SecondThread measurer(static_cast<long long>(model_.Cols()) * model_.Rows() >=
+                        kCellsForASecondThread);
+  bool inHand = false; // a layer being measured beside, its progress step to come
+  auto collect = [&] {
+    if (!inHand)
+      return;
+    measurer.Wait();
+    control_.Advance();
+    inHand = false;
+  };
   for (std::int32_t i = 0; i < r.Iterations; ++i) {
     if (!GrowNextLayer(model_, sizes_, settings.DispersalAlgorithm, rules_, control_, counters_,
                        ws_.AbortRequested, messages_))
       return false;
-    const auto measured = std::chrono::steady_clock::now();
     // The layer's cells in scan order, from the cells its growth marked.
     model_.LayerCells(layerIndices_);
     const std::vector<OccupiedCell>& cells =
         CellsOfIndices(layerIndices_, model_.Rows(), layerCells_);
-    const SpatialIndex index = measure_.Measure(cells, settings.Statistic, queenClumps);
-    measuring += std::chrono::duration<double>(std::chrono::steady_clock::now() - measured).count();
     const auto at = static_cast<std::size_t>(i);
-    r.IndexValues[at] = index.index;
-    r.SpreadValues[at] = index.spread;
-    r.ClumpCounts[at] = index.clumpCount;
+    if (!measurer.Beside())
+      measure(cells, at);
     // Only the range's cells hold counts, so only they are added to the running sum.
     for (const OccupiedCell& c : cells)
       sum(c.x, c.y) += model_.Layer(c.x, c.y);
@@ -211,8 +231,16 @@ bool SpatialRun::Simulate(SpatialResults& r) {
           r.SimulationGrid.SetCell(x, y, std::to_string(model_.Layer(x, y)));
       SaveSimulation(session_.outputFolder, i, 0, r.SimulationGrid, messages_, ws_.AbortRequested);
     }
-    control_.Advance();
+    if (!measurer.Beside()) {
+      control_.Advance();
+      continue;
+    }
+    collect();
+    measured.swap(layerCells_);
+    measurer.Start([&measure, &measured, at] { measure(measured, at); });
+    inHand = true;
   }
+  collect();
   stats_.measureSeconds = measuring;
   // A "Sim" file that could not be written after the last layer stops the run as well.
   if (ws_.AbortRequested) {

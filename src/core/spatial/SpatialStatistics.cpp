@@ -4,6 +4,7 @@
 #include "core/toolkit/Statistics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tessaly {
@@ -61,6 +62,11 @@ void SpatialMeasure::Resize(int cols, int rows) {
       static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2);
   occupied_.assign(bordered, 0);
   label_.assign(bordered, 0);
+  rowWords_ = (cols_ + 63) / 64;
+  rowBits_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(rowWords_ + 2), 0);
+  columnWords_ = (rows_ + 63) / 64;
+  columnBits_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(columnWords_ + 2),
+                     0);
 }
 
 void SpatialMeasure::Mark(const std::vector<OccupiedCell>& cells) {
@@ -102,58 +108,131 @@ SpatialIndex SpatialMeasure::Measure(const std::vector<OccupiedCell>& cells, int
   }
 }
 
+int SpatialMeasure::NearestInColumn(int x, int y, int limit, bool self) const {
+  // Column x has a word of 0 bits before and after its own, so the 64 bits of rows y - 32 ...
+  // y + 31 can be read at once: most nearest cells lie in them.
+  const std::uint64_t* const column =
+      columnBits_.data() +
+      static_cast<std::size_t>(x) * static_cast<std::size_t>(columnWords_ + 2) + 1;
+  const int from = y - 32;
+  const int w = from >> 6; // -1 for the first rows
+  const unsigned at = static_cast<unsigned>(from) & 63;
+  const std::uint64_t window =
+      at == 0 ? column[w] : (column[w] >> at) | (column[w + 1] << (64 - at));
+  // Bit 32 is row y; above it the rows below y's row number... rows y + 1 and on, below it
+  // rows y - 1 and before.
+  const std::uint64_t above = window >> 33, below = window << 32;
+  int nearest = limit;
+  if (!self && (window >> 32 & 1))
+    return 0;
+  if (above != 0)
+    nearest = std::min(nearest, std::countr_zero(above) + 1);
+  if (below != 0)
+    nearest = std::min(nearest, std::countl_zero(below) + 1);
+  if (nearest <= 31)
+    return nearest;
+  // Farther: word by word, as far as a distance below `nearest` reaches.
+  for (int word = (y + 32) >> 6; word < columnWords_ && word * 64 - y < nearest; ++word) {
+    const std::uint64_t bits =
+        column[word] &
+        (word == (y + 32) >> 6 ? ~std::uint64_t{0} << ((y + 32) & 63) : ~std::uint64_t{0});
+    if (bits != 0) {
+      nearest = std::min(nearest, word * 64 + std::countr_zero(bits) - y);
+      break;
+    }
+  }
+  for (int word = (y - 33) >> 6; y - 33 >= 0 && word >= 0 && y - (word * 64 + 63) < nearest;
+       --word) {
+    const std::uint64_t bits =
+        column[word] &
+        (word == (y - 33) >> 6 ? ~std::uint64_t{0} >> (63 - ((y - 33) & 63)) : ~std::uint64_t{0});
+    if (bits != 0) {
+      nearest = std::min(nearest, y - (word * 64 + 63 - std::countl_zero(bits)));
+      break;
+    }
+  }
+  return nearest;
+}
+
+namespace {
+
+// Whether bits first ... first + count - 1 (count at most 63) of a bit row hold a set bit; the
+// row has a word of 0 bits before and after its own, so `first` may lie up to 63 bits before
+// the row and the bits after it read as 0.
+inline bool AnyInWindow(const std::uint64_t* row, int first, int count) {
+  const int w = first >> 6; // -1 just before the row
+  const unsigned at = static_cast<unsigned>(first) & 63;
+  const std::uint64_t bits = at == 0 ? row[w] : (row[w] >> at) | (row[w + 1] << (64 - at));
+  return (bits & ((std::uint64_t{1} << count) - 1)) != 0;
+}
+
+} // namespace
+
 SpatialIndex SpatialMeasure::NearestNeighbourIndex(const std::vector<OccupiedCell>& cells) {
+  // The eight neighbours first, on the bordered map without bounds tests: in a clumped range
+  // most cells have one.
   Mark(cells);
-  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
   const std::uint8_t* occupied = occupied_.data();
-  // Every cell of ring r around a cell lies at chessboard distance r, so the first ring
-  // holding an occupied cell gives the nearest distance; the rings grow until one does or
-  // the rings have left the map on every side.
-  auto ringHasCell = [&](int x, int y, int r) {
-    const int left = x - r, right = x + r, top = y - r, bottom = y + r;
-    const int fromX = std::max(left, 0), toX = std::min(right, cols_ - 1);
-    const int fromY = std::max(top + 1, 0), toY = std::min(bottom - 1, rows_ - 1);
-    if (left >= 0) {
-      const std::uint8_t* column = occupied + At(left, 0);
-      for (int cy = fromY; cy <= toY; ++cy)
-        if (column[cy])
-          return true;
-    }
-    if (right < cols_) {
-      const std::uint8_t* column = occupied + At(right, 0);
-      for (int cy = fromY; cy <= toY; ++cy)
-        if (column[cy])
-          return true;
-    }
-    if (top >= 0)
-      for (std::size_t p = At(fromX, top), end = At(toX, top); p <= end; p += stride)
-        if (occupied[p])
-          return true;
-    if (bottom < rows_)
-      for (std::size_t p = At(fromX, bottom), end = At(toX, bottom); p <= end; p += stride)
-        if (occupied[p])
-          return true;
-    return false;
-  };
-  std::vector<double> distances(cells.size(), kNoNeighbour);
+  const std::size_t stride = static_cast<std::size_t>(rows_ + 2);
+  std::vector<double>& distances = distances_;
+  distances.assign(cells.size(), kNoNeighbour);
+  farther_.clear();
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    const int x = cells[i].x, y = cells[i].y;
-    // The eight neighbours first, on the bordered map without bounds tests.
-    const std::size_t p = At(x, y);
+    const std::size_t p = At(cells[i].x, cells[i].y);
     if (occupied[p - 1] | occupied[p + 1] | occupied[p - stride - 1] | occupied[p - stride] |
         occupied[p - stride + 1] | occupied[p + stride - 1] | occupied[p + stride] |
-        occupied[p + stride + 1]) {
+        occupied[p + stride + 1])
       distances[i] = 1;
-      continue;
-    }
-    const int lastRing = std::max({x, y, cols_ - 1 - x, rows_ - 1 - y});
-    for (int r = 2; r <= lastRing; ++r)
-      if (ringHasCell(x, y, r)) {
-        distances[i] = r;
-        break;
-      }
+    else
+      farther_.push_back(i);
   }
-  Unmark(cells);
+  for (const OccupiedCell& c : cells)
+    occupied_[At(c.x, c.y)] = 0;
+  // The others on one bit per cell, row by row and column by column. Ring d around a cell (the
+  // cells at chessboard distance d) is two rows and two columns of at most 2d + 1 cells, each
+  // tested at once; the first ring that holds a cell gives the distance. Beyond the rings of a
+  // word's reach, the columns are searched outwards while a nearer cell could lie in them.
+  // Only distances below 10000 count, as only they replace the starting 10000.
+  if (!farther_.empty()) {
+    for (const OccupiedCell& c : cells) {
+      columnBits_[ColumnWord(c.x, c.y)] |= std::uint64_t{1} << (c.y & 63);
+      rowBits_[RowWord(c.x, c.y)] |= std::uint64_t{1} << (c.x & 63);
+    }
+    const std::size_t rowStride = static_cast<std::size_t>(rowWords_ + 2);
+    const std::size_t columnStride = static_cast<std::size_t>(columnWords_ + 2);
+    auto row = [&](int y) { return rowBits_.data() + static_cast<std::size_t>(y) * rowStride + 1; };
+    auto column = [&](int x) {
+      return columnBits_.data() + static_cast<std::size_t>(x) * columnStride + 1;
+    };
+    const int none = static_cast<int>(kNoNeighbour);
+    for (const std::size_t i : farther_) {
+      const int x = cells[i].x, y = cells[i].y;
+      const int farthest = std::max({x, y, cols_ - 1 - x, rows_ - 1 - y});
+      const int rings = std::min(farthest, 31);
+      int nearest = none;
+      for (int d = 2; d <= rings; ++d)
+        if ((y - d >= 0 && AnyInWindow(row(y - d), x - d, 2 * d + 1)) ||
+            (y + d < rows_ && AnyInWindow(row(y + d), x - d, 2 * d + 1)) ||
+            (x - d >= 0 && AnyInWindow(column(x - d), y - d + 1, 2 * d - 1)) ||
+            (x + d < cols_ && AnyInWindow(column(x + d), y - d + 1, 2 * d - 1))) {
+          nearest = d;
+          break;
+        }
+      if (nearest == none && farthest > rings) {
+        nearest = NearestInColumn(x, y, none, true);
+        for (int dx = 1; dx < nearest && (x - dx >= 0 || x + dx < cols_); ++dx)
+          // A cell of a column dx away lies at least dx away.
+          for (const int c : {x - dx, x + dx})
+            if (c >= 0 && c < cols_)
+              nearest = std::min(nearest, std::max(dx, NearestInColumn(c, y, nearest, false)));
+      }
+      distances[i] = nearest;
+    }
+    for (const OccupiedCell& c : cells) {
+      columnBits_[ColumnWord(c.x, c.y)] = 0;
+      rowBits_[RowWord(c.x, c.y)] = 0;
+    }
+  }
   SpatialIndex result;
   MeanVarianceOfReals(static_cast<std::int32_t>(distances.size()), distances, result.spread,
                       result.index);

@@ -4,7 +4,8 @@
 // number, sum of the coordinate variances, free edges and the perimeter-area ratio of the
 // clumps. Each is computed from the list of occupied cells, for the observed range and for
 // every simulated one, so each works in time linear in the range (plus, for the nearest
-// neighbours, the rings searched around each cell) rather than over all pairs.
+// neighbours, the rings searched around each cell, a row or column of a ring at once on one
+// bit a cell) rather than over all pairs.
 #include "core/toolkit/Matrix.h"
 #include "core/toolkit/StringGrid.h"
 
@@ -86,6 +87,24 @@ private:
   int rows_ = 0;
   // Per cell of the map with a border of one empty cell: occupied (1) or not.
   std::vector<std::uint8_t> occupied_;
+  // One bit per cell, column by column (columnWords_ words a column) and row by row
+  // (rowWords_ a row), each between two words of 0 bits, set while the nearest neighbours
+  // are measured.
+  std::vector<std::uint64_t> columnBits_, rowBits_;
+  std::vector<std::size_t> farther_; // cells without one of their eight neighbours
+  std::vector<double> distances_;
+  int columnWords_ = 0, rowWords_ = 0;
+  std::size_t RowWord(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowWords_ + 2) + 1 +
+           static_cast<std::size_t>(x >> 6);
+  }
+  std::size_t ColumnWord(int x, int y) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(columnWords_ + 2) + 1 +
+           static_cast<std::size_t>(y >> 6);
+  }
+  // The distance from row y to the nearest set bit of column x (not row y itself when
+  // `self`), or `limit` when none lies nearer.
+  int NearestInColumn(int x, int y, int limit, bool self) const;
   // Per cell of the bordered map: the cell's clump label + 1 while labelling, else 0.
   std::vector<std::int32_t> label_;
   std::vector<std::int32_t> labels_;

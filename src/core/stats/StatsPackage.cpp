@@ -4,6 +4,7 @@
 #include "core/toolkit/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 
@@ -199,8 +200,20 @@ ColumnBlock ReadColumns(const StatsPackage& package, int count, const IntDyneVec
     const int column = columns[std::size_t(c)];
     if (column <= 0)
       continue;
+    const std::vector<double>* numbers = std::size_t(column) < package.NumberColumns.size() &&
+                                                 !package.NumberColumns[std::size_t(column)].empty()
+                                             ? &package.NumberColumns[std::size_t(column)]
+                                             : nullptr;
     const std::string code = MissingCode(package, column);
     for (int r = 0; r < block.rows; ++r) {
+      if (numbers && std::size_t(r) < numbers->size()) {
+        const double value = (*numbers)[std::size_t(r)];
+        if (std::isnan(value))
+          throw InvalidNumberError(r + 1, column);
+        block.usable[std::size_t(c) * block.rows + r] = 1;
+        block.values[std::size_t(c) * block.rows + r] = value;
+        continue;
+      }
       const std::string_view text = DataCell(package, column, r + 1);
       if (!UsableText(text, code))
         continue;

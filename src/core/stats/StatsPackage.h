@@ -43,6 +43,11 @@ struct StatsPackage {
   PackedColumns Data;
   int GridVariableCount = 0; // variables in columns 1 .. GridVariableCount
   int GridCaseCount = 0;     // cases in rows 1 .. GridCaseCount
+  // Columns handed over as numbers by a caller that fits thousands of series (the density
+  // analysis): NumberColumns[c], when not empty, gives the data rows 1 ... of column c in
+  // place of their texts, each the number its text would read as, NaN for a text that is
+  // no number. Such a column has no missing-value code.
+  std::vector<std::vector<double>> NumberColumns;
 
   // One row per variable (row r describes DataGrid column r); row 0 the headings.
   StringGrid DictGrid{8, 2};

@@ -1,5 +1,6 @@
 #include "core/toolkit/DataMatrixFile.h"
 
+#include "core/toolkit/NumberText.h"
 #include "gis/FileSniff.h"
 
 #include <algorithm>
@@ -32,6 +33,52 @@ bool SeparatesFields(char c, const GridReadOptions& options) {
   return c == ' ' || c == '\t' || (c == ',' && options.commaSeparates);
 }
 
+// The fields of `bytes` in order, each given to `field` with its column, its row and its
+// text, and `lineEnd` called at the end of each line. A field is ended by a separator or a
+// line ending; a last line without its line ending (text after the last one, up to the end
+// or a byte 26) is ended like every other line, so an editor that saves without the final
+// line break does not cost the user a row.
+template <typename Field, typename LineEnd>
+GridReadResult ScanGridFields(std::string_view bytes, const GridReadOptions& options, Field field,
+                              LineEnd lineEnd) {
+  GridReadResult result;
+  int col = 0;
+  int row = 0;
+  std::size_t start = 0;
+  bool lineOpen = false; // characters read since the last line ending
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == 26)
+      break;
+    if (const std::size_t ending = LineEndLength(bytes, i)) {
+      field(col, row, bytes.substr(start, i - start));
+      i += ending - 1;
+      lineEnd();
+      col = 0;
+      ++row;
+      ++result.lines;
+      ++result.lineEnds;
+      start = i + 1;
+      lineOpen = false;
+    } else {
+      if (SeparatesFields(c, options)) {
+        field(col, row, bytes.substr(start, i - start));
+        ++col;
+        start = i + 1;
+      }
+      lineOpen = true;
+    }
+  }
+  if (lineOpen) {
+    field(col, row, bytes.substr(start, i - start));
+    lineEnd();
+    ++result.lines;
+  }
+  return result;
+}
+
 } // namespace
 
 GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& options) {
@@ -61,7 +108,6 @@ GridTextSize MeasureGridText(std::string_view bytes, const GridReadOptions& opti
 
 GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
                             const GridReadOptions& options) {
-  GridReadResult result;
   // The first line's columns are made at once: growing the grid one separator at a time
   // would copy the line again for every field.
   if (options.resize) {
@@ -70,50 +116,33 @@ GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
     const long long cols = MeasureGridText(firstLine, options).cols;
     grid = StringGrid(static_cast<int>(std::min<long long>(cols, INT32_MAX)), 1);
   }
-  std::string field;
-  int col = 0;
-  int row = 0;
-  bool lineOpen = false; // characters read since the last line ending
-  auto store = [&] {
-    grid.SetCell(col, row, field);
-    field.clear();
-  };
-  auto endLine = [&] {
-    store();
-    if (options.resize)
-      grid.SetRowCount(grid.RowCount() + 1);
-    col = 0;
-    ++row;
-    ++result.lines;
-    lineOpen = false;
-  };
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c == 26)
-      break;
-    if (const std::size_t ending = LineEndLength(bytes, i)) {
-      i += ending - 1;
-      endLine();
-      ++result.lineEnds;
-    } else if (SeparatesFields(c, options)) {
-      store();
-      ++col;
-      lineOpen = true;
-    } else {
-      field.push_back(c);
-      lineOpen = true;
-    }
-  }
-  // A last line without its line ending is read like every other line: an editor that
-  // saves without the final line break must not cost the user a row.
-  if (lineOpen)
-    endLine();
+  const GridReadResult result = ScanGridFields(
+      bytes, options,
+      [&grid](int col, int row, std::string_view text) {
+        grid.SetCell(col, row, std::string(text));
+      },
+      [&grid, &options] {
+        if (options.resize)
+          grid.SetRowCount(grid.RowCount() + 1);
+      });
   // The row opened by the last line ending holds nothing that belongs to the matrix.
   if (options.resize && grid.RowCount() > 0) {
     grid.SetRowCount(grid.RowCount() - 1);
   }
   return result;
+}
+
+GridReadResult ReadGridIntegers(std::string_view bytes, Matrix& values,
+                                const GridReadOptions& options) {
+  values.Fill(0);
+  const int cols = values.XCount(), rows = values.YCount();
+  return ScanGridFields(
+      bytes, options,
+      [&values, cols, rows](int col, int row, std::string_view text) {
+        if (col < cols && row < rows && !text.empty())
+          values(col, row) = ReadInteger(text);
+      },
+      [] {});
 }
 
 std::string TooLargeMessage() {

@@ -4,6 +4,7 @@
 // other systems and of spreadsheets: a line may end in CR LF, CR or LF, and a comma or a tab
 // separates fields as a blank does. One character-level reader serves every caller through
 // its options.
+#include "core/toolkit/Matrix.h"
 #include "core/toolkit/Messages.h"
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/StringGrid.h"
@@ -39,6 +40,13 @@ struct GridReadResult {
 // end.
 GridReadResult ReadGridText(std::string_view bytes, StringGrid& grid,
                             const GridReadOptions& options = {});
+
+// The fields of `bytes` read as whole numbers (ReadInteger) into `values`, [x][y] with x the
+// field's column and y its row, as ReadGridText without resize reads them into a grid of that
+// size that was empty: fields beyond it are dropped, cells the text does not reach are 0. No
+// text is kept, so a file of whole numbers costs no string per cell.
+GridReadResult ReadGridIntegers(std::string_view bytes, Matrix& values,
+                                const GridReadOptions& options = {});
 
 // The size a text gives when read with resize: columns from the separators of the first line,
 // rows from the lines. Lets callers refuse a tiny file that would make a huge grid.

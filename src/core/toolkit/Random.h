@@ -41,9 +41,10 @@ private:
 };
 
 // Jumps of the recurrence: the state j steps after the state s is a[j] * s + c[j], so several
-// states ahead are at hand at once, each one multiply-add from the present one.
+// states ahead are at hand at once, each one multiply-add from the present one. Up to 32
+// steps: a block of 16 uniform cell attempts of two draws each.
 struct GeneratorJumps {
-  static constexpr int kCount = 8;
+  static constexpr int kCount = 33;
   std::uint32_t a[kCount];
   std::uint32_t c[kCount];
 };

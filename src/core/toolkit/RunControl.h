@@ -42,6 +42,16 @@ public:
     }
     return *abort_;
   }
+  // After `count` cell draws made at once (a loop that draws in blocks): the same countdown
+  // as `count` calls of Poll, the watcher serviced at most once.
+  bool PollAfter(int count) {
+    countdown_ -= count;
+    if (countdown_ <= 0) {
+      countdown_ = kPollInterval;
+      Service();
+    }
+    return *abort_;
+  }
   // After each simulation: the label shows the steps finished before it, the bar advances.
   void Advance() {
     ShowPosition(position_);

@@ -1,11 +1,14 @@
 #include "core/density/GeneralText.h"
 
+#include "core/stats/StatsPackage.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,51 @@ TEST(GeneralText, EqualsTheGeneralFormatEverywhere) {
         SetDecimalSeparator('.');
         FAIL() << value;
       }
+  }
+  SetDecimalSeparator('.');
+}
+
+// The rounding worked out without the text is, bit for bit, the number the statistics
+// package reads from the text: on hard values and random doubles of every magnitude (also far
+// outside what a series can hold), whatever separator the reports print with; no number where
+// the text is none.
+TEST(GeneralText, RoundingEqualsTheTextReadBack) {
+  std::vector<double> values = HardValues();
+  Random rng;
+  rng.SetState(77);
+  for (int i = 0; i < 200000; ++i) {
+    // Any bit pattern of a finite double, and values of the series' own kind.
+    const std::uint64_t bits = (std::uint64_t(rng.State()) << 32) | rng.NextInt(2147483647);
+    rng.Step();
+    const double any = std::bit_cast<double>(bits ^ (std::uint64_t(rng.State()) << 1));
+    if (std::isfinite(any))
+      values.push_back(any);
+    values.push_back(std::ldexp(1.0 + rng.NextReal(), int(rng.NextInt(120)) - 60));
+    values.push_back((rng.NextReal() - 0.5) * std::pow(10.0, int(rng.NextInt(40)) - 20));
+    // Exact ties at the sixteenth digit: n + 1/2 with n of 14 digits, n / 2^k.
+    values.push_back(double(10000000000000ll + rng.NextInt(2000000000)) * 7 + 0.5);
+    values.push_back(double(100000000000000ll + rng.NextInt(2000000000)) / 1024.0);
+  }
+  values.insert(values.end(),
+                {1.7976931348623157e308, -1.7976931348623157e308, 2.2250738585072014e-308,
+                 4.9406564584124654e-324, 1e-320, 9.999999999999994e-9});
+  StatsPackage package;
+  package.DataGrid.Resize(2, 2);
+  for (char separator : {'.', ','}) {
+    SetDecimalSeparator(separator);
+    for (double value : values) {
+      package.DataGrid.SetCell(1, 1, FormatGeneral(value, kDataPoint));
+      const double rounded = RoundToGeneralDigits(value);
+      double read = 0;
+      try {
+        read = CellValue(package, 1, 1);
+      } catch (const InvalidNumberError&) {
+        ASSERT_TRUE(std::isnan(rounded)) << value;
+        continue;
+      }
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded), std::bit_cast<std::uint64_t>(read))
+          << value << " " << FormatGeneral(value, kDataPoint);
+    }
   }
   SetDecimalSeparator('.');
 }

@@ -168,6 +168,32 @@ TEST(SelectRanges, MissingFileAndZeroSizedSpecies) {
   EXPECT_NE(messages.texts[1].find("x.txt: Error opening file."), std::string::npos);
 }
 
+// The range selection takes the numbers the richness map read from each species file, and
+// reads a file again when it changed since, or finds it gone.
+TEST(SelectRanges, ReadsAFileAgainOnlyWhenItChanged) {
+  ScratchFolder folder;
+  folder.Write("a.txt", MapText({"1 0 0", "0 0 0"}));
+  folder.Write("b.txt", MapText({"0 1 1", "0 0 0"}));
+  folder.Write("c.txt", MapText({"0 0 0", "0 0 1"}));
+  StringGrid main(3, 2);
+  BiogeographyData data;
+  CollectedMessages messages;
+  ASSERT_EQ(data.CreateSpeciesRichness(folder.Path(), main, messages), 3);
+  EXPECT_EQ(data.SpeciesRichness(1, 0), 1);
+  // b grows and changes; c disappears.
+  folder.Write("b.txt", MapText({"0 1 1", "2 0 0,9"}));
+  std::filesystem::remove(folder.Path() / "c.txt");
+  SelectRanges(data, 0, messages);
+  EXPECT_EQ(data.SpeciesRichness(0, 0), 1);
+  EXPECT_EQ(data.SpeciesRichness(0, 1), 2);
+  EXPECT_EQ(data.SpeciesRichness(2, 1), 0);
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], (folder.Path() / "c.txt").string() + ": Error opening file.");
+  // The species map is the file read last: b (size 2), after a (size 1); c was not read.
+  EXPECT_EQ(data.SpeciesMap(0, 1), 2);
+  EXPECT_EQ(data.SpeciesMap(0, 0), 0);
+}
+
 TEST(RangeQuantileBlock, Positions) {
   const std::vector<std::int32_t> eight{1, 2, 3, 4, 5, 6, 7, 8};
   using V = std::vector<std::int32_t>;

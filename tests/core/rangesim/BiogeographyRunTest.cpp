@@ -3,6 +3,7 @@
 #include "RangeSimTestSupport.h"
 #include "core/rangesim/MapText.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/SecondThread.h"
 
 #include <gtest/gtest.h>
 
@@ -348,4 +349,62 @@ TEST(BiogeographyRun, ABatchLeavesTheSpeciesDataAsTheyWere) {
   EXPECT_EQ(a.data.SpeciesRangeInfoGrid, before.SpeciesRangeInfoGrid);
   EXPECT_EQ(a.data.SpeciesRichness, before.SpeciesRichness);
   EXPECT_EQ(a.data.FileList, before.FileList);
+}
+
+// A map large enough for each layer to be scored on a second thread while the next grows:
+// the report, the simulated indices and every "Sim" file are those of scoring each layer in
+// turn, under each dispersal; an abort in the simulation phase still ends the run and puts
+// the dialog back.
+TEST(BiogeographyRun, ScoringBesideTheGrowthGivesTheSameRun) {
+  ScratchFolder folder;
+  const int cols = 120, rows = 100;
+  std::vector<std::string> area, a, b;
+  for (int y = 0; y < rows; ++y) {
+    std::string line, lineA, lineB;
+    for (int x = 0; x < cols; ++x) {
+      line += (x ? " " : "") + std::to_string(1 + (x * 7 + y * 3) % 9);
+      lineA += x ? (x > 40 && x < 44 && y > 30 && y < 35 ? " 1" : " 0") : "0";
+      lineB += x ? (x > 90 && x < 100 && y == 70 ? " 1" : " 0") : "0";
+    }
+    area.push_back(line);
+    a.push_back(lineA);
+    b.push_back(lineB);
+  }
+  folder.Write("areamap.txt", MapText(area));
+  folder.Write("species/a.txt", MapText(a));
+  folder.Write("species/b.txt", MapText(b));
+  for (const Dispersal dispersal :
+       {Dispersal::PropaguleRain, Dispersal::Contiguous, Dispersal::SteppingStone}) {
+    SCOPED_TRACE(static_cast<int>(dispersal));
+    BiogeographySettings settings = Settings("6", "31", dispersal);
+    settings.ReplicationsText = "3";
+    settings.SaveMatrices = true;
+    std::string reports[2];
+    std::vector<double> indices[2];
+    ScratchFolder outputs[2];
+    for (const bool beside : {false, true}) {
+      AllowSecondThreads(beside);
+      Analysis run(folder.Path() / "areamap.txt", folder.Path() / "species", settings);
+      reports[beside] = run.Run(outputs[beside].Path());
+      indices[beside] = run.results.SimulatedIndicesByIteration;
+      ASSERT_EQ(run.outcome, BiogeographyOutcome::ShowResults);
+    }
+    AllowSecondThreads(true);
+    EXPECT_EQ(reports[1], reports[0]);
+    EXPECT_EQ(indices[1], indices[0]);
+    for (int i = 0; i < 6; ++i) {
+      std::string sims[2];
+      for (int k = 0; k < 2; ++k)
+        ASSERT_EQ(ReadFileBytes(outputs[k].Path() / ("Sim" + std::to_string(i) + ".txt"), sims[k]),
+                  FileReadStatus::Ok);
+      EXPECT_EQ(sims[1], sims[0]) << i;
+    }
+  }
+  Analysis aborted(folder.Path() / "areamap.txt", folder.Path() / "species", Settings("8", "5"));
+  const auto list = aborted.data.SpeciesRangeInfoGrid;
+  AbortingControl control(aborted.ws.AbortRequested, 1, 3);
+  aborted.Run(control);
+  EXPECT_EQ(aborted.outcome, BiogeographyOutcome::Aborted);
+  EXPECT_EQ(aborted.data.SpeciesRangeInfoGrid, list);
+  EXPECT_GE(control.closed, 1);
 }

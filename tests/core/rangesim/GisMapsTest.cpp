@@ -184,6 +184,45 @@ TEST(GisMaps, RangePolygonsAndBandsGiveTheRichnessOfTheRangeFiles) {
   EXPECT_EQ(features1.session.data.SpeciesRichnessGrid, folder.session.data.SpeciesRichnessGrid);
 }
 
+// A folder of range rasters grows the ranges of the text files they were made from, and each
+// run reads the rasters again as it reads a changed text file again: the numbers kept from a
+// text file's reading never stand in for a raster's.
+TEST(GisMaps, RangeRastersAreReadByEveryRunAsChangedTextFilesAre) {
+  ScratchFolder scratch;
+  const gis::Georeference& place = test::MercatorPlace();
+  const auto map = scratch.Path() / "island.tif";
+  test::WriteRasterFile(test::TextMapRaster(kIsland / "areamap.txt", place),
+                        gis::RasterFormat::GeoTiff, map);
+  const auto texts = scratch.Path() / "texts";
+  const auto rasters = scratch.Path() / "rasters";
+  std::filesystem::copy(kIsland / "species", texts);
+  test::WriteRasterFolder(texts, rasters, place);
+
+  Biogeography text, raster;
+  ASSERT_TRUE(text.Load(map, {texts, "", "", false}));
+  ASSERT_TRUE(raster.Load(map, {rasters, "", "", false}));
+  EXPECT_TRUE(raster.messages.texts.empty()) << raster.messages.texts.front();
+  EXPECT_EQ(raster.session.data.SpeciesRichnessGrid, text.session.data.SpeciesRichnessGrid);
+  auto expectSameRuns = [&](const char* when) {
+    text.Run();
+    raster.Run();
+    EXPECT_EQ(raster.results.ObservedIndex, text.results.ObservedIndex) << when;
+    EXPECT_EQ(raster.results.SimulatedIndicesByIteration, text.results.SimulatedIndicesByIteration)
+        << when;
+    EXPECT_EQ(raster.results.SpeciesRichnessGrid, text.results.SpeciesRichnessGrid) << when;
+  };
+  expectSameRuns("as loaded");
+  const double before = raster.results.ObservedIndex;
+
+  // Bufo takes Hyla's cells in both folders after the richness map was made.
+  std::filesystem::copy_file(texts / "Hyla.txt", texts / "Bufo.txt",
+                             std::filesystem::copy_options::overwrite_existing);
+  test::WriteRasterFile(test::TextMapRaster(texts / "Hyla.txt", place), gis::RasterFormat::GeoTiff,
+                        rasters / "Bufo.tif");
+  expectSameRuns("after Bufo changed");
+  EXPECT_NE(raster.results.ObservedIndex, before);
+}
+
 TEST(GisMaps, SpeciesRastersOffTheMapsGridAreRefusedByName) {
   ScratchFolder scratch;
   gis::Georeference place = test::MercatorPlace();

@@ -49,6 +49,7 @@ public:
 
   Random g_;
   std::uint64_t draws = 0;
+  std::uint64_t candidates = 0; // contiguous candidates drawn
 
 private:
   bool Weighted(int rule) const { return rule == Proportional || rule == Reciprocal; }
@@ -133,6 +134,7 @@ private:
         } while (!Free(x, y));
       } while (!Accepted(x, y));
       ++used;
+      ++candidates;
       if (used == m_.AttemptLimit)
         return false;
       if (Touches(x, y)) {
@@ -162,7 +164,11 @@ private:
   }
 
   const RangeModel& m_;
+
+public:
   GrowthRules rules_;
+
+private:
   int cols_, rows_;
 
 public:
@@ -173,6 +179,18 @@ private:
   Matrix occupied_;
 };
 
+// Fills both maps of a sized model: some cells without area (about one in `noArea`), which
+// neither a seed nor a colonist may take, and some that only a seed may take (one in
+// `seedOnly` of the others).
+void FillMaps(RangeModel& model, Random& setup, int noArea, int seedOnly) {
+  for (int x = 0; x < model.Cols(); ++x)
+    for (int y = 0; y < model.Rows(); ++y) {
+      const double value = setup.NextInt(noArea) == 0 ? 0 : 1 + setup.NextInt(50);
+      model.SeedingMap(x, y) = value;
+      model.ColonizationMap(x, y) = setup.NextInt(seedOnly) == 0 ? 0 : value;
+    }
+}
+
 struct Map {
   int cols, rows;
   std::vector<std::int32_t> sizes;
@@ -180,9 +198,13 @@ struct Map {
 
 // The growers' layers, occupied cells, generator states, draw counts and layer cell lists
 // equal the plain growth's, layer after layer, for each dispersal algorithm, placement rule
-// and pattern, on a small crowded map and on a large one where a range covers little of it.
+// and pattern, on a small crowded map and on larger ones where a range covers little of it.
 TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
-  const Map maps[] = {{23, 17, {1, 2, 5, 9, 9, 30, 70}}, {150, 110, {1, 40, 300}}};
+  // The weighted tables take other forms and paths as the map grows: 391 cells, 16500 (a
+  // guide beyond the second-level cache, its entries fetched ahead) and 75250 (narrow
+  // buckets of six entries).
+  const Map maps[] = {
+      {23, 17, {1, 2, 5, 9, 9, 30, 70}}, {150, 110, {1, 40, 300}}, {301, 250, {2, 60, 250}}};
   const int rules[] = {Equiprobable, Proportional, Reciprocal};
   Random setup;
   setup.SetState(777);
@@ -195,14 +217,7 @@ TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
           Random generator;
           RangeModel model(generator);
           model.Resize(map.cols, map.rows);
-          for (int x = 0; x < map.cols; ++x)
-            for (int y = 0; y < map.rows; ++y) {
-              // Some cells without area, which neither a seed nor a colonist may take, and
-              // some that only a seed may take.
-              const double value = setup.NextInt(7) == 0 ? 0 : 1 + setup.NextInt(50);
-              model.SeedingMap(x, y) = value;
-              model.ColonizationMap(x, y) = setup.NextInt(9) == 0 ? 0 : value;
-            }
+          FillMaps(model, setup, 7, 9);
           CollectedMessages messages;
           bool abort = false;
           ASSERT_TRUE(model.PrepareSeeding(rule, messages, abort));
@@ -243,6 +258,77 @@ TEST(Growers, MakeTheDrawsAndLayersOfThePlainGrowth) {
             ASSERT_EQ(cells, expectedCells);
           }
         }
+}
+
+// Contiguous growth searches its candidates one attempt at a time, in portable blocks or in
+// AVX2 blocks; each makes the plain growth's draws and layers, also when a species runs into
+// the attempt limit (made small here so that the blocks meet it), and when one model grows
+// layers by every dispersal and both patterns in turn, as a batch of runs does.
+TEST(Growers, SearchContiguousCandidatesInBlocksAsOneAtATime) {
+  struct Case {
+    int cols, rows;
+    std::vector<std::int32_t> sizes;
+    std::int32_t attemptLimit; // 0: the model's own
+  };
+  const Case cases[] = {{23, 17, {1, 2, 5, 9, 9, 30, 70}, 0},
+                        {150, 110, {1, 5, 40, 300}, 0},
+                        {31, 29, {3, 60, 200}, 300},
+                        {1, 40, {2, 7, 20}, 0},
+                        {70, 3, {4, 50}, 0}};
+  std::vector<CandidateSearch> searches = {CandidateSearch::Serial, CandidateSearch::Blocks};
+  if (Avx2Available())
+    searches.push_back(CandidateSearch::Avx2);
+  Random setup;
+  setup.SetState(4242);
+  for (const Case& c : cases)
+    for (const CandidateSearch search : searches)
+      for (const int seeding : {Equiprobable, Proportional}) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows) + " search " +
+                     std::to_string(static_cast<int>(search)) + " seeding " +
+                     std::to_string(seeding));
+        Random generator;
+        RangeModel model(generator);
+        model.Resize(c.cols, c.rows);
+        FillMaps(model, setup, 6, 8);
+        CollectedMessages messages;
+        bool abort = false;
+        ASSERT_TRUE(model.PrepareSeeding(seeding, messages, abort));
+        ASSERT_TRUE(model.PrepareColonization(Equiprobable, messages, abort));
+        if (c.attemptLimit > 0)
+          model.AttemptLimit = c.attemptLimit;
+        model.SetCandidateSearch(search);
+        GrowthRules growth;
+        growth.seeding = seeding;
+        growth.colonization = Equiprobable;
+        RunControl control(abort);
+        GrowthCounters counters;
+        generator.SetState(99 + static_cast<std::uint32_t>(seeding));
+        PlainGrowth plain(model, generator.State(), growth);
+        for (int layer = 0; layer < 9; ++layer) {
+          // Contiguous layers by both patterns, between them the other dispersals.
+          const int dispersal = layer % 3 == 2 ? layer % 2 * 2 : 1;
+          growth.contiguousPattern = layer / 3 % 2;
+          plain.rules_ = growth;
+          const std::uint64_t before = model.Draws();
+          const std::uint64_t candidatesBefore = counters.candidateAttempts;
+          model.ClearLayer();
+          const Growth grown = dispersal == 0 ? GrowPropaguleRain(model, c.sizes, growth, control)
+                               : dispersal == 1
+                                   ? GrowContiguous(model, c.sizes, growth, control, counters)
+                                   : GrowSteppingStone(model, c.sizes, growth, control);
+          ASSERT_EQ(grown, plain.Grow(dispersal, c.sizes)) << "layer " << layer;
+          ASSERT_EQ(generator.State(), plain.g_.State()) << "layer " << layer;
+          ASSERT_EQ(model.Draws() - before, plain.draws) << "layer " << layer;
+          ASSERT_EQ(counters.candidateAttempts - candidatesBefore, plain.candidates);
+          plain.draws = 0;
+          plain.candidates = 0;
+          for (int x = 0; x < c.cols; ++x)
+            for (int y = 0; y < c.rows; ++y) {
+              ASSERT_EQ(model.Layer(x, y), plain.layer(x, y)) << x << "," << y;
+              ASSERT_EQ(model.Occupied(x, y), plain.Occupied(x, y)) << x << "," << y;
+            }
+        }
+      }
 }
 
 } // namespace

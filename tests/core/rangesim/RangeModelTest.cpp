@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tessaly;
@@ -106,27 +107,43 @@ TEST(RangeModel, WeightedDrawMatchesSequentialScanAtEveryBoundary) {
   // The states right at, below and above each running total, where a table that compares
   // anything but the very reals the scan compares would choose a neighbour, and the highest
   // state, whose U may lie above the last total. Runs of tiny weights put many totals into
-  // one bucket of the table.
-  const int cols = 9, rows = 4;
-  std::vector<double> values;
-  for (int k = 0; k < cols * rows; ++k)
-    values.push_back((k / 4) % 2 == 0 ? 1e-7 * (k + 1) : 1.0 + (k * 29 % 17));
-  ModelFixture f(cols, rows, values);
-  ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
-  const auto& p = f.model.ColonizationProbabilities;
-  double total = 0;
-  for (int k = 0; k < cols * rows; ++k) {
-    total += p[static_cast<std::size_t>(k)];
-    const double at = std::floor(total * 4294967296.0);
-    for (const double state : {at - 1, at, at + 1, 4294967295.0}) {
-      if (state < 0 || state > 4294967295.0)
-        continue;
-      const auto s = static_cast<std::uint32_t>(state);
-      f.random.SetState(StateBefore(s));
-      int x = -1, y = -1;
-      ASSERT_TRUE(f.model.DrawColonistCell(Proportional, x, y, f.control));
-      const int expected = ScanIndex(p, s * (1.0 / 4294967296.0));
-      EXPECT_EQ(y * cols + x, expected) << "state " << s;
+  // one bucket of the table. On the small map the table's buckets hold three entries of 32
+  // bits; on the large one six of 16 bits.
+  struct Map {
+    int cols, rows;
+  };
+  for (const Map map : {Map{9, 4}, Map{301, 250}}) {
+    const int cols = map.cols, rows = map.rows, n = cols * rows;
+    std::vector<double> values;
+    for (int k = 0; k < n; ++k)
+      values.push_back((k / 4) % 2 == 0 || k % 1000 < 40 ? 1e-7 * (k % 97 + 1)
+                                                         : 1.0 + (k * 29 % 17));
+    ModelFixture f(cols, rows, values);
+    ASSERT_TRUE(f.model.PrepareColonization(Proportional, f.messages, f.abort));
+    const auto& p = f.model.ColonizationProbabilities;
+    // The scan's running totals, added as the scan adds them; the probabilities are not
+    // negative, so the scan's choice is the first total that reaches U.
+    std::vector<double> totals;
+    double total = 0;
+    for (int k = 0; k < n; ++k)
+      totals.push_back(total += p[static_cast<std::size_t>(k)]);
+    auto scan = [&totals, n](double u) {
+      return std::min(
+          static_cast<int>(std::lower_bound(totals.begin(), totals.end(), u) - totals.begin()),
+          n - 1);
+    };
+    ASSERT_EQ(scan(0.5), ScanIndex(p, 0.5));
+    for (int k = 0; k < n; ++k) {
+      const double at = std::floor(totals[static_cast<std::size_t>(k)] * 4294967296.0);
+      for (const double state : {at - 1, at, at + 1, 4294967295.0}) {
+        if (state < 0 || state > 4294967295.0)
+          continue;
+        const auto s = static_cast<std::uint32_t>(state);
+        f.random.SetState(StateBefore(s));
+        int x = -1, y = -1;
+        ASSERT_TRUE(f.model.DrawColonistCell(Proportional, x, y, f.control));
+        ASSERT_EQ(y * cols + x, scan(s * (1.0 / 4294967296.0))) << cols << " state " << s;
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/toolkit/SecondThread.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +373,48 @@ TEST(SpatialRun, BatchesOfRangesAndOfMapsAnalyseEachFileOnTheSameInput) {
   // The map after the refused one gives what it gives alone.
   ASSERT_EQ(rowsOfC.size(), 2u);
   EXPECT_EQ(rowsOfC[0], rowsOfC[1]);
+}
+
+// A map large enough for each statistic to be measured on a second thread while the next
+// layer grows: the report and every simulated value are those of measuring each layer in
+// turn, for a statistic of each kind; an abort still ends the run without results.
+TEST(SpatialRun, MeasuringBesideTheGrowthGivesTheSameRun) {
+  ScratchFolder folder;
+  const int cols = 130, rows = 90;
+  std::vector<std::string> area, range;
+  for (int y = 0; y < rows; ++y) {
+    std::string line, lineRange;
+    for (int x = 0; x < cols; ++x) {
+      line += (x ? " " : "") + std::to_string(1 + (x * 5 + y * 11) % 13);
+      lineRange += (x ? " " : "") + std::string((x * 31 + y * 17) % 97 == 0 ? "1" : "0");
+    }
+    area.push_back(line);
+    range.push_back(lineRange);
+  }
+  folder.Write("areamap.txt", MapText(area));
+  folder.Write("range.txt", MapText(range));
+  for (const SpatialStatistic statistic : {NearestNeighbor, DistinctClumps, FractalDimension}) {
+    SCOPED_TRACE(static_cast<int>(statistic));
+    std::string reports[2];
+    std::vector<double> values[2];
+    for (const bool beside : {false, true}) {
+      AllowSecondThreads(beside);
+      SpatialAnalysis run(folder.Path() / "areamap.txt", folder.Path() / "range.txt",
+                          Choose(statistic, Dispersal::PropaguleRain, "20", "8"));
+      reports[beside] = run.Run(folder.Path());
+      values[beside] = run.results.IndexByIteration;
+      values[beside].insert(values[beside].end(), run.results.ClumpCountsByIteration.begin(),
+                            run.results.ClumpCountsByIteration.end());
+      ASSERT_EQ(run.outcome, SpatialOutcome::ShowResults);
+    }
+    AllowSecondThreads(true);
+    EXPECT_EQ(reports[1], reports[0]);
+    EXPECT_EQ(values[1], values[0]);
+  }
+  SpatialAnalysis aborted(folder.Path() / "areamap.txt", folder.Path() / "range.txt",
+                          Choose(NearestNeighbor, Dispersal::PropaguleRain, "200", "8"));
+  AbortAfterServices control(aborted.ws.AbortRequested, 40);
+  aborted.Run(control);
+  EXPECT_EQ(aborted.outcome, SpatialOutcome::Aborted);
+  EXPECT_GE(control.closed, 1);
 }

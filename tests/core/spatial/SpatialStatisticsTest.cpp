@@ -264,15 +264,21 @@ TEST(SpatialStatistics, FastStatisticsEqualAllPairsDefinitionsOnRandomRanges) {
   Random random;
   random.SetState(424242);
   SpatialMeasure measure;
-  for (int trial = 0; trial < 60; ++trial) {
-    const int cols = 1 + random.NextInt(30);
-    const int rows = 1 + random.NextInt(30);
+  for (int trial = 0; trial < 90; ++trial) {
+    // Small maps, and from trial 60 on wider ones whose columns span more than one word of
+    // bits, and long thin ones where cells lie 10000 and more apart.
+    const bool thin = trial >= 80;
+    const int cols = thin ? 1 + random.NextInt(3) : 1 + random.NextInt(trial < 60 ? 30 : 200);
+    const int rows =
+        thin ? 15000 + random.NextInt(9000) : 1 + random.NextInt(trial < 60 ? 30 : 150);
     // From a sprinkling of single cells to nearly full maps, and blobs in between.
-    const double density = random.NextReal() * (trial % 3 == 0 ? 0.05 : 0.7);
+    const double density = random.NextReal() * (trial % 3 == 0 || trial >= 60 ? 0.05 : 0.7);
     Matrix layer(cols, rows);
     for (int x = 0; x < cols; ++x)
       for (int y = 0; y < rows; ++y)
-        layer(x, y) = random.NextReal() < density ? 1 + random.NextInt(2) : 0;
+        layer(x, y) = !thin && random.NextReal() < density ? 1 + random.NextInt(2) : 0;
+    for (int placed = 0; thin && placed < 3; ++placed)
+      layer(random.NextInt(cols), random.NextInt(rows)) = 1;
     const auto cells = OccupiedCellsOfLayer(layer);
     measure.Resize(cols, rows);
     for (const bool queen : {false, true}) {

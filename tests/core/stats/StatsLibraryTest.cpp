@@ -93,6 +93,26 @@ TEST(CellValidity, CellsReadAsTheProgramsNumberConversionReadsThem) {
   }
 }
 
+// A column handed over as numbers stands in for its texts: its numbers are read, a NaN ends
+// the operation as a text that is no number does, rows beyond its numbers read their texts,
+// and the other columns read theirs.
+TEST(CellValidity, ColumnsGivenAsNumbersStandInForTheirTexts) {
+  StatsPackage p = MakePackage({{"a", "b"}, {"9", "1"}, {"9", "2"}, {"4", "3"}});
+  p.NumberColumns = {{}, {0.25, -3.5}};
+  const ColumnBlock block = ReadColumns(p, 2, IntDyneVec{1, 2});
+  EXPECT_EQ(block.Value(0, 0), 0.25);
+  EXPECT_EQ(block.Value(0, 1), -3.5);
+  EXPECT_EQ(block.Value(0, 2), 4.0);
+  EXPECT_EQ(block.Value(1, 1), 2.0);
+  p.NumberColumns[1][1] = std::nan("");
+  try {
+    ReadColumns(p, 2, IntDyneVec{1, 2});
+    FAIL();
+  } catch (const InvalidNumberError& error) {
+    EXPECT_STREQ(error.what(), "Invalid number in row 2, column 1.");
+  }
+}
+
 TEST(GridMatrices, CrossProductsArePairwiseAndAugmentedSumsListwise) {
   StatsPackage p = MakePackage({{"a", "b"}, {"1", "2"}, {"3", ""}, {"5", "4"}});
   DblDyneMat m;

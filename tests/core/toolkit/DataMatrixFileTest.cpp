@@ -1,4 +1,6 @@
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
+#include "core/toolkit/Random.h"
 #include "core/toolkit/SimulationWriters.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,34 @@ TEST(ReadGridText, FixedSizeReadingKeepsGridAndDropsOverflow) {
   GridReadOptions blanksOnly;
   blanksOnly.commaSeparates = false;
   EXPECT_EQ(Read("a,b c\r\n", blanksOnly).Cell(0, 0), "a,b");
+}
+
+// Whole numbers read without a text per cell are the texts of the fixed-size reading read as
+// whole numbers, for texts of every separator, line ending, sign, base and stray character,
+// fields beyond the grid, short lines and an end of text mark.
+TEST(ReadGridIntegers, EqualTheFixedSizeTextsReadAsWholeNumbers) {
+  const std::string alphabet = "0123456789 ,\t\r\n-+$xXaFz.";
+  Random random;
+  random.SetState(31337);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string text;
+    const int length = random.NextInt(120);
+    for (int i = 0; i < length; ++i)
+      text += random.NextInt(40) == 0 ? '\x1a' : alphabet[random.NextInt(int(alphabet.size()))];
+    const int cols = 1 + random.NextInt(6), rows = 1 + random.NextInt(6);
+    GridReadOptions options;
+    options.resize = false;
+    options.commaSeparates = trial % 3 != 0;
+    StringGrid grid(cols, rows);
+    const GridReadResult textRead = ReadGridText(text, grid, options);
+    Matrix values(cols, rows, 7);
+    const GridReadResult read = ReadGridIntegers(text, values, options);
+    ASSERT_EQ(read.lines, textRead.lines) << text;
+    ASSERT_EQ(read.lineEnds, textRead.lineEnds) << text;
+    for (int x = 0; x < cols; ++x)
+      for (int y = 0; y < rows; ++y)
+        ASSERT_EQ(values(x, y), ReadInteger(grid.Cell(x, y))) << text << " at " << x << "," << y;
+  }
 }
 
 TEST(SaveGridToFile, RoundTripKeepsEveryCellIncludingEmptyOnes) {
