@@ -4,23 +4,34 @@
 # summaries into BatchSummary.txt.
 #
 #   parallel-batch.sh ANALYSIS DATA_DIR RESULTS_DIR [analysis options ...]
+#   parallel-batch.sh --rerun RESULTS_DIR
 #
-# RESULTS_DIR receives the "Summary" report of every file, the per-job summaries (task-N.txt)
-# and BatchSummary.txt: byte for byte the file a sequential `tessaly-cli ANALYSIS ... --batch
-# DATA_DIR` writes. PARALLEL_OPTIONS passes options to parallel (for example "-j 8" or
+# RESULTS_DIR receives the "Summary" report of every file and, once every file is done,
+# BatchSummary.txt: byte for byte the file a sequential `tessaly-cli ANALYSIS ... --batch
+# DATA_DIR` writes. Where a file fails, no BatchSummary.txt is written: BatchIncomplete.txt
+# lists the files left, and --rerun RESULTS_DIR analyses only those. Paths among the analysis
+# options may be relative. PARALLEL_OPTIONS passes options to parallel (for example "-j 8" or
 # "--sshloginfile hosts" where every host sees the same folders). Set TESSALY_CLI to the
 # program's path if it is not on PATH.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=examples/cluster/batch-tasks.sh
+. "$here/batch-tasks.sh"
 
-# shellcheck source=batch-args.sh
-. "$(dirname "$0")/batch-args.sh"
+case ${1:-} in
+  -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+  --rerun) [ $# -eq 2 ] || batch_fail "usage: $batch_script --rerun RESULTS_DIR"; batch_load "$2" ;;
+  *) batch_prepare "$@"; batch_load "$results" ;;
+esac
+command -v parallel >/dev/null || batch_fail "GNU parallel not found"
 
-cd "$results"
 status=0
-# shellcheck disable=SC2086 # PARALLEL_OPTIONS holds several words on purpose
-seq 1 "$count" | parallel ${PARALLEL_OPTIONS:-} -q --will-cite --halt never \
-  "$cli" "$analysis" "$@" --batch "$data" --batch-task {} --out task-{}.txt || status=1
-parts=()
-for ((k = 1; k <= count; k++)); do parts+=("task-$k.txt"); done
-"$cli" batch-merge "${parts[@]}" --out BatchSummary.txt || status=1
+mapfile -t todo < <(batch_unfinished)
+if [ ${#todo[@]} -gt 0 ]; then
+  # shellcheck disable=SC2016,SC2086 # the inner script is bash's; PARALLEL_OPTIONS holds words
+  printf '%s\n' "${todo[@]}" | parallel ${PARALLEL_OPTIONS:-} -q --will-cite --halt never \
+    bash -c '. "$0"; batch_load "$1"; batch_run_file "$2"' "$here/batch-tasks.sh" "$results" {} ||
+    status=1
+fi
+batch_merge "$here/parallel-batch.sh" || status=1
 exit "$status"

@@ -4,6 +4,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/toolkit/ProgramVersion.h"
 #include "core/toolkit/ReportBlocks.h"
 
 #include <filesystem>
@@ -67,8 +68,6 @@ private:
   std::string word_;
 };
 
-const char* const kVersion = "1.00";
-
 const char* const kFooter =
     "Writes the analysis' report (lines ended by CR LF) to standard output or to --out FILE.\n"
     "Messages go to standard error. Exit status: 0 completed, 1 stopped on a message or an\n"
@@ -117,7 +116,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.formatter(MakeFormatter("ANALYSIS"));
   app.footer(kFooter);
   app.require_subcommand(1);
-  app.set_version_flag("--version", std::string("tessaly-cli ") + kVersion);
+  app.set_version_flag("--version", std::string("tessaly-cli ") + ProgramVersion());
   // Values are kept as given; a repeated option keeps its last value unless it is declared to
   // collect every one.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

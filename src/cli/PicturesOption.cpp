@@ -14,9 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef TESSALY_CLI_PNG
-// The layer lies at its one place relative to the program itself (ProgramModules.h).
+// The layer lies in the modules' folder relative to the program itself (ProgramModules.h).
 const render::PictureRenderer* LoadPictureLayer(std::string& error) {
-  ProgramModule layer = OpenProgramModule(TESSALY_PICTURE_LAYER, TESSALY_PICTURE_LAYER_ENTRY);
+  ProgramModule layer = OpenProgramModule(TESSALY_PICTURE_LAYER_NAME, TESSALY_PICTURE_LAYER_ENTRY);
   if (!layer.handle) {
     error = "--png: the picture layer cannot be loaded: " + layer.error;
     return nullptr;

@@ -22,7 +22,7 @@ Loaded& State() {
 }
 
 void Load(Loaded& state) {
-  ProgramModule found = OpenProgramModule(TESSALY_GIS_MODULE, kGisEntryPoint);
+  ProgramModule found = OpenProgramModule(TESSALY_GIS_MODULE_NAME, kGisEntryPoint);
   std::string reason = found.error;
   if (found.handle) {
     const auto entry = reinterpret_cast<EntryPoint>(found.entry);
@@ -35,8 +35,7 @@ void Load(Loaded& state) {
     reason = found.path.string() + " belongs to another build";
     CloseProgramModule(found);
   }
-  state.why = std::string("GIS files need the GDAL module ") +
-              std::filesystem::path(TESSALY_GIS_MODULE).filename().string() +
+  state.why = std::string("GIS files need the GDAL module ") + TESSALY_GIS_MODULE_NAME +
               ", which could not be loaded (" + reason + ").";
 }
 

@@ -35,7 +35,8 @@ TEST(CliBasics, HelpVersionAndUsageErrors) {
   EXPECT_NE(help.out.find("Usage: tessaly-cli ANALYSIS"), std::string::npos);
   const Result version = RunCli("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tessaly-cli 1.00\n");
+  // The package's version, which the build defines once.
+  EXPECT_EQ(version.out, "tessaly-cli " TESSALY_VERSION "\n");
   EXPECT_EQ(RunCli("").status, 2);
   EXPECT_EQ(RunCli("no-such-analysis").status, 2);
 }

@@ -367,8 +367,9 @@ TEST_F(ParallelBatch, EveryEndingIsTheSequentialOnesFilesMessagesAndStatus) {
       EXPECT_EQ(outcomes[i].result.err, sequential.result.err) << i;
       EXPECT_EQ(outcomes[i].files, sequential.files) << i;
     }
-    if (ending.saveSimulated)
+    if (ending.saveSimulated) {
       EXPECT_TRUE(sequential.files.count("Sim50.txt"));
+    }
     if (ending.readOnlyFolder) {
       EXPECT_EQ(sequential.result.err, "site01.txt: Error saving batch summary...Aborting.\n"
                                        "site01.txt: Batch processing error.\n");
@@ -490,8 +491,9 @@ TEST_F(ParallelBatch, WorkersAndTheScratchFolderEndWithTheBatchHoweverItEnds) {
       if (files.count("Summary" + Site(k)) && k == static_cast<int>(reports) + 1)
         ++reports;
     EXPECT_EQ(reports + (files.count("BatchSummary.txt") ? 1 : 0), files.size());
-    if (signal != SIGKILL && files.count("BatchSummary.txt"))
+    if (signal != SIGKILL && files.count("BatchSummary.txt")) {
       EXPECT_EQ(TextLines(files.at("BatchSummary.txt")).size(), reports + 1);
+    }
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The modules that ship with the programs and are loaded only when needed: the command line's
-// picture layer (Qt) and the GDAL layer. Each lies at one place relative to the running
-// program's own file (/proc/self/exe), `<bin>/../lib/tessaly/` when installed and the same
-// relative place in the build tree. They are never looked for through the environment, the
-// current folder or a folder fixed when the program was built, so an installation unpacked
-// anywhere loads its own modules and only those.
+// picture layer (Qt) and the GDAL layer. Both lie in one folder, kProgramModuleFolder, named
+// relative to the running program's own file (/proc/self/exe): `<bin>/../lib/<multiarch>/tessaly/`
+// when installed, and the same relative place in the build tree. They are never looked for
+// through the environment, the current folder or a folder fixed when the program was built, so
+// an installation unpacked anywhere loads its own modules and only those.
 //
 // Header only: the GIS seam (src/gis) and the command line both use it, and the seam is
 // linked below the core.
@@ -17,18 +17,26 @@
 #include <string_view>
 #include <system_error>
 
+#ifndef TESSALY_MODULE_DIR_FROM_PROGRAM
+#error "TESSALY_MODULE_DIR_FROM_PROGRAM is defined for every target by cmake/InstallLayout.cmake"
+#endif
+
 namespace tessaly {
 
-// The file `relativePath` names from the running program's folder, or an empty path (`error`
-// then says why) when the program's own file cannot be found.
-inline std::filesystem::path ProgramModulePath(std::string_view relativePath, std::string& error) {
+// The modules' folder from the program's folder, for both modules, in the build tree as
+// installed: the install rules and the build's output folders take it from the same place.
+inline constexpr std::string_view kProgramModuleFolder = TESSALY_MODULE_DIR_FROM_PROGRAM;
+
+// The module file `fileName` in kProgramModuleFolder from the running program's folder, or an
+// empty path (`error` then says why) when the program's own file cannot be found.
+inline std::filesystem::path ProgramModulePath(std::string_view fileName, std::string& error) {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
     error = "the program's own folder cannot be found (" + ec.message() + ")";
     return {};
   }
-  return (program.parent_path() / std::filesystem::path(relativePath)).lexically_normal();
+  return (program.parent_path() / kProgramModuleFolder / fileName).lexically_normal();
 }
 
 struct ProgramModule {
@@ -39,12 +47,12 @@ struct ProgramModule {
   std::string error;          // why it could not be loaded: the loader's words
 };
 
-// Loads the module at `relativePath` (ProgramModulePath) and looks up its entry point
+// Loads the module file `fileName` (ProgramModulePath) and looks up its entry point
 // `entryName` (null in a module that lacks it). The caller asks the entry point to serve and
 // closes a module that lacks it or refuses.
-inline ProgramModule OpenProgramModule(std::string_view relativePath, const char* entryName) {
+inline ProgramModule OpenProgramModule(std::string_view fileName, const char* entryName) {
   ProgramModule loaded;
-  loaded.path = ProgramModulePath(relativePath, loaded.error);
+  loaded.path = ProgramModulePath(fileName, loaded.error);
   if (loaded.path.empty())
     return loaded;
   // A path with a folder in it: the loader opens that file and searches nowhere else.

@@ -102,12 +102,10 @@ void QuickSortIntegers(std::int32_t* values, std::int32_t first, std::int32_t la
 
 void LinearRegression(const double* x, const double* y, std::int32_t n, double& slope,
                       double& intercept, double& r) {
-  long double sx = 0, sy = 0, sxx = 0, syy = 0;
+  long double sx = 0, sy = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     sx += x[i];
-    sxx += static_cast<long double>(x[i]) * x[i];
     sy += y[i];
-    syy += static_cast<long double>(y[i]) * y[i];
   }
   const long double mx = n > 0 ? sx / n : 0.0L;
   const long double my = n > 0 ? sy / n : 0.0L;

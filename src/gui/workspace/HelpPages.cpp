@@ -61,11 +61,13 @@ HelpPages::~HelpPages() = default;
 
 QStringList HelpPages::HelpFolders() const {
   QStringList folders;
-  if (!ExecutableFolder.isEmpty())
+  if (!ExecutableFolder.isEmpty()) {
     folders << ExecutableFolder;
-#ifdef TESSALY_DATA_DIR
-  folders << QStringLiteral(TESSALY_DATA_DIR);
+#ifdef TESSALY_DATA_FROM_PROGRAM
+    // Where the package installs the guide, relative to the program: any prefix will do.
+    folders << QDir::cleanPath(ExecutableFolder + "/" + TESSALY_DATA_FROM_PROGRAM);
 #endif
+  }
   folders << FromLocal(homeDirectory_);
   return folders;
 }

@@ -177,8 +177,9 @@ TEST(GisLayer, NothingIsReadOverTheNetwork) {
       R"(<SimpleSource><SourceFilename>/vsicurl/http://127.0.0.1:9/x.tif</SourceFilename>)"
       R"(<SourceBand>1</SourceBand></SimpleSource></VRTRasterBand></VRTDataset>)";
   const Result remote = gis.ReadBand(scratch.Write("remote.vrt", vrt).string(), 1, {100, 1}, grid);
-  if (remote.Ok())
+  if (remote.Ok()) {
     EXPECT_EQ(grid.values, (std::vector<double>(4, 0.0)));
+  }
   std::string wkt;
   EXPECT_FALSE(gis.ParseCrs("http://127.0.0.1:9/crs", wkt).Ok());
   EXPECT_FALSE(gis.ParseCrs(scratch.Write("crs.prj", "GEOGCS[]").string(), wkt).Ok());

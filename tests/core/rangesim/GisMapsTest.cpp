@@ -45,6 +45,9 @@ void ExpectSameReportButTheInputLine(const std::string& a, const std::string& b,
   EXPECT_EQ(la, lb) << what;
 }
 
+// The species of a folder of range files, or of a GIS file's first layer.
+SpeciesInput Species(const std::filesystem::path& path) { return {path, {}, {}, false}; }
+
 struct Biogeography {
   Workspace ws;
   BiogeographySession session{ws};
@@ -101,8 +104,8 @@ TEST(GisMaps, RastersOfTheExampleMapsGiveTheTextMapsReports) {
       test::WriteRasterFile(test::TextMapRaster(map, place), format, raster);
       for (const Dispersal dispersal : {Dispersal::Contiguous, Dispersal::SteppingStone})
         ExpectSameReportButTheInputLine(
-            BiogeographyReport(map, {kIsland / "species"}, dispersal),
-            BiogeographyReport(raster, {kIsland / "species"}, dispersal), raster.string());
+            BiogeographyReport(map, Species(kIsland / "species"), dispersal),
+            BiogeographyReport(raster, Species(kIsland / "species"), dispersal), raster.string());
     }
 
   const auto spatialMap = kExamples / "spatial" / "areamap.txt";
@@ -160,7 +163,7 @@ TEST(GisMaps, RangePolygonsAndBandsGiveTheRichnessOfTheRangeFiles) {
                        bands + "</VRTDataset>");
 
   Biogeography folder;
-  ASSERT_TRUE(folder.Load(map, {kIsland / "species"}));
+  ASSERT_TRUE(folder.Load(map, Species(kIsland / "species")));
   const std::string report = folder.Run();
   for (const SpeciesInput& species :
        {SpeciesInput{polygons, "", "species", false}, SpeciesInput{multiBand, "", "", false}}) {
@@ -234,7 +237,7 @@ TEST(GisMaps, SpeciesRastersOffTheMapsGridAreRefusedByName) {
   test::WriteRasterFile(test::TextMapRaster(kIsland / "species" / "Bufo.txt", shifted),
                         gis::RasterFormat::GeoTiff, species / "Bufo.tif");
   Biogeography run;
-  ASSERT_TRUE(run.Load(map, {species}));
+  ASSERT_TRUE(run.Load(map, Species(species)));
   ASSERT_EQ(run.messages.texts.size(), 1u);
   EXPECT_EQ(run.messages.texts[0], (species / "Bufo.tif").string() +
                                        ": not on the area map's grid (another geotransform)");
@@ -247,7 +250,7 @@ TEST(GisMaps, SpeciesRastersOffTheMapsGridAreRefusedByName) {
   test::WriteRasterFile(test::TextMapRaster(kExamples / "spatial" / "areamap.txt", place),
                         gis::RasterFormat::GeoTiff, species / "Hyla.tif");
   Biogeography again;
-  ASSERT_TRUE(again.Load(map, {species}));
+  ASSERT_TRUE(again.Load(map, Species(species)));
   ASSERT_FALSE(again.messages.texts.empty());
   EXPECT_EQ(again.messages.texts[0], (species / "Hyla.tif").string() +
                                          ": 20 columns and 15 rows, not on the area map's grid "
@@ -265,7 +268,7 @@ TEST(GisMaps, ResultMapsCarryTheMapsGeotransformCrsAndNoData) {
   test::WriteRasterFile(area, gis::RasterFormat::GeoTiff, map);
 
   Biogeography run;
-  ASSERT_TRUE(run.Load(map, {kIsland / "species"}));
+  ASSERT_TRUE(run.Load(map, Species(kIsland / "species")));
   EXPECT_EQ(run.session.data.MapGrid.Cell(0, 0), "NA");
   run.Run();
   const BiogeographyResults& r = run.results;
@@ -284,20 +287,23 @@ TEST(GisMaps, ResultMapsCarryTheMapsGeotransformCrsAndNoData) {
     EXPECT_TRUE(gis.SameCrs(back.georeference.crsWkt, place.crsWkt)) << file;
     EXPECT_TRUE(back.georeference.hasNoData && back.georeference.noData == -32768) << file;
     EXPECT_TRUE(std::isnan(back.values[0])) << file; // the cell without a value stays without
-    if (file == "observed_richness.tif")
+    if (file == "observed_richness.tif") {
       for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x)
-          if (x + y > 0)
+          if (x + y > 0) {
             EXPECT_EQ(back.At(x, y), ReadInteger(r.SpeciesRichnessGrid.Cell(x, y)));
-    if (file == "observed_minus_expected.tif")
+          }
+    }
+    if (file == "observed_minus_expected.tif") {
       EXPECT_DOUBLE_EQ(back.At(5, 0),
                        ReadInteger(r.SpeciesRichnessGrid.Cell(5, 0)) - r.Expected(5, 0));
+    }
   }
   EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "out" / "expected_richness.prj"));
 
   // A map read from text has no place: its maps are written without one.
   Biogeography text;
-  ASSERT_TRUE(text.Load(kIsland / "areamap.txt", {kIsland / "species"}));
+  ASSERT_TRUE(text.Load(kIsland / "areamap.txt", Species(kIsland / "species")));
   text.Run();
   EXPECT_FALSE(text.results.Georeference.FromRaster());
   ASSERT_TRUE(WriteMapLayers(BiogeographyMapLayers(text.results), 12, 10, text.results.Georeference,

@@ -150,7 +150,9 @@ TEST(PreciseFit, WritesTheDefaultPredictionsOnWellConditionedData) {
     bool abort = false;
     RunControl control(abort);
     if (stepwise) {
-      session.stepwise = {"y", {"x1", "x2", "x3", "x4", "x5", "x6"}};
+      session.stepwise = {};
+      session.stepwise.dependent = "y";
+      session.stepwise.variables = {"x1", "x2", "x3", "x4", "x5", "x6"};
       session.stepwise.boxes.predictions = true;
       session.stepwise.precise = precise;
       EXPECT_TRUE(RunStepwise(session, control, messages).completed);
@@ -217,7 +219,11 @@ TEST(PreciseFit, NamesAVariableThatCombinesTheOthersAndFitsWithoutIt) {
   EXPECT_EQ(lineWith(with, "F = "), lineWith(without, "F = "));
 
   // Stepwise offers it as a candidate that adds nothing, and says why.
-  f.session.stepwise = {"y", {"x1", "x2", "x3"}, "0.99", "0.999"};
+  f.session.stepwise = {};
+  f.session.stepwise.dependent = "y";
+  f.session.stepwise.variables = {"x1", "x2", "x3"};
+  f.session.stepwise.inProb = "0.99";
+  f.session.stepwise.probOut = "0.999";
   f.session.stepwise.precise = true;
   bool abort = false;
   RunControl control(abort);

@@ -288,8 +288,9 @@ TEST(XYPlot, MapsPointsAndAxesIntoTheWindow) {
       EXPECT_EQ(shape.color, PlotColor::Navy);
       EXPECT_EQ(shape.size, 5);
     }
-    if (shape.kind == PlotShape::Kind::Text && shape.text == "  5.00")
+    if (shape.kind == PlotShape::Kind::Text && shape.text == "  5.00") {
       EXPECT_EQ(shape.points[0], (PlotPoint{282, 305}));
+    }
     ticks +=
         shape.kind == PlotShape::Kind::Line && shape.points[0].y == 295 && shape.points[1].y == 305;
   }

@@ -138,8 +138,9 @@ TEST(ExtraStatistics, RunningFiguresAreThoseOfEachPrefix) {
     EXPECT_EQ(points.back().ses, whole.ses);
     for (std::size_t k = 0; k < points.size(); ++k) {
       const ConvergencePoint& point = points[k];
-      if (k > 0)
+      if (k > 0) {
         EXPECT_GT(point.iteration, points[k - 1].iteration);
+      }
       const std::vector<double> prefix(values.begin(), values.begin() + point.iteration);
       const StatisticSummary s = Summarize(prefix, point.iteration, observed);
       const PlusOnePValues p = EstimatePlusOne(s.tails, point.iteration);

@@ -35,7 +35,8 @@ TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpF
   const QStringList folders = main->Help->HelpFolders();
   ASSERT_EQ(folders.size(), 3);
   EXPECT_EQ(folders[0], folder.File("bin"));
-  EXPECT_TRUE(folders[1].endsWith("/share/tessaly")) << folders[1].toStdString();
+  // The installed data folder, found from the program's own folder whatever the prefix.
+  EXPECT_EQ(folders[1], folder.File("share/tessaly"));
   EXPECT_EQ(folders[2], folder.Path());
 
   // Only in the start-up folder, called from elsewhere: found there.
@@ -46,6 +47,11 @@ TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpF
   EXPECT_EQ(opened, QStringList{folder.File("MainFrame.htm")});
   EXPECT_EQ(section, "workspace"); // the main window's section
   EXPECT_EQ(QDir::currentPath(), folder.File("elsewhere"));
+  // Installed, as the package lays it out beside bin/: before the start-up folder.
+  QDir(folder.Path()).mkpath("share/tessaly");
+  WriteFile(folder.File("share/tessaly/MainFrame.htm"), "<html></html>");
+  main->Help->RunHelp();
+  EXPECT_EQ(opened.back(), folder.File("share/tessaly/MainFrame.htm"));
   // Beside the program it comes first.
   WriteFile(folder.File("bin/MainFrame.htm"), "<html></html>");
   main->Help->RunHelp();
@@ -54,6 +60,7 @@ TEST_F(MainWindowTest, HelpFindsThePageBesideTheProgramThenInstalledThenStartUpF
 
   // Nowhere: a message, whatever the folders.
   QFile::remove(folder.File("bin/MainFrame.htm"));
+  QFile::remove(folder.File("share/tessaly/MainFrame.htm"));
   QFile::remove(folder.File("MainFrame.htm"));
   main->Help->RunHelp();
   EXPECT_EQ(dialogs.Texts(), QStringList{"Could not execute MainFrame.htm"});
