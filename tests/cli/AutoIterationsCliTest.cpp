@@ -181,8 +181,9 @@ TEST_P(AutoIterationsCli, StopsAtABlockAndRepeatsAsAFixedCount) {
   ASSERT_EQ(rerun.status, 0) << rerun.err;
   EXPECT_EQ(rerun.out, run.out);
   EXPECT_EQ(clitest::ReadAll(dir_ / "fixed.csv"), clitest::ReadAll(dir_ / "auto.csv"));
-  if (!c.extraOutput.empty())
+  if (!c.extraOutput.empty()) {
     EXPECT_EQ(clitest::ReadAll(dir_ / c.extraOutput), extra);
+  }
   // A fixed count records no automatic one.
   EXPECT_FALSE(
       json::parse(clitest::ReadAll(dir_ / "fixed.json"))["inputs"].contains("autoIterations"));

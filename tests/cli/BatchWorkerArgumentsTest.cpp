@@ -264,8 +264,9 @@ TEST(BatchWorkerArguments, BiogeographyWorkersAnalyseAsTheSession) {
       tessaly::Run(session, control, messages, results);
     });
     EXPECT_EQ(ByWorker(worker.arguments, map, here / "worker"), own);
-    if (settings.PPrecisionText == "0.008")
+    if (settings.PPrecisionText == "0.008") {
       EXPECT_NE(own.report.find("\r\nIterations = 2000\r\n"), std::string::npos);
+    }
   }
   fs::remove_all(folder);
 }

@@ -686,7 +686,7 @@ TEST_F(StatsWindows, XYPlotOpensOnTheScreenAndSavesAsPngOrSvg) {
   dialogs.saveAnswers.push_back(folder.File("plot.svg"));
   ASSERT_TRUE(blank.SavePicture(true));
   EXPECT_TRUE(ReadFile(folder.File("plot.svg")).contains("<svg"));
-  EXPECT_TRUE(blank.SavePng1->parentWidget() != nullptr);
+  EXPECT_TRUE(qobject_cast<QWidget*>(blank.SavePng1->parent()) != nullptr);
   blank.hide();
 }
 
