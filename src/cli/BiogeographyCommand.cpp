@@ -2,6 +2,7 @@
 // around the options, and the report is the bytes of the results window's summary save.
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
+#include "NumberOptions.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -90,8 +91,12 @@ CommandRun DeclareBiogeography(CLI::App& app) {
   app.add_flag("--all-touched", line->species.allTouched,
                "a cell is in a range when a polygon touches it at all,\nnot only when its centre "
                "lies inside");
-  app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
-  app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
+  app.add_option("--iterations", s.IterationsText, "number of iterations")
+      ->type_name("N")
+      ->transform(WholeNumber());
+  app.add_option("--replications", s.ReplicationsText, "number of replications")
+      ->type_name("N")
+      ->transform(WholeNumber());
   AddGrowthOptions(app, s, {{"equiprobable", Equiprobable}, {"proportional", Proportional}});
   AddChoice(app, "--domain", s.Domain,
             {{"full", MapDomain::FullMap},

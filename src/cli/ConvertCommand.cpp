@@ -1,6 +1,7 @@
 // tessaly-cli convert: the conversion utility's five conversions without its window: the
 // conversion session's LoadInput and Run, and the world-map splitter.
 #include "CliCommand.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
 
 #include "core/convert/ConversionSession.h"
@@ -212,8 +213,12 @@ CommandRun DeclareConvert(CLI::App& app) {
                 PathRole::InputFile);
     if (m.toGrid) {
       ConversionSettings& s = line->session.settings;
-      sub->add_option("--rows", s.rowsText, "rows of the output grid")->type_name("R");
-      sub->add_option("--cols", s.colsText, "columns of the output grid")->type_name("C");
+      sub->add_option("--rows", s.rowsText, "rows of the output grid")
+          ->type_name("R")
+          ->transform(WholeNumber());
+      sub->add_option("--cols", s.colsText, "columns of the output grid")
+          ->type_name("C")
+          ->transform(WholeNumber());
     }
     if (m.toList)
       DeclarePath(

@@ -1,5 +1,6 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
 #include "CliCommand.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
 
@@ -14,24 +15,6 @@
 
 namespace tessaly::cli {
 namespace {
-
-// A seed is typed as a whole number: the lenient reading would turn a mistyped "12a45"
-// into 12 and a published run could not be repeated from its command line.
-bool WholeNumberText(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  const std::size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-    ++i;
-  if (i == digits)
-    return false;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  return i == text.size();
-}
 
 // --png: the results window's pictures of the run.
 bool WritePictures(const std::string& folder, const DensityResults& results) {
@@ -76,10 +59,6 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
       !ReadDensityIterations(settings.iterationsText, messages, iterations))
     return kExitStopped;
 
-  if (!WholeNumberText(settings.randomSeedText))
-    return UsageError(command,
-                      "--seed must be a whole number, not '" + settings.randomSeedText + "'");
-
   DensityResults results;
   RunControl control(ws.AbortRequested);
   if (Run(line.session, control, messages, results) != DensityOutcome::Completed)
@@ -115,6 +94,7 @@ CommandRun DeclareDensity(CLI::App& app) {
               PathRole::InputFile);
   app.add_option("--x", line->x, "the 1-based data column of the series")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->required();
   DensitySettings& s = line->session.settings;
   AddChoice(app, "--null", s.nullModel, DensityNullModelWords(), "the null model");
@@ -122,10 +102,12 @@ CommandRun DeclareDensity(CLI::App& app) {
             "the alternative model");
   app.add_option("--iterations", s.iterationsText, "number of simulated series")
       ->type_name("N")
+      ->transform(WholeNumber())
       ->default_str("1000");
   app.add_option("--seed", s.randomSeedText,
                  "random seed, a whole number; 0 or less takes the clock")
       ->type_name("S")
+      ->transform(WholeNumber())
       ->default_str("0");
   AddSaveSimulatedFlag(app, s.saveSimulated, "simulated series");
   AddReportOutOption(app, line->out);

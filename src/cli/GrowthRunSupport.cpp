@@ -1,6 +1,7 @@
 #include "GrowthRunSupport.h"
 
 #include "CliCommand.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
 
@@ -23,7 +24,8 @@ std::string LayerFileList(const std::vector<std::string>& mapNames, gis::RasterF
 void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
                       const std::map<std::string, PlacementRule>& rules) {
   app.add_option("--seed", s.RandomSeedText, "random number seed; 0 = system clock")
-      ->type_name("TEXT");
+      ->type_name("S")
+      ->transform(WholeNumber());
   AddChoice(app, "--seeding", s.Seeding, rules, "first cell");
   AddChoice(app, "--colonization", s.Colonization, rules, "colonization");
   AddChoice(app, "--dispersal", s.DispersalAlgorithm,
@@ -38,7 +40,9 @@ void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
             {{"lost", SteppingStoneEdges::LostColonists},
              {"paratrooper", SteppingStoneEdges::Paratrooper}},
             "stepping stone pattern");
-  app.add_option("--poisson", s.PoissonText, "Poisson input value")->type_name("TEXT");
+  app.add_option("--poisson", s.PoissonText, "Poisson input value")
+      ->type_name("X")
+      ->transform(RealNumber());
 }
 
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp,

@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "Interrupt.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
@@ -86,11 +87,13 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
                  "with --batch: analyse N files at a time in separate processes (0: one\n"
                  "per processor); the outputs are those of the sequential batch (default 1)")
       ->type_name("N")
+      ->transform(WholeNumberValue())
       ->check(CLI::Range(0, 4096));
   app.add_option("--batch-task", batch.task,
                  "with --batch: analyse only the K-th file of the batch (what one cluster\n"
                  "task runs; `tessaly-cli batch-list DIR` shows the order)")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->check(CLI::PositiveNumber);
   // The workers' own options: what a batch gives the processes it starts.
   app.add_option("--batch-share", batch.share)->group("");

@@ -1,6 +1,7 @@
 // tessaly-cli regression: the regression randomization test of one data column on another.
 #include "CliCommand.h"
 #include "Interrupt.h"
+#include "NumberOptions.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -125,15 +126,19 @@ CommandRun DeclareRegression(CLI::App& app) {
               PathRole::InputFile);
   app.add_option("--x", line->x, "1-based data column of X")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   app.add_option("--y", line->y, "1-based data column of Y")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   RegressionSettings& s = line->session.settings;
   app.add_option("--iterations", s.iterationsText, "number of shuffles, 1 to 50000")
-      ->type_name("N");
+      ->type_name("N")
+      ->transform(WholeNumber());
   app.add_option("--seed", s.randomSeedText, "random seed; 0 or less takes the clock")
-      ->type_name("S");
+      ->type_name("S")
+      ->transform(WholeNumber());
   AddSaveSimulatedFlag(app, s.saveSimulated, "shuffled data set");
   AddReportOutOption(app, line->out);
   AddExtraStatisticsFlag(app, line->extraStatistics);

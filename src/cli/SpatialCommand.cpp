@@ -4,6 +4,7 @@
 // summary save.
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
+#include "NumberOptions.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -77,7 +78,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
                              "(with --batch: the range analysed on every map)")
                   ->type_name("FILE"),
               PathRole::InputFile);
-  app.add_option("--iterations", s.IterationsText, "number of iterations")->type_name("TEXT");
+  app.add_option("--iterations", s.IterationsText, "number of iterations")
+      ->type_name("N")
+      ->transform(WholeNumber());
   AddGrowthOptions(
       app, s,
       {{"equiprobable", Equiprobable}, {"proportional", Proportional}, {"reciprocal", Reciprocal}});

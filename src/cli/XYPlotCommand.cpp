@@ -1,4 +1,5 @@
 // tessaly-cli xyplot: the X versus Y plot dialog's "Compute".
+#include "NumberOptions.h"
 #include "PicturesOption.h"
 #include "StatsCliSupport.h"
 
@@ -72,6 +73,7 @@ CommandRun DeclareXYPlot(CLI::App& app) {
   app.add_option("--y", s.yName, "the Y variable")->type_name("NAME")->required();
   app.add_option("--confidence", s.confidence, "the band's % confidence")
       ->type_name("C")
+      ->transform(RealNumber())
       ->default_str("95.0");
   app.add_flag("--line", s.line, "plot the regression line");
   app.add_flag("--means", s.means, "plot the means");

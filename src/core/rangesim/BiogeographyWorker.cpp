@@ -1,6 +1,7 @@
 #include "core/rangesim/BiogeographyWorker.h"
 
 #include "core/rangesim/GrowthArguments.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 
@@ -26,9 +27,9 @@ std::vector<std::string> BiogeographyArguments(const BiogeographySettings& s,
   std::vector<std::string> args{"biogeography",
                                 "--map=" + mapFile,
                                 "--species=" + species.path.string(),
-                                "--iterations=" + s.IterationsText,
-                                "--replications=" + s.ReplicationsText,
-                                "--seed=" + s.RandomSeedText};
+                                "--iterations=" + WholeNumberArgument(s.IterationsText),
+                                "--replications=" + WholeNumberArgument(s.ReplicationsText),
+                                "--seed=" + WholeNumberArgument(s.RandomSeedText)};
   const std::vector<std::string> growth = GrowthArguments(s);
   args.insert(args.end(), growth.begin(), growth.end());
   args.push_back(std::string("--domain=") + domains[domain >= 0 && domain < 4 ? domain : 0]);

@@ -1,6 +1,7 @@
 #include "core/regression/RegressionWorker.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <algorithm>
 
@@ -13,8 +14,8 @@ std::vector<std::string> RegressionArguments(const RegressionSettings& settings,
                                 "--data=" + columnsFile,
                                 "--x=" + std::to_string(settings.xIndex + 1),
                                 "--y=" + std::to_string(settings.yIndex + 1),
-                                "--iterations=" + settings.iterationsText,
-                                "--seed=" + settings.randomSeedText};
+                                "--iterations=" + WholeNumberArgument(settings.iterationsText),
+                                "--seed=" + WholeNumberArgument(settings.randomSeedText)};
   if (settings.saveSimulated)
     args.push_back("--save-simulated");
   return args;
