@@ -5,6 +5,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/workspace/Workspace.h"
 
 #include <filesystem>
 #include <set>
@@ -74,7 +75,7 @@ const char* const kFooter =
     "Messages go to standard error. Exit status: 0 completed, 1 stopped on a message or an\n"
     "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.";
 
-bool lostData = false;
+long lostData = 0; // messages of lost input or output told so far
 
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
@@ -84,30 +85,36 @@ const CLI::App* Chosen(const CLI::App& app) {
 
 } // namespace
 
-void StderrMessages::Show(const std::string& text) {
+std::string MessageLine(const Message& message) {
+  const std::string& text = message.text;
+  const std::string& file = message.file;
+  const bool named = file.empty() || text.rfind(file + ": ", 0) == 0 ||
+                     text.rfind(FileNamePart(file) + ": ", 0) == 0;
+  Message line = message;
+  line.text = named ? text : file + ": " + text;
+  // One message a line, whatever names it shows.
+  return VisibleText(ShownText(line));
+}
+
+void StderrMessages::Tell(const Message& message) {
   ++count;
-  if (ReportsLostData(text)) {
+  if (IsError(message.kind))
+    ++errors;
+  const std::string line = MessageLine(message);
+  if (message.kind == MessageKind::LostData) {
+    // Once per text, whichever file it names first: a Sim file that cannot be written is
+    // followed by every other one of the run.
     static std::set<std::string> printed;
-    lostData = true;
-    if (!printed.insert(text).second)
+    ++lostData;
+    if (!printed.insert(ShownText(message)).second)
       return;
   }
-  // One message a line, whatever names it shows.
-  std::cerr << VisibleText(text) << '\n';
+  std::cerr << line << '\n';
 }
 
-bool StderrMessages::LostData() { return lostData; }
+bool StderrMessages::LostData() { return lostData > 0; }
 
-bool StderrMessages::ReportsLostData(const std::string& text) {
-  // A batch's messages start with the name of their file.
-  const auto ends = [&](const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-  };
-  return ends("Error writing file.") || text.rfind("Error saving", 0) == 0 ||
-         text.find(": Error saving") != std::string::npos ||
-         text.find(": Error opening file") != std::string::npos;
-}
+long StderrMessages::LostDataCount() { return lostData; }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
@@ -204,8 +211,17 @@ std::string UsageText(const CLI::App& app) {
   return app.help(parents);
 }
 
+std::string CommandPath(const CLI::App& app) {
+  std::string path = app.get_name();
+  for (const CLI::App* parent = app.get_parent(); parent; parent = parent->get_parent())
+    path = parent->get_name() + " " + path;
+  return path;
+}
+
 int UsageError(const CLI::App& app, const std::string& error) {
-  std::cerr << "tessaly-cli: " << error << "\n" << UsageText(app);
+  // The one wrong thing, and where the rest is told: a script's log keeps what went wrong.
+  std::cerr << "tessaly-cli: " << error << "\n"
+            << "Run '" << CommandPath(app) << " --help' for its options.\n";
   return kExitUsage;
 }
 
@@ -215,7 +231,7 @@ bool WriteReport(const std::string& bytes, const std::string& outPath) {
     return FlushStandardOutput();
   }
   if (!WriteFileAtomically(outPath, bytes)) {
-    std::cerr << "Error writing file." << '\n';
+    std::cerr << VisibleText(outPath) << ": Error writing file." << '\n';
     return false;
   }
   return true;

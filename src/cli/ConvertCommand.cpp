@@ -57,7 +57,7 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   std::string bytes, error;
   const FileReadStatus status = ReadFileBytes(line.in, bytes, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ReadFailureMessage(status, error));
+    messages.ShowAbout(line.in, ReadFailureMessage(status, error));
     return kExitStopped;
   }
   const std::filesystem::path folder = line.dir;
@@ -117,8 +117,7 @@ int RunConvert(ConvertCommandLine& line) {
   // partial grid is not written as if it were the result. Neither is one that placed nothing.
   CollectedMessages told;
   const bool converted = Run(line.session, told);
-  for (const std::string& text : told.texts)
-    messages.Show(text);
+  told.ShowTo(messages);
   if (!converted) {
     const ConversionSettings& s = line.session.settings;
     if (s.conversion == Conversion::ThreeColumnsToGrid && !told.texts.empty() &&

@@ -284,7 +284,12 @@ int RunShare(Workspace& ws, const BatchOptions& batch, const BatchAnalysis& anal
     bool wentOn = false;
     // Its summary goes to standard output, which a worker does not keep: the rows are taken
     // from the grid.
-    const int status = analyse(folder, "", wentOn);
+    const long lostBefore = StderrMessages::LostDataCount();
+    int status = analyse(folder, "", wentOn);
+    // Input or output lost on the way makes the program exit 1 after a completed batch; the
+    // batch that takes this file's turn learns it from the status, not from the text.
+    if (status == kExitOk && StderrMessages::LostDataCount() > lostBefore)
+      status = kExitStopped;
     worst = std::max(worst, status);
     std::cerr.flush();
     const off_t errorsEnd = ::lseek(STDERR_FILENO, 0, SEEK_CUR);
@@ -468,8 +473,8 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
         WorkerFiles(folder, rest);
         if (!MoveWorkerFiles(rest, ".") && goesOn) {
           BatchFileMessages named(ws, messages);
-          named.Show("Error saving batch summary...Aborting.");
-          named.Show("Batch processing error.");
+          named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+          named.Show(MessageKind::RunStopped, "Batch processing error.");
           goesOn = false;
         }
       }

@@ -59,7 +59,7 @@ int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
         wentOn = finished && !Interrupted();
         if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
           return kExitStopped;
-        return messages.count > 0 ? kExitStopped : kExitOk;
+        return messages.errors > 0 ? kExitStopped : kExitOk;
       });
 }
 

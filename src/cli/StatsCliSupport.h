@@ -169,7 +169,7 @@ int RunReportCommand(const CLI::App& command, ReportCommandLine& line, ReportBox
         warnings.push_back(std::move(warning));
     }
   for (const std::string& warning : warnings)
-    messages.Show(warning);
+    messages.Show(MessageKind::Warning, warning);
   const bool printed = PrintWindow(results.lines) == kExitOk;
   const bool written = WriteMachineReadable(
       line.machine, [&] { return JsonText(toJson(line.session, results, line.data)); });

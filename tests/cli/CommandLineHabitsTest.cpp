@@ -100,5 +100,30 @@ TEST_F(CommandLineHabits, RealOptionsTakeDecimalsButNotPartNumbers) {
       2);
 }
 
+// A message about a file names it first, the program's own text after it unchanged; a usage
+// error is the one wrong thing and where the options are told.
+TEST_F(CommandLineHabits, MessagesNameTheirFileAndUsageErrorsAreShort) {
+  const std::string species = (kExamples / "biogeography/species").string();
+  const std::vector<std::vector<std::string>> lines = {
+      {"matrix", "--file", "missing.txt"},
+      {"regression", "--data", "missing.txt"},
+      {"density", "--data", "missing.txt", "--x", "1"},
+      {"stepwise", "--data", "missing.txt", "--dep", "a", "--vars", "b"},
+      {"block-regression", "--data", "missing.txt", "--dep", "a", "--block", "b"},
+      {"xyplot", "--data", "missing.txt", "--x", "a", "--y", "b"},
+      {"convert", "two-to-grid", "--in", "missing.txt"},
+      {"biogeography", "--map", "missing.txt", "--species", species},
+  };
+  for (const auto& line : lines) {
+    const CliResult r = Run(line);
+    EXPECT_EQ(r.status, 1) << line[0];
+    EXPECT_EQ(r.err, "missing.txt: Error opening file.\n") << line[0];
+  }
+  const CliResult usage = Run({"regression", "--data", Islands(), "--no-such-option"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err, "tessaly-cli: The following argument was not expected: --no-such-option\n"
+                       "Run 'tessaly-cli regression --help' for its options.\n");
+}
+
 } // namespace
 } // namespace tessaly

@@ -100,7 +100,7 @@ TEST_F(DensityCli, ChecksFileColumnIterationsSeedThenValues) {
     int status;
     std::string err; // start of standard error
   } cases[] = {
-      {{"--data", "missing.txt", "--x", "9", "--seed", "1"}, 1, "Error opening file."},
+      {{"--data", "missing.txt", "--x", "9", "--seed", "1"}, 1, "missing.txt: Error opening file."},
       // Numbers are read whole before anything is opened.
       {{"--data", "missing.txt", "--x", "9", "--seed", "x"},
        2,

@@ -113,7 +113,7 @@ TEST_F(StatsCli, MessagesGoToStandardErrorAndUsageErrorsExitTwo) {
        "ERROR! No independent variables selected.\n"},
       {{"stepwise", "--data", "missing.txt", "--dep", "y", "--vars", "x"},
        1,
-       "Error opening file.\n"},
+       "missing.txt: Error opening file.\n"},
       {{"xyplot", "--data", "flat.txt", "--x", "x", "--y", "y", "--describe"},
        1,
        "At least three valid pairs with different X and Y values are required.\n"},

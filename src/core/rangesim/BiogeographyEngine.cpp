@@ -233,7 +233,7 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
         if (status == MapReadStatus::Refused)
           messages.Show(refusal);
         else if (!read)
-          messages.Show(FullPath(path.string()) + ": Error opening file.");
+          messages.Show(MessageKind::LostData, FullPath(path.string()) + ": Error opening file.");
         else
           addSpecies(scratch, 1);
       }

@@ -43,7 +43,7 @@ bool MergeBatchSummaries(const std::vector<std::filesystem::path>& files, std::s
   for (const auto& file : files) {
     std::string bytes;
     if (ReadFileBytes(file, bytes) != FileReadStatus::Ok) {
-      messages.Show(file.string() + ": Error opening file.");
+      messages.Show(MessageKind::LostData, file.string() + ": Error opening file.");
       merged.clear();
       return false;
     }

@@ -102,8 +102,8 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
     return true; // the file gave no row and the batch goes on, as the sequential loop does
   if (!MoveWorkerFiles(workerFiles, outputFolder)) {
     BatchFileMessages named(ws, messages); // as the file's own run names them
-    named.Show("Error saving batch summary...Aborting.");
-    named.Show("Batch processing error.");
+    named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+    named.Show(MessageKind::RunStopped, "Batch processing error.");
     return false;
   }
   return !saveSummary || SaveWorkerBatchSummary(ws, outputFolder, messages);
@@ -116,8 +116,8 @@ bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFo
     return true;
   }
   BatchFileMessages named(ws, messages);
-  named.Show("Error saving batch summary...Aborting.");
-  named.Show("Batch processing error.");
+  named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+  named.Show(MessageKind::RunStopped, "Batch processing error.");
   return false;
 }
 

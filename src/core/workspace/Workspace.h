@@ -51,7 +51,7 @@ struct Workspace {
 class BatchFileMessages : public Messages {
 public:
   BatchFileMessages(const Workspace& ws, Messages& messages) : ws_(ws), messages_(messages) {}
-  void Show(const std::string& text) override;
+  void Tell(const Message& message) override;
 
 private:
   const Workspace& ws_;

@@ -106,6 +106,28 @@ TEST(BatchFiles, BatchMessagesNameTheirFile) {
                                                    "map1.txt: Row and Column counts incorrect."}));
 }
 
+// The batch's name leads the text a box shows; the kind and the file another message is about
+// go through unchanged, so the command line can still decide and name from them.
+TEST(BatchFiles, BatchMessagesKeepTheirKindAndTheFileTheyAreAbout) {
+  Workspace ws;
+  ws.CurrentFileName = "/data/map1.txt";
+  ws.BatchMode = true;
+  CollectedMessages shown;
+  BatchFileMessages messages(ws, shown);
+  messages.ShowAbout("Sim3.txt", "Error writing file.", MessageKind::LostData);
+  messages.ShowAbout("/data/map1.txt", "Row and Column counts incorrect.");
+  messages.Show(MessageKind::Warning, "map1.txt: a note");
+  ASSERT_EQ(shown.messages.size(), 3u);
+  EXPECT_EQ(shown.texts[0], "map1.txt: Error writing file.");
+  EXPECT_EQ(shown.messages[0].kind, MessageKind::LostData);
+  EXPECT_EQ(shown.messages[0].file, "Sim3.txt");
+  EXPECT_EQ(shown.messages[0].batchFile, "map1.txt");
+  EXPECT_EQ(shown.texts[1], "map1.txt: Row and Column counts incorrect.");
+  EXPECT_EQ(shown.messages[1].file, ""); // the batch's name says it
+  EXPECT_EQ(shown.texts[2], "map1.txt: a note");
+  EXPECT_EQ(shown.messages[2].kind, MessageKind::Warning);
+}
+
 TEST(BatchFiles, TheEndOfABatchSaysHowManyFilesAndWhereTheSummaryIs) {
   Workspace ws;
   ClearBatchGrid(ws);
