@@ -2,6 +2,7 @@
 // over a folder analyses, in its order (a cluster task K takes line K), and batch-merge joins
 // the "BatchSummary.txt" files of the parts into the summary of the whole batch.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
@@ -71,7 +72,8 @@ CommandRun DeclareBatchList(CLI::App& app) {
     std::string text;
     for (const std::string& name : listing.files)
       text += name + "\n";
-    if (const std::string note = tessaly::SkippedFilesText(listing.skipped); !note.empty())
+    if (const std::string note = tessaly::SkippedFilesText(listing.skipped);
+        !note.empty() && !Quiet())
       std::cerr << note << '\n';
     return WriteReport(text, "") ? kExitOk : kExitStopped;
   };

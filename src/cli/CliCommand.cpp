@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
@@ -77,6 +78,15 @@ const char* const kFooter =
 
 long lostData = 0; // messages of lost input or output told so far
 
+// --quiet on a command and on each of its modes (convert's): one flag for the whole program.
+void AddQuietFlag(CLI::App& app) {
+  app.add_flag_function(
+      "--quiet", [](std::int64_t count) { SetQuiet(count > 0); },
+      "no progress and no message but errors on standard error");
+  for (CLI::App* mode : app.get_subcommands({}))
+    AddQuietFlag(*mode);
+}
+
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
   const auto chosen = app.get_subcommands();
@@ -100,6 +110,8 @@ void StderrMessages::Tell(const Message& message) {
   ++count;
   if (IsError(message.kind))
     ++errors;
+  else if (Quiet())
+    return;
   const std::string line = MessageLine(message);
   if (message.kind == MessageKind::LostData) {
     // Once per text, whichever file it names first: a Sim file that cannot be written is
@@ -109,6 +121,7 @@ void StderrMessages::Tell(const Message& message) {
     if (!printed.insert(ShownText(message)).second)
       return;
   }
+  ClearProgressLine();
   std::cerr << line << '\n';
 }
 
@@ -135,6 +148,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App* sub = app.add_subcommand(name, command.synopsis);
     sub->group("Analyses");
     runs[name] = command.declare(*sub);
+    AddQuietFlag(*sub);
   }
 
   if (argc < 2) {
@@ -185,6 +199,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 int FinalStatus(int commandStatus) {
   const bool delivered = FlushStandardOutput();
+  // However far the command got, Ctrl+C ends it the one way.
+  if (Interrupted()) {
+    std::cerr << "Run stopped." << '\n';
+    return kExitStopped;
+  }
   if (commandStatus == kExitOk && (!delivered || StderrMessages::LostData()))
     return kExitStopped;
   return commandStatus;
@@ -227,9 +246,13 @@ int UsageError(const CLI::App& app, const std::string& error) {
 
 bool WriteReport(const std::string& bytes, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
+    // A batch stopped by Ctrl+C still prints what its finished files gave.
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return FlushStandardOutput();
   }
+  // After Ctrl+C no file is written: what a stopped run would leave is no result.
+  if (Interrupted())
+    return false;
   if (!WriteFileAtomically(outPath, bytes)) {
     std::cerr << VisibleText(outPath) << ": Error writing file." << '\n';
     return false;

@@ -1,6 +1,7 @@
 // tessaly-cli convert: the conversion utility's five conversions without its window: the
 // conversion session's LoadInput and Run, and the world-map splitter.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "NumberOptions.h"
 #include "PathOptions.h"
 
@@ -93,7 +94,7 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
       allWritten = false;
       continue;
     }
-    if (file.ReplacesEarlier)
+    if (file.ReplacesEarlier && !Quiet())
       std::cerr << path << ": record " << file.Number
                 << " has the name of an earlier record and replaces its file\n";
     if (seen.insert(path).second)
@@ -120,7 +121,7 @@ int RunConvert(ConvertCommandLine& line) {
   told.ShowTo(messages);
   if (!converted) {
     const ConversionSettings& s = line.session.settings;
-    if (s.conversion == Conversion::ThreeColumnsToGrid && !told.texts.empty() &&
+    if (s.conversion == Conversion::ThreeColumnsToGrid && !told.texts.empty() && !Quiet() &&
         told.texts.back() == NothingPlacedMessage(ReadInteger(s.rowsText), ReadInteger(s.colsText)))
       std::cerr << "(x, y and value lines, as gdal_translate -of XYZ writes them, convert "
                    "with \"tessaly-cli convert xyz-to-grid\")\n";

@@ -1,5 +1,6 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -60,7 +61,7 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
     return kExitStopped;
 
   DensityResults results;
-  RunControl control(ws.AbortRequested);
+  InterruptibleRunControl control(ws.AbortRequested);
   if (Run(line.session, control, messages, results) != DensityOutcome::Completed)
     return kExitStopped;
   if (!WriteReport(ReportBytes(results.summary, line.extraStatistics,

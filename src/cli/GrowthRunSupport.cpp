@@ -102,6 +102,8 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
 
 bool WriteGeoreferencedOutputs(const GrowthCommandLine& line, const std::vector<MapLayer>& layers,
                                int cols, int rows, const MapGeoreference& georeference) {
+  if (Interrupted()) // no file after Ctrl+C
+    return false;
   StderrMessages messages;
   bool written = true;
   if (!line.geotiff.empty())

@@ -160,7 +160,7 @@ std::vector<std::string> ListBatchFolderFiles(const std::string& folder, bool ma
 }
 
 void NoteSkippedBatchFiles(const BatchOptions& batch) {
-  if (batch.folder.empty() || batch.task != 0 || !batch.share.empty())
+  if (batch.folder.empty() || batch.task != 0 || !batch.share.empty() || Quiet())
     return;
   std::vector<std::string> skipped;
   if (!batch.list.empty())

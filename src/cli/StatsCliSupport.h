@@ -2,6 +2,7 @@
 // Shared pieces of the statistics package's commands: name lists, the report boxes and
 // printing the output window's text.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include "core/stats/StatsJson.h"
@@ -104,7 +105,7 @@ template <typename Procedure>
 auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure procedure,
                 Messages& messages) {
   bool abort = false;
-  RunControl control(abort);
+  InterruptibleRunControl control(abort);
   decltype(procedure(session, control, messages)) results;
   if (!session.LoadInput(dataFile, messages))
     return results;
@@ -157,7 +158,7 @@ int RunReportCommand(const CLI::App& command, ReportCommandLine& line, ReportBox
   if (!error.empty())
     return UsageError(command, error);
   bool abort = false;
-  RunControl control(abort);
+  InterruptibleRunControl control(abort);
   const StatsReportResults results = procedure(line.session, control, messages);
   if (!results.completed)
     return kExitStopped;

@@ -125,5 +125,86 @@ TEST_F(CommandLineHabits, MessagesNameTheirFileAndUsageErrorsAreShort) {
                        "Run 'tessaly-cli regression --help' for its options.\n");
 }
 
+std::vector<std::string> LongBiogeography(const std::string& iterations) {
+  return {"biogeography",
+          "--map",
+          (kExamples / "biogeography/areamap.txt").string(),
+          "--species",
+          (kExamples / "biogeography/species").string(),
+          "--seed",
+          "7",
+          "--iterations",
+          iterations};
+}
+
+// Runs tessaly-cli ARGS in `folder` with standard error on a pseudo-terminal (script's) and
+// standard output to out.txt; gives what the terminal showed.
+std::string OnATerminal(const std::vector<std::string>& args, const fs::path& folder) {
+  std::string command =
+      "cd " + clitest::Quote(folder.string()) + " && " + clitest::Quote(TESSALY_CLI);
+  for (const auto& arg : args)
+    command += " " + clitest::Quote(arg);
+  command += " >out.txt";
+  const fs::path shown = folder / "terminal.txt";
+  const std::string shell = "script -qec " + clitest::Quote(command) + " /dev/null >" +
+                            clitest::Quote(shown.string()) + " 2>&1 </dev/null";
+  EXPECT_EQ(std::system(shell.c_str()), 0) << clitest::ReadAll(shown);
+  return clitest::ReadAll(shown);
+}
+
+// A run shows its progress on a terminal only, and --quiet turns it off there too.
+TEST_F(CommandLineHabits, ProgressIsShownOnATerminalOnly) {
+  const CliResult plain = Run(LongBiogeography("20000"));
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.err, "");
+  const std::string shown = OnATerminal(LongBiogeography("20000"), dir_);
+  EXPECT_NE(shown.find("\rSimulating...areamap.txt  "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/20000 iterations"), std::string::npos) << shown;
+  // Cleared at the end: nothing of it is left on the line.
+  EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
+  EXPECT_EQ(clitest::ReadAll(dir_ / "out.txt"), plain.out); // the report as without it
+  std::vector<std::string> quiet = LongBiogeography("20000");
+  quiet.push_back("--quiet");
+  EXPECT_EQ(OnATerminal(quiet, dir_), "");
+}
+
+// --quiet keeps errors and drops every other message.
+TEST_F(CommandLineHabits, QuietKeepsOnlyErrors) {
+  fs::create_directory(dir_ / "batch");
+  fs::copy_file(Islands(), dir_ / "batch/a.txt");
+  clitest::RunCli({"matrix", "--file", Islands(), "--out", "batch/BatchSummary.txt"}, dir_);
+  const CliResult noted = Run({"batch-list", "batch"});
+  EXPECT_NE(noted.err, "") << "the left-out summary is noted";
+  const CliResult quiet = Run({"batch-list", "batch", "--quiet"});
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, noted.out);
+  const CliResult error = Run({"regression", "--data", "missing.txt", "--quiet"});
+  EXPECT_EQ(error.status, 1);
+  EXPECT_EQ(error.err, "missing.txt: Error opening file.\n");
+  EXPECT_EQ(Run({"convert", "two-to-grid", "--quiet", "--in",
+                 (kExamples / "convert/cells.txt").string(), "--rows", "6", "--cols", "8"})
+                .status,
+            0);
+}
+
+// Ctrl+C (SIGINT, here after half a second) ends a long run of any command the same way: the
+// run stops, "Run stopped." on standard error, exit 1, and no output file.
+TEST_F(CommandLineHabits, CtrlCStopsEveryCommandTheSameWay) {
+  std::vector<std::string> biogeography = LongBiogeography("49000");
+  std::vector<std::vector<std::string>> runs = {
+      biogeography,
+      {"density", "--data", (kExamples / "density/breeding_pairs.txt").string(), "--x", "1",
+       "--null", "no-lag", "--alternative", "one-lag", "--iterations", "99999", "--seed", "3"},
+  };
+  for (auto args : runs) {
+    args.insert(args.end(), {"--out", "report.txt", "--json", "results.json"});
+    const CliResult r = Run(args, "timeout --preserve-status -s INT 0.5 ");
+    EXPECT_EQ(r.status, 1) << args[0] << ": " << r.err;
+    EXPECT_TRUE(r.err.ends_with("Run stopped.\n")) << args[0] << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "report.txt")) << args[0];
+    EXPECT_FALSE(fs::exists(dir_ / "results.json")) << args[0];
+  }
+}
+
 } // namespace
 } // namespace tessaly
