@@ -82,6 +82,8 @@ CommandRun DeclareBatchList(CLI::App& app) {
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"batch-list", "list the files a batch over a folder analyses, in order",
-                            DeclareBatchList});
+                            DeclareBatchList, "batch-list --maps examples/spatial/maps"});
 TESSALY_CLI_COMMAND(Command{"batch-merge", "merge BatchSummary.txt files of separate runs into one",
-                            DeclareBatchMerge});
+                            DeclareBatchMerge,
+                            "batch-merge task-1/BatchSummary.txt task-2/BatchSummary.txt --out "
+                            "BatchSummary.txt"});

@@ -71,11 +71,7 @@ CommandRun DeclareBiogeography(CLI::App& app) {
              "onto the map: a cell is in a range\nwhen its centre lies inside a polygon (with "
              "--all-touched, when a polygon touches it).\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  DeclarePath(
-      app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
-          ->type_name("FILE")
-          ->required(),
-      PathRole::InputFile);
+  AddAreaMapOption(app, line->map);
   DeclarePath(app.add_option("--species", line->species.path,
                              "the folder of species range files, or one multi-band\nraster or "
                              "file of range polygons")
@@ -119,6 +115,8 @@ CommandRun DeclareBiogeography(CLI::App& app) {
 
 TESSALY_CLI_COMMAND(Command{"biogeography",
                             "expected species richness from random ranges on an area map",
-                            DeclareBiogeography});
+                            DeclareBiogeography,
+                            "biogeography --data examples/biogeography/areamap.txt --species "
+                            "examples/biogeography/species --seed 7 --out summary.txt"});
 
 } // namespace tessaly::cli

@@ -65,6 +65,8 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
 
 TESSALY_CLI_COMMAND(Command{"block-regression",
                             "block entry multiple regression (statistics package)",
-                            DeclareBlockRegression});
+                            DeclareBlockRegression,
+                            "block-regression --data examples/stats/islands.txt --dep richness "
+                            "--block area --block elevation,rainfall"});
 
 } // namespace tessaly::cli

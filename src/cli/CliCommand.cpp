@@ -2,6 +2,7 @@
 
 #include "Interrupt.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
@@ -74,7 +75,8 @@ const char* const kVersion = "1.00";
 const char* const kFooter =
     "Writes the analysis' report (lines ended by CR LF) to standard output or to --out FILE.\n"
     "Messages go to standard error. Exit status: 0 completed, 1 stopped on a message or an\n"
-    "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.";
+    "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.\n"
+    "Example:\n  tessaly-cli regression --data examples/regression/islands.txt --seed 42";
 
 long lostData = 0; // messages of lost input or output told so far
 
@@ -102,8 +104,13 @@ std::string MessageLine(const Message& message) {
                      text.rfind(FileNamePart(file) + ": ", 0) == 0;
   Message line = message;
   line.text = named ? text : file + ": " + text;
+  std::string shown = ShownText(line);
+  // Standard input is "-", as the command line named it, not the file it was read into.
+  if (const std::string& standIn = StandardInputFile(); !standIn.empty())
+    for (std::size_t at; (at = shown.find(standIn)) != std::string::npos;)
+      shown.replace(at, standIn.size(), "-");
   // One message a line, whatever names it shows.
-  return VisibleText(ShownText(line));
+  return VisibleText(shown);
 }
 
 void StderrMessages::Tell(const Message& message) {
@@ -149,6 +156,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     sub->group("Analyses");
     runs[name] = command.declare(*sub);
     AddQuietFlag(*sub);
+    if (!command.example.empty())
+      sub->footer(sub->get_footer() + "\nExample:\n  tessaly-cli " + command.example);
   }
 
   if (argc < 2) {
@@ -191,6 +200,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!clash.empty()) {
     std::cerr << clash << '\n';
     parsed.status = kExitUsage;
+    return parsed;
+  }
+  if (const std::string twice = TwoOutputsOnStandardOutput(app); !twice.empty()) {
+    const CLI::App* reached = &app;
+    while (!reached->get_subcommands().empty())
+      reached = reached->get_subcommands().front();
+    parsed.status = UsageError(*reached, twice);
     return parsed;
   }
   parsed.run = runs.at(Chosen(app)->get_name());

@@ -30,6 +30,8 @@ struct Command {
   // Declares the subcommand's options on `app` (their values bound to state the returned
   // run owns) and returns the run.
   std::function<CommandRun(CLI::App& app)> declare;
+  // One command line that runs, without the program's name: the last lines of the help.
+  std::string example;
 };
 
 std::map<std::string, Command>& Commands();

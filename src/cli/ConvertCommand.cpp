@@ -4,6 +4,7 @@
 #include "Interrupt.h"
 #include "NumberOptions.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
@@ -43,7 +44,7 @@ int RunCoordinates(const ConvertCommandLine& line, Messages& messages) {
   // output as well.
   for (const std::filesystem::path& companion : ConvertedMapCompanions(line.out))
     if (IsInputOfRun(companion, {line.in})) {
-      std::cerr << "--out: " << companion.string() << " is an input of this run (--in " << line.in
+      std::cerr << "--out: " << companion.string() << " is an input of this run (--data " << line.in
                 << ")\n";
       return kExitUsage;
     }
@@ -74,7 +75,7 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
     const std::string name = SpeciesFileName(record.Name, record.Number);
     if (IsInputOfRun(folder / name, {line.in})) {
       const std::string path = line.dirGiven ? (folder / name).string() : name;
-      std::cerr << "--dir: " << path << " is an input of this run (--in " << line.in << ")\n";
+      std::cerr << "--dir: " << path << " is an input of this run (--data " << line.in << ")\n";
       return kExitUsage;
     }
   }
@@ -139,13 +140,15 @@ void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandL
   toMap->callback([line] { line->coordinates = Coordinates::ToMap; });
   toMap->footer("The points must be the cell centres of one regular grid (as gdal_translate "
                 "-of XYZ and\nR's terra write them); any other set of points is refused. Cells "
-                "no line gives have\nno value.");
+                "no line gives have\nno value.\nExample:\n  tessaly-cli convert xyz-to-grid "
+                "--data points.csv --crs EPSG:4326 --out map.tif");
   DeclarePath(toMap
-                  ->add_option("--in", line->in,
+                  ->add_option("--data,--in", line->in,
                                "the lines: x, y and value, separated by blanks, tabs,\ncommas or "
                                "semicolons; a first line of names is skipped")
                   ->type_name("FILE")
-                  ->required(),
+                  ->required()
+                  ->transform(StandardInputText()),
               PathRole::InputFile);
   // An ESRI ASCII grid's companion FILE.prj is checked by the mode itself (RunCoordinates).
   DeclarePath(toMap
@@ -167,11 +170,14 @@ void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandL
   toLines->group("Modes");
   toLines->callback([line] { line->coordinates = Coordinates::ToLines; });
   toLines->footer("A map without georeference (a text map) lies in its unit frame: x counts "
-                  "columns, y rows\nfrom the bottom.");
-  DeclarePath(toLines->add_option("--in", line->in, "the map: a text map or a single-band raster")
-                  ->type_name("FILE")
-                  ->required(),
-              PathRole::InputFile);
+                  "columns, y rows\nfrom the bottom.\nExample:\n  tessaly-cli convert grid-to-xyz "
+                  "--data examples/gis/areamap.tif --out points.xyz");
+  DeclarePath(
+      toLines->add_option("--data,--in", line->in, "the map: a text map or a single-band raster")
+          ->type_name("FILE")
+          ->required()
+          ->transform(StandardInputText()),
+      PathRole::InputFile);
   DeclarePath(toLines->add_option("--out", line->out, "the lines (default standard output)")
                   ->type_name("FILE"),
               PathRole::OutputFile);
@@ -189,27 +195,39 @@ CommandRun DeclareConvert(CLI::App& app) {
     const char* description;
     bool toGrid, toList;
     Conversion conversion;
+    const char* example; // its options after "tessaly-cli convert NAME"
   };
   using enum Conversion;
   for (const Mode& m :
-       {Mode{"two-to-grid", "cell number and value -> grid", true, false, TwoColumnsToGrid},
-        Mode{"grid-to-two", "grid -> cell number and value", false, true, GridToTwoColumns},
-        Mode{"three-to-grid", "column, row and value -> grid", true, false, ThreeColumnsToGrid},
-        Mode{"grid-to-three", "grid -> column, row and value", false, true, GridToThreeColumns},
-        Mode{"world-map", "world-map file -> one range file per species", false, false, {}}}) {
+       {Mode{"two-to-grid", "cell number and value -> grid", true, false, TwoColumnsToGrid,
+             "--data examples/convert/cells.txt --rows 6 --cols 8 --out grid.txt"},
+        Mode{"grid-to-two", "grid -> cell number and value", false, true, GridToTwoColumns,
+             "--data examples/workspace/example.txt --out cells.txt"},
+        Mode{"three-to-grid", "column, row and value -> grid", true, false, ThreeColumnsToGrid,
+             "--data examples/convert/plots.txt --rows 6 --cols 8 --out grid.txt"},
+        Mode{"grid-to-three", "grid -> column, row and value", false, true, GridToThreeColumns,
+             "--data examples/workspace/example.txt --out plots.txt"},
+        Mode{"world-map",
+             "world-map file -> one range file per species",
+             false,
+             false,
+             {},
+             "--data examples/convert/worldmap.txt --dir species"}}) {
     CLI::App* sub = app.add_subcommand(m.name, m.description);
     sub->group("Modes");
+    sub->footer(std::string("Example:\n  tessaly-cli convert ") + m.name + " " + m.example);
     const bool worldMap = !m.toGrid && !m.toList;
     sub->callback([line, m, worldMap] {
       line->worldMap = worldMap;
       line->session.settings.conversion = m.conversion;
     });
-    DeclarePath(sub->add_option("--in", line->in,
+    DeclarePath(sub->add_option("--data,--in", line->in,
                                 m.toGrid || m.toList
                                     ? "the input matrix (blank-separated, first row titles)"
                                     : "the world-map file")
                     ->type_name("FILE")
-                    ->required(),
+                    ->required()
+                    ->transform(StandardInputText()),
                 PathRole::InputFile);
     if (m.toGrid) {
       ConversionSettings& s = line->session.settings;
@@ -247,6 +265,8 @@ CommandRun DeclareConvert(CLI::App& app) {
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"convert", "grid <-> two or three column lists; split a world-map file",
-                            DeclareConvert});
+                            DeclareConvert,
+                            "convert two-to-grid --data examples/convert/cells.txt --rows 6 "
+                            "--cols 8 --out grid.txt"});
 
 } // namespace tessaly::cli

@@ -4,6 +4,7 @@
 #include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
+#include "StandardStreams.h"
 
 #include "core/density/DensityJson.h"
 #include "core/density/DensityRun.h"
@@ -87,11 +88,13 @@ CommandRun DeclareDensity(CLI::App& app) {
       "of the same length under the null model, refits each, and reports where the observed\n"
       "growth parameter and y-intercept fall among the simulated ones.\n"
       "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  DeclarePath(app.add_option("--data", line->data,
-                             "the data matrix (row 0 column titles, column 0 row titles;\none row "
-                             "per time step, abundances greater than 0)")
-                  ->type_name("FILE")
-                  ->required(),
+  DeclarePath(AcceptStandardInput(
+                  app.add_option("--data", line->data,
+                                 "the data matrix (row 0 column titles, column 0 row titles;\none "
+                                 "row per time step, abundances greater than 0; - reads\n"
+                                 "standard input)")
+                      ->type_name("FILE")
+                      ->required()),
               PathRole::InputFile);
   app.add_option("--x", line->x, "the 1-based data column of the series")
       ->type_name("K")
@@ -127,6 +130,8 @@ CommandRun DeclareDensity(CLI::App& app) {
 TESSALY_CLI_COMMAND(Command{"density",
                             "growth models of an abundance series against series simulated "
                             "under a simpler model",
-                            DeclareDensity});
+                            DeclareDensity,
+                            "density --data examples/density/breeding_pairs.txt --x 1 --null "
+                            "random-walk --alternative one-lag --seed 11 --out report.txt"});
 
 } // namespace tessaly::cli

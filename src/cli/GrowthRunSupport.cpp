@@ -4,6 +4,7 @@
 #include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
+#include "StandardStreams.h"
 
 #include <filesystem>
 
@@ -20,6 +21,15 @@ std::string LayerFileList(const std::vector<std::string>& mapNames, gis::RasterF
 }
 
 } // namespace
+
+void AddAreaMapOption(CLI::App& app, std::string& map) {
+  DeclarePath(AcceptStandardInput(app.add_option("--data,--map", map,
+                                                 "the area map (a text map or a single-band "
+                                                 "raster; - reads\nstandard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
+              PathRole::InputFile);
+}
 
 void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
                       const std::map<std::string, PlacementRule>& rules) {

@@ -37,6 +37,9 @@ struct GrowthCommandLine {
   bool extraStatistics = false;
 };
 
+// --data FILE (alias --map): the area map, the main input of both commands.
+void AddAreaMapOption(CLI::App& app, std::string& map);
+
 // --seed, --seeding and --colonization (the words of `rules`), --dispersal, --pattern, --edges
 // and --poisson: the growth controls of both options dialogs.
 void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,

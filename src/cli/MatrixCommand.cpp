@@ -2,6 +2,7 @@
 // its name, its size and the matrix as Save would write it.
 #include "CliCommand.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/Workspace.h"
@@ -32,9 +33,11 @@ CommandRun DeclareMatrix(CLI::App& app) {
   app.footer("Reads FILE as the desktop program opens a data matrix and prints\n"
              "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
              "followed by the matrix as Save writes it (titles included, CR LF lines).");
-  DeclarePath(
-      app.add_option("--file", line->file, "the data matrix")->type_name("FILE")->required(),
-      PathRole::InputFile);
+  DeclarePath(AcceptStandardInput(app.add_option("--data,--file", line->file,
+                                                 "the data matrix (- reads standard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
+              PathRole::InputFile);
   DeclarePath(app.add_option("--out", line->out, "write to FILE instead of standard output")
                   ->type_name("FILE"),
               PathRole::OutputFile);
@@ -44,4 +47,4 @@ CommandRun DeclareMatrix(CLI::App& app) {
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"matrix", "show a data-matrix file: its name, size and canonical text",
-                            DeclareMatrix});
+                            DeclareMatrix, "matrix --data examples/workspace/example.txt"});

@@ -5,6 +5,7 @@
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
+#include "StandardStreams.h"
 
 #include "core/regression/RegressionJson.h"
 #include "core/regression/RegressionRun.h"
@@ -119,10 +120,11 @@ CommandRun DeclareRegression(CLI::App& app) {
              "among the rows N times, refits each time and reports where the observed slope,\n"
              "y-intercept and r fall among the simulated ones.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  DeclarePath(app.add_option("--data", line->data,
-                             "the data matrix (row 0 column titles, column 0 row titles)")
-                  ->type_name("FILE")
-                  ->required(),
+  DeclarePath(AcceptStandardInput(app.add_option("--data", line->data,
+                                                 "the data matrix (row 0 column titles, column "
+                                                 "0 row titles;\n- reads standard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
               PathRole::InputFile);
   app.add_option("--x", line->x, "1-based data column of X")
       ->type_name("K")
@@ -157,6 +159,8 @@ CommandRun DeclareRegression(CLI::App& app) {
 TESSALY_CLI_COMMAND(Command{"regression",
                             "slope, y-intercept and r of one column on another against "
                             "shuffled data",
-                            DeclareRegression});
+                            DeclareRegression,
+                            "regression --data examples/regression/islands.txt --x 1 --y 2 "
+                            "--seed 42 --json results.json"});
 
 } // namespace tessaly::cli

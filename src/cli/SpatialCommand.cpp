@@ -68,11 +68,7 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  DeclarePath(
-      app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
-          ->type_name("FILE")
-          ->required(),
-      PathRole::InputFile);
+  AddAreaMapOption(app, line->map);
   DeclarePath(app.add_option("--range", line->range,
                              "the species range file, a text map or a raster on the\nmap's grid "
                              "(with --batch: the range analysed on every map)")
@@ -123,8 +119,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
 
 } // namespace
 
-TESSALY_CLI_COMMAND(Command{"spatial",
-                            "one species' range against ranges grown at random on the same map",
-                            DeclareSpatial});
+TESSALY_CLI_COMMAND(Command{
+    "spatial", "one species' range against ranges grown at random on the same map", DeclareSpatial,
+    "spatial --data examples/spatial/areamap.txt --range "
+    "examples/spatial/ranges/Clumped.txt --statistic clumps --seed 5"});
 
 } // namespace tessaly::cli

@@ -74,6 +74,8 @@ CommandRun DeclareStepwise(CLI::App& app) {
 TESSALY_CLI_COMMAND(Command{"stepwise",
                             "forward stepwise multiple regression (statistics "
                             "package)",
-                            DeclareStepwise});
+                            DeclareStepwise,
+                            "stepwise --data examples/stats/islands.txt --dep richness --vars "
+                            "area,elevation,rainfall"});
 
 } // namespace tessaly::cli

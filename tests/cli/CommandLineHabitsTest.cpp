@@ -206,5 +206,114 @@ TEST_F(CommandLineHabits, CtrlCStopsEveryCommandTheSameWay) {
   }
 }
 
+// Every command takes --data for its main input; the older words stay as aliases.
+TEST_F(CommandLineHabits, DataNamesTheMainInputAndTheOldWordsStillWork) {
+  const std::string map = (kExamples / "biogeography/areamap.txt").string();
+  const std::string species = (kExamples / "biogeography/species").string();
+  const std::string example = (kExamples / "workspace/example.txt").string();
+  const std::string cells = (kExamples / "convert/cells.txt").string();
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pairs = {
+      {{"biogeography", "--data", map, "--species", species, "--seed", "7", "--iterations", "20"},
+       {"biogeography", "--map", map, "--species", species, "--seed", "7", "--iterations", "20"}},
+      {{"spatial", "--data", (kExamples / "spatial/areamap.txt").string(), "--range",
+        (kExamples / "spatial/ranges/Clumped.txt").string(), "--seed", "5", "--iterations", "20"},
+       {"spatial", "--map", (kExamples / "spatial/areamap.txt").string(), "--range",
+        (kExamples / "spatial/ranges/Clumped.txt").string(), "--seed", "5", "--iterations", "20"}},
+      {{"matrix", "--data", example}, {"matrix", "--file", example}},
+      {{"convert", "two-to-grid", "--data", cells, "--rows", "6", "--cols", "8"},
+       {"convert", "two-to-grid", "--in", cells, "--rows", "6", "--cols", "8"}},
+  };
+  for (const auto& [data, alias] : pairs) {
+    const CliResult a = Run(data), b = Run(alias);
+    EXPECT_EQ(a.status, 0) << data[0] << ": " << a.err;
+    EXPECT_EQ(a.out, b.out) << data[0];
+    EXPECT_FALSE(a.out.empty()) << data[0];
+  }
+}
+
+// "-" reads the main input from standard input and writes --out or --json to standard output,
+// one of them at a time.
+TEST_F(CommandLineHabits, DashIsStandardInputAndStandardOutput) {
+  const std::vector<std::string> run = {"--x",          "1",  "--y",    "2",
+                                        "--iterations", "30", "--seed", "4"};
+  auto line = [&](const std::string& data, std::vector<std::string> more) {
+    std::vector<std::string> args = {"regression", "--data", data};
+    args.insert(args.end(), run.begin(), run.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const CliResult fromFile = Run(line(Islands(), {"--json", "file.json"}));
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  const CliResult fromStdin =
+      Run(line("-", {"--json", "stdin.json"}), "<" + clitest::Quote(Islands()) + " ");
+  ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
+  // The same report but for the name of the file read.
+  const auto afterFirstLine = [](const std::string& text) { return text.substr(text.find('\n')); };
+  EXPECT_EQ(afterFirstLine(fromStdin.out), afterFirstLine(fromFile.out));
+  // The JSON on standard output, the report in a file.
+  const CliResult json = Run(line(Islands(), {"--json", "-", "--out", "report.txt"}));
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\n", 0), 0u);
+  EXPECT_EQ(clitest::ReadAll(dir_ / "report.txt"), fromFile.out);
+  // Never two outputs on standard output.
+  for (const auto& more : std::vector<std::vector<std::string>>{
+           {"--json", "-"},
+           {"--json", "-", "--out", "-"},
+           {"--out", "r.txt", "--json", "-", "--simulated-values", "-"}}) {
+    const CliResult twice = Run(line(Islands(), more));
+    EXPECT_EQ(twice.status, 2) << more.size();
+    EXPECT_NE(twice.err.find("standard output takes one output"), std::string::npos) << twice.err;
+  }
+  // A message about standard input names it "-".
+  const CliResult bad = Run({"matrix", "--data", "-"}, "echo x | ");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "-: Row and Column counts incorrect.\n");
+}
+
+// Each command's help ends with one example, and the examples run.
+TEST_F(CommandLineHabits, EveryHelpEndsWithAnExampleThatRuns) {
+  const CliResult top = Run({"--help"});
+  std::vector<std::vector<std::string>> commands;
+  for (const std::string name :
+       {"batch-list", "batch-merge", "biogeography", "block-regression", "convert", "density",
+        "matrix", "regression", "spatial", "stepwise", "xyplot"})
+    commands.push_back({name});
+  for (const std::string mode : {"two-to-grid", "grid-to-two", "three-to-grid", "grid-to-three",
+                                 "world-map", "xyz-to-grid", "grid-to-xyz"})
+    commands.push_back({"convert", mode});
+  fs::create_directories(dir_ / "species");
+  for (const auto& command : commands) {
+    std::vector<std::string> args = command;
+    args.push_back("--help");
+    const CliResult help = Run(args);
+    ASSERT_EQ(help.status, 0) << command.back();
+    const std::string lead = "\nExample:\n  tessaly-cli ";
+    const auto at = help.out.rfind(lead);
+    ASSERT_NE(at, std::string::npos) << command.back() << help.out;
+    std::string example = help.out.substr(at + lead.size());
+    ASSERT_TRUE(example.ends_with("\n")) << example;
+    example.pop_back();
+    EXPECT_EQ(example.find('\n'), std::string::npos) << "one line: " << example;
+    // Run it where the examples lie, when it names only files that are there.
+    if (example.find("examples/") == std::string::npos ||
+        example.find("task-") != std::string::npos)
+      continue;
+    std::string shell;
+    for (std::size_t from = 0, to; from < example.size(); from = to + 1) {
+      to = example.find(' ', from);
+      if (to == std::string::npos)
+        to = example.size();
+      std::string word = example.substr(from, to - from);
+      if (word.rfind("examples/", 0) == 0)
+        word = (kExamples / word.substr(9)).string();
+      shell += " " + clitest::Quote(word);
+    }
+    const std::string run = "cd " + clitest::Quote(dir_.string()) + " && " +
+                            clitest::Quote(TESSALY_CLI) + shell + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << example;
+  }
+  EXPECT_NE(top.out.find("\nExample:\n  tessaly-cli "), std::string::npos);
+}
+
 } // namespace
 } // namespace tessaly

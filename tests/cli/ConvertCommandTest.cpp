@@ -97,7 +97,7 @@ TEST_F(ConvertCli, FailuresGiveTheMessageAndNoOutput) {
              "missing.txt: Error opening file.\n"},
         // Writing over the input is refused before anything is read.
         Case{"grid-to-two --in keep.txt --out keep.txt", 2,
-             "--out: keep.txt is an input of this run (--in keep.txt)\n"},
+             "--out: keep.txt is an input of this run (--data keep.txt)\n"},
         Case{"world-map --in missing.txt", 1, "missing.txt: Error opening file.\n"}}) {
     const CliRun run = Run(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments;

@@ -144,14 +144,15 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
        "--data islands.txt"},
       {{"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
        "--batch batch/a.txt"},
-      {{"matrix", "--file", "islands.txt", "--out", "same.txt"}, "--file islands.txt"},
+      // The main input is named by its one word, whichever alias gave it.
+      {{"matrix", "--file", "islands.txt", "--out", "same.txt"}, "--data islands.txt"},
       {{"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
-       "--in islands.txt"},
+       "--data islands.txt"},
       {{"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
         "islands.txt"},
        "--map islands.txt"},
       {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
-       "--map areamap.txt"},
+       "--data areamap.txt"},
       {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
         "species/Anolis.txt"},
        "--species species/Anolis.txt"},
@@ -172,7 +173,7 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
   Write("Anolis.txt", world);
   const CliResult split = Run({"convert", "world-map", "--in", "Anolis.txt"});
   EXPECT_EQ(split.status, 2);
-  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run (--in Anolis.txt)\n");
+  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run (--data Anolis.txt)\n");
   EXPECT_EQ(split.out, "");
   EXPECT_FALSE(fs::exists(dir_ / "Bufo.txt"));
   EXPECT_EQ(ReadAll(dir_ / "Anolis.txt"), world);
