@@ -89,7 +89,8 @@ nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
                       {"blocks", s.blocks},
                       {"inProbText", s.inProb},
                       {"show", ShowJson(s.boxes)}},
-                     s.precise)),
+                     s.precise),
+          {{matrix ? "matrix" : "data", matrix ? session.matrixInputPath.string() : dataPath}}),
       results);
 }
 
@@ -105,7 +106,9 @@ nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsRepo
                                   {"inProbText", s.inProb},
                                   {"outProbText", s.probOut},
                                   {"show", ShowJson(s.boxes)}},
-                                 s.precise)),
+                                 s.precise),
+                      {{s.matrixInput ? "matrix" : "data",
+                        s.matrixInput ? s.matrixInputPath.string() : dataPath}}),
       results);
 }
 
@@ -119,7 +122,8 @@ nlohmann::ordered_json XYPlotJson(const XYPlotSettings& s, const XYPlotResults& 
        {"y", s.yName},
        {"confidence", s.confidence},
        {"options",
-        {{"line", s.line}, {"means", s.means}, {"band", s.band}, {"describe", s.describe}}}});
+        {{"line", s.line}, {"means", s.means}, {"band", s.band}, {"describe", s.describe}}}},
+      {{"data", dataPath}});
   document["statistics"] = {{"n", d.n},
                             {"meanX", d.meanX},
                             {"meanY", d.meanY},
