@@ -26,7 +26,10 @@ int RunBatchMerge(const BatchMergeCommandLine& line) {
   StderrMessages messages;
   std::vector<std::filesystem::path> files(line.files.begin(), line.files.end());
   std::string merged;
-  if (!tessaly::MergeBatchSummaries(files, merged, messages))
+  // Task documents (--json) merge into one document, batch summaries into one summary.
+  const bool documents = !files.empty() && tessaly::IsResultsDocument(files.front());
+  if (!(documents ? tessaly::MergeResultsDocuments(files, merged, messages)
+                  : tessaly::MergeBatchSummaries(files, merged, messages)))
     return kExitStopped;
   return WriteReport(merged, line.out) ? kExitOk : kExitStopped;
 }
@@ -35,9 +38,11 @@ CommandRun DeclareBatchMerge(CLI::App& app) {
   auto line = std::make_shared<BatchMergeCommandLine>();
   app.footer("Prints the batch summary made of the rows of every FILE, in the order given,\n"
              "after the title line; each FILE must start with the title line\n"
-             "\"FileName Standard-Effect LowerTailP UpperTailP\".\n"
+             "\"FileName Standard-Effect LowerTailP UpperTailP\". Given the JSON documents of\n"
+             "batch tasks (--batch-task K --json FILE), prints one document whose \"files\"\n"
+             "list them in the order given.\n"
              "Exit status: 0 merged, 1 a file missing or not a batch summary, 2 usage error.");
-  DeclarePath(app.add_option("files", line->files, "batch summaries to merge")
+  DeclarePath(app.add_option("files", line->files, "batch summaries, or task documents, to merge")
                   ->type_name("FILE")
                   ->required(),
               PathRole::InputFile);

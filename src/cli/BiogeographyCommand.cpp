@@ -53,8 +53,10 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
       command, line, session,
       [&](Messages& messages) { return LoadInput(session, line.map, species, messages); },
       {WritePictures,
-       [&](const BiogeographyResults& results) {
-         return JsonText(BiogeographyJson(session, results, line.map, species.path.string()));
+       [&](const BiogeographyResults& results, const std::string& batchFile) {
+         // A batch's files are area maps.
+         return JsonText(BiogeographyJson(
+             session, results, batchFile.empty() ? line.map : batchFile, species.path.string()));
        },
        BiogeographySimulatedCsv, BiogeographyMapLayers, BiogeographyExtraStatistics});
 }

@@ -304,11 +304,12 @@ void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
 }
 
 int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,
-                                 bool batch) {
-  if (!batch || !outputs.Requested())
+                                 bool batch, bool task) {
+  if (!batch || task || !outputs.Requested())
     return -1;
   return UsageError(app, std::string(outputs.json.empty() ? "--simulated-values" : "--json") +
-                             " describes one run and cannot be used with --batch");
+                             " describes one run and cannot be used with --batch (but with "
+                             "--batch-task, one file's run)");
 }
 
 bool WriteMachineReadable(const MachineReadableOutputs& outputs,

@@ -137,9 +137,10 @@ struct MachineReadableOutputs {
 void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
                                bool simulatedValues = true);
 // A batch writes one report per file; one document per run does not fit it, so these
-// options are refused there: the usage error's status, or -1 when nothing is refused.
+// options are refused there, but for a batch task (--batch-task K: one file, one document):
+// the usage error's status, or -1 when nothing is refused.
 int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,
-                                 bool batch);
+                                 bool batch, bool task = false);
 // Writes what was asked for, the texts made only then. False (the message printed) when a
 // file could not be written.
 bool WriteMachineReadable(const MachineReadableOutputs& outputs,

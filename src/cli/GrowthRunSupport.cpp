@@ -102,7 +102,9 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
     if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
       return UsageError(command, name + ": '" + folder + "' is not a folder");
   }
-  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+  if (const int refused =
+          RefuseMachineReadableInBatch(command, line.machine, batch, line.batch.task != 0);
+      refused >= 0)
     return refused;
   if (const int refused = RefuseExtraStatisticsInBatch(command, line.extraStatistics, batch);
       refused >= 0)

@@ -40,7 +40,7 @@ struct RegressionCommandLine {
 
 int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
                        const BatchOptions& batch, const std::string& out,
-                       StderrMessages& messages) {
+                       const MachineReadableOutputs& machine, StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(batch.folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
@@ -60,6 +60,13 @@ int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
         wentOn = finished && !Interrupted();
         if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
           return kExitStopped;
+        // A batch task's one file has its document, as a single run on it would.
+        if (batch.task != 0 &&
+            !WriteMachineReadable(
+                machine,
+                [&] { return JsonText(RegressionJson(session, results, ws.CurrentFileName)); },
+                [&] { return RegressionSimulatedCsv(results); }))
+          return kExitStopped;
         return messages.errors > 0 ? kExitStopped : kExitOk;
       });
 }
@@ -72,8 +79,8 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
     return UsageError(command, error);
   if (!LoadPicturesFor(line.png))
     return kExitStopped;
-  if (const int refused =
-          RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
+  if (const int refused = RefuseMachineReadableInBatch(
+          command, line.machine, !line.batch.folder.empty(), line.batch.task != 0);
       refused >= 0)
     return refused;
   if (const int refused =
@@ -94,7 +101,7 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
   if (!line.batch.folder.empty())
-    return RunRegressionBatch(command, session, line.batch, line.out, messages);
+    return RunRegressionBatch(command, session, line.batch, line.out, line.machine, messages);
 
   RegressionResults results;
   InterruptibleRunControl control(session.workspace.AbortRequested);

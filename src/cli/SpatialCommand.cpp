@@ -55,8 +55,12 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
       command, line, session,
       [&](Messages& messages) { return LoadInput(session, line.map, line.range, messages); },
       {WritePictures,
-       [&](const SpatialResults& results) {
-         return JsonText(SpatialJson(session, results, line.map, line.range));
+       [&](const SpatialResults& results, const std::string& batchFile) {
+         // A batch's files are area maps, or ranges with --batch-ranges.
+         const bool isRange = ranges && !batchFile.empty();
+         const bool isMap = !ranges && !batchFile.empty();
+         return JsonText(SpatialJson(session, results, isMap ? batchFile : line.map,
+                                     isRange ? batchFile : line.range));
        },
        SpatialSimulatedCsv, SpatialMapLayers, SpatialExtraStatistics});
 }

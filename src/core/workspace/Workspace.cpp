@@ -3,6 +3,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/OutputFile.h"
 #include "core/toolkit/Progress.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/workspace/BatchFiles.h"
@@ -170,6 +171,8 @@ void ClearBatchGrid(Workspace& ws) {
   ws.BatchGrid = StringGrid(4, 1);
   BuildBatchSummaryFirstRow(ws);
   ws.BatchSummaryFile.clear();
+  ws.BatchCsvHeader.clear();
+  ws.BatchCsvRows.clear();
 }
 
 void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
@@ -194,7 +197,8 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
     messages.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
     return false;
   }
-  if (!SaveGridToFile(ws.BatchGrid, folder / "BatchSummary.txt", messages)) {
+  if (!SaveGridToFile(ws.BatchGrid, folder / "BatchSummary.txt", messages) ||
+      (ws.BatchCsvBeside && !WriteFileAtomically(folder / "BatchSummary.csv", BatchCsvText(ws)))) {
     messages.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
     return false;
   }
@@ -204,12 +208,14 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
 
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
                           const StatisticSummary& main, Messages& messages, RunControl& control,
-                          const std::filesystem::path& folder) {
+                          const std::filesystem::path& folder,
+                          const std::vector<ObservedValue>& observed) {
   ShowOverflow(reportLines, messages);
   BuildBatchSummaryFirstRow(ws);
   BuildBatchSummaryFile(ws, ws.CurrentFileName, FormatF(main.ses, kDataPoint),
                         FormatF(main.tails.pLower, kDataPoint),
                         FormatF(main.tails.pUpper, kDataPoint));
+  AddBatchCsvRow(ws, ws.CurrentFileName, main, observed);
   if (ws.BatchMode && ws.KeepRunning) {
     if (!SaveBatchSummary(ws, reportLines, messages, folder)) {
       control.CloseProgress();

@@ -2,9 +2,13 @@
 #include "core/workspace/BatchFiles.h"
 
 #include "core/rangesim/RangeSimTestSupport.h"
+#include "core/workspace/BatchCsv.h"
 #include "core/workspace/Workspace.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <unistd.h>
 
 using namespace tessaly;
 using tessaly::test::ScratchFolder;
@@ -126,6 +130,37 @@ TEST(BatchFiles, BatchMessagesKeepTheirKindAndTheFileTheyAreAbout) {
   EXPECT_EQ(shown.messages[1].file, ""); // the batch's name says it
   EXPECT_EQ(shown.texts[2], "map1.txt: a note");
   EXPECT_EQ(shown.messages[2].kind, MessageKind::Warning);
+}
+
+// The CSV of a batch quotes names as RFC 4180 does and keeps the numbers whole; the desktop's
+// batch writes it beside "BatchSummary.txt" each time it writes that.
+TEST(BatchFiles, TheCsvSummaryQuotesNamesAndStandsBesideTheSummary) {
+  EXPECT_EQ(CsvQuoted("a b,c \"d\".txt"), "\"a b,c \"\"d\"\".txt\"");
+  EXPECT_EQ(CsvNumber(0.1), "0.1");
+  EXPECT_EQ(CsvNumber(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(CsvNumber(-std::numeric_limits<double>::infinity()), "-Inf");
+  const auto folder =
+      std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_batch_csv_test");
+  std::filesystem::create_directories(folder);
+  Workspace ws;
+  ClearBatchGrid(ws);
+  ws.BatchMode = true;
+  ws.BatchCsvBeside = true;
+  ws.CurrentFileName = (folder / "map 1.txt").string();
+  StatisticSummary main;
+  main.observed = 3;
+  main.ses = 1.25;
+  main.tails.pLower = 0.5;
+  main.tails.pUpper = 0.75;
+  AddBatchCsvRow(ws, ws.CurrentFileName, main, {{"index", 3}});
+  CollectedMessages messages;
+  ASSERT_TRUE(SaveBatchSummary(ws, {"report"}, messages, folder));
+  std::string csv;
+  ReadFileBytes(folder / "BatchSummary.csv", csv);
+  EXPECT_EQ(csv, "file,ses,pLower,pUpper,observed_index\r\n\"map 1.txt\",1.25,0.5,0.75,3\r\n");
+  ClearBatchGrid(ws);
+  EXPECT_EQ(BatchCsvText(ws), "file,ses,pLower,pUpper\r\n");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(BatchFiles, TheEndOfABatchSaysHowManyFilesAndWhereTheSummaryIs) {
