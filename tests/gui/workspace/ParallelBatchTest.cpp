@@ -152,7 +152,9 @@ TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
     // The regression writes beside the analysed files.
     EXPECT_EQ(sequential.files.count("data/BatchSummary.txt"), 1u);
     // And its CSV for R and Python beside it, the same from the workers.
-    EXPECT_EQ(sequential.files.count("data/BatchSummary.csv"), 1u);
+    ASSERT_EQ(sequential.files.count("data/BatchSummary.csv"), 1u);
+    EXPECT_EQ(sequential.files.at("data/BatchSummary.csv").count("\r\n"),
+              sequential.files.at("data/BatchSummary.txt").count("\r\n"));
     EXPECT_FALSE(main->Launcher->ParallelProgress->isVisible());
     EXPECT_TRUE(main->Memo1->isEnabled());
   }
