@@ -183,6 +183,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::cout << version.what() << "\n";
     return parsed;
   } catch (const CLI::ParseError& error) {
+    // Ctrl+C while standard input was read: the command ends as every stopped one does.
+    if (Interrupted()) {
+      parsed.status = kExitStopped;
+      return parsed;
+    }
     // The usage of the deepest subcommand reached, so the user sees the options of what they
     // were typing.
     const CLI::App* reached = &app;

@@ -21,12 +21,12 @@ constexpr std::size_t kLineWidth = 79;
 
 } // namespace
 
-void CatchInterrupt() {
+void CatchInterrupt(bool restart) {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   // Reads and writes go on after it; the run sees the flag at its next poll.
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = restart ? SA_RESTART : 0;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP})
     ::sigaction(signal, &action, nullptr);
 }

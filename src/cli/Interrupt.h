@@ -15,8 +15,10 @@
 
 namespace tessaly::cli {
 
-// From now on SIGINT, SIGTERM and SIGHUP set the flag Interrupted() reads.
-void CatchInterrupt();
+// From now on SIGINT, SIGTERM and SIGHUP set the flag Interrupted() reads. Reads and writes go
+// on after one (`restart`), or end with EINTR (a read of standard input from a terminal,
+// which would otherwise wait for its end after Ctrl+C).
+void CatchInterrupt(bool restart = true);
 // True once one of them arrived.
 bool Interrupted();
 

@@ -1,5 +1,6 @@
 #include "StandardStreams.h"
 
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include <cerrno>
@@ -47,9 +48,11 @@ std::string ReadStandardInput(std::string& error) {
   standInFile = file;
   std::atexit(RemoveStandIn);
   std::vector<char> buffer(1 << 16);
+  // Ctrl+C ends the wait for standard input (a terminal's waits for its end of file).
+  CatchInterrupt(false);
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR)
+    if (got < 0 && errno == EINTR && !Interrupted())
       continue;
     if (got <= 0) {
       if (got < 0)
@@ -62,12 +65,14 @@ std::string ReadStandardInput(std::string& error) {
         continue;
       if (put < 0) {
         error = std::strerror(errno);
+        CatchInterrupt();
         ::close(fd);
         return {};
       }
       done += put;
     }
   }
+  CatchInterrupt();
   ::close(fd);
   return error.empty() ? file : std::string();
 }

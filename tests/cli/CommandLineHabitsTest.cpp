@@ -204,6 +204,12 @@ TEST_F(CommandLineHabits, CtrlCStopsEveryCommandTheSameWay) {
     EXPECT_FALSE(fs::exists(dir_ / "report.txt")) << args[0];
     EXPECT_FALSE(fs::exists(dir_ / "results.json")) << args[0];
   }
+  // Also while it waits for standard input.
+  const CliResult waiting = Run({"matrix", "--data", "-", "--out", "matrix.txt"},
+                                "sleep 2 | timeout --preserve-status -s INT 0.5 ");
+  EXPECT_EQ(waiting.status, 1);
+  EXPECT_EQ(waiting.err, "Run stopped.\n");
+  EXPECT_FALSE(fs::exists(dir_ / "matrix.txt"));
 }
 
 // Every command takes --data for its main input; the older words stay as aliases.
