@@ -75,15 +75,16 @@ void InterruptibleRunControl::ShowPosition(std::int32_t label) {
 }
 
 std::string InterruptibleRunControl::ProgressLine(const std::string& phase, std::int32_t done,
-                                                  std::int32_t maximum, double seconds) {
+                                                  std::int32_t maximum, double seconds,
+                                                  const std::string& unit) {
   char figures[160];
   if (done > 0 && seconds > 0) {
     const double rate = done / seconds;
     const double left = rate > 0 ? (maximum - done) / rate : 0;
-    std::snprintf(figures, sizeof figures, "%d/%d iterations, %.1f/s, %.0f s left", done, maximum,
-                  rate, left < 0 ? 0 : left);
+    std::snprintf(figures, sizeof figures, "%d/%d %s, %.1f/s, %.0f s left", done, maximum,
+                  unit.c_str(), rate, left < 0 ? 0 : left);
   } else {
-    std::snprintf(figures, sizeof figures, "%d/%d iterations", done, maximum);
+    std::snprintf(figures, sizeof figures, "%d/%d %s", done, maximum, unit.c_str());
   }
   std::string line = phase.empty() ? figures : phase + "  " + figures;
   if (line.size() > kLineWidth)
@@ -99,7 +100,7 @@ void InterruptibleRunControl::Draw(bool now) {
     return;
   lastDraw_ = clock;
   const double seconds = std::chrono::duration<double>(clock - start_).count();
-  const std::string line = ProgressLine(phase_, done_, Maximum(), seconds);
+  const std::string line = ProgressLine(phase_, done_, Maximum(), seconds, unit_);
   std::fprintf(stderr, "\r%s\033[K", line.c_str());
   std::fflush(stderr);
   drawn_ = true;

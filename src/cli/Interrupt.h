@@ -43,10 +43,12 @@ public:
                      const std::string& matrixText) override;
   void SetCaption(const std::string& caption) override;
   void CloseProgress() override;
+  // What the steps are called on the line ("iterations", a batch's "files").
+  void SetUnit(const std::string& unit) { unit_ = unit; }
 
   // The progress line for `done` of `maximum` steps after `seconds` (empty `phase` aside).
   static std::string ProgressLine(const std::string& phase, std::int32_t done, std::int32_t maximum,
-                                  double seconds);
+                                  double seconds, const std::string& unit = "iterations");
 
 protected:
   void Service() override;
@@ -59,6 +61,7 @@ private:
   bool shown_ = false; // a terminal, and not --quiet
   bool drawn_ = false; // a line stands on the terminal
   std::string phase_;
+  std::string unit_ = "iterations";
   std::int32_t done_ = 0;
   std::chrono::steady_clock::time_point start_, lastDraw_;
 };

@@ -417,6 +417,12 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
   fs::create_directory(EmptyFolder(scratch.Path()), ec);
   ClearBatchGrid(ws);
   StderrMessages messages;
+  // On a terminal, the files whose turn was taken, as a run shows its iterations.
+  bool noAbort = false;
+  InterruptibleRunControl progress(noAbort);
+  progress.SetUnit("files");
+  progress.StartProgress("Batch of " + std::to_string(jobs) + " processes",
+                         static_cast<std::int32_t>(count), "");
   Workers workers;
   std::size_t next = 0;  // the next share to start
   std::size_t taken = 0; // files whose turn was taken
@@ -516,6 +522,7 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       unsaved = unsaved || (goesOn && taken > 0 && !account.rows.empty());
       status = std::max(status, account.status);
       ++taken;
+      progress.Advance();
       stopped = !goesOn;
     }
     if (unsaved && !stopped) {
@@ -523,6 +530,7 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       stopped = !SaveWorkerBatchSummary(ws, ".", messages);
     }
   }
+  progress.CloseProgress();
   workers.KillAll();
   // Gone before the summary is printed: a reader that closed its end would end this program
   // there.
