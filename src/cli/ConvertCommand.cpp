@@ -6,12 +6,14 @@
 #include "PathOptions.h"
 #include "StandardStreams.h"
 
+#include "core/convert/ConversionJson.h"
 #include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
 #include "core/convert/XyzConversion.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/toolkit/ResultsJson.h"
 
 #include <filesystem>
 #include <set>
@@ -27,7 +29,8 @@ struct ConvertCommandLine {
   // xyz-to-grid and grid-to-xyz, with the coordinate system and no-data value of the lines.
   enum class Coordinates { None, ToMap, ToLines } coordinates = Coordinates::None;
   XyzSettings xyz;
-  std::string in, map, out;
+  std::string in, map, out, json;
+  std::string mode; // the grid conversion's word
   std::string dir = ".";
   bool dirGiven = false;
 };
@@ -128,7 +131,11 @@ int RunConvert(ConvertCommandLine& line) {
                    "with \"tessaly-cli convert xyz-to-grid\")\n";
     return kExitStopped;
   }
-  return WriteReport(GridToText(line.session.grids.OutGrid), line.out) ? kExitOk : kExitStopped;
+  const bool written = WriteReport(GridToText(line.session.grids.OutGrid), line.out);
+  const bool json =
+      line.json.empty() ||
+      WriteReport(JsonText(ConversionJson(line.session, line.mode, line.in, line.map)), line.json);
+  return written && json ? kExitOk : kExitStopped;
 }
 
 // xyz-to-grid and grid-to-xyz.
@@ -220,6 +227,7 @@ CommandRun DeclareConvert(CLI::App& app) {
     sub->callback([line, m, worldMap] {
       line->worldMap = worldMap;
       line->session.settings.conversion = m.conversion;
+      line->mode = m.name;
     });
     DeclarePath(sub->add_option("--data,--in", line->in,
                                 m.toGrid || m.toList
@@ -246,6 +254,10 @@ CommandRun DeclareConvert(CLI::App& app) {
           PathRole::InputFile);
     if (m.toGrid || m.toList) {
       DeclarePath(sub->add_option("--out", line->out, "the output grid (default standard output)")
+                      ->type_name("FILE"),
+                  PathRole::OutputFile);
+      DeclarePath(sub->add_option("--json", line->json,
+                                  "also write the inputs and the output grid as JSON to FILE")
                       ->type_name("FILE"),
                   PathRole::OutputFile);
     } else {

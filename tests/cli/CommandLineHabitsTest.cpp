@@ -276,6 +276,33 @@ TEST_F(CommandLineHabits, DashIsStandardInputAndStandardOutput) {
   EXPECT_EQ(bad.err, "-: Row and Column counts incorrect.\n");
 }
 
+// The commands that lacked them have --out and --json too; every document carries the
+// program's version, its date and the SHA-256 of its input.
+TEST_F(CommandLineHabits, EveryCommandWritesOutAndJson) {
+  const std::string stats = (kExamples / "stats/islands.txt").string();
+  const std::vector<std::vector<std::string>> lines = {
+      {"matrix", "--data", (kExamples / "workspace/example.txt").string()},
+      {"convert", "two-to-grid", "--data", (kExamples / "convert/cells.txt").string(), "--rows",
+       "6", "--cols", "8"},
+      {"xyplot", "--data", stats, "--x", "area", "--y", "richness", "--describe"},
+      {"stepwise", "--data", stats, "--dep", "richness", "--vars", "area,elevation"},
+      {"block-regression", "--data", stats, "--dep", "richness", "--block", "area"},
+  };
+  for (auto args : lines) {
+    const CliResult plain = Run(args);
+    ASSERT_EQ(plain.status, 0) << args[0] << plain.err;
+    args.insert(args.end(), {"--out", "out.txt", "--json", "out.json"});
+    const CliResult both = Run(args);
+    ASSERT_EQ(both.status, 0) << args[0] << both.err;
+    EXPECT_EQ(both.out, "") << args[0];
+    EXPECT_EQ(clitest::ReadAll(dir_ / "out.txt"), plain.out) << args[0];
+    const std::string json = clitest::ReadAll(dir_ / "out.json");
+    for (const char* key : {"\"version\": ", "\"date\": ", "\"sha256\": "})
+      EXPECT_NE(json.find(key), std::string::npos) << args[0] << " " << key;
+    fs::remove(dir_ / "out.json");
+  }
+}
+
 // Each command's help ends with one example, and the examples run.
 TEST_F(CommandLineHabits, EveryHelpEndsWithAnExampleThatRuns) {
   const CliResult top = Run({"--help"});
