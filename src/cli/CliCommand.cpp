@@ -89,6 +89,18 @@ void AddQuietFlag(CLI::App& app) {
     AddQuietFlag(*mode);
 }
 
+// Standard input is named "-" in what the command writes, as the user named it, not by the
+// temporary file it was read into (which is gone when the program ends).
+std::string StandardInputNamed(const std::string& bytes) {
+  const std::string& standIn = StandardInputFile();
+  if (standIn.empty() || bytes.find(standIn) == std::string::npos)
+    return bytes;
+  std::string named = bytes;
+  for (std::size_t at; (at = named.find(standIn)) != std::string::npos;)
+    named.replace(at, standIn.size(), "-");
+  return named;
+}
+
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
   const auto chosen = app.get_subcommands();
@@ -104,13 +116,8 @@ std::string MessageLine(const Message& message) {
                      text.rfind(FileNamePart(file) + ": ", 0) == 0;
   Message line = message;
   line.text = named ? text : file + ": " + text;
-  std::string shown = ShownText(line);
-  // Standard input is "-", as the command line named it, not the file it was read into.
-  if (const std::string& standIn = StandardInputFile(); !standIn.empty())
-    for (std::size_t at; (at = shown.find(standIn)) != std::string::npos;)
-      shown.replace(at, standIn.size(), "-");
-  // One message a line, whatever names it shows.
-  return VisibleText(shown);
+  // One message a line, whatever names it shows; standard input named "-".
+  return VisibleText(StandardInputNamed(ShownText(line)));
 }
 
 void StderrMessages::Tell(const Message& message) {
@@ -265,7 +272,8 @@ int UsageError(const CLI::App& app, const std::string& error) {
   return kExitUsage;
 }
 
-bool WriteReport(const std::string& bytes, const std::string& outPath) {
+bool WriteReport(const std::string& given, const std::string& outPath) {
+  const std::string bytes = StandardInputNamed(given);
   if (outPath.empty() || outPath == "-") {
     // A batch stopped by Ctrl+C still prints what its finished files gave.
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

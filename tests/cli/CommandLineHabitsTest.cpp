@@ -1,6 +1,7 @@
 // What every tessaly-cli command does alike, driven as a script runs it: numbers, messages,
 // progress and Ctrl+C, the shared option words, standard input and output.
 #include "cli/CliRunner.h"
+#include "core/toolkit/Sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -253,9 +254,13 @@ TEST_F(CommandLineHabits, DashIsStandardInputAndStandardOutput) {
   const CliResult fromStdin =
       Run(line("-", {"--json", "stdin.json"}), "<" + clitest::Quote(Islands()) + " ");
   ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
-  // The same report but for the name of the file read.
+  // The same report but for the name of the file read, which is "-" as the user named it.
   const auto afterFirstLine = [](const std::string& text) { return text.substr(text.find('\n')); };
   EXPECT_EQ(afterFirstLine(fromStdin.out), afterFirstLine(fromFile.out));
+  EXPECT_EQ(fromStdin.out.rfind("Input file = -\r\n", 0), 0u) << fromStdin.out;
+  const std::string document = clitest::ReadAll(dir_ / "stdin.json");
+  EXPECT_NE(document.find("\"data\": \"-\""), std::string::npos);
+  EXPECT_NE(document.find(FileSha256(Islands())), std::string::npos) << "the bytes read";
   // The JSON on standard output, the report in a file.
   const CliResult json = Run(line(Islands(), {"--json", "-", "--out", "report.txt"}));
   ASSERT_EQ(json.status, 0) << json.err;
