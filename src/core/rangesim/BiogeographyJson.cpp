@@ -49,7 +49,7 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
                        {"options", options}},
                       {{"map", mapPath},
                        session.data.SpeciesFile.Empty()
-                           ? InputFiles{"species", speciesFolder, true, session.data.FileList}
+                           ? InputFiles{"species", speciesFolder, session.data.FileList}
                            : InputFiles{"species", speciesFolder}});
   document["elapsedSeconds"] = r.Stats.seconds;
   document["statistics"] = {{"index", StatisticJson(r.Index)}};

@@ -47,12 +47,12 @@ public:
 
   // The usual message: a text of the kind most of the program's messages are, an input or a
   // setting that cannot be used.
-  void Show(const std::string& text) { Tell({MessageKind::InputError, text, {}}); }
-  void Show(MessageKind kind, const std::string& text) { Tell({kind, text, {}}); }
+  void Show(const std::string& text) { Tell({MessageKind::InputError, text, {}, {}}); }
+  void Show(MessageKind kind, const std::string& text) { Tell({kind, text, {}, {}}); }
   // A message about `file`, whose text does not name it.
   void ShowAbout(const std::string& file, const std::string& text,
                  MessageKind kind = MessageKind::InputError) {
-    Tell({kind, text, file});
+    Tell({kind, text, file, {}});
   }
 };
 

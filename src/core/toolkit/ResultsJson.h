@@ -29,6 +29,9 @@ nlohmann::ordered_json StatisticJson(const SimulatedStatistic& statistic, bool w
 // The files a document's run read, each under the key of its input ("data", "map"): a file,
 // or the files of a folder (`folder` set, `files` their names in the folder).
 struct InputFiles {
+  InputFiles(std::string key, std::string path) : key(std::move(key)), path(std::move(path)) {}
+  InputFiles(std::string key, std::string folderPath, std::vector<std::string> names)
+      : key(std::move(key)), path(std::move(folderPath)), folder(true), files(std::move(names)) {}
   std::string key;
   std::string path;
   bool folder = false;
