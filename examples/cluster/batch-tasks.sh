@@ -29,7 +29,7 @@ batch_fail() {
 batch_path_options=" --data --map --species --range --in --file --batch-ranges "
 # Options the recipe sets itself, those a batch refuses (outputs and figures of one run), and
 # --save-simulated, whose "Sim" files of every file would overwrite the others'.
-batch_refused_options=" --batch --batch-list --batch-task --jobs --out --json --simulated-values --png --geotiff --asc --extra-statistics --save-simulated "
+batch_refused_options=" --batch --batch-list --batch-task --jobs --out --summary-csv --json --simulated-values --png --geotiff --asc --extra-statistics --save-simulated "
 
 # Reads "ANALYSIS DATA_DIR RESULTS_DIR [analysis options ...]", checks them, makes the paths
 # absolute and records the batch in RESULTS_DIR/tasks. Sets $results, $tasks, $cli, $count.

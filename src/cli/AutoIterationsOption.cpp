@@ -1,6 +1,7 @@
 #include "AutoIterationsOption.h"
 
 #include "CliCommand.h"
+#include "Interrupt.h"
 
 #include "core/toolkit/NumberText.h"
 
@@ -35,7 +36,7 @@ int RefusePPrecision(const CLI::App& command, const std::string& iterationsText,
 }
 
 void NoteAutoIterations(const AutoIterationsRecord& record) {
-  if (!record.automatic || record.targetReached)
+  if (!record.automatic || record.targetReached || Quiet())
     return;
   std::fprintf(stderr,
                "tessaly-cli: --iterations auto: stopped at the limit of %d iterations with "

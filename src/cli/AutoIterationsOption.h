@@ -22,7 +22,7 @@ int RefusePPrecision(const CLI::App& command, const std::string& iterationsText,
                      const std::string& pPrecisionText);
 
 // An automatic run that reached its most iterations before its target says so on standard
-// error (the report shows the count, not whether the target was met).
+// error (the report shows the count, not whether the target was met); --quiet leaves it out.
 void NoteAutoIterations(const AutoIterationsRecord& record);
 
 } // namespace tessaly::cli

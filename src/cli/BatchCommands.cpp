@@ -2,6 +2,7 @@
 // over a folder analyses, in its order (a cluster task K takes line K), and batch-merge joins
 // the "BatchSummary.txt" files of the parts into the summary of the whole batch.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include "core/toolkit/DataMatrixFile.h"
@@ -25,7 +26,10 @@ int RunBatchMerge(const BatchMergeCommandLine& line) {
   StderrMessages messages;
   std::vector<std::filesystem::path> files(line.files.begin(), line.files.end());
   std::string merged;
-  if (!tessaly::MergeBatchSummaries(files, merged, messages))
+  // Task documents (--json) merge into one document, batch summaries into one summary.
+  const bool documents = !files.empty() && tessaly::IsResultsDocument(files.front());
+  if (!(documents ? tessaly::MergeResultsDocuments(files, merged, messages)
+                  : tessaly::MergeBatchSummaries(files, merged, messages)))
     return kExitStopped;
   return WriteReport(merged, line.out) ? kExitOk : kExitStopped;
 }
@@ -34,9 +38,11 @@ CommandRun DeclareBatchMerge(CLI::App& app) {
   auto line = std::make_shared<BatchMergeCommandLine>();
   app.footer("Prints the batch summary made of the rows of every FILE, in the order given,\n"
              "after the title line; each FILE must start with the title line\n"
-             "\"FileName Standard-Effect LowerTailP UpperTailP\".\n"
+             "\"FileName Standard-Effect LowerTailP UpperTailP\". Given the JSON documents of\n"
+             "batch tasks (--batch-task K --json FILE), prints one document whose \"files\"\n"
+             "list them in the order given.\n"
              "Exit status: 0 merged, 1 a file missing or not a batch summary, 2 usage error.");
-  DeclarePath(app.add_option("files", line->files, "batch summaries to merge")
+  DeclarePath(app.add_option("files", line->files, "batch summaries, or task documents, to merge")
                   ->type_name("FILE")
                   ->required(),
               PathRole::InputFile);
@@ -71,7 +77,8 @@ CommandRun DeclareBatchList(CLI::App& app) {
     std::string text;
     for (const std::string& name : listing.files)
       text += name + "\n";
-    if (const std::string note = tessaly::SkippedFilesText(listing.skipped); !note.empty())
+    if (const std::string note = tessaly::SkippedFilesText(listing.skipped);
+        !note.empty() && !Quiet())
       std::cerr << note << '\n';
     return WriteReport(text, "") ? kExitOk : kExitStopped;
   };
@@ -80,6 +87,8 @@ CommandRun DeclareBatchList(CLI::App& app) {
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"batch-list", "list the files a batch over a folder analyses, in order",
-                            DeclareBatchList});
+                            DeclareBatchList, "batch-list --maps examples/spatial/maps"});
 TESSALY_CLI_COMMAND(Command{"batch-merge", "merge BatchSummary.txt files of separate runs into one",
-                            DeclareBatchMerge});
+                            DeclareBatchMerge,
+                            "batch-merge task-1/BatchSummary.txt task-2/BatchSummary.txt --out "
+                            "BatchSummary.txt"});

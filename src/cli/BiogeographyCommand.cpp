@@ -3,6 +3,7 @@
 #include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
+#include "NumberOptions.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -57,8 +58,10 @@ int RunBiogeography(const CLI::App& command, BiogeographyCommandLine& line) {
       command, line, session,
       [&](Messages& messages) { return LoadInput(session, line.map, species, messages); },
       {WritePictures,
-       [&](const BiogeographyResults& results) {
-         return JsonText(BiogeographyJson(session, results, line.map, species.path.string()));
+       [&](const BiogeographyResults& results, const std::string& batchFile) {
+         // A batch's files are area maps.
+         return JsonText(BiogeographyJson(
+             session, results, batchFile.empty() ? line.map : batchFile, species.path.string()));
        },
        BiogeographySimulatedCsv, BiogeographyMapLayers, BiogeographyExtraStatistics});
 }
@@ -75,11 +78,7 @@ CommandRun DeclareBiogeography(CLI::App& app) {
              "onto the map: a cell is in a range\nwhen its centre lies inside a polygon (with "
              "--all-touched, when a polygon touches it).\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  DeclarePath(
-      app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
-          ->type_name("FILE")
-          ->required(),
-      PathRole::InputFile);
+  AddAreaMapOption(app, line->map);
   DeclarePath(app.add_option("--species", line->species.path,
                              "the folder of species range files, or one multi-band\nraster or "
                              "file of range polygons")
@@ -96,9 +95,12 @@ CommandRun DeclareBiogeography(CLI::App& app) {
                "a cell is in a range when a polygon touches it at all,\nnot only when its centre "
                "lies inside");
   app.add_option("--iterations", s.IterationsText, IterationsHelp("number of iterations"))
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->transform(WholeNumber({"auto"}));
   AddPPrecisionOption(app, s.PPrecisionText);
-  app.add_option("--replications", s.ReplicationsText, "number of replications")->type_name("TEXT");
+  app.add_option("--replications", s.ReplicationsText, "number of replications")
+      ->type_name("N")
+      ->transform(WholeNumber());
   AddGrowthOptions(app, s, {{"equiprobable", Equiprobable}, {"proportional", Proportional}});
   AddChoice(app, "--domain", s.Domain,
             {{"full", MapDomain::FullMap},
@@ -121,6 +123,8 @@ CommandRun DeclareBiogeography(CLI::App& app) {
 
 TESSALY_CLI_COMMAND(Command{"biogeography",
                             "expected species richness from random ranges on an area map",
-                            DeclareBiogeography});
+                            DeclareBiogeography,
+                            "biogeography --data examples/biogeography/areamap.txt --species "
+                            "examples/biogeography/species --seed 7 --out summary.txt"});
 
 } // namespace tessaly::cli

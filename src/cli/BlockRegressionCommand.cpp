@@ -1,4 +1,5 @@
 // tessaly-cli block-regression: the block-entry multiple regression dialog's "&Run".
+#include "NumberOptions.h"
 #include "StatsCliSupport.h"
 
 namespace tessaly::cli {
@@ -53,6 +54,7 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
       ->required();
   app.add_option("--in-prob", s.inProb, "minimum probability to enter a block")
       ->type_name("P")
+      ->transform(RealNumber())
       ->default_str(".05");
   AddPreciseOption(app, s.precise);
   AddReportOutputOptions(app, *line);
@@ -63,6 +65,8 @@ CommandRun DeclareBlockRegression(CLI::App& app) {
 
 TESSALY_CLI_COMMAND(Command{"block-regression",
                             "block entry multiple regression (statistics package)",
-                            DeclareBlockRegression});
+                            DeclareBlockRegression,
+                            "block-regression --data examples/stats/islands.txt --dep richness "
+                            "--block area --block elevation,rainfall"});
 
 } // namespace tessaly::cli

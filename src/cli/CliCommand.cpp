@@ -1,11 +1,14 @@
 #include "CliCommand.h"
 
+#include "Interrupt.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/ProgramVersion.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "core/workspace/Workspace.h"
 
 #include <filesystem>
 #include <set>
@@ -71,9 +74,31 @@ private:
 const char* const kFooter =
     "Writes the analysis' report (lines ended by CR LF) to standard output or to --out FILE.\n"
     "Messages go to standard error. Exit status: 0 completed, 1 stopped on a message or an\n"
-    "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.";
+    "abort, 2 usage error. \"tessaly-cli ANALYSIS --help\" lists the options of an analysis.\n"
+    "Example:\n  tessaly-cli regression --data examples/regression/islands.txt --seed 42";
 
-bool lostData = false;
+long lostData = 0; // messages of lost input or output told so far
+
+// --quiet on a command and on each of its modes (convert's): one flag for the whole program.
+void AddQuietFlag(CLI::App& app) {
+  app.add_flag_function(
+      "--quiet", [](std::int64_t count) { SetQuiet(count > 0); },
+      "no progress and no message but errors on standard error");
+  for (CLI::App* mode : app.get_subcommands({}))
+    AddQuietFlag(*mode);
+}
+
+// Standard input is named "-" in what the command writes, as the user named it, not by the
+// temporary file it was read into (which is gone when the program ends).
+std::string StandardInputNamed(const std::string& bytes) {
+  const std::string& standIn = StandardInputFile();
+  if (standIn.empty() || bytes.find(standIn) == std::string::npos)
+    return bytes;
+  std::string named = bytes;
+  for (std::size_t at; (at = named.find(standIn)) != std::string::npos;)
+    named.replace(at, standIn.size(), "-");
+  return named;
+}
 
 // The chosen subcommand below `app`, or null.
 const CLI::App* Chosen(const CLI::App& app) {
@@ -83,30 +108,39 @@ const CLI::App* Chosen(const CLI::App& app) {
 
 } // namespace
 
-void StderrMessages::Show(const std::string& text) {
+std::string MessageLine(const Message& message) {
+  const std::string& text = message.text;
+  const std::string& file = message.file;
+  const bool named = file.empty() || text.rfind(file + ": ", 0) == 0 ||
+                     text.rfind(FileNamePart(file) + ": ", 0) == 0;
+  Message line = message;
+  line.text = named ? text : file + ": " + text;
+  // One message a line, whatever names it shows; standard input named "-".
+  return VisibleText(StandardInputNamed(ShownText(line)));
+}
+
+void StderrMessages::Tell(const Message& message) {
   ++count;
-  if (ReportsLostData(text)) {
+  if (IsError(message.kind))
+    ++errors;
+  else if (Quiet())
+    return;
+  const std::string line = MessageLine(message);
+  if (message.kind == MessageKind::LostData) {
+    // Once per text, whichever file it names first: a Sim file that cannot be written is
+    // followed by every other one of the run.
     static std::set<std::string> printed;
-    lostData = true;
-    if (!printed.insert(text).second)
+    ++lostData;
+    if (!printed.insert(ShownText(message)).second)
       return;
   }
-  // One message a line, whatever names it shows.
-  std::cerr << VisibleText(text) << '\n';
+  ClearProgressLine();
+  std::cerr << line << '\n';
 }
 
-bool StderrMessages::LostData() { return lostData; }
+bool StderrMessages::LostData() { return lostData > 0; }
 
-bool StderrMessages::ReportsLostData(const std::string& text) {
-  // A batch's messages start with the name of their file.
-  const auto ends = [&](const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-  };
-  return ends("Error writing file.") || text.rfind("Error saving", 0) == 0 ||
-         text.find(": Error saving") != std::string::npos ||
-         text.find(": Error opening file") != std::string::npos;
-}
+long StderrMessages::LostDataCount() { return lostData; }
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
@@ -127,6 +161,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App* sub = app.add_subcommand(name, command.synopsis);
     sub->group("Analyses");
     runs[name] = command.declare(*sub);
+    AddQuietFlag(*sub);
+    if (!command.example.empty())
+      sub->footer(sub->get_footer() + "\nExample:\n  tessaly-cli " + command.example);
   }
 
   if (argc < 2) {
@@ -152,6 +189,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::cout << version.what() << "\n";
     return parsed;
   } catch (const CLI::ParseError& error) {
+    // Ctrl+C while standard input was read: the command ends as every stopped one does.
+    if (Interrupted()) {
+      parsed.status = kExitStopped;
+      return parsed;
+    }
     // The usage of the deepest subcommand reached, so the user sees the options of what they
     // were typing.
     const CLI::App* reached = &app;
@@ -171,12 +213,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     parsed.status = kExitUsage;
     return parsed;
   }
+  if (const std::string twice = TwoOutputsOnStandardOutput(app); !twice.empty()) {
+    const CLI::App* reached = &app;
+    while (!reached->get_subcommands().empty())
+      reached = reached->get_subcommands().front();
+    parsed.status = UsageError(*reached, twice);
+    return parsed;
+  }
   parsed.run = runs.at(Chosen(app)->get_name());
   return parsed;
 }
 
 int FinalStatus(int commandStatus) {
   const bool delivered = FlushStandardOutput();
+  // However far the command got, Ctrl+C ends it the one way.
+  if (Interrupted()) {
+    std::cerr << "Run stopped." << '\n';
+    return kExitStopped;
+  }
   if (commandStatus == kExitOk && (!delivered || StderrMessages::LostData()))
     return kExitStopped;
   return commandStatus;
@@ -203,18 +257,32 @@ std::string UsageText(const CLI::App& app) {
   return app.help(parents);
 }
 
+std::string CommandPath(const CLI::App& app) {
+  std::string path = app.get_name();
+  for (const CLI::App* parent = app.get_parent(); parent; parent = parent->get_parent())
+    path = parent->get_name() + " " + path;
+  return path;
+}
+
 int UsageError(const CLI::App& app, const std::string& error) {
-  std::cerr << "tessaly-cli: " << error << "\n" << UsageText(app);
+  // The one wrong thing, and where the rest is told: a script's log keeps what went wrong.
+  std::cerr << "tessaly-cli: " << error << "\n"
+            << "Run '" << CommandPath(app) << " --help' for its options.\n";
   return kExitUsage;
 }
 
-bool WriteReport(const std::string& bytes, const std::string& outPath) {
+bool WriteReport(const std::string& given, const std::string& outPath) {
+  const std::string bytes = StandardInputNamed(given);
   if (outPath.empty() || outPath == "-") {
+    // A batch stopped by Ctrl+C still prints what its finished files gave.
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return FlushStandardOutput();
   }
+  // After Ctrl+C no file is written: what a stopped run would leave is no result.
+  if (Interrupted())
+    return false;
   if (!WriteFileAtomically(outPath, bytes)) {
-    std::cerr << "Error writing file." << '\n';
+    std::cerr << VisibleText(outPath) << ": Error writing file." << '\n';
     return false;
   }
   return true;
@@ -248,11 +316,12 @@ void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
 }
 
 int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,
-                                 bool batch) {
-  if (!batch || !outputs.Requested())
+                                 bool batch, bool task) {
+  if (!batch || task || !outputs.Requested())
     return -1;
   return UsageError(app, std::string(outputs.json.empty() ? "--simulated-values" : "--json") +
-                             " describes one run and cannot be used with --batch");
+                             " describes one run and cannot be used with --batch (but with "
+                             "--batch-task, one file's run)");
 }
 
 bool WriteMachineReadable(const MachineReadableOutputs& outputs,

@@ -30,6 +30,8 @@ struct Command {
   // Declares the subcommand's options on `app` (their values bound to state the returned
   // run owns) and returns the run.
   std::function<CommandRun(CLI::App& app)> declare;
+  // One command line that runs, without the program's name: the last lines of the help.
+  std::string example;
 };
 
 std::map<std::string, Command>& Commands();
@@ -43,22 +45,28 @@ struct Registrar {
 #define TESSALY_CLI_COMMAND(...)                                                                   \
   static const ::tessaly::cli::Registrar TESSALY_CLI_CONCAT(registrar_, __LINE__) { __VA_ARGS__ }
 
-// Every message the desktop program would show in a box: one line on standard error.
-// A message that reports input or output lost while the run went on (a species file that
-// could not be read, a Sim file or a summary that could not be written) is printed once
-// however often it recurs, and makes the program exit 1 after the run even when the run
-// itself completed (LostData()). Other messages (refusals, a density fit's notes) are
-// printed as they come and leave the exit status to the command.
+// Every message the desktop program would show in a box: one line on standard error, as
+// "FILE: TEXT" when it is about a file its text does not name. What follows is decided by its
+// kind, never by its text: a message of lost input or output (MessageKind::LostData: a species
+// file that could not be read, a Sim file or a summary that could not be written) is printed
+// once however often it recurs, and makes the program exit 1 after the run even when the run
+// itself completed (LostData()). Other messages (refusals, a density fit's notes) are printed
+// as they come and leave the exit status to the command.
 class StderrMessages : public Messages {
 public:
-  void Show(const std::string& text) override;
-  int count = 0;
+  void Tell(const Message& message) override;
+  int count = 0;  // every message
+  int errors = 0; // the messages of an error kind (IsError)
 
-  // True once any StderrMessages of this process reported lost input or output.
+  // True once any StderrMessages of this process reported lost input or output; how many
+  // such messages it told (a batch task compares the count before and after its file).
   static bool LostData();
-  // The messages that report lost input or output.
-  static bool ReportsLostData(const std::string& text);
+  static long LostDataCount();
 };
+
+// The line a message is written as: "FILE: TEXT" when it names a file its text does not
+// start with, else the text; control characters shown as \xHH.
+std::string MessageLine(const Message& message);
 
 // The usage texts: "Usage: tessaly-cli NAME" with the required options and the subcommand
 // word (`subcommandWord`: what a subcommand is called there), the description, the options
@@ -82,7 +90,11 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name, Enum& value,
 // The help of `app` (of its subcommand, once one was given), named from the program down.
 std::string UsageText(const CLI::App& app);
 
-// Prints "tessaly-cli: <error>" and the usage of `app` to standard error; returns 2.
+// "tessaly-cli regression": the program and the (sub)command names down to `app`.
+std::string CommandPath(const CLI::App& app);
+
+// Prints "tessaly-cli: <error>" and a line pointing to the --help of `app` to standard error;
+// returns 2.
 int UsageError(const CLI::App& app, const std::string& error);
 
 // The command line parsed: the chosen command's run, or (when `run` is empty) the exit
@@ -100,7 +112,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 int FinalStatus(int commandStatus);
 
 // Writes the report bytes to --out or standard output ("-" or no --out). The file follows
-// the program's output rule (WriteFileAtomically). Returns false, with "Error writing file."
+// the program's output rule (WriteFileAtomically). Returns false, with "FILE: Error writing file."
 // or "Error writing standard output." on standard error, when the bytes did not arrive.
 bool WriteReport(const std::string& bytes, const std::string& outPath);
 
@@ -125,9 +137,10 @@ struct MachineReadableOutputs {
 void AddMachineReadableOptions(CLI::App& app, MachineReadableOutputs& outputs,
                                bool simulatedValues = true);
 // A batch writes one report per file; one document per run does not fit it, so these
-// options are refused there: the usage error's status, or -1 when nothing is refused.
+// options are refused there, but for a batch task (--batch-task K: one file, one document):
+// the usage error's status, or -1 when nothing is refused.
 int RefuseMachineReadableInBatch(const CLI::App& app, const MachineReadableOutputs& outputs,
-                                 bool batch);
+                                 bool batch, bool task = false);
 // Writes what was asked for, the texts made only then. False (the message printed) when a
 // file could not be written.
 bool WriteMachineReadable(const MachineReadableOutputs& outputs,

@@ -1,14 +1,19 @@
 // tessaly-cli convert: the conversion utility's five conversions without its window: the
 // conversion session's LoadInput and Run, and the world-map splitter.
 #include "CliCommand.h"
+#include "Interrupt.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
+#include "core/convert/ConversionJson.h"
 #include "core/convert/ConversionSession.h"
 #include "core/convert/WorldMapFile.h"
 #include "core/convert/XyzConversion.h"
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/toolkit/ResultsJson.h"
 
 #include <filesystem>
 #include <set>
@@ -24,7 +29,8 @@ struct ConvertCommandLine {
   // xyz-to-grid and grid-to-xyz, with the coordinate system and no-data value of the lines.
   enum class Coordinates { None, ToMap, ToLines } coordinates = Coordinates::None;
   XyzSettings xyz;
-  std::string in, map, out;
+  std::string in, map, out, json;
+  std::string mode; // the grid conversion's word
   std::string dir = ".";
   bool dirGiven = false;
 };
@@ -41,7 +47,7 @@ int RunCoordinates(const ConvertCommandLine& line, Messages& messages) {
   // output as well.
   for (const std::filesystem::path& companion : ConvertedMapCompanions(line.out))
     if (IsInputOfRun(companion, {line.in})) {
-      std::cerr << "--out: " << companion.string() << " is an input of this run (--in " << line.in
+      std::cerr << "--out: " << companion.string() << " is an input of this run (--data " << line.in
                 << ")\n";
       return kExitUsage;
     }
@@ -56,7 +62,7 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
   std::string bytes, error;
   const FileReadStatus status = ReadFileBytes(line.in, bytes, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ReadFailureMessage(status, error));
+    messages.ShowAbout(line.in, ReadFailureMessage(status, error));
     return kExitStopped;
   }
   const std::filesystem::path folder = line.dir;
@@ -72,7 +78,7 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
     const std::string name = SpeciesFileName(record.Name, record.Number);
     if (IsInputOfRun(folder / name, {line.in})) {
       const std::string path = line.dirGiven ? (folder / name).string() : name;
-      std::cerr << "--dir: " << path << " is an input of this run (--in " << line.in << ")\n";
+      std::cerr << "--dir: " << path << " is an input of this run (--data " << line.in << ")\n";
       return kExitUsage;
     }
   }
@@ -92,7 +98,7 @@ int RunWorldMap(const ConvertCommandLine& line, Messages& messages) {
       allWritten = false;
       continue;
     }
-    if (file.ReplacesEarlier)
+    if (file.ReplacesEarlier && !Quiet())
       std::cerr << path << ": record " << file.Number
                 << " has the name of an earlier record and replaces its file\n";
     if (seen.insert(path).second)
@@ -116,17 +122,20 @@ int RunConvert(ConvertCommandLine& line) {
   // partial grid is not written as if it were the result. Neither is one that placed nothing.
   CollectedMessages told;
   const bool converted = Run(line.session, told);
-  for (const std::string& text : told.texts)
-    messages.Show(text);
+  told.ShowTo(messages);
   if (!converted) {
     const ConversionSettings& s = line.session.settings;
-    if (s.conversion == Conversion::ThreeColumnsToGrid && !told.texts.empty() &&
+    if (s.conversion == Conversion::ThreeColumnsToGrid && !told.texts.empty() && !Quiet() &&
         told.texts.back() == NothingPlacedMessage(ReadInteger(s.rowsText), ReadInteger(s.colsText)))
       std::cerr << "(x, y and value lines, as gdal_translate -of XYZ writes them, convert "
                    "with \"tessaly-cli convert xyz-to-grid\")\n";
     return kExitStopped;
   }
-  return WriteReport(GridToText(line.session.grids.OutGrid), line.out) ? kExitOk : kExitStopped;
+  const bool written = WriteReport(GridToText(line.session.grids.OutGrid), line.out);
+  const bool json =
+      line.json.empty() ||
+      WriteReport(JsonText(ConversionJson(line.session, line.mode, line.in, line.map)), line.json);
+  return written && json ? kExitOk : kExitStopped;
 }
 
 // xyz-to-grid and grid-to-xyz.
@@ -138,13 +147,15 @@ void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandL
   toMap->callback([line] { line->coordinates = Coordinates::ToMap; });
   toMap->footer("The points must be the cell centres of one regular grid (as gdal_translate "
                 "-of XYZ and\nR's terra write them); any other set of points is refused. Cells "
-                "no line gives have\nno value.");
+                "no line gives have\nno value.\nExample:\n  tessaly-cli convert xyz-to-grid "
+                "--data points.csv --crs EPSG:4326 --out map.tif");
   DeclarePath(toMap
-                  ->add_option("--in", line->in,
+                  ->add_option("--data,--in", line->in,
                                "the lines: x, y and value, separated by blanks, tabs,\ncommas or "
                                "semicolons; a first line of names is skipped")
                   ->type_name("FILE")
-                  ->required(),
+                  ->required()
+                  ->transform(StandardInputText()),
               PathRole::InputFile);
   // An ESRI ASCII grid's companion FILE.prj is checked by the mode itself (RunCoordinates).
   DeclarePath(toMap
@@ -166,11 +177,14 @@ void DeclareCoordinateModes(CLI::App& app, const std::shared_ptr<ConvertCommandL
   toLines->group("Modes");
   toLines->callback([line] { line->coordinates = Coordinates::ToLines; });
   toLines->footer("A map without georeference (a text map) lies in its unit frame: x counts "
-                  "columns, y rows\nfrom the bottom.");
-  DeclarePath(toLines->add_option("--in", line->in, "the map: a text map or a single-band raster")
-                  ->type_name("FILE")
-                  ->required(),
-              PathRole::InputFile);
+                  "columns, y rows\nfrom the bottom.\nExample:\n  tessaly-cli convert grid-to-xyz "
+                  "--data examples/gis/areamap.tif --out points.xyz");
+  DeclarePath(
+      toLines->add_option("--data,--in", line->in, "the map: a text map or a single-band raster")
+          ->type_name("FILE")
+          ->required()
+          ->transform(StandardInputText()),
+      PathRole::InputFile);
   DeclarePath(toLines->add_option("--out", line->out, "the lines (default standard output)")
                   ->type_name("FILE"),
               PathRole::OutputFile);
@@ -188,32 +202,49 @@ CommandRun DeclareConvert(CLI::App& app) {
     const char* description;
     bool toGrid, toList;
     Conversion conversion;
+    const char* example; // its options after "tessaly-cli convert NAME"
   };
   using enum Conversion;
   for (const Mode& m :
-       {Mode{"two-to-grid", "cell number and value -> grid", true, false, TwoColumnsToGrid},
-        Mode{"grid-to-two", "grid -> cell number and value", false, true, GridToTwoColumns},
-        Mode{"three-to-grid", "column, row and value -> grid", true, false, ThreeColumnsToGrid},
-        Mode{"grid-to-three", "grid -> column, row and value", false, true, GridToThreeColumns},
-        Mode{"world-map", "world-map file -> one range file per species", false, false, {}}}) {
+       {Mode{"two-to-grid", "cell number and value -> grid", true, false, TwoColumnsToGrid,
+             "--data examples/convert/cells.txt --rows 6 --cols 8 --out grid.txt"},
+        Mode{"grid-to-two", "grid -> cell number and value", false, true, GridToTwoColumns,
+             "--data examples/workspace/example.txt --out cells.txt"},
+        Mode{"three-to-grid", "column, row and value -> grid", true, false, ThreeColumnsToGrid,
+             "--data examples/convert/plots.txt --rows 6 --cols 8 --out grid.txt"},
+        Mode{"grid-to-three", "grid -> column, row and value", false, true, GridToThreeColumns,
+             "--data examples/workspace/example.txt --out plots.txt"},
+        Mode{"world-map",
+             "world-map file -> one range file per species",
+             false,
+             false,
+             {},
+             "--data examples/convert/worldmap.txt --dir species"}}) {
     CLI::App* sub = app.add_subcommand(m.name, m.description);
     sub->group("Modes");
+    sub->footer(std::string("Example:\n  tessaly-cli convert ") + m.name + " " + m.example);
     const bool worldMap = !m.toGrid && !m.toList;
     sub->callback([line, m, worldMap] {
       line->worldMap = worldMap;
       line->session.settings.conversion = m.conversion;
+      line->mode = m.name;
     });
-    DeclarePath(sub->add_option("--in", line->in,
+    DeclarePath(sub->add_option("--data,--in", line->in,
                                 m.toGrid || m.toList
                                     ? "the input matrix (blank-separated, first row titles)"
                                     : "the world-map file")
                     ->type_name("FILE")
-                    ->required(),
+                    ->required()
+                    ->transform(StandardInputText()),
                 PathRole::InputFile);
     if (m.toGrid) {
       ConversionSettings& s = line->session.settings;
-      sub->add_option("--rows", s.rowsText, "rows of the output grid")->type_name("R");
-      sub->add_option("--cols", s.colsText, "columns of the output grid")->type_name("C");
+      sub->add_option("--rows", s.rowsText, "rows of the output grid")
+          ->type_name("R")
+          ->transform(WholeNumber());
+      sub->add_option("--cols", s.colsText, "columns of the output grid")
+          ->type_name("C")
+          ->transform(WholeNumber());
     }
     if (m.toList)
       DeclarePath(
@@ -223,6 +254,10 @@ CommandRun DeclareConvert(CLI::App& app) {
           PathRole::InputFile);
     if (m.toGrid || m.toList) {
       DeclarePath(sub->add_option("--out", line->out, "the output grid (default standard output)")
+                      ->type_name("FILE"),
+                  PathRole::OutputFile);
+      DeclarePath(sub->add_option("--json", line->json,
+                                  "also write the inputs and the output grid as JSON to FILE")
                       ->type_name("FILE"),
                   PathRole::OutputFile);
     } else {
@@ -242,6 +277,8 @@ CommandRun DeclareConvert(CLI::App& app) {
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"convert", "grid <-> two or three column lists; split a world-map file",
-                            DeclareConvert});
+                            DeclareConvert,
+                            "convert two-to-grid --data examples/convert/cells.txt --rows 6 "
+                            "--cols 8 --out grid.txt"});
 
 } // namespace tessaly::cli

@@ -1,8 +1,11 @@
 // tessaly-cli density: the density-dependence analysis of one abundance column.
 #include "AutoIterationsOption.h"
 #include "CliCommand.h"
+#include "Interrupt.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
+#include "StandardStreams.h"
 
 #include "core/density/DensityJson.h"
 #include "core/density/DensityRun.h"
@@ -15,24 +18,6 @@
 
 namespace tessaly::cli {
 namespace {
-
-// A seed is typed as a whole number: the lenient reading would turn a mistyped "12a45"
-// into 12 and a published run could not be repeated from its command line.
-bool WholeNumberText(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  const std::size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-    ++i;
-  if (i == digits)
-    return false;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  return i == text.size();
-}
 
 // --png: the results window's pictures of the run.
 bool WritePictures(const std::string& folder, const DensityResults& results) {
@@ -80,12 +65,8 @@ int RunDensity(const CLI::App& command, DensityCommandLine& line) {
   if (IterationPlan plan; !ReadDensityIterationPlan(settings, messages, plan))
     return kExitStopped;
 
-  if (!WholeNumberText(settings.randomSeedText))
-    return UsageError(command,
-                      "--seed must be a whole number, not '" + settings.randomSeedText + "'");
-
   DensityResults results;
-  RunControl control(ws.AbortRequested);
+  InterruptibleRunControl control(ws.AbortRequested);
   if (Run(line.session, control, messages, results) != DensityOutcome::Completed)
     return kExitStopped;
   NoteAutoIterations(results.autoIterations);
@@ -112,14 +93,17 @@ CommandRun DeclareDensity(CLI::App& app) {
       "of the same length under the null model, refits each, and reports where the observed\n"
       "growth parameter and y-intercept fall among the simulated ones.\n"
       "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  DeclarePath(app.add_option("--data", line->data,
-                             "the data matrix (row 0 column titles, column 0 row titles;\none row "
-                             "per time step, abundances greater than 0)")
-                  ->type_name("FILE")
-                  ->required(),
+  DeclarePath(AcceptStandardInput(
+                  app.add_option("--data", line->data,
+                                 "the data matrix (row 0 column titles, column 0 row titles;\none "
+                                 "row per time step, abundances greater than 0; - reads\n"
+                                 "standard input)")
+                      ->type_name("FILE")
+                      ->required()),
               PathRole::InputFile);
   app.add_option("--x", line->x, "the 1-based data column of the series")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->required();
   DensitySettings& s = line->session.settings;
   AddChoice(app, "--null", s.nullModel, DensityNullModelWords(), "the null model");
@@ -127,11 +111,13 @@ CommandRun DeclareDensity(CLI::App& app) {
             "the alternative model");
   app.add_option("--iterations", s.iterationsText, IterationsHelp("number of simulated series"))
       ->type_name("N")
+      ->transform(WholeNumber({"auto"}))
       ->default_str("1000");
   AddPPrecisionOption(app, s.pPrecisionText);
   app.add_option("--seed", s.randomSeedText,
                  "random seed, a whole number; 0 or less takes the clock")
       ->type_name("S")
+      ->transform(WholeNumber())
       ->default_str("0");
   AddSaveSimulatedFlag(app, s.saveSimulated, "simulated series");
   AddReportOutOption(app, line->out);
@@ -150,6 +136,8 @@ CommandRun DeclareDensity(CLI::App& app) {
 TESSALY_CLI_COMMAND(Command{"density",
                             "growth models of an abundance series against series simulated "
                             "under a simpler model",
-                            DeclareDensity});
+                            DeclareDensity,
+                            "density --data examples/density/breeding_pairs.txt --x 1 --null "
+                            "random-walk --alternative one-lag --seed 11 --out report.txt"});
 
 } // namespace tessaly::cli

@@ -1,8 +1,10 @@
 #include "GrowthRunSupport.h"
 
 #include "CliCommand.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
+#include "StandardStreams.h"
 
 #include <filesystem>
 
@@ -20,10 +22,20 @@ std::string LayerFileList(const std::vector<std::string>& mapNames, gis::RasterF
 
 } // namespace
 
+void AddAreaMapOption(CLI::App& app, std::string& map) {
+  DeclarePath(AcceptStandardInput(app.add_option("--data,--map", map,
+                                                 "the area map (a text map or a single-band "
+                                                 "raster; - reads\nstandard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
+              PathRole::InputFile);
+}
+
 void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
                       const std::map<std::string, PlacementRule>& rules) {
   app.add_option("--seed", s.RandomSeedText, "random number seed; 0 = system clock")
-      ->type_name("TEXT");
+      ->type_name("S")
+      ->transform(WholeNumber());
   AddChoice(app, "--seeding", s.Seeding, rules, "first cell");
   AddChoice(app, "--colonization", s.Colonization, rules, "colonization");
   AddChoice(app, "--dispersal", s.DispersalAlgorithm,
@@ -38,7 +50,9 @@ void AddGrowthOptions(CLI::App& app, GrowthSettings& s,
             {{"lost", SteppingStoneEdges::LostColonists},
              {"paratrooper", SteppingStoneEdges::Paratrooper}},
             "stepping stone pattern");
-  app.add_option("--poisson", s.PoissonText, "Poisson input value")->type_name("TEXT");
+  app.add_option("--poisson", s.PoissonText, "Poisson input value")
+      ->type_name("X")
+      ->transform(RealNumber());
 }
 
 void AddGrowthOutputOptions(CLI::App& app, GrowthCommandLine& line, const std::string& batchHelp,
@@ -88,7 +102,9 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
     if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
       return UsageError(command, name + ": '" + folder + "' is not a folder");
   }
-  if (const int refused = RefuseMachineReadableInBatch(command, line.machine, batch); refused >= 0)
+  if (const int refused =
+          RefuseMachineReadableInBatch(command, line.machine, batch, line.batch.task != 0);
+      refused >= 0)
     return refused;
   if (const int refused = RefuseExtraStatisticsInBatch(command, line.extraStatistics, batch);
       refused >= 0)
@@ -98,6 +114,8 @@ int GrowthOutputsError(const CLI::App& command, const GrowthCommandLine& line) {
 
 bool WriteGeoreferencedOutputs(const GrowthCommandLine& line, const std::vector<MapLayer>& layers,
                                int cols, int rows, const MapGeoreference& georeference) {
+  if (Interrupted()) // no file after Ctrl+C
+    return false;
   StderrMessages messages;
   bool written = true;
   if (!line.geotiff.empty())

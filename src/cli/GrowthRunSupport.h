@@ -38,6 +38,9 @@ struct GrowthCommandLine {
   bool extraStatistics = false;
 };
 
+// --data FILE (alias --map): the area map, the main input of both commands.
+void AddAreaMapOption(CLI::App& app, std::string& map);
+
 // --seed, --seeding and --colonization (the words of `rules`), --dispersal, --pattern, --edges
 // and --poisson: the growth controls of both options dialogs.
 void AddGrowthOptions(CLI::App& app, GrowthSettings& settings,
@@ -81,7 +84,8 @@ template <class Stats> void PrintRunStats(const Stats& stats) {
 // --asc, and the statistics of the --extra-statistics block.
 template <class Results> struct GrowthOutputs {
   std::function<bool(const std::string& folder, const Results&)> pictures;
-  std::function<std::string(const Results&)> json;
+  // The document of a run; `batchFile` the file a batch task analysed (empty for one run).
+  std::function<std::string(const Results&, const std::string& batchFile)> json;
   std::function<std::string(const Results&)> simulatedValues;
   std::function<std::vector<MapLayer>(const Results&)> maps;
   std::function<std::vector<NamedExtraStatistics>(const Results&)> extraStatistics;
@@ -123,7 +127,7 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
     const bool reported = WriteReport(report, line.out);
     const bool pictured = outputs.pictures(line.png, results);
     const bool machine = WriteMachineReadable(
-        line.machine, [&] { return outputs.json(results); },
+        line.machine, [&] { return outputs.json(results, ""); },
         [&] { return outputs.simulatedValues(results); });
     const bool mapped =
         (line.geotiff.empty() && line.asc.empty()) ||
@@ -148,6 +152,12 @@ int RunGrowthCommand(const CLI::App& command, GrowthCommandLine& line, Session& 
                       PrintRunStats(total);
                     wentOn = finished && !Interrupted();
                     if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !wentOn))
+                      return kExitStopped;
+                    // A batch task's one file has its document, as a single run on it would.
+                    if (line.batch.task != 0 && completed == 1 &&
+                        !WriteMachineReadable(
+                            line.machine, [&] { return outputs.json(results, ws.CurrentFileName); },
+                            [&] { return outputs.simulatedValues(results); }))
                       return kExitStopped;
                     return completed == ws.BatchList.size() ? kExitOk : kExitStopped;
                   });

@@ -2,8 +2,10 @@
 // its name, its size and the matrix as Save would write it.
 #include "CliCommand.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/workspace/Workspace.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 using namespace tessaly::cli;
 
 struct MatrixCommandLine {
-  std::string file, out;
+  std::string file, out, json;
 };
 
 int RunMatrix(const MatrixCommandLine& line) {
@@ -24,7 +26,15 @@ int RunMatrix(const MatrixCommandLine& line) {
   text += "Data rows: " + std::to_string(ws.MainGrid.RowCount() - 1) + "\r\n";
   text += "Data columns: " + std::to_string(ws.MainGrid.ColCount() - 1) + "\r\n";
   text += tessaly::GridToText(ws.MainGrid);
-  return WriteReport(text, line.out) ? kExitOk : kExitStopped;
+  const bool written = WriteReport(text, line.out);
+  // The matrix as the document of a file read: its size and its cells (numbers as numbers).
+  nlohmann::ordered_json document = tessaly::ResultsDocument(
+      "matrix", {{"data", tessaly::AbsolutePathText(file)}}, {{"data", file}});
+  document["rows"] = ws.MainGrid.RowCount() - 1;
+  document["columns"] = ws.MainGrid.ColCount() - 1;
+  document["grid"] = tessaly::GridJson(ws.MainGrid);
+  const bool json = line.json.empty() || WriteReport(tessaly::JsonText(document), line.json);
+  return written && json ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareMatrix(CLI::App& app) {
@@ -32,10 +42,17 @@ CommandRun DeclareMatrix(CLI::App& app) {
   app.footer("Reads FILE as the desktop program opens a data matrix and prints\n"
              "  Data file: FILE\n  Data rows: R\n  Data columns: C\n"
              "followed by the matrix as Save writes it (titles included, CR LF lines).");
-  DeclarePath(
-      app.add_option("--file", line->file, "the data matrix")->type_name("FILE")->required(),
-      PathRole::InputFile);
+  DeclarePath(AcceptStandardInput(app.add_option("--data,--file", line->file,
+                                                 "the data matrix (- reads standard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
+              PathRole::InputFile);
   DeclarePath(app.add_option("--out", line->out, "write to FILE instead of standard output")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
+  DeclarePath(app.add_option("--json", line->json,
+                             "also write the matrix, its size and its file's SHA-256 as\nJSON to "
+                             "FILE")
                   ->type_name("FILE"),
               PathRole::OutputFile);
   return [line] { return RunMatrix(*line); };
@@ -44,4 +61,4 @@ CommandRun DeclareMatrix(CLI::App& app) {
 } // namespace
 
 TESSALY_CLI_COMMAND(Command{"matrix", "show a data-matrix file: its name, size and canonical text",
-                            DeclareMatrix});
+                            DeclareMatrix, "matrix --data examples/workspace/example.txt"});

@@ -2,11 +2,14 @@
 
 #include "CliCommand.h"
 #include "Interrupt.h"
+#include "NumberOptions.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/workspace/BatchCsv.h"
 #include "core/workspace/BatchFiles.h"
 #include "core/workspace/BatchScratch.h"
 #include "core/workspace/BatchWorkers.h"
@@ -86,12 +89,20 @@ void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batc
                  "with --batch: analyse N files at a time in separate processes (0: one\n"
                  "per processor); the outputs are those of the sequential batch (default 1)")
       ->type_name("N")
+      ->transform(WholeNumberValue())
       ->check(CLI::Range(0, 4096));
   app.add_option("--batch-task", batch.task,
                  "with --batch: analyse only the K-th file of the batch (what one cluster\n"
                  "task runs; `tessaly-cli batch-list DIR` shows the order)")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->check(CLI::PositiveNumber);
+  DeclarePath(app.add_option("--summary-csv", batch.summaryCsv,
+                             "with --batch: also write the batch summary as CSV to FILE\n(a "
+                             "header, a row per file: the quoted file name, SES,\npLower, pUpper "
+                             "and each statistic's observed value)")
+                  ->type_name("FILE"),
+              PathRole::OutputFile);
   // The workers' own options: what a batch gives the processes it starts.
   app.add_option("--batch-share", batch.share)->group("");
   app.add_option("--batch-scratch", batch.scratch)->group("");
@@ -126,7 +137,7 @@ std::vector<std::string> ListLines(std::string_view bytes) {
 int RefuseBatchOptionsWithoutBatch(const CLI::App& command, const BatchOptions& batch) {
   if (!batch.folder.empty())
     return -1;
-  for (const char* name : {"--jobs", "--batch-task"})
+  for (const char* name : {"--jobs", "--batch-task", "--summary-csv"})
     if (command.get_option(name)->count() > 0)
       return UsageError(command, std::string(name) + " needs --batch or --batch-list");
   return -1;
@@ -157,7 +168,7 @@ std::vector<std::string> ListBatchFolderFiles(const std::string& folder, bool ma
 }
 
 void NoteSkippedBatchFiles(const BatchOptions& batch) {
-  if (batch.folder.empty() || batch.task != 0 || !batch.share.empty())
+  if (batch.folder.empty() || batch.task != 0 || !batch.share.empty() || Quiet())
     return;
   std::vector<std::string> skipped;
   if (!batch.list.empty())
@@ -183,20 +194,32 @@ bool KeepBatchTask(std::vector<std::string>& batchList, const BatchOptions& batc
 
 namespace {
 
-// The worker's arguments: ours without --jobs, --out and --batch-task, with its share of the
-// files, the scratch folder and this process.
+// The worker's arguments: ours without --jobs, --out, --summary-csv and --batch-task (the
+// batch writes those), standard input given as the file it was read into, with its share of
+// the files, the scratch folder and this process.
 std::vector<std::string> WorkerArguments(std::size_t first, std::size_t last,
                                          const fs::path& scratch) {
   std::vector<std::string> args;
   const std::vector<std::string>& given = ProgramArguments();
+  const std::string& standIn = StandardInputFile();
   for (std::size_t i = 1; i < given.size(); ++i) {
     const std::string& arg = given[i];
-    if (arg == "--jobs" || arg == "--out" || arg == "--batch-task") {
-      ++i; // and its value
+    bool dropped = false;
+    for (const std::string name : {"--jobs", "--out", "--summary-csv", "--batch-task"}) {
+      if (arg == name)
+        ++i; // and its value
+      dropped = dropped || arg == name || arg.starts_with(name + "=");
+    }
+    if (dropped)
+      continue;
+    if (!standIn.empty() && arg == "-" && i > 1 && given[i - 1].starts_with("--")) {
+      args.push_back(standIn);
       continue;
     }
-    if (arg.starts_with("--jobs=") || arg.starts_with("--out=") || arg.starts_with("--batch-task="))
+    if (!standIn.empty() && arg.starts_with("--") && arg.ends_with("=-")) {
+      args.push_back(arg.substr(0, arg.size() - 1) + standIn);
       continue;
+    }
     args.push_back(arg);
   }
   args.insert(args.end(),
@@ -237,7 +260,8 @@ fs::path EmptyFolder(const fs::path& scratch) { return scratch / "empty"; }
 // A worker's account of its share, one entry per file it analysed, in list order: a line
 // "K STATUS WENT-ON ERRORS-END ROWS" (its exit status as a task of its own, whether the batch
 // went on after it, where its messages end in the worker's standard error, how many summary
-// rows it gave), then those rows as "BatchSummary.txt" writes them.
+// rows it gave, how many lines its CSV summary has), then those rows as "BatchSummary.txt"
+// writes them and the CSV lines (its header first).
 fs::path ShareAccount(const fs::path& scratch, std::size_t share) {
   return scratch / ("share-" + std::to_string(share) + ".txt");
 }
@@ -281,15 +305,23 @@ int RunShare(Workspace& ws, const BatchOptions& batch, const BatchAnalysis& anal
     bool wentOn = false;
     // Its summary goes to standard output, which a worker does not keep: the rows are taken
     // from the grid.
-    const int status = analyse(folder, "", wentOn);
+    const long lostBefore = StderrMessages::LostDataCount();
+    int status = analyse(folder, "", wentOn);
+    // Input or output lost on the way makes the program exit 1 after a completed batch; the
+    // batch that takes this file's turn learns it from the status, not from the text.
+    if (status == kExitOk && StderrMessages::LostDataCount() > lostBefore)
+      status = kExitStopped;
     worst = std::max(worst, status);
     std::cerr.flush();
     const off_t errorsEnd = ::lseek(STDERR_FILENO, 0, SEEK_CUR);
     const std::vector<std::string> rows = TextLines(GridToText(ws.BatchGrid));
+    const std::vector<std::string> csv = TextLines(BatchCsvText(ws));
     account << k << ' ' << status << ' ' << (wentOn ? 1 : 0) << ' ' << errorsEnd << ' '
-            << (rows.empty() ? 0 : rows.size() - 1) << '\n';
+            << (rows.empty() ? 0 : rows.size() - 1) << ' ' << csv.size() << '\n';
     for (std::size_t r = 1; r < rows.size(); ++r)
       account << rows[r] << '\n';
+    for (const std::string& line : csv)
+      account << line << '\n';
     account.flush();
     if (!wentOn)
       break;
@@ -303,6 +335,7 @@ struct TaskAccount {
   bool wentOn = false;
   long long errorsEnd = 0;
   std::vector<std::string> rows;
+  std::vector<std::string> csv;
 };
 
 // The entries of a finished worker's account, by file number.
@@ -314,14 +347,16 @@ std::map<std::size_t, TaskAccount> ReadAccount(const fs::path& file) {
   const std::vector<std::string> lines = TextLines(bytes);
   for (std::size_t i = 0; i < lines.size();) {
     std::istringstream head(lines[i++]);
-    std::size_t k = 0, rows = 0;
+    std::size_t k = 0, rows = 0, csv = 0;
     int wentOn = 0;
     TaskAccount task;
-    if (!(head >> k >> task.status >> wentOn >> task.errorsEnd >> rows))
+    if (!(head >> k >> task.status >> wentOn >> task.errorsEnd >> rows >> csv))
       break;
     task.wentOn = wentOn != 0;
     for (std::size_t r = 0; r < rows && i < lines.size(); ++r)
       task.rows.push_back(lines[i++]);
+    for (std::size_t r = 0; r < csv && i < lines.size(); ++r)
+      task.csv.push_back(lines[i++]);
     tasks[k] = std::move(task);
   }
   return tasks;
@@ -382,6 +417,12 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
   fs::create_directory(EmptyFolder(scratch.Path()), ec);
   ClearBatchGrid(ws);
   StderrMessages messages;
+  // On a terminal, the files whose turn was taken, as a run shows its iterations.
+  bool noAbort = false;
+  InterruptibleRunControl progress(noAbort);
+  progress.SetUnit("files");
+  progress.StartProgress("Batch of " + std::to_string(jobs) + " processes",
+                         static_cast<std::int32_t>(count), "");
   Workers workers;
   std::size_t next = 0;  // the next share to start
   std::size_t taken = 0; // files whose turn was taken
@@ -459,14 +500,14 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       if (fs::exists(report, ec))
         moved.push_back(report);
       bool goesOn = TakeBatchWorkerTurn(ws, errors, moved, account.rows, account.wentOn, ".",
-                                        messages, taken == 0);
+                                        messages, taken == 0, account.csv);
       if (k == share.last || !goesOn) {
         std::vector<fs::path> rest;
         WorkerFiles(folder, rest);
         if (!MoveWorkerFiles(rest, ".") && goesOn) {
           BatchFileMessages named(ws, messages);
-          named.Show("Error saving batch summary...Aborting.");
-          named.Show("Batch processing error.");
+          named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+          named.Show(MessageKind::RunStopped, "Batch processing error.");
           goesOn = false;
         }
       }
@@ -481,6 +522,7 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       unsaved = unsaved || (goesOn && taken > 0 && !account.rows.empty());
       status = std::max(status, account.status);
       ++taken;
+      progress.Advance();
       stopped = !goesOn;
     }
     if (unsaved && !stopped) {
@@ -488,6 +530,7 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
       stopped = !SaveWorkerBatchSummary(ws, ".", messages);
     }
   }
+  progress.CloseProgress();
   workers.KillAll();
   // Gone before the summary is printed: a reader that closed its end would end this program
   // there.
@@ -496,6 +539,8 @@ bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::strin
     SaveWorkerBatchSummary(ws, ".", messages);
   const bool ended = stopped || taken < count;
   if (!WriteBatchReport(GridToText(ws.BatchGrid), out, ended) || ended)
+    status = kExitStopped;
+  if (!ended && !batch.summaryCsv.empty() && !WriteReport(BatchCsvText(ws), batch.summaryCsv))
     status = kExitStopped;
   return true;
 }
@@ -512,7 +557,11 @@ int RunBatch(Workspace& ws, const BatchOptions& batch, const std::string& out,
     if (int status = kExitOk; RunParallelBatch(ws, batch, out, status))
       return status;
   bool wentOn = false;
-  return analyse(".", out, wentOn);
+  int status = analyse(".", out, wentOn);
+  // Written as --out is: only a batch that went to its end has its whole summary.
+  if (wentOn && !batch.summaryCsv.empty() && !WriteReport(BatchCsvText(ws), batch.summaryCsv))
+    status = kExitStopped;
+  return status;
 }
 
 } // namespace tessaly::cli

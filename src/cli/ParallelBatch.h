@@ -27,6 +27,9 @@ struct BatchOptions {
   std::string list;
   int jobs = 1; // --jobs N; 0 means one per processor
   int task = 0; // --batch-task K (1-based); 0 means every file
+  // --summary-csv FILE: the batch summary as CSV (BatchCsv.h), written as --out is: once the
+  // batch went to its end.
+  std::string summaryCsv;
   // The files are area or range maps: a folder's rasters are analysed beside its ".txt" files.
   bool maps = false;
   // Set on the command lines of workers only: the share "K-L" of files K to L, the scratch
@@ -36,12 +39,14 @@ struct BatchOptions {
   long parent = 0;
 };
 
-// Declares --batch (with the command's own help text), --batch-list, --jobs and --batch-task,
+// Declares --batch (with the command's own help text), --batch-list, --jobs, --batch-task and
+// --summary-csv,
 // and the workers' own options (not in the usage). `batch.maps` is set before.
 void AddBatchOptions(CLI::App& app, BatchOptions& batch, const std::string& batchHelp);
 
-// --jobs and --batch-task say how a batch is analysed, so without --batch or --batch-list they
-// are refused: the usage error's status, or -1 when the options are fine.
+// --jobs, --batch-task and --summary-csv say how a batch is analysed or what it writes, so
+// without --batch or --batch-list they are refused: the usage error's status, or -1 when the
+// options are fine.
 int RefuseBatchOptionsWithoutBatch(const CLI::App& command, const BatchOptions& batch);
 
 // The files a --batch-list file names: its lines up to the first empty one (CR LF, CR or LF

@@ -1,5 +1,6 @@
 #include "PicturesOption.h"
 
+#include "Interrupt.h"
 #include "PathOptions.h"
 
 #include "core/toolkit/OutputFile.h"
@@ -90,6 +91,8 @@ bool LoadPicturesFor(const std::string& png) {
 bool WritePngPictures(
     const std::string& folder,
     const std::function<render::EncodedPictures(const render::PictureRenderer&)>& paint) {
+  if (Interrupted()) // no file after Ctrl+C
+    return false;
   StderrMessages messages;
   std::string error;
   const render::PictureRenderer* renderer = PictureLayer(error);

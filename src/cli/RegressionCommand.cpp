@@ -2,9 +2,11 @@
 #include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "Interrupt.h"
+#include "NumberOptions.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
+#include "StandardStreams.h"
 
 #include "core/regression/RegressionJson.h"
 #include "core/regression/RegressionRun.h"
@@ -39,7 +41,7 @@ struct RegressionCommandLine {
 
 int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
                        const BatchOptions& batch, const std::string& out,
-                       StderrMessages& messages) {
+                       const MachineReadableOutputs& machine, StderrMessages& messages) {
   std::error_code ec;
   if (!std::filesystem::is_directory(batch.folder, ec))
     return UsageError(command, "--batch needs a directory, not '" + batch.folder + "'");
@@ -59,7 +61,14 @@ int RunRegressionBatch(const CLI::App& command, RegressionSession& session,
         wentOn = finished && !Interrupted();
         if (!WriteBatchReport(GridToText(ws.BatchGrid), taskOut, !wentOn))
           return kExitStopped;
-        return messages.count > 0 ? kExitStopped : kExitOk;
+        // A batch task's one file has its document, as a single run on it would.
+        if (batch.task != 0 &&
+            !WriteMachineReadable(
+                machine,
+                [&] { return JsonText(RegressionJson(session, results, ws.CurrentFileName)); },
+                [&] { return RegressionSimulatedCsv(results); }))
+          return kExitStopped;
+        return messages.errors > 0 ? kExitStopped : kExitOk;
       });
 }
 
@@ -75,8 +84,8 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
     return UsageError(command, error);
   if (!LoadPicturesFor(line.png))
     return kExitStopped;
-  if (const int refused =
-          RefuseMachineReadableInBatch(command, line.machine, !line.batch.folder.empty());
+  if (const int refused = RefuseMachineReadableInBatch(
+          command, line.machine, !line.batch.folder.empty(), line.batch.task != 0);
       refused >= 0)
     return refused;
   if (const int refused =
@@ -97,7 +106,7 @@ int RunRegression(const CLI::App& command, RegressionCommandLine& line) {
   SelectColumns(session.settings, session.workspace.MainGrid, line.x - 1, line.y - 1);
 
   if (!line.batch.folder.empty())
-    return RunRegressionBatch(command, session, line.batch, line.out, messages);
+    return RunRegressionBatch(command, session, line.batch, line.out, line.machine, messages);
 
   RegressionResults results;
   InterruptibleRunControl control(session.workspace.AbortRequested);
@@ -124,23 +133,28 @@ CommandRun DeclareRegression(CLI::App& app) {
              "among the rows N times, refits each time and reports where the observed slope,\n"
              "y-intercept and r fall among the simulated ones.\n"
              "Exit status: 0 completed, 1 stopped on a message, 2 usage error.");
-  DeclarePath(app.add_option("--data", line->data,
-                             "the data matrix (row 0 column titles, column 0 row titles)")
-                  ->type_name("FILE")
-                  ->required(),
+  DeclarePath(AcceptStandardInput(app.add_option("--data", line->data,
+                                                 "the data matrix (row 0 column titles, column "
+                                                 "0 row titles;\n- reads standard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
               PathRole::InputFile);
   app.add_option("--x", line->x, "1-based data column of X")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   app.add_option("--y", line->y, "1-based data column of Y")
       ->type_name("K")
+      ->transform(WholeNumberValue())
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   RegressionSettings& s = line->session.settings;
   app.add_option("--iterations", s.iterationsText, IterationsHelp("number of shuffles, 1 to 50000"))
-      ->type_name("N");
+      ->type_name("N")
+      ->transform(WholeNumber({"auto"}));
   AddPPrecisionOption(app, s.pPrecisionText);
   app.add_option("--seed", s.randomSeedText, "random seed; 0 or less takes the clock")
-      ->type_name("S");
+      ->type_name("S")
+      ->transform(WholeNumber());
   AddSaveSimulatedFlag(app, s.saveSimulated, "shuffled data set");
   AddReportOutOption(app, line->out);
   AddExtraStatisticsFlag(app, line->extraStatistics);
@@ -159,6 +173,8 @@ CommandRun DeclareRegression(CLI::App& app) {
 TESSALY_CLI_COMMAND(Command{"regression",
                             "slope, y-intercept and r of one column on another against "
                             "shuffled data",
-                            DeclareRegression});
+                            DeclareRegression,
+                            "regression --data examples/regression/islands.txt --x 1 --y 2 "
+                            "--seed 42 --json results.json"});
 
 } // namespace tessaly::cli

@@ -5,6 +5,7 @@
 #include "AutoIterationsOption.h"
 #include "CliCommand.h"
 #include "GrowthRunSupport.h"
+#include "NumberOptions.h"
 #include "ParallelBatch.h"
 #include "PathOptions.h"
 #include "PicturesOption.h"
@@ -59,8 +60,12 @@ int RunSpatial(const CLI::App& command, SpatialCommandLine& line) {
       command, line, session,
       [&](Messages& messages) { return LoadInput(session, line.map, line.range, messages); },
       {WritePictures,
-       [&](const SpatialResults& results) {
-         return JsonText(SpatialJson(session, results, line.map, line.range));
+       [&](const SpatialResults& results, const std::string& batchFile) {
+         // A batch's files are area maps, or ranges with --batch-ranges.
+         const bool isRange = ranges && !batchFile.empty();
+         const bool isMap = !ranges && !batchFile.empty();
+         return JsonText(SpatialJson(session, results, isMap ? batchFile : line.map,
+                                     isRange ? batchFile : line.range));
        },
        SpatialSimulatedCsv, SpatialMapLayers, SpatialExtraStatistics});
 }
@@ -72,18 +77,15 @@ CommandRun DeclareSpatial(CLI::App& app) {
              "statistic and\ncompares it with ranges of the same size grown at random on the "
              "map. Each option\nstands for a control of the options dialog.\n"
              "Exit status: 0 completed, 1 stopped on a message or Ctrl+C, 2 usage error.");
-  DeclarePath(
-      app.add_option("--map", line->map, "the area map (a text map or a single-band raster)")
-          ->type_name("FILE")
-          ->required(),
-      PathRole::InputFile);
+  AddAreaMapOption(app, line->map);
   DeclarePath(app.add_option("--range", line->range,
                              "the species range file, a text map or a raster on the\nmap's grid "
                              "(with --batch: the range analysed on every map)")
                   ->type_name("FILE"),
               PathRole::InputFile);
   app.add_option("--iterations", s.IterationsText, IterationsHelp("number of iterations"))
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->transform(WholeNumber({"auto"}));
   AddPPrecisionOption(app, s.PPrecisionText);
   AddGrowthOptions(
       app, s,
@@ -127,8 +129,9 @@ CommandRun DeclareSpatial(CLI::App& app) {
 
 } // namespace
 
-TESSALY_CLI_COMMAND(Command{"spatial",
-                            "one species' range against ranges grown at random on the same map",
-                            DeclareSpatial});
+TESSALY_CLI_COMMAND(Command{
+    "spatial", "one species' range against ranges grown at random on the same map", DeclareSpatial,
+    "spatial --data examples/spatial/areamap.txt --range "
+    "examples/spatial/ranges/Clumped.txt --statistic clumps --seed 5"});
 
 } // namespace tessaly::cli

@@ -2,7 +2,9 @@
 // Shared pieces of the statistics package's commands: name lists, the report boxes and
 // printing the output window's text.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "PathOptions.h"
+#include "StandardStreams.h"
 
 #include "core/stats/StatsJson.h"
 #include "core/stats/StatsSession.h"
@@ -30,10 +32,11 @@ inline std::vector<std::string> SplitNames(const std::string& list) {
 
 // --data FILE: the data matrix every statistics-package command reads.
 inline void AddDataOption(CLI::App& app, std::string& data) {
-  DeclarePath(app.add_option("--data", data,
-                             "the data matrix (row 0 the variable names, column 0 row labels)")
-                  ->type_name("FILE")
-                  ->required(),
+  DeclarePath(AcceptStandardInput(app.add_option("--data", data,
+                                                 "the data matrix (row 0 the variable names, "
+                                                 "column 0 row labels;\n- reads standard input)")
+                                      ->type_name("FILE")
+                                      ->required()),
               PathRole::InputFile);
 }
 
@@ -43,10 +46,11 @@ inline CLI::Option* AddInputAndDependentOptions(CLI::App& app, std::string& data
                                                 std::string& matrix, std::string& dependent,
                                                 const std::string& matrixHelp,
                                                 const std::string& dependentHelp) {
-  DeclarePath(app.add_option("--data", data,
-                             "the data matrix (row 0 the variable names, column 0 row\nlabels); "
-                             "or --matrix")
-                  ->type_name("FILE"),
+  DeclarePath(AcceptStandardInput(app.add_option("--data", data,
+                                                 "the data matrix (row 0 the variable names, "
+                                                 "column 0 row\nlabels; - reads standard input); "
+                                                 "or --matrix")
+                                      ->type_name("FILE")),
               PathRole::InputFile);
   DeclarePath(app.add_option("--matrix", matrix, matrixHelp)->type_name("FILE"),
               PathRole::InputFile);
@@ -93,9 +97,9 @@ inline bool ReadShow(const CLI::Option* option, const std::string& show, ReportB
   return false;
 }
 
-// The output window's final text: each line followed by CR LF.
-inline int PrintWindow(const std::vector<std::string>& lines) {
-  return WriteReport(JoinLinesCrLf(lines), "") ? kExitOk : kExitStopped;
+// The output window's final text, each line followed by CR LF, to standard output or --out.
+inline int PrintWindow(const std::vector<std::string>& lines, const std::string& out) {
+  return WriteReport(JoinLinesCrLf(lines), out) ? kExitOk : kExitStopped;
 }
 
 // Loads the data file into the session and runs one of its procedures on it. The results
@@ -104,7 +108,7 @@ template <typename Procedure>
 auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure procedure,
                 Messages& messages) {
   bool abort = false;
-  RunControl control(abort);
+  InterruptibleRunControl control(abort);
   decltype(procedure(session, control, messages)) results;
   if (!session.LoadInput(dataFile, messages))
     return results;
@@ -119,7 +123,7 @@ auto LoadAndRun(StatsSession& session, const std::string& dataFile, Procedure pr
 // document.
 struct ReportCommandLine {
   StatsSession session;
-  std::string data, matrix, show;
+  std::string data, matrix, show, out;
   CLI::Option* showOption = nullptr;
   MachineReadableOutputs machine;
 };
@@ -132,9 +136,10 @@ struct ReportInput {
   std::function<std::string()> unknownName;
 };
 
-// --show and --json, declared after the command's own options.
+// --show, --out and --json, declared after the command's own options.
 inline void AddReportOutputOptions(CLI::App& app, ReportCommandLine& line) {
   line.showOption = AddShowOption(app, line.show);
+  AddReportOutOption(app, line.out);
   AddMachineReadableOptions(app, line.machine, false);
 }
 
@@ -157,7 +162,7 @@ int RunReportCommand(const CLI::App& command, ReportCommandLine& line, ReportBox
   if (!error.empty())
     return UsageError(command, error);
   bool abort = false;
-  RunControl control(abort);
+  InterruptibleRunControl control(abort);
   const StatsReportResults results = procedure(line.session, control, messages);
   if (!results.completed)
     return kExitStopped;
@@ -169,8 +174,8 @@ int RunReportCommand(const CLI::App& command, ReportCommandLine& line, ReportBox
         warnings.push_back(std::move(warning));
     }
   for (const std::string& warning : warnings)
-    messages.Show(warning);
-  const bool printed = PrintWindow(results.lines) == kExitOk;
+    messages.Show(MessageKind::Warning, warning);
+  const bool printed = PrintWindow(results.lines, line.out) == kExitOk;
   const bool written = WriteMachineReadable(
       line.machine, [&] { return JsonText(toJson(line.session, results, line.data)); });
   return printed && written ? kExitOk : kExitStopped;

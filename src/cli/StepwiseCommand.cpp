@@ -1,4 +1,5 @@
 // tessaly-cli stepwise: the forward stepwise multiple regression dialog's "OK".
+#include "NumberOptions.h"
 #include "StatsCliSupport.h"
 
 namespace tessaly::cli {
@@ -57,9 +58,11 @@ CommandRun DeclareStepwise(CLI::App& app) {
           ->type_name("A,B,C");
   app.add_option("--in-prob", s.inProb, "minimum probability to enter")
       ->type_name("P")
+      ->transform(RealNumber())
       ->default_str(".05");
   app.add_option("--out-prob", s.probOut, "minimum probability to retain")
       ->type_name("P")
+      ->transform(RealNumber())
       ->default_str(".10");
   AddPreciseOption(app, s.precise);
   AddReportOutputOptions(app, *line);
@@ -71,6 +74,8 @@ CommandRun DeclareStepwise(CLI::App& app) {
 TESSALY_CLI_COMMAND(Command{"stepwise",
                             "forward stepwise multiple regression (statistics "
                             "package)",
-                            DeclareStepwise});
+                            DeclareStepwise,
+                            "stepwise --data examples/stats/islands.txt --dep richness --vars "
+                            "area,elevation,rainfall"});
 
 } // namespace tessaly::cli

@@ -1,4 +1,5 @@
 // tessaly-cli xyplot: the X versus Y plot dialog's "Compute".
+#include "NumberOptions.h"
 #include "PicturesOption.h"
 #include "StatsCliSupport.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 struct XYPlotLine {
   StatsSession session;
-  std::string data, png, size;
+  std::string data, png, size, out;
+  MachineReadableOutputs machine;
 };
 
 // "WxH" with both between 200 and 10000 pixels.
@@ -32,9 +34,8 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
   int width = 544, height = 375;
   if (!line.size.empty() && !ReadSize(line.size, width, height))
     return UsageError(command, "--size must be WxH, each from 200 to 10000 pixels");
-  std::string layerError;
-  if (!line.png.empty() && !BuiltWithPictures() && !PictureLayer(layerError))
-    return UsageError(command, layerError);
+  if (const std::string error = PicturesOptionError(line.png, false); !error.empty())
+    return UsageError(command, error);
   if (!LoadPicturesFor(line.png))
     return kExitStopped;
   StatsSession& session = line.session;
@@ -42,21 +43,17 @@ int RunXYPlotCommand(const CLI::App& command, XYPlotLine& line) {
   const XYPlotResults results = LoadAndRun(session, line.data, RunXYPlot, messages);
   if (!results.completed)
     return kExitStopped;
-  if (!line.png.empty()) {
-    const auto shapes = XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height));
-    const render::EncodedPictures plot = PictureLayer(layerError)->xyPlot(shapes, width, height);
-    if (!plot.error.empty()) {
-      messages.Show("--png: " + plot.error);
-      return kExitStopped;
-    }
-    // Written as every other output: a picture that cannot be written leaves the old file.
-    if (plot.pictures.empty() || plot.pictures[0].bytes.empty() ||
-        !WriteFileAtomically(line.png, plot.pictures[0].bytes)) {
-      messages.Show("Error writing file " + line.png + ".");
-      return kExitStopped;
-    }
-  }
-  return PrintWindow(results.lines);
+  // The plot is the one picture of the plot window, "plot.png" in the --png folder.
+  if (!line.png.empty() &&
+      !WritePngPictures(line.png, [&](const render::PictureRenderer& renderer) {
+        return renderer.xyPlot(
+            XYPlotShapes(results.data, session.xyPlot, WindowLayout(width, height)), width, height);
+      }))
+    return kExitStopped;
+  const bool printed = PrintWindow(results.lines, line.out) == kExitOk;
+  const bool written = WriteMachineReadable(
+      line.machine, [&] { return JsonText(XYPlotJson(session.xyPlot, results, line.data)); });
+  return printed && written ? kExitOk : kExitStopped;
 }
 
 CommandRun DeclareXYPlot(CLI::App& app) {
@@ -72,14 +69,15 @@ CommandRun DeclareXYPlot(CLI::App& app) {
   app.add_option("--y", s.yName, "the Y variable")->type_name("NAME")->required();
   app.add_option("--confidence", s.confidence, "the band's % confidence")
       ->type_name("C")
+      ->transform(RealNumber())
       ->default_str("95.0");
   app.add_flag("--line", s.line, "plot the regression line");
   app.add_flag("--means", s.means, "plot the means");
   app.add_flag("--band", s.band, "plot the confidence band");
   app.add_flag("--describe", s.describe, "print the descriptive statistics");
-  DeclarePath(
-      app.add_option("--png", line->png, "draw the plot into a PNG picture")->type_name("FILE"),
-      PathRole::OutputFile);
+  AddPicturesOption(app, line->png);
+  AddReportOutOption(app, line->out);
+  AddMachineReadableOptions(app, line->machine, false);
   app.add_option("--size", line->size, "the picture's size in pixels (default 544x375)")
       ->type_name("WxH");
   return [&app, line] { return RunXYPlotCommand(app, *line); };
@@ -87,6 +85,8 @@ CommandRun DeclareXYPlot(CLI::App& app) {
 
 } // namespace
 
-TESSALY_CLI_COMMAND(Command{"xyplot", "X versus Y plot (statistics package)", DeclareXYPlot});
+TESSALY_CLI_COMMAND(Command{"xyplot", "X versus Y plot (statistics package)", DeclareXYPlot,
+                            "xyplot --data examples/stats/islands.txt --x area --y richness "
+                            "--line --png pictures"});
 
 } // namespace tessaly::cli

@@ -1,6 +1,7 @@
 // tessaly-cli: every analysis of Tessaly run headless, with the same core code as the
 // desktop program and the same report bytes.
 #include "CliCommand.h"
+#include "Interrupt.h"
 #include "ParallelBatch.h"
 
 #include "core/toolkit/NumberText.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   tessaly::SetDecimalSeparator('.');
   // A parallel batch starts this program again with the same arguments.
   SetProgramArguments(argc, argv);
+  // Ctrl+C ends every command alike, whenever it comes.
+  CatchInterrupt();
   // Whatever escapes a run ends it with a message and the "stopped" status, never an abort.
   try {
     const ParsedCommandLine parsed = ParseCommandLine(argc, argv);

@@ -235,5 +235,57 @@ TEST(AutoIterationsOptions, PPrecisionIsCheckedBeforeTheRun) {
   fs::remove_all(dir);
 }
 
+// --iterations of every analysis takes a whole number or the word auto (any case, blanks
+// around it) and nothing else, and the note of a limit reached is left out under --quiet.
+TEST(AutoIterationsOptions, IterationsAreAWholeNumberOrAutoInEveryAnalysis) {
+  const fs::path dir = clitest::FreshTestFolder("tessaly_auto_words");
+  for (const AutoCase& c : Cases()) {
+    if (c.name.ends_with("AtLimit") || c.name == "spatialClumps")
+      continue;
+    const struct {
+      std::string text;
+      int status;
+    } texts[] = {{"auto", 0}, {" AUTO ", 0}, {"1000", 0}, {"autox", 2}, {"1e3", 2}, {"au to", 2}};
+    for (const auto& t : texts) {
+      SCOPED_TRACE(c.name + " '" + t.text + "'");
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--iterations", t.text});
+      if (t.status == 0 && t.text != "1000")
+        args.insert(args.end(), {"--p-precision", "0.5"});
+      const CliResult run = clitest::RunCli(args, dir);
+      EXPECT_EQ(run.status, t.status) << run.err;
+      if (t.status == 2) {
+        EXPECT_NE(run.err.find("--iterations: '" + t.text + "' is not a whole number"),
+                  std::string::npos)
+            << run.err;
+      } else {
+        EXPECT_NE(run.out.find("\r\nIterations = 1000\r\n"), std::string::npos);
+      }
+    }
+  }
+  std::vector<std::string> atLimit{"regression",
+                                   "--data",
+                                   Example("regression/islands.txt"),
+                                   "--x",
+                                   "3",
+                                   "--y",
+                                   "2",
+                                   "--seed",
+                                   "2024",
+                                   "--iterations",
+                                   "auto",
+                                   "--p-precision",
+                                   "0.0001"};
+  const CliResult noted = clitest::RunCli(atLimit, dir);
+  EXPECT_NE(noted.err.find("stopped at the limit of 50000 iterations"), std::string::npos)
+      << noted.err;
+  atLimit.push_back("--quiet");
+  const CliResult quiet = clitest::RunCli(atLimit, dir);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, noted.out);
+  fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace tessaly

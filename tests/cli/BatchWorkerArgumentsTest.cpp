@@ -23,7 +23,7 @@ using clitest::ReadAll;
 using clitest::RunCli;
 
 struct Silent : Messages {
-  void Show(const std::string& text) override { shown += text + "\n"; }
+  void Tell(const Message& message) override { shown += ShownText(message) + "\n"; }
   std::string shown;
 };
 

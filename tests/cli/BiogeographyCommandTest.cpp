@@ -107,7 +107,9 @@ TEST(BiogeographyCli, UsageErrorsExitTwo) {
     const CliResult result = RunCli(args, scratch.Path());
     EXPECT_EQ(result.status, 2) << args.back();
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("Usage: tessaly-cli biogeography"), std::string::npos);
+    EXPECT_NE(result.err.find("Run 'tessaly-cli biogeography --help' for its options."),
+              std::string::npos);
+    EXPECT_EQ(result.err.find("Usage:"), std::string::npos);
   }
 }
 
@@ -124,7 +126,7 @@ TEST(BiogeographyCli, RefusedRunsExitOneWithTheMessage) {
       {{"--map", "sea.txt", "--species", species}, "Error: cell[0,0] ; Area < 1; Range > 1\n"},
       {{"--map", (kHand / "areamap.txt").string(), "--species", species, "--iterations", "50001"},
        "Iterations must be < 50000.\n"},
-      {{"--map", "gone.txt", "--species", species}, "Error opening file.\n"},
+      {{"--map", "gone.txt", "--species", species}, "gone.txt: Error opening file.\n"},
   };
   for (const auto& c : cases) {
     const CliResult result = RunCli(c.args, scratch.Path());

@@ -91,13 +91,14 @@ TEST_F(ConvertCli, FailuresGiveTheMessageAndNoOutput) {
   for (const Case& c :
        {Case{"three-to-grid --in bad.txt --out keep.txt", 1, "Col and row error!\n"},
         Case{"two-to-grid --in bad.txt --cols 0 --out keep.txt", 1, "Col and row error!\n"},
-        Case{"grid-to-two --in missing.txt --out keep.txt", 1, "Error opening file.\n"},
+        Case{"grid-to-two --in missing.txt --out keep.txt", 1,
+             "missing.txt: Error opening file.\n"},
         Case{"grid-to-two --in bad.txt --map missing.txt --out keep.txt", 1,
-             "Error opening file.\n"},
+             "missing.txt: Error opening file.\n"},
         // Writing over the input is refused before anything is read.
         Case{"grid-to-two --in keep.txt --out keep.txt", 2,
-             "--out: keep.txt is an input of this run (--in keep.txt)\n"},
-        Case{"world-map --in missing.txt", 1, "Error opening file.\n"}}) {
+             "--out: keep.txt is an input of this run (--data keep.txt)\n"},
+        Case{"world-map --in missing.txt", 1, "missing.txt: Error opening file.\n"}}) {
     const CliRun run = Run(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments;
     EXPECT_EQ(run.err, c.err) << c.arguments;
@@ -113,7 +114,9 @@ TEST_F(ConvertCli, UsageErrors) {
         "two-to-grid --in a.txt --dir d", "two-to-grid --in"}) {
     const CliRun run = Run(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.err.find("Usage: tessaly-cli convert"), std::string::npos) << arguments;
+    // The one wrong thing and where the options are told, not the whole help.
+    EXPECT_NE(run.err.find("Run 'tessaly-cli convert"), std::string::npos) << arguments;
+    EXPECT_EQ(run.err.find("Usage:"), std::string::npos) << arguments;
   }
 }
 

@@ -100,25 +100,29 @@ TEST_F(DensityCli, ChecksFileColumnIterationsSeedThenValues) {
     int status;
     std::string err; // start of standard error
   } cases[] = {
-      {{"--data", "missing.txt", "--x", "9", "--seed", "x"}, 1, "Error opening file."},
+      {{"--data", "missing.txt", "--x", "9", "--seed", "1"}, 1, "missing.txt: Error opening file."},
+      // Numbers are read whole before anything is opened.
+      {{"--data", "missing.txt", "--x", "9", "--seed", "x"},
+       2,
+       "tessaly-cli: --seed: 'x' is not a whole number"},
       {{"--data", "pairs.txt", "--x", "3", "--iterations", "0"},
        2,
        "tessaly-cli: --x must be a column number from 1 to 2"},
-      {{"--data", "pairs.txt", "--x", "one"}, 2, "tessaly-cli: Could not convert: --x = one"},
-      {{"--data", "pairs.txt", "--x", "1", "--iterations", "0", "--seed", "x"},
+      {{"--data", "pairs.txt", "--x", "one"}, 2, "tessaly-cli: --x: 'one' is not a whole number"},
+      {{"--data", "pairs.txt", "--x", "1", "--iterations", "0", "--seed", "3"},
        1,
        "Iterations must be > 0."},
       {{"--data", "pairs.txt", "--x", "1", "--iterations", "-5"}, 1, "Iterations must be > 0."},
-      // More than the five-digit field holds, also as the lenient reading takes what overflows.
+      // More than the five-digit field holds; past the 32-bit range the text is no number.
       {{"--data", "pairs.txt", "--x", "1", "--iterations", "100000"},
        1,
        "Iterations must be < 100000."},
       {{"--data", "pairs.txt", "--x", "1", "--iterations", "99999999999"},
-       1,
-       "Iterations must be < 100000."},
+       2,
+       "tessaly-cli: --iterations: '99999999999' is beyond the 32-bit range"},
       {{"--data", "pairs.txt", "--x", "1", "--iterations", "-2147483649"},
-       1,
-       "Iterations must be < 100000."},
+       2,
+       "tessaly-cli: --iterations: '-2147483649' is beyond the 32-bit range"},
       // The default models fit no regression: there would be nothing to write.
       {{"--data", "pairs.txt", "--x", "1", "--fit-report", "fits.txt"},
        2,
@@ -126,7 +130,7 @@ TEST_F(DensityCli, ChecksFileColumnIterationsSeedThenValues) {
        "regression"},
       {{"--data", "zero.txt", "--x", "1", "--seed", "12a45"},
        2,
-       "tessaly-cli: --seed must be a whole number, not '12a45'"},
+       "tessaly-cli: --seed: '12a45' is not a whole number"},
       {{"--data", "zero.txt", "--x", "1", "--seed", "5"}, 1, "Zero or missing value in column!"},
       {{"--data", "pairs.txt", "--x", "1", "--null", "logistic"}, 2, "tessaly-cli: --null"},
       {{"--data", "pairs.txt"}, 2, "tessaly-cli: --x is required"},

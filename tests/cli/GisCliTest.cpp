@@ -99,13 +99,13 @@ TEST(GisCli, RasterMapsAndRangePolygonsGiveTheTextReportAndGeoreferencedMaps) {
   EXPECT_NE(json.find("\"georeference\""), std::string::npos);
   EXPECT_NE(json.find("\"geoTransform\""), std::string::npos);
   EXPECT_NE(json.find("Pseudo-Mercator"), std::string::npos);
-  // From a text map the document has no georeference.
+  // From a text map the document's georeference is null.
   ASSERT_EQ(RunCli(Args({"biogeography", "--map", (kIsland / "areamap.txt").string(), "--species",
                          species, "--json", "t.json"}),
                    folder)
                 .status,
             0);
-  EXPECT_EQ(ReadAll(folder / "t.json").find("\"georeference\""), std::string::npos);
+  EXPECT_NE(ReadAll(folder / "t.json").find("\"georeference\": null"), std::string::npos);
 }
 
 TEST(GisCli, OutputsOverInputsAndOptionsThatCannotApplyAreRefused) {

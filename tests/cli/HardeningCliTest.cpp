@@ -120,7 +120,7 @@ TEST_F(HardenedCli, SpecialOutputPathsStayWhatTheyWereAndReceiveTheReport) {
   fs::create_directory(dir_ / "folder.txt");
   const CliResult toFolder = Regression("folder.txt");
   EXPECT_EQ(toFolder.status, 1);
-  EXPECT_EQ(toFolder.err, "Error writing file.\n");
+  EXPECT_EQ(toFolder.err, "folder.txt: Error writing file.\n");
   EXPECT_TRUE(fs::is_directory(dir_ / "folder.txt"));
   EXPECT_TRUE(NoTemporaryFiles());
 }
@@ -144,14 +144,15 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
        "--data islands.txt"},
       {{"regression", "--data", "islands.txt", "--batch", "batch", "--out", "batch/a.txt"},
        "--batch batch/a.txt"},
-      {{"matrix", "--file", "islands.txt", "--out", "same.txt"}, "--file islands.txt"},
+      // The main input is named by its one word, whichever alias gave it.
+      {{"matrix", "--file", "islands.txt", "--out", "same.txt"}, "--data islands.txt"},
       {{"convert", "grid-to-two", "--in", "islands.txt", "--out", "islands.txt"},
-       "--in islands.txt"},
+       "--data islands.txt"},
       {{"convert", "grid-to-two", "--in", "batch/a.txt", "--map", "islands.txt", "--out",
         "islands.txt"},
        "--map islands.txt"},
       {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out", "areamap.txt"},
-       "--map areamap.txt"},
+       "--data areamap.txt"},
       {{"biogeography", "--map", "areamap.txt", "--species", "species", "--out",
         "species/Anolis.txt"},
        "--species species/Anolis.txt"},
@@ -172,7 +173,7 @@ TEST_F(HardenedCli, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns) {
   Write("Anolis.txt", world);
   const CliResult split = Run({"convert", "world-map", "--in", "Anolis.txt"});
   EXPECT_EQ(split.status, 2);
-  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run (--in Anolis.txt)\n");
+  EXPECT_EQ(split.err, "--dir: Anolis.txt is an input of this run (--data Anolis.txt)\n");
   EXPECT_EQ(split.out, "");
   EXPECT_FALSE(fs::exists(dir_ / "Bufo.txt"));
   EXPECT_EQ(ReadAll(dir_ / "Anolis.txt"), world);
@@ -210,8 +211,9 @@ TEST_F(HardenedCli, FilesMadeToExhaustMemoryAreRefusedQuicklyInBoundedMemory) {
   Write("blowup.txt", blowUp);
   Write("sparse.txt", "x");
   fs::resize_file(dir_ / "sparse.txt", 10ULL << 30);
-  const std::string cells = tessaly::TooLargeMessage() + "\n";
-  const std::string bytes = tessaly::FileTooLargeMessage() + "\n";
+  // Each message names the file it is about.
+  const std::string cells = "blowup.txt: " + tessaly::TooLargeMessage() + "\n";
+  const std::string bytes = "sparse.txt: " + tessaly::FileTooLargeMessage() + "\n";
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -224,7 +226,7 @@ TEST_F(HardenedCli, FilesMadeToExhaustMemoryAreRefusedQuicklyInBoundedMemory) {
       {{"matrix", "--file", "sparse.txt"}, bytes},
       {{"regression", "--data", "sparse.txt"}, bytes},
       {{"biogeography", "--map", "sparse.txt", "--species", "."},
-       "4 < Cell limit < 241101, e.g. 301x801.\n"},
+       "sparse.txt: 4 < Cell limit < 241101, e.g. 301x801.\n"},
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
@@ -350,7 +352,8 @@ TEST_F(HardenedCli, LostInputOrOutputMakesTheRunExitOneWithEachMessageOnce) {
   const CliResult sims = Run({"regression", "--data", "islands.txt", "--iterations", "5", "--seed",
                               "1", "--save-simulated"});
   EXPECT_EQ(sims.status, 1);
-  EXPECT_EQ(sims.err, "Error writing file.\n");
+  // Once, naming the first file that could not be written.
+  EXPECT_EQ(sims.err, "Sim1.txt: Error writing file.\n");
   EXPECT_FALSE(sims.out.empty()); // the run itself completed and reports
 
   // A species file that cannot be read (a link to nothing) is skipped by the run.
@@ -388,7 +391,7 @@ TEST_F(HardenedCli, FailedStandardOutputAndFileSizeLimitsAreReported) {
   const CliResult limited =
       Run({"matrix", "--file", "big.txt", "--out", "out.txt"}, "ulimit -f 8 && ");
   EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(limited.err, "Error writing file.\n");
+  EXPECT_EQ(limited.err, "out.txt: Error writing file.\n");
   EXPECT_EQ(ReadAll(dir_ / "out.txt"), "old\r\n");
   EXPECT_TRUE(NoTemporaryFiles());
 }

@@ -158,7 +158,8 @@ TEST_P(MachineReadableCli, DocumentAgreesWithThePrintedReport) {
   const auto names = CsvFields(csv[0]);
   std::vector<std::string> keys;
   for (const auto& [key, value] : document["statistics"].items())
-    keys.push_back(key);
+    if (!value.is_null()) // a statistic the run does not compute has no column
+      keys.push_back(key);
   EXPECT_EQ(names, keys);
   for (std::size_t column = 0; column < names.size(); ++column) {
     std::vector<double> values;
@@ -207,9 +208,9 @@ TEST_P(MachineReadableCli, DocumentAgreesWithThePrintedReport) {
   std::vector<std::string> members;
   for (const auto& [key, value] : document.items())
     members.push_back(key);
-  EXPECT_EQ(
-      std::vector<std::string>(members.begin(), members.begin() + 5),
-      (std::vector<std::string>{"format", "analysis", "inputs", "elapsedSeconds", "statistics"}));
+  EXPECT_EQ(std::vector<std::string>(members.begin(), members.begin() + 8),
+            (std::vector<std::string>{"format", "analysis", "version", "date", "inputs", "sha256",
+                                      "elapsedSeconds", "statistics"}));
 }
 
 // --extra-statistics: the report's bytes as they are without it, then the block; with --out in
@@ -239,6 +240,8 @@ TEST_P(MachineReadableCli, ExtraStatisticsFollowTheUnchangedReport) {
   std::size_t at = 0;
   for (const auto& [key, statistic] : document["statistics"].items()) {
     SCOPED_TRACE(key);
+    if (statistic.is_null())
+      continue;
     const std::vector<std::string> lines{
         "Quantile 2.5% = " + FormatF(statistic["quantiles"]["2.5"]),
         "Quantile 97.5% = " + FormatF(statistic["quantiles"]["97.5"]),

@@ -259,7 +259,7 @@ TEST_F(OutputRule, AConvertedGridsCoordinateFileIsAnOutputToo) {
   const CliResult refused =
       RunCli({"convert", "xyz-to-grid", "--in", "m.prj", "--out", "m.asc"}, dir_);
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, "--out: m.prj is an input of this run (--in m.prj)\n");
+  EXPECT_EQ(refused.err, "--out: m.prj is an input of this run (--data m.prj)\n");
   EXPECT_FALSE(fs::exists(dir_ / "m.asc"));
   EXPECT_EQ(ReadAll(dir_ / "m.prj"), lines);
 }

@@ -92,7 +92,9 @@ TEST_F(RegressionCli, WrongCommandLinesAreUsageErrors) {
     const CliResult result = Run(args);
     EXPECT_EQ(result.status, 2) << args.back();
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("Usage: tessaly-cli regression"), std::string::npos);
+    EXPECT_NE(result.err.find("Run 'tessaly-cli regression --help' for its options."),
+              std::string::npos);
+    EXPECT_EQ(result.err.find("Usage:"), std::string::npos);
   }
 }
 
@@ -109,7 +111,7 @@ TEST_F(RegressionCli, RefusedRunsPrintTheProgramsMessages) {
       {{"--x", "2", "--y", "2"}, "XVariable cannot equal YVariable.\nInitialization failed.\n"},
       {{"--iterations", "0"}, "Iterations must be > 0.\nInitialization failed.\n"},
       {{"--iterations", "50001"}, "Iterations must be < 50000.\nInitialization failed.\n"},
-      {{"--data", "missing.txt"}, "Error opening file.\n"},
+      {{"--data", "missing.txt"}, "missing.txt: Error opening file.\n"},
       {{"--data", "one.txt"}, "At least two columns required.\n"},
   };
   for (const Case& c : cases) {

@@ -137,8 +137,8 @@ TEST(SpatialCommand, RefusalsAndStops) {
       {{"--map", map, "--batch", kExample.string(), "--batch-ranges", kExample.string()},
        2,
        "tessaly-cli: "},
-      {{"--map", map, "--range", "missing.txt"}, 1, "Error opening file.\n"},
-      {{"--map", "missing.txt", "--range", range}, 1, "Error opening file.\n"},
+      {{"--map", map, "--range", "missing.txt"}, 1, "missing.txt: Error opening file.\n"},
+      {{"--map", "missing.txt", "--range", range}, 1, "missing.txt: Error opening file.\n"},
       {{"--map", map, "--range", range, "--iterations", "0"}, 1, "Iterations must be > 0.\n"},
   };
   for (const Case& c : cases) {

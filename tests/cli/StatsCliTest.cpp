@@ -113,7 +113,7 @@ TEST_F(StatsCli, MessagesGoToStandardErrorAndUsageErrorsExitTwo) {
        "ERROR! No independent variables selected.\n"},
       {{"stepwise", "--data", "missing.txt", "--dep", "y", "--vars", "x"},
        1,
-       "Error opening file.\n"},
+       "missing.txt: Error opening file.\n"},
       {{"xyplot", "--data", "flat.txt", "--x", "x", "--y", "y", "--describe"},
        1,
        "At least three valid pairs with different X and Y values are required.\n"},
@@ -278,13 +278,14 @@ TEST_F(StatsCli, EightBitNamesRoundTripOnTheCommandLine) {
 
 TEST_F(StatsCli, XYPlotDescribesAndDrawsAPicture) {
   const CliResult r = Run({"xyplot", "--data", "islands.txt", "--x", "area", "--y", "richness",
-                           "--describe", "--band", "--png", "plot.png", "--size", "640x480"});
+                           "--describe", "--band", "--png", "pictures", "--size", "640x480"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("X versus Y Plot\r\n\r\nX = area, Y = richness from file: ", 0), 0u);
   EXPECT_NE(r.out.find("\r\nNumber of good cases = 20\r\n"), std::string::npos);
   std::string png;
-  ASSERT_EQ(ReadFileBytes(dir_ / "plot.png", png), FileReadStatus::Ok);
+  // --png names a folder, as everywhere: the plot window's picture is plot.png there.
+  ASSERT_EQ(ReadFileBytes(dir_ / "pictures/plot.png", png), FileReadStatus::Ok);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   const auto be32 = [&](std::size_t at) {

@@ -97,7 +97,10 @@ def check_statistics(name, document, report, printed_keys, simulated_csv):
 
     with open(simulated_csv, newline="") as f:
         rows = list(csv.reader(f))
-    check(rows[0] == list(document["statistics"].keys()), f"{name} CSV header {rows[0]}")
+    # The simulated values have a column for each statistic the run computed; the others are
+    # null in the document.
+    computed = [key for key, value in document["statistics"].items() if value is not None]
+    check(rows[0] == computed, f"{name} CSV header {rows[0]}")
     check(len(rows) == iterations + 1, f"{name} CSV has {len(rows) - 1} rows, not {iterations}")
     for column, key in enumerate(rows[0]):
         values = [float(row[column]) for row in rows[1:]]

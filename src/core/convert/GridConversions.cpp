@@ -83,13 +83,13 @@ ConversionReadResult ReadConversionGrid(const std::filesystem::path& path, Strin
   std::string bytes, error;
   const FileReadStatus status = ReadGridFileBytes(path, bytes, options, kMaxGridCells, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ReadFailureMessage(status, error));
+    messages.ShowAbout(path.string(), ReadFailureMessage(status, error));
     return status == FileReadStatus::Missing ? ConversionReadResult::Missing
                                              : ConversionReadResult::ReadError;
   }
   ReadGridText(bytes, grid, options);
   if (grid.RowCount() < 2 || grid.ColCount() < 2) {
-    messages.Show("Row and Column counts incorrect.");
+    messages.ShowAbout(path.string(), "Row and Column counts incorrect.");
     return ConversionReadResult::BadCounts;
   }
   return ConversionReadResult::Read;

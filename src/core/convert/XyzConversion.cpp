@@ -37,7 +37,7 @@ bool ReadXyzMap(const std::filesystem::path& path, const XyzSettings& settings, 
   std::string bytes, error;
   const FileReadStatus status = ReadFileBytes(path, bytes, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ReadFailureMessage(status, error));
+    messages.ShowAbout(path.string(), ReadFailureMessage(status, error));
     return false;
   }
   gis::XyzGrid read;
@@ -84,13 +84,13 @@ bool ReadMapForXyz(const std::filesystem::path& path, gis::XyzGrid& map, Message
   case MapReadStatus::NoLine:
     break;
   case MapReadStatus::Missing:
-    messages.Show("Error opening file.");
+    messages.ShowAbout(path.string(), "Error opening file.");
     return false;
   case MapReadStatus::TooLarge:
-    messages.Show("4 < Cell limit < 241101, e.g. 301x801.");
+    messages.ShowAbout(path.string(), "4 < Cell limit < 241101, e.g. 301x801.");
     return false;
   case MapReadStatus::Refused:
-    messages.Show(refusal);
+    messages.ShowAbout(path.string(), refusal);
     return false;
   }
   gis::XyzGrid read;
@@ -134,7 +134,7 @@ bool WriteConvertedMap(const gis::XyzGrid& map, const std::filesystem::path& pat
   const bool geoTiff = suffix == ".tif" || suffix == ".tiff";
   if (!geoTiff && suffix != ".asc") {
     if (!WriteFileAtomically(path, ConvertedMapText(map))) {
-      messages.Show("Error writing file.");
+      messages.ShowAbout(path.string(), "Error writing file.", MessageKind::LostData);
       return false;
     }
     return true;

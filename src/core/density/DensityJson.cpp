@@ -31,16 +31,18 @@ const std::array<std::string, kDensityStatisticCount>& DensityJsonNames() {
 nlohmann::ordered_json DensityJson(const DensitySettings& s, const DensityResults& r,
                                    const std::string& dataPath) {
   nlohmann::ordered_json document = ResultsDocument(
-      "density", {{"data", AbsolutePathText(dataPath)},
-                  {"x", s.xIndex + 1},
-                  {"xTitle", r.xTitle},
-                  {"iterations", r.iterations},
-                  {"seedText", s.randomSeedText},
-                  {"seed", r.seed},
-                  {"options",
-                   {{"null", ModelWord(DensityNullModelWords(), s.nullModel)},
-                    {"alternative", ModelWord(DensityAlternativeModelWords(), s.alternativeModel)},
-                    {"saveSimulated", s.saveSimulated}}}});
+      "density",
+      {{"data", AbsolutePathText(dataPath)},
+       {"x", s.xIndex + 1},
+       {"xTitle", r.xTitle},
+       {"iterations", r.iterations},
+       {"seedText", s.randomSeedText},
+       {"seed", r.seed},
+       {"options",
+        {{"null", ModelWord(DensityNullModelWords(), s.nullModel)},
+         {"alternative", ModelWord(DensityAlternativeModelWords(), s.alternativeModel)},
+         {"saveSimulated", s.saveSimulated}}}},
+      {{"data", dataPath}});
   AddAutoIterationsJson(document, r.autoIterations);
   document["elapsedSeconds"] = r.elapsedSeconds;
   nlohmann::ordered_json statistics = nlohmann::ordered_json::object();

@@ -29,9 +29,9 @@ public:
     target_ = &target;
     shown_.clear();
   }
-  void Show(const std::string& text) override {
-    if (target_ && shown_.insert(text).second)
-      target_->Show(text);
+  void Tell(const Message& message) override {
+    if (target_ && shown_.insert(ShownText(message)).second)
+      target_->Tell(message);
   }
 
 private:

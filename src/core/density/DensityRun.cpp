@@ -230,7 +230,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   next.fitCount = m.FitCount;
   next.rankLostFits = m.RankLostFits;
   if (m.RankLostFits > 0)
-    messages.Show(DensityRankLossWarning(m.RankLostFits, m.FitCount));
+    messages.Show(MessageKind::Warning, DensityRankLossWarning(m.RankLostFits, m.FitCount));
 
   next.simulatedValues = values;
   for (int s = 0; s < kDensityStatisticCount; ++s)
@@ -256,7 +256,7 @@ DensityOutcome Run(DensitySession& session, RunControl& control, Messages& shown
   results.elapsedSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (ws.BatchMode && ws.KeepRunning) {
-    messages.Show("Batch processing error.");
+    messages.Show(MessageKind::RunStopped, "Batch processing error.");
     ws.AbortRequested = true;
     return DensityOutcome::BatchRefused;
   }

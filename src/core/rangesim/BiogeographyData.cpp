@@ -26,13 +26,14 @@ int CellNumber(const std::string& text, long long count) {
 
 // A file that could not be read into a grid: "Error opening file." when it is missing, the
 // cell-limit message when it would make a grid far beyond any map. False in both cases.
-bool ShowReadFailure(MapReadStatus status, Messages& messages, const std::string& refusal = {}) {
+bool ShowReadFailure(MapReadStatus status, const std::filesystem::path& path, Messages& messages,
+                     const std::string& refusal = {}) {
   if (status == MapReadStatus::Refused)
-    messages.Show(refusal);
+    messages.ShowAbout(path.string(), refusal);
   else if (status == MapReadStatus::Missing)
-    messages.Show("Error opening file.");
+    messages.ShowAbout(path.string(), "Error opening file.");
   else if (status == MapReadStatus::TooLarge)
-    messages.Show("4 < Cell limit < 241101, e.g. 301x801.");
+    messages.ShowAbout(path.string(), "4 < Cell limit < 241101, e.g. 301x801.");
   else
     return true;
   return false;
@@ -82,7 +83,7 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   MapGeoreference georeference;
   std::string refusal;
   const MapReadStatus status = ReadMapOrRaster(path, read, georeference, refusal);
-  if (!ShowReadFailure(status, messages, refusal))
+  if (!ShowReadFailure(status, path, messages, refusal))
     return status == MapReadStatus::TooLarge  ? AreaMapLoad::TooLarge
            : status == MapReadStatus::Refused ? AreaMapLoad::Refused
                                               : AreaMapLoad::Missing;
@@ -91,7 +92,7 @@ BiogeographyData::AreaMapLoad BiogeographyData::LoadAreaMap(const std::filesyste
   LoadedMapPath = FullPath(path.string()); // file dialogs move the current folder later
   AreaMapLoad result = AreaMapLoad::Loaded;
   if (MapGrid.RowCount() < 2 || MapGrid.ColCount() < 2) {
-    messages.Show("Row and Column counts incorrect.");
+    messages.ShowAbout(path.string(), "Row and Column counts incorrect.");
     result = AreaMapLoad::BadCounts;
   } else {
     AreaMapPath = FullPath(path.string());
@@ -220,7 +221,7 @@ int BiogeographyData::CreateFromFolder(const std::filesystem::path& folder,
       break;
     }
     if (read.status == MapReadStatus::Missing || read.status == MapReadStatus::TooLarge) {
-      messages.Show(FullPath(path.string()) + ": Error opening file.");
+      messages.Show(MessageKind::LostData, FullPath(path.string()) + ": Error opening file.");
       break;
     }
     if (read.status == MapReadStatus::NoLine) // an empty file ends the list
@@ -260,7 +261,7 @@ namespace {
 
 bool OpenGrid(const std::filesystem::path& path, StringGrid& grid, Messages& messages) {
   StringGrid read;
-  if (!ShowReadFailure(ReadMapFile(path, read), messages))
+  if (!ShowReadFailure(ReadMapFile(path, read), path, messages))
     return false;
   grid = std::move(read);
   return true;
@@ -304,7 +305,7 @@ void BiogeographyData::SetSpeciesCount(std::int32_t count, Random& random) {
 
 bool BiogeographyData::ImportWorldMapArea(const std::filesystem::path& path, Messages& messages) {
   StringGrid lines;
-  if (!ShowReadFailure(ReadMapFile(path, lines), messages))
+  if (!ShowReadFailure(ReadMapFile(path, lines), path, messages))
     return false;
   if (lines.RowCount() <= 1 || lines.ColCount() <= 1)
     return true;

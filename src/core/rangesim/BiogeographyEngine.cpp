@@ -232,7 +232,7 @@ std::vector<std::int32_t> SelectRanges(BiogeographyData& data, int rangeQuantile
         if (read.status == MapReadStatus::Refused)
           messages.Show(read.refusal);
         else if (read.status != MapReadStatus::Read && read.status != MapReadStatus::NoLine)
-          messages.Show(FullPath(path.string()) + ": Error opening file.");
+          messages.Show(MessageKind::LostData, FullPath(path.string()) + ": Error opening file.");
         else
           TakeSpeciesFile(read, data.SpeciesMap, data.SpeciesRichness, mapped);
       }

@@ -39,21 +39,25 @@ nlohmann::ordered_json BiogeographyJson(const BiogeographySession& session,
     options["allTouched"] = file.allTouched;
   }
   nlohmann::ordered_json document =
-      ResultsDocument("biogeography", {{"map", AbsolutePathText(mapPath)},
-                                       {"species", AbsolutePathText(speciesFolder)},
-                                       {"speciesFiles", session.data.FileList},
-                                       {"iterations", r.Iterations},
-                                       {"replications", r.Replications},
-                                       {"seedText", s.RandomSeedText},
-                                       {"seed", r.SeedUsed},
-                                       {"options", options}});
+      ResultsDocument("biogeography",
+                      {{"map", AbsolutePathText(mapPath)},
+                       {"species", AbsolutePathText(speciesFolder)},
+                       {"speciesFiles", session.data.FileList},
+                       {"iterations", r.Iterations},
+                       {"replications", r.Replications},
+                       {"seedText", s.RandomSeedText},
+                       {"seed", r.SeedUsed},
+                       {"options", options}},
+                      {{"map", mapPath},
+                       session.data.SpeciesFile.Empty()
+                           ? InputFiles{"species", speciesFolder, session.data.FileList}
+                           : InputFiles{"species", speciesFolder}});
   AddAutoIterationsJson(document, r.AutoIterations);
   document["elapsedSeconds"] = r.Stats.seconds;
   document["statistics"] = {{"index", StatisticJson(r.Index)}};
   document["regression"] = {
       {"slope", r.Slope}, {"intercept", r.Intercept}, {"r", r.R}, {"rSquared", r.R * r.R}};
-  if (r.Georeference.FromRaster())
-    document["georeference"] = GeoreferenceJson(r.Georeference);
+  document["georeference"] = GeoreferenceJson(r.Georeference); // null for a text map
   document["maps"] = {{"area", GridJson(r.InputGrid)},
                       {"observedRichness", GridJson(r.SpeciesRichnessGrid)},
                       {"expected", MapJson(r.Expected)},

@@ -161,7 +161,8 @@ BiogeographyOutcome BiogeographyRun::Run() {
   SetLine(results_.TimeLines, 1, "Stop time = " + TimeOfDay());
 
   return finish(OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, results_.Index.summary,
-                                          messages_, control_, outputFolder_)));
+                                          messages_, control_, outputFolder_,
+                                          {{"index", results_.Index.summary.observed}})));
 }
 
 bool BiogeographyRun::GrowNextLayer() {

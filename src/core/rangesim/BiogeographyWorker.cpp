@@ -1,6 +1,7 @@
 #include "core/rangesim/BiogeographyWorker.h"
 
 #include "core/rangesim/GrowthArguments.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 
@@ -26,9 +27,9 @@ std::vector<std::string> BiogeographyArguments(const BiogeographySettings& s,
   std::vector<std::string> args{"biogeography",
                                 "--map=" + mapFile,
                                 "--species=" + species.path.string(),
-                                "--iterations=" + s.IterationsText,
-                                "--replications=" + s.ReplicationsText,
-                                "--seed=" + s.RandomSeedText};
+                                "--iterations=" + IterationsArgument(s.IterationsText),
+                                "--replications=" + WholeNumberArgument(s.ReplicationsText),
+                                "--seed=" + WholeNumberArgument(s.RandomSeedText)};
   if (IsAutoIterations(s.IterationsText))
     args.push_back("--p-precision=" + s.PPrecisionText);
   const std::vector<std::string> growth = GrowthArguments(s);

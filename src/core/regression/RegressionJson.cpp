@@ -27,15 +27,17 @@ nlohmann::ordered_json RegressionJson(const RegressionSession& session, const Re
                                       const std::string& dataPath) {
   const RegressionSettings& s = session.settings;
   nlohmann::ordered_json document =
-      ResultsDocument("regression", {{"data", AbsolutePathText(dataPath)},
-                                     {"x", s.xIndex + 1},
-                                     {"y", s.yIndex + 1},
-                                     {"xTitle", r.xTitle},
-                                     {"yTitle", r.yTitle},
-                                     {"iterations", r.iterations},
-                                     {"seedText", s.randomSeedText},
-                                     {"seed", r.seed},
-                                     {"options", {{"saveSimulated", s.saveSimulated}}}});
+      ResultsDocument("regression",
+                      {{"data", AbsolutePathText(dataPath)},
+                       {"x", s.xIndex + 1},
+                       {"y", s.yIndex + 1},
+                       {"xTitle", r.xTitle},
+                       {"yTitle", r.yTitle},
+                       {"iterations", r.iterations},
+                       {"seedText", s.randomSeedText},
+                       {"seed", r.seed},
+                       {"options", {{"saveSimulated", s.saveSimulated}}}},
+                      {{"data", dataPath}});
   AddAutoIterationsJson(document, r.autoIterations);
   document["elapsedSeconds"] = r.elapsedSeconds;
   document["statistics"] = {{"intercept", StatisticJson(r.intercept)},

@@ -280,7 +280,10 @@ RegressionOutcome Run(const RegressionSession& session, RunControl& control, Mes
   results = std::move(next);
 
   const RunEnding ending = EndCompletedRun(ws, results.summary, results.slope.summary, messages,
-                                           control, session.outputFolder);
+                                           control, session.outputFolder,
+                                           {{"intercept", results.intercept.summary.observed},
+                                            {"slope", results.slope.summary.observed},
+                                            {"r", results.r.summary.observed}});
   results.elapsedSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return ending == RunEnding::ShowResults ? RegressionOutcome::Completed

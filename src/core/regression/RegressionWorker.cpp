@@ -1,6 +1,7 @@
 #include "core/regression/RegressionWorker.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/NumberText.h"
 
 #include <algorithm>
 
@@ -13,8 +14,8 @@ std::vector<std::string> RegressionArguments(const RegressionSettings& settings,
                                 "--data=" + columnsFile,
                                 "--x=" + std::to_string(settings.xIndex + 1),
                                 "--y=" + std::to_string(settings.yIndex + 1),
-                                "--iterations=" + settings.iterationsText,
-                                "--seed=" + settings.randomSeedText};
+                                "--iterations=" + IterationsArgument(settings.iterationsText),
+                                "--seed=" + WholeNumberArgument(settings.randomSeedText)};
   if (IsAutoIterations(settings.iterationsText))
     args.push_back("--p-precision=" + settings.pPrecisionText);
   if (settings.saveSimulated)

@@ -25,24 +25,24 @@ nlohmann::ordered_json SpatialJson(const SpatialSession& session, const SpatialR
                                     {"clumping", Word(kPatterns, 2, int(s.Clumping))}};
   AddGrowthOptionsJson(options, s);
   options["saveSimulated"] = s.SaveMatrices;
-  nlohmann::ordered_json document =
-      ResultsDocument("spatial", {{"map", AbsolutePathText(mapPath)},
-                                  {"range", AbsolutePathText(rangePath)},
-                                  {"iterations", r.Iterations},
-                                  {"seedText", s.RandomSeedText},
-                                  {"seed", r.SeedUsed},
-                                  {"options", options}});
+  nlohmann::ordered_json document = ResultsDocument("spatial",
+                                                    {{"map", AbsolutePathText(mapPath)},
+                                                     {"range", AbsolutePathText(rangePath)},
+                                                     {"iterations", r.Iterations},
+                                                     {"seedText", s.RandomSeedText},
+                                                     {"seed", r.SeedUsed},
+                                                     {"options", options}},
+                                                    {{"map", mapPath}, {"range", rangePath}});
   AddAutoIterationsJson(document, r.AutoIterations);
   document["elapsedSeconds"] = r.Stats.seconds;
-  nlohmann::ordered_json statistics = {{"index", StatisticJson(r.Index)}};
-  if (r.VarianceTabVisible)
-    statistics["variance"] = StatisticJson(r.Spread);
-  if (r.ClumpNumberTabVisible)
-    statistics["clumpNumber"] = StatisticJson(r.Clumps);
+  // The statistics a run does not compute are null, so every spatial document has them.
+  nlohmann::ordered_json statistics = {
+      {"index", StatisticJson(r.Index)},
+      {"variance", r.VarianceTabVisible ? StatisticJson(r.Spread) : nullptr},
+      {"clumpNumber", r.ClumpNumberTabVisible ? StatisticJson(r.Clumps) : nullptr}};
   document["statistics"] = std::move(statistics);
   document["speciesLimits"] = GridJson(session.SpeciesRangeInfoGrid);
-  if (r.Georeference.FromRaster())
-    document["georeference"] = GeoreferenceJson(r.Georeference);
+  document["georeference"] = GeoreferenceJson(r.Georeference); // null for a text map
   document["maps"] = {{"area", GridJson(r.InputGrid)},
                       {"observedRange", GridJson(r.SpeciesRichnessGrid)},
                       {"expected", MapJson(r.Expected)},

@@ -156,8 +156,14 @@ SpatialOutcome SpatialRun::Run() {
   SetLine(r.TimeLines, 0, "Stop time = " + TimeOfDay());
   results_ = std::move(r);
 
+  // The CSV row of a batch: the observed value of each statistic the run computes.
+  std::vector<ObservedValue> observed{{"index", results_.Index.summary.observed}};
+  if (results_.VarianceTabVisible)
+    observed.push_back({"variance", results_.Spread.summary.observed});
+  if (results_.ClumpNumberTabVisible)
+    observed.push_back({"clumpNumber", results_.Clumps.summary.observed});
   return finish(OutcomeOf(EndCompletedRun(ws_, results_.SummaryLines, results_.Index.summary,
-                                          messages_, control_, session_.outputFolder)));
+                                          messages_, control_, session_.outputFolder, observed)));
 }
 
 namespace {

@@ -70,7 +70,7 @@ bool SpatialSession::ReadRangeFile(const std::filesystem::path& path, Messages& 
   switch (ReadRangeRaster(path, workspace.MainGrid.ColCount(), workspace.MainGrid.RowCount(),
                           AreaGeoreference, read, refusal)) {
   case GisReadStatus::Refused:
-    messages.Show(refusal);
+    messages.ShowAbout(path.string(), refusal);
     return false;
   case GisReadStatus::Read:
     SpeciesRichnessGrid = std::move(read);
@@ -81,12 +81,12 @@ bool SpatialSession::ReadRangeFile(const std::filesystem::path& path, Messages& 
   }
   const MapReadStatus status = ReadMapFile(path, read);
   if (status == MapReadStatus::Missing) {
-    messages.Show("Error opening file.");
+    messages.ShowAbout(path.string(), "Error opening file.");
     return false;
   }
   if (status == MapReadStatus::TooLarge) {
     // A file far beyond any map is refused before it could fill memory.
-    messages.Show("4 < Cell limit < 241101, e.g. 301x801.");
+    messages.ShowAbout(path.string(), "4 < Cell limit < 241101, e.g. 301x801.");
     return false;
   }
   SpeciesRichnessGrid = std::move(read);

@@ -1,6 +1,7 @@
 #include "core/spatial/SpatialWorker.h"
 
 #include "core/rangesim/GrowthArguments.h"
+#include "core/toolkit/NumberText.h"
 
 namespace tessaly {
 
@@ -8,8 +9,9 @@ std::vector<std::string> SpatialArguments(const SpatialSettings& s, const std::s
   static const char* const statistics[] = {"nearest-neighbor", "edge",       "clumps",
                                            "variances",        "free-edges", "fractal"};
   const int statistic = static_cast<int>(s.Statistic);
-  std::vector<std::string> args{"spatial", "--map=" + mapFile, "--iterations=" + s.IterationsText,
-                                "--seed=" + s.RandomSeedText};
+  std::vector<std::string> args{"spatial", "--map=" + mapFile,
+                                "--iterations=" + IterationsArgument(s.IterationsText),
+                                "--seed=" + WholeNumberArgument(s.RandomSeedText)};
   if (IsAutoIterations(s.IterationsText))
     args.push_back("--p-precision=" + s.PPrecisionText);
   const std::vector<std::string> growth = GrowthArguments(s);

@@ -65,7 +65,7 @@ double betacf(double a, double b, double x, Messages& messages) {
     if (std::fabs(az - aold) < kTolerance * std::fabs(az))
       return az;
   }
-  messages.Show("WARNING! a or b too big, or itmax too small in betacf");
+  messages.Show(MessageKind::Warning, "WARNING! a or b too big, or itmax too small in betacf");
   return az;
 }
 

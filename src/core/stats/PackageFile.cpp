@@ -90,15 +90,16 @@ bool LoadPackageFile(StatsPackage& package, const std::filesystem::path& path, M
   std::string bytes, error;
   const FileReadStatus status = ReadGridFileBytes(path, bytes, {}, kMaxPackageCells, &error);
   if (status == FileReadStatus::TooManyCells) {
-    messages.Show("Error opening file: more than " + std::to_string(kMaxPackageCells) + " cells.");
+    messages.ShowAbout(path.string(), "Error opening file: more than " +
+                                          std::to_string(kMaxPackageCells) + " cells.");
     return false;
   }
   if (status != FileReadStatus::Ok) {
-    messages.Show(ReadFailureMessage(status, error));
+    messages.ShowAbout(path.string(), ReadFailureMessage(status, error));
     return false;
   }
   if (!ReadPackageText(package, bytes)) {
-    messages.Show("Row and Column counts incorrect.");
+    messages.ShowAbout(path.string(), "Row and Column counts incorrect.");
     return false;
   }
   SetPackageFileName(package, path.string());

@@ -89,7 +89,8 @@ nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
                       {"blocks", s.blocks},
                       {"inProbText", s.inProb},
                       {"show", ShowJson(s.boxes)}},
-                     s.precise)),
+                     s.precise),
+          {{matrix ? "matrix" : "data", matrix ? session.matrixInputPath.string() : dataPath}}),
       results);
 }
 
@@ -105,8 +106,40 @@ nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsRepo
                                   {"inProbText", s.inProb},
                                   {"outProbText", s.probOut},
                                   {"show", ShowJson(s.boxes)}},
-                                 s.precise)),
+                                 s.precise),
+                      {{s.matrixInput ? "matrix" : "data",
+                        s.matrixInput ? s.matrixInputPath.string() : dataPath}}),
       results);
+}
+
+nlohmann::ordered_json XYPlotJson(const XYPlotSettings& s, const XYPlotResults& results,
+                                  const std::string& dataPath) {
+  const XYPlotData& d = results.data;
+  nlohmann::ordered_json document = ResultsDocument(
+      "xyplot",
+      {{"data", AbsolutePathText(dataPath)},
+       {"x", s.xName},
+       {"y", s.yName},
+       {"confidence", s.confidence},
+       {"options",
+        {{"line", s.line}, {"means", s.means}, {"band", s.band}, {"describe", s.describe}}}},
+      {{"data", dataPath}});
+  document["statistics"] = {{"n", d.n},
+                            {"meanX", d.meanX},
+                            {"meanY", d.meanY},
+                            {"varianceX", d.varianceX},
+                            {"varianceY", d.varianceY},
+                            {"sdX", d.sdX},
+                            {"sdY", d.sdY},
+                            {"covariance", d.covariance},
+                            {"r", d.r},
+                            {"slope", d.slope},
+                            {"intercept", d.intercept},
+                            {"stdErrorEstimate", d.stdErrorEstimate}};
+  document["points"] = {{"x", d.x}, {"y", d.y}};
+  document["band"] = d.band ? nlohmann::ordered_json{{"lower", d.lower}, {"upper", d.upper}}
+                            : nlohmann::ordered_json(nullptr);
+  return document;
 }
 
 } // namespace tessaly

@@ -27,4 +27,10 @@ nlohmann::ordered_json BlockEntryJson(const StatsSession& session,
 nlohmann::ordered_json StepwiseJson(const StatsSession& session, const StatsReportResults& results,
                                     const std::string& dataPath);
 
+// The X-Y plot: inputs (the data file, both variables, the plotted items and the confidence),
+// the pairs it plotted (sorted by x), their description and fitted line, and the band at each
+// x (null without the band).
+nlohmann::ordered_json XYPlotJson(const XYPlotSettings& settings, const XYPlotResults& results,
+                                  const std::string& dataPath);
+
 } // namespace tessaly

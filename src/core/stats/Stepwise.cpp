@@ -47,7 +47,8 @@ bool LoadFromMatrixFile(StepwiseSettings& settings, StepwiseData& d, bool& zeroV
                          d.standardDeviations, zeroVariance, d.caseCount);
   settings.dependent = d.names.back();
   settings.variables.assign(d.names.begin(), d.names.end() - 1);
-  messages.Show("NOTICE! Last variable in matrix is the dependent variable");
+  messages.Show(MessageKind::Information,
+                "NOTICE! Last variable in matrix is the dependent variable");
   return true;
 }
 

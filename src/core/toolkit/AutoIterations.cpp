@@ -21,6 +21,10 @@ bool IsAutoIterations(std::string_view text) {
          });
 }
 
+std::string IterationsArgument(std::string_view text) {
+  return IsAutoIterations(text) ? std::string("auto") : WholeNumberArgument(text);
+}
+
 bool ReadPPrecision(std::string_view text, double& precision) {
   double value = 0;
   if (!TextToReal(text, value) || !(value > 0 && value <= 0.5))

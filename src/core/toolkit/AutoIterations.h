@@ -24,6 +24,11 @@ inline constexpr const char* kDefaultPPrecisionText = "0.005";
 // True when a typed iteration count is the word "auto" (any case, blanks around it).
 bool IsAutoIterations(std::string_view text);
 
+// The --iterations text a batch worker is given for a typed count: "auto" for the word, else
+// the number the run reads from the text (WholeNumberArgument), which the worker's strict
+// option accepts.
+std::string IterationsArgument(std::string_view text);
+
 // The p precision typed: a number above 0 and at most 0.5 (the Monte Carlo error of a p is
 // never above 0.5). False, `precision` untouched, when the text is no such number.
 bool ReadPPrecision(std::string_view text, double& precision);

@@ -249,7 +249,8 @@ std::string GridToText(const StringGrid& grid) {
 
 bool SaveGridToFile(const StringGrid& grid, const std::filesystem::path& path, Messages& messages) {
   if (!WriteFileAtomically(path, GridToText(grid))) {
-    messages.Show("Error writing file.");
+    messages.ShowAbout(path.lexically_normal().string(), "Error writing file.",
+                       MessageKind::LostData);
     return false;
   }
   return true;

@@ -133,7 +133,18 @@ char DecimalSeparator() { return gSeparator.load(std::memory_order_relaxed); }
 
 void SetDecimalSeparator(char separator) { gSeparator.store(separator, std::memory_order_relaxed); }
 
-std::int32_t ReadInteger(std::string_view text) {
+namespace {
+
+// The lenient reading of a whole number, with how far it went: `clean` when it read up to the
+// end of the text, stopping neither at another character nor at the edge of the 32-bit range;
+// `digits` how many digits it took.
+struct WholeReading {
+  std::int32_t value = 0;
+  bool clean = true;
+  std::size_t digits = 0;
+};
+
+WholeReading ReadWhole(std::string_view text) {
   const std::size_t n = text.size();
   bool negative = false;
   std::size_t i = PastBlanksAndSign(text, negative);
@@ -148,7 +159,7 @@ std::int32_t ReadInteger(std::string_view text) {
   const std::uint64_t limit =
       base == 16 ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
   std::uint64_t value = 0;
-  bool clean = true;
+  WholeReading reading;
   for (; i < n; ++i) {
     const char c = text[i];
     unsigned digit;
@@ -159,21 +170,41 @@ std::int32_t ReadInteger(std::string_view text) {
     else if (base == 16 && c >= 'A' && c <= 'F')
       digit = static_cast<unsigned>(c - 'A' + 10);
     else {
-      clean = false;
+      reading.clean = false;
       break;
     }
     const std::uint64_t next = value * base + digit;
     if (next > limit) {
-      clean = false;
+      reading.clean = false;
       break;
     }
     value = next;
+    ++reading.digits;
   }
-  if (!clean)
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  if (!reading.clean) {
+    reading.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    return reading;
+  }
   const std::int64_t signedValue =
       negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(signedValue));
+  reading.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(signedValue));
+  return reading;
+}
+
+} // namespace
+
+std::int32_t ReadInteger(std::string_view text) { return ReadWhole(text).value; }
+
+std::string WholeNumberArgument(std::string_view text) { return std::to_string(ReadInteger(text)); }
+
+bool ReadWholeInteger(std::string_view text, std::int32_t& value) {
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  const WholeReading reading = ReadWhole(text);
+  if (!reading.clean || reading.digits == 0)
+    return false;
+  value = reading.value;
+  return true;
 }
 
 bool TextToReal(std::string_view text, double& value) {

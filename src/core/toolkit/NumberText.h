@@ -24,6 +24,15 @@ void SetDecimalSeparator(char separator);
 // Never fails: when another character follows the digits, or the value would leave the
 // 32-bit range, the value read so far is used without its minus sign; no digits give 0.
 std::int32_t ReadInteger(std::string_view text);
+// The same reading held to the whole text, for command lines and scripts, where a number
+// read only in part ("1e3" as 1, "5,000" as 5) would run something else than was asked:
+// true, with the value ReadInteger gives, only when the reading takes every character but
+// blanks at either end, takes at least one digit and stays within the 32-bit range (decimal
+// -2147483648 to 2147483647, hexadecimal $0 to $FFFFFFFF as ReadInteger wraps it).
+bool ReadWholeInteger(std::string_view text, std::int32_t& value);
+// The decimal digits of what ReadInteger reads from `text`: a field typed in a dialog handed
+// to a command line ("25x" as "25"), where it then reads as the dialog read it.
+std::string WholeNumberArgument(std::string_view text);
 
 // Strict text-to-real conversion: optional blanks, sign, digits with the decimal point,
 // optional exponent, optional blanks. Returns false (leaving `value` untouched) when the

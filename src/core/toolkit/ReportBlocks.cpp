@@ -230,7 +230,7 @@ std::string OverflowMessage(const std::vector<std::string>& lines) {
 
 void ShowOverflow(const std::vector<std::string>& lines, Messages& messages) {
   if (const std::string message = OverflowMessage(lines); !message.empty())
-    messages.Show(message);
+    messages.Show(MessageKind::Warning, message);
 }
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {

@@ -2,9 +2,12 @@
 
 #include "core/toolkit/EightBitText.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/ProgramVersion.h"
+#include "core/toolkit/Sha256.h"
 
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 
 namespace tessaly {
@@ -40,14 +43,46 @@ nlohmann::ordered_json StatisticJson(const SimulatedStatistic& statistic, bool w
       {"pLowerError", extra.p.pLowerError},
       {"pUpperError", extra.p.pUpperError},
   };
-  if (withSes)
-    block["ses"] = s.ses;
+  // The statistics whose report prints no SES have none: null, so every block has the key.
+  block["ses"] = withSes ? nlohmann::ordered_json(s.ses) : nlohmann::ordered_json(nullptr);
   block["histogram"] = HistogramJson(statistic.histogram);
   return block;
 }
 
-nlohmann::ordered_json ResultsDocument(const std::string& analysis, nlohmann::ordered_json inputs) {
-  return {{"format", kResultsJsonFormat}, {"analysis", analysis}, {"inputs", std::move(inputs)}};
+std::string RunDateText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+nlohmann::ordered_json InputDigestsJson(const std::vector<InputFiles>& files) {
+  const auto digest = [](const std::filesystem::path& path) {
+    const std::string hex = FileSha256(path);
+    return hex.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(hex);
+  };
+  nlohmann::ordered_json digests = nlohmann::ordered_json::object();
+  for (const InputFiles& input : files) {
+    if (!input.folder) {
+      digests[input.key] =
+          input.path.empty() ? nlohmann::ordered_json(nullptr) : digest(input.path);
+      continue;
+    }
+    nlohmann::ordered_json each = nlohmann::ordered_json::object();
+    for (const std::string& name : input.files)
+      each[EightBitToUtf8(name)] = digest(std::filesystem::path(input.path) / name);
+    digests[input.key] = std::move(each);
+  }
+  return digests;
+}
+
+nlohmann::ordered_json ResultsDocument(const std::string& analysis, nlohmann::ordered_json inputs,
+                                       const std::vector<InputFiles>& files) {
+  return {{"format", kResultsJsonFormat}, {"analysis", analysis},
+          {"version", ProgramVersion()},  {"date", RunDateText()},
+          {"inputs", std::move(inputs)},  {"sha256", InputDigestsJson(files)}};
 }
 
 nlohmann::ordered_json GridJson(const StringGrid& grid) {

@@ -26,9 +26,32 @@ inline constexpr int kResultsJsonFormat = 1;
 // SES (only where the report prints one) and the 12 histogram bins with their bounds.
 nlohmann::ordered_json StatisticJson(const SimulatedStatistic& statistic, bool withSes = true);
 
-// The start of every document: {"format", "analysis", "inputs"}, `inputs` holding the
-// given fields; the analysis adds its statistics, grids and further figures.
-nlohmann::ordered_json ResultsDocument(const std::string& analysis, nlohmann::ordered_json inputs);
+// The files a document's run read, each under the key of its input ("data", "map"): a file,
+// or the files of a folder (`folder` set, `files` their names in the folder).
+struct InputFiles {
+  InputFiles(std::string key, std::string path) : key(std::move(key)), path(std::move(path)) {}
+  InputFiles(std::string key, std::string folderPath, std::vector<std::string> names)
+      : key(std::move(key)), path(std::move(folderPath)), folder(true), files(std::move(names)) {}
+  std::string key;
+  std::string path;
+  bool folder = false;
+  std::vector<std::string> files;
+};
+
+// The start of every document: {"format", "analysis", "version" (the program's), "date" (of
+// the run, UTC, ISO 8601), "inputs", "sha256"}, `inputs` holding the given fields and "sha256"
+// the digest of each of `files` under its key (an object of the digests of a folder's files;
+// null for a file that could not be read); the analysis adds its statistics, grids and further
+// figures. A value a run does not produce is null, never left out and never 0, so that
+// documents of different runs have the same keys.
+nlohmann::ordered_json ResultsDocument(const std::string& analysis, nlohmann::ordered_json inputs,
+                                       const std::vector<InputFiles>& files = {});
+
+// The date and time now, UTC: "2027-01-01T03:55:12Z".
+std::string RunDateText();
+
+// The digests of `files` as ResultsDocument writes them.
+nlohmann::ordered_json InputDigestsJson(const std::vector<InputFiles>& files);
 
 // The 12 bins: {"lower", "upper", "count"}; the lowest bin takes everything below its upper
 // bound and the highest everything from its lower bound up, as in the report.

@@ -12,7 +12,8 @@ namespace {
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                 Messages& messages) {
   if (!SaveLinesToFile(lines, path)) {
-    messages.Show("Error writing file.");
+    messages.ShowAbout(path.lexically_normal().string(), "Error writing file.",
+                       MessageKind::LostData);
     return false;
   }
   return true;
@@ -53,7 +54,7 @@ bool SaveSimulation(const std::filesystem::path& folder, std::int32_t number, st
                     const StringGrid& grid, Messages& messages, bool& abortRequested) {
   if (SaveGridToFile(grid, folder / SimFileName(number, sub), messages))
     return true;
-  messages.Show("Error saving simulation...Aborting.");
+  messages.Show(MessageKind::LostData, "Error saving simulation...Aborting.");
   abortRequested = true;
   return false;
 }

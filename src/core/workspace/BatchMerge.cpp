@@ -1,6 +1,8 @@
 #include "core/workspace/BatchMerge.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "core/toolkit/ProgramVersion.h"
+#include "core/toolkit/ResultsJson.h"
 #include "core/workspace/Workspace.h"
 
 #include <string_view>
@@ -43,7 +45,7 @@ bool MergeBatchSummaries(const std::vector<std::filesystem::path>& files, std::s
   for (const auto& file : files) {
     std::string bytes;
     if (ReadFileBytes(file, bytes) != FileReadStatus::Ok) {
-      messages.Show(file.string() + ": Error opening file.");
+      messages.Show(MessageKind::LostData, file.string() + ": Error opening file.");
       merged.clear();
       return false;
     }
@@ -62,6 +64,41 @@ bool MergeBatchSummaries(const std::vector<std::filesystem::path>& files, std::s
     }
   }
   merged = std::move(result);
+  return true;
+}
+
+bool IsResultsDocument(const std::filesystem::path& file) {
+  std::string bytes;
+  if (ReadFileBytes(file, bytes) != FileReadStatus::Ok)
+    return false;
+  const auto first = bytes.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && bytes[first] == '{';
+}
+
+bool MergeResultsDocuments(const std::vector<std::filesystem::path>& files, std::string& merged,
+                           Messages& messages) {
+  merged.clear();
+  nlohmann::ordered_json documents = nlohmann::ordered_json::array();
+  for (const auto& file : files) {
+    std::string bytes;
+    if (ReadFileBytes(file, bytes) != FileReadStatus::Ok) {
+      messages.Show(MessageKind::LostData, file.string() + ": Error opening file.");
+      return false;
+    }
+    nlohmann::ordered_json document =
+        nlohmann::ordered_json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (!document.is_object() || !document.contains("analysis")) {
+      messages.Show(file.string() + ": not a results document of tessaly-cli --json");
+      return false;
+    }
+    documents.push_back(std::move(document));
+  }
+  const nlohmann::ordered_json batch = {{"format", kResultsJsonFormat},
+                                        {"analysis", "batch"},
+                                        {"version", ProgramVersion()},
+                                        {"date", RunDateText()},
+                                        {"files", std::move(documents)}};
+  merged = JsonText(batch);
   return true;
 }
 

@@ -20,4 +20,15 @@ std::string BatchSummaryTitleLine();
 bool MergeBatchSummaries(const std::vector<std::filesystem::path>& files, std::string& merged,
                          Messages& messages);
 
+// True when the file starts, after blanks, with "{": a results document (--json) rather than a
+// batch summary.
+bool IsResultsDocument(const std::filesystem::path& file);
+
+// The results documents of a batch's tasks (--batch-task K --json) as one document:
+// {"format", "analysis": "batch", "version", "date" (of the merge), "files": each document
+// in the order given}. A file that is missing or no JSON document is refused with a message
+// naming it, and the result is empty.
+bool MergeResultsDocuments(const std::vector<std::filesystem::path>& files, std::string& merged,
+                           Messages& messages);
+
 } // namespace tessaly

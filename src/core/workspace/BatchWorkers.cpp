@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/workspace/BatchCsv.h"
 #include "core/workspace/MatrixEditing.h"
 
 #include <algorithm>
@@ -82,14 +83,18 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
   std::vector<std::filesystem::path> files;
   if (wentOn && !rows.empty() && !WorkerFiles(workerFolder, files))
     files = {workerFolder / "(unreadable)"}; // moving it fails, as the folder did
-  return TakeBatchWorkerTurn(ws, errorText, files, rows, wentOn, outputFolder, messages, true);
+  std::string csv;
+  if (wentOn)
+    ReadFileBytes(WorkerCsvSummaryPath(workerSummary.string()), csv);
+  return TakeBatchWorkerTurn(ws, errorText, files, rows, wentOn, outputFolder, messages, true,
+                             TextLines(csv));
 }
 
 bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::vector<std::filesystem::path>& workerFiles,
                          const std::vector<std::string>& rowLines, bool wentOn,
                          const std::filesystem::path& outputFolder, Messages& messages,
-                         bool saveSummary) {
+                         bool saveSummary, const std::vector<std::string>& csvLines) {
   for (const std::string& line : TextLines(errorText))
     messages.Show(line);
   if (!wentOn)
@@ -98,12 +103,17 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
     const auto cells = SplitBatchRowLine(line);
     BuildBatchSummaryFile(ws, cells[0], cells[1], cells[2], cells[3]);
   }
+  if (!csvLines.empty()) {
+    if (ws.BatchCsvRows.empty())
+      ws.BatchCsvHeader = csvLines.front();
+    ws.BatchCsvRows.insert(ws.BatchCsvRows.end(), csvLines.begin() + 1, csvLines.end());
+  }
   if (rowLines.empty())
     return true; // the file gave no row and the batch goes on, as the sequential loop does
   if (!MoveWorkerFiles(workerFiles, outputFolder)) {
     BatchFileMessages named(ws, messages); // as the file's own run names them
-    named.Show("Error saving batch summary...Aborting.");
-    named.Show("Batch processing error.");
+    named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+    named.Show(MessageKind::RunStopped, "Batch processing error.");
     return false;
   }
   return !saveSummary || SaveWorkerBatchSummary(ws, outputFolder, messages);
@@ -111,13 +121,15 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
 
 bool SaveWorkerBatchSummary(Workspace& ws, const std::filesystem::path& outputFolder,
                             Messages& messages) {
-  if (SaveGridToFile(ws.BatchGrid, outputFolder / "BatchSummary.txt", messages)) {
+  if (SaveGridToFile(ws.BatchGrid, outputFolder / "BatchSummary.txt", messages) &&
+      (!ws.BatchCsvBeside ||
+       WriteFileAtomically(outputFolder / "BatchSummary.csv", BatchCsvText(ws)))) {
     ws.BatchSummaryFile = FullPath((outputFolder / "BatchSummary.txt").string());
     return true;
   }
   BatchFileMessages named(ws, messages);
-  named.Show("Error saving batch summary...Aborting.");
-  named.Show("Batch processing error.");
+  named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+  named.Show(MessageKind::RunStopped, "Batch processing error.");
   return false;
 }
 

@@ -46,7 +46,8 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::filesystem::path& workerFolder,
                          const std::filesystem::path& workerSummary,
                          const std::filesystem::path& outputFolder, Messages& messages);
-// The same turn with the worker's summary rows given (its lines after the title line), whether
+// The same turn with the worker's summary rows given (its lines after the title line), its CSV
+// summary's lines (the header first; none when it wrote none), whether
 // the batch went on after the file, and the files that turn moves into place. "BatchSummary.txt"
 // is rewritten only when `saveSummary`: a caller taking several turns at once saves it after the
 // last of them with SaveWorkerBatchSummary.
@@ -54,7 +55,7 @@ bool TakeBatchWorkerTurn(Workspace& ws, const std::string& errorText,
                          const std::vector<std::filesystem::path>& workerFiles,
                          const std::vector<std::string>& rowLines, bool wentOn,
                          const std::filesystem::path& outputFolder, Messages& messages,
-                         bool saveSummary);
+                         bool saveSummary, const std::vector<std::string>& csvLines = {});
 // The files a worker wrote into `workerFolder` (its reports, its "Sim" files; its own
 // "BatchSummary.txt" holds only its rows and is not one of them), in name order. False when the
 // folder cannot be read.

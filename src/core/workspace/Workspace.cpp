@@ -3,6 +3,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Limits.h"
 #include "core/toolkit/NumberText.h"
+#include "core/toolkit/OutputFile.h"
 #include "core/toolkit/Progress.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/workspace/BatchFiles.h"
@@ -12,15 +13,26 @@
 
 namespace tessaly {
 
-void BatchFileMessages::Show(const std::string& text) {
+void BatchFileMessages::Tell(const Message& message) {
   if (!ws_.BatchMode) {
-    messages_.Show(text);
+    messages_.Tell(message);
     return;
   }
+  const std::string text = ShownText(message);
   const std::string name = FileNamePart(ws_.CurrentFileName);
-  const bool named = (!ws_.CurrentFileName.empty() && text.rfind(ws_.CurrentFileName, 0) == 0) ||
-                     text.rfind(name + ": ", 0) == 0;
-  messages_.Show(named ? text : name + ": " + text);
+  const bool alreadyNamed =
+      (!ws_.CurrentFileName.empty() && text.rfind(ws_.CurrentFileName, 0) == 0) ||
+      text.rfind(name + ": ", 0) == 0;
+  if (alreadyNamed) {
+    messages_.Tell(message);
+    return;
+  }
+  // The batch's name leads the text shown; a message about the batch's file needs no other.
+  Message atFile = message;
+  atFile.batchFile = name;
+  if (message.file == ws_.CurrentFileName || FileNamePart(message.file) == name)
+    atFile.file.clear();
+  messages_.Tell(atFile);
 }
 
 void MakeNewMatrix(StringGrid& grid) {
@@ -54,12 +66,12 @@ GisReadStatus OpenRaster(Workspace& ws, const std::filesystem::path& path, Messa
   const GisReadStatus status = ReadRasterMap(path, kMaxRasterCells, raster, georeference, refusal);
   badCounts = false;
   if (status == GisReadStatus::Refused)
-    messages.Show(refusal);
+    messages.ShowAbout(path.string(), refusal);
   if (status != GisReadStatus::Read)
     return status;
   badCounts = raster.RowCount() < 2 || raster.ColCount() < 2;
   if (badCounts) {
-    messages.Show(countsText);
+    messages.ShowAbout(path.string(), countsText);
     return status;
   }
   raster.FixedRows = 1;
@@ -84,14 +96,14 @@ OpenResult OpenDataFile(Workspace& ws, const std::filesystem::path& path, Messag
   std::string bytes, error;
   const FileReadStatus status = ReadGridFileBytes(path, bytes, {}, kMaxGridCells, &error);
   if (status != FileReadStatus::Ok) {
-    messages.Show(ReadFailureMessage(status, error));
+    messages.ShowAbout(path.string(), ReadFailureMessage(status, error));
     return status == FileReadStatus::Missing ? OpenResult::Missing : OpenResult::ReadError;
   }
   // Read aside: a file refused for its counts must not cost the user the grid they have.
   StringGrid read;
   ReadGridText(bytes, read);
   if (read.RowCount() < 2 || read.ColCount() < 2) {
-    messages.Show("Row and Column counts incorrect.");
+    messages.ShowAbout(path.string(), "Row and Column counts incorrect.");
     return OpenResult::BadCounts;
   }
   read.FixedRows = 1;
@@ -122,8 +134,9 @@ bool OpenBatchFile(Workspace& ws, Messages& messages) {
     // program's own "Error opening file.", a refused one says why.
     const bool refused =
         status == FileReadStatus::TooLarge || status == FileReadStatus::TooManyCells;
-    messages.Show(ws.CurrentFileName + ": " +
-                  (refused ? ReadFailureMessage(status, error) : "Error opening file."));
+    messages.Show(MessageKind::LostData,
+                  ws.CurrentFileName + ": " +
+                      (refused ? ReadFailureMessage(status, error) : "Error opening file."));
     ws.KeepRunning = false;
     return false;
   }
@@ -158,6 +171,8 @@ void ClearBatchGrid(Workspace& ws) {
   ws.BatchGrid = StringGrid(4, 1);
   BuildBatchSummaryFirstRow(ws);
   ws.BatchSummaryFile.clear();
+  ws.BatchCsvHeader.clear();
+  ws.BatchCsvRows.clear();
 }
 
 void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std::string& ses,
@@ -179,11 +194,12 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
                       Messages& messages, const std::filesystem::path& folder) {
   const auto reportPath = folder / BatchReportName(ws.CurrentFileName);
   if (!SaveLinesToFile(reportLines, reportPath)) {
-    messages.Show("Error saving batch summary...Aborting.");
+    messages.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
     return false;
   }
-  if (!SaveGridToFile(ws.BatchGrid, folder / "BatchSummary.txt", messages)) {
-    messages.Show("Error saving batch summary...Aborting.");
+  if (!SaveGridToFile(ws.BatchGrid, folder / "BatchSummary.txt", messages) ||
+      (ws.BatchCsvBeside && !WriteFileAtomically(folder / "BatchSummary.csv", BatchCsvText(ws)))) {
+    messages.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
     return false;
   }
   ws.BatchSummaryFile = FullPath((folder / "BatchSummary.txt").string());
@@ -192,16 +208,18 @@ bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines
 
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
                           const StatisticSummary& main, Messages& messages, RunControl& control,
-                          const std::filesystem::path& folder) {
+                          const std::filesystem::path& folder,
+                          const std::vector<ObservedValue>& observed) {
   ShowOverflow(reportLines, messages);
   BuildBatchSummaryFirstRow(ws);
   BuildBatchSummaryFile(ws, ws.CurrentFileName, FormatF(main.ses, kDataPoint),
                         FormatF(main.tails.pLower, kDataPoint),
                         FormatF(main.tails.pUpper, kDataPoint));
+  AddBatchCsvRow(ws, ws.CurrentFileName, main, observed);
   if (ws.BatchMode && ws.KeepRunning) {
     if (!SaveBatchSummary(ws, reportLines, messages, folder)) {
       control.CloseProgress();
-      messages.Show("Batch processing error.");
+      messages.Show(MessageKind::RunStopped, "Batch processing error.");
       ws.AbortRequested = true;
       return RunEnding::BatchSaveFailed;
     }

@@ -9,6 +9,7 @@
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/RunControl.h"
 #include "core/toolkit/StringGrid.h"
+#include "core/workspace/BatchCsv.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,11 @@ struct Workspace {
   std::vector<std::string> BatchSkipped;
   // The full name of the "BatchSummary.txt" the current batch wrote last (empty before).
   std::string BatchSummaryFile;
+  // The same rows as CSV (BatchCsv.h): its header and one line per row of BatchGrid. The
+  // desktop writes them to "BatchSummary.csv" beside "BatchSummary.txt" (BatchCsvBeside).
+  std::string BatchCsvHeader;
+  std::vector<std::string> BatchCsvRows;
+  bool BatchCsvBeside = false;
 };
 
 // The messages of a batch name the file they are about: in batch mode each text is shown
@@ -51,7 +57,7 @@ struct Workspace {
 class BatchFileMessages : public Messages {
 public:
   BatchFileMessages(const Workspace& ws, Messages& messages) : ws_(ws), messages_(messages) {}
-  void Show(const std::string& text) override;
+  void Tell(const Message& message) override;
 
 private:
   const Workspace& ws_;
@@ -91,8 +97,9 @@ void BuildBatchSummaryFile(Workspace& ws, const std::string& fileName, const std
 // after a raster's name, so that a text report never carries a raster's suffix).
 std::string BatchReportName(const std::string& file);
 // Writes the report to BatchReportName(CurrentFileName) and the summary grid to
-// "BatchSummary.txt", both in `folder` (BatchSummaryFile names it). On failure shows "Error
-// saving batch summary...Aborting." and returns false.
+// "BatchSummary.txt", both in `folder` (BatchSummaryFile names it), and with BatchCsvBeside its
+// CSV to "BatchSummary.csv" there. On failure shows "Error saving batch summary...Aborting." and
+// returns false.
 bool SaveBatchSummary(Workspace& ws, const std::vector<std::string>& reportLines,
                       Messages& messages, const std::filesystem::path& folder = ".");
 // How a completed run over the main grid ends.
@@ -104,11 +111,13 @@ enum class RunEnding {
 };
 // The end every completed analysis shares: its row of the batch summary grid (the SES and
 // the tails of its main statistic in the format F with the point, as every grid cell holds
-// its numbers), then in batch mode the report and the batch summary saved into `folder`,
-// otherwise the progress display closed.
+// its numbers) and of its CSV (with the `observed` value of each statistic), then in batch
+// mode the report and the batch summary saved into `folder`, otherwise the progress display
+// closed.
 RunEnding EndCompletedRun(Workspace& ws, const std::vector<std::string>& reportLines,
                           const StatisticSummary& main, Messages& messages, RunControl& control,
-                          const std::filesystem::path& folder);
+                          const std::filesystem::path& folder,
+                          const std::vector<ObservedValue>& observed = {});
 // Lists the "*.txt" entries of `folder` into the batch list, case-insensitive name order (with
 // `maps` also its rasters, ListMapFiles, for the analyses of area and range maps), without the
 // files an earlier batch wrote (BatchSkipped lists them); `folder` becomes the WorkDirectory

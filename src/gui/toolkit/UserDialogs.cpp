@@ -151,6 +151,8 @@ QString QtFilter(const QString& filter) {
   return entries.join(";;");
 }
 
-void BoxMessages::Show(const std::string& text) { Dialogs().Message(parent_, FromLocal(text)); }
+void BoxMessages::Tell(const tessaly::Message& message) {
+  Dialogs().Message(parent_, FromLocal(tessaly::ShownText(message)));
+}
 
 } // namespace tessaly::gui

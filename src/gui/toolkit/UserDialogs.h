@@ -57,7 +57,7 @@ QString QtFilter(const QString& filter);
 class BoxMessages : public tessaly::Messages {
 public:
   explicit BoxMessages(QWidget* parent = nullptr) : parent_(parent) {}
-  void Show(const std::string& text) override;
+  void Tell(const tessaly::Message& message) override;
 
 private:
   QWidget* parent_;

@@ -20,6 +20,8 @@ namespace tessaly::gui {
 AnalysisLauncher::AnalysisLauncher(tessaly::Workspace& ws, AnalysisHost& host, TProgress* progress,
                                    QObject* parent)
     : QObject(parent), ws_(ws), host_(host), progress_(progress) {
+  // The desktop's batches write their summary for R and Python beside "BatchSummary.txt".
+  ws_.BatchCsvBeside = true;
   ParallelProgress = new TParallelProgress(host.Window());
   WorkerProgram = QDir(QCoreApplication::applicationDirPath()).filePath("tessaly-cli");
 }

@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/OutputFile.h"
+#include "core/workspace/BatchCsv.h"
 #include "core/workspace/BatchScratch.h"
 #include "core/workspace/BatchWorkers.h"
 #include "core/workspace/MatrixEditing.h"
@@ -149,6 +150,7 @@ bool RunParallelBatch(tessaly::Workspace& ws, const ParallelBatchSetup& setup,
       // The worker ends with this program, however it ends.
       args << "--batch-list=" + FromLocal(listFile.string())
            << "--batch-task=" + QString::number(next) << "--out=" + FromLocal(task.out.string())
+           << "--summary-csv=" + FromLocal(tessaly::WorkerCsvSummaryPath(task.out.string()))
            << "--batch-parent=" + QString::number(QCoreApplication::applicationPid());
       process->setProgram(setup.program);
       process->setArguments(args);

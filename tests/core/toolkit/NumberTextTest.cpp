@@ -211,6 +211,53 @@ TEST(ReadInteger, LenientReadingOfTypedFields) {
     EXPECT_EQ(ReadInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
+// The command line's rule: a text is a number only when the lenient reading takes all of it.
+TEST(ReadWholeInteger, TakesOnlyTextsTheLenientReadingUsesWhole) {
+  const struct {
+    const char* text;
+    bool accepted;
+    std::int32_t value;
+  } cases[] = {
+      {"31", true, 31},
+      {"$1F", true, 31},
+      {"0x1F", true, 31},
+      {"x1f", true, 31},
+      {" 31 ", true, 31},
+      {"-5 ", true, -5},
+      {"+7", true, 7},
+      {"-$10", true, -16},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"$FFFFFFFF", true, -1},
+      {"1e3", false, 0},
+      {"1e+05", false, 0},
+      {"5,000", false, 0},
+      {"12abc", false, 0},
+      {"3.9", false, 0},
+      {"2147483648", false, 0},
+      {"-99999999999", false, 0},
+      {"$100000000", false, 0},
+      {"", false, 0},
+      {"  ", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"1 2", false, 0},
+      {"\t1", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t value = 12345;
+    EXPECT_EQ(ReadWholeInteger(c.text, value), c.accepted) << '"' << c.text << '"';
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+      EXPECT_EQ(value, ReadInteger(std::string(c.text).substr(
+                           0, std::string(c.text).find_last_not_of(' ') + 1)))
+          << "the value the run reads from the same text: " << '"' << c.text << '"';
+    } else {
+      EXPECT_EQ(value, 12345) << "untouched for " << '"' << c.text << '"';
+    }
+  }
+}
+
 TEST(TextToReal, AcceptsPlainNumbersAndReportsFailure) {
   const struct {
     const char* text;

@@ -2,9 +2,13 @@
 #include "core/workspace/BatchFiles.h"
 
 #include "core/rangesim/RangeSimTestSupport.h"
+#include "core/workspace/BatchCsv.h"
 #include "core/workspace/Workspace.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <unistd.h>
 
 using namespace tessaly;
 using tessaly::test::ScratchFolder;
@@ -104,6 +108,59 @@ TEST(BatchFiles, BatchMessagesNameTheirFile) {
                                                    "map1.txt: Iterations must be > 0.",
                                                    "/data/map1.txt: Error opening file.",
                                                    "map1.txt: Row and Column counts incorrect."}));
+}
+
+// The batch's name leads the text a box shows; the kind and the file another message is about
+// go through unchanged, so the command line can still decide and name from them.
+TEST(BatchFiles, BatchMessagesKeepTheirKindAndTheFileTheyAreAbout) {
+  Workspace ws;
+  ws.CurrentFileName = "/data/map1.txt";
+  ws.BatchMode = true;
+  CollectedMessages shown;
+  BatchFileMessages messages(ws, shown);
+  messages.ShowAbout("Sim3.txt", "Error writing file.", MessageKind::LostData);
+  messages.ShowAbout("/data/map1.txt", "Row and Column counts incorrect.");
+  messages.Show(MessageKind::Warning, "map1.txt: a note");
+  ASSERT_EQ(shown.messages.size(), 3u);
+  EXPECT_EQ(shown.texts[0], "map1.txt: Error writing file.");
+  EXPECT_EQ(shown.messages[0].kind, MessageKind::LostData);
+  EXPECT_EQ(shown.messages[0].file, "Sim3.txt");
+  EXPECT_EQ(shown.messages[0].batchFile, "map1.txt");
+  EXPECT_EQ(shown.texts[1], "map1.txt: Row and Column counts incorrect.");
+  EXPECT_EQ(shown.messages[1].file, ""); // the batch's name says it
+  EXPECT_EQ(shown.texts[2], "map1.txt: a note");
+  EXPECT_EQ(shown.messages[2].kind, MessageKind::Warning);
+}
+
+// The CSV of a batch quotes names as RFC 4180 does and keeps the numbers whole; the desktop's
+// batch writes it beside "BatchSummary.txt" each time it writes that.
+TEST(BatchFiles, TheCsvSummaryQuotesNamesAndStandsBesideTheSummary) {
+  EXPECT_EQ(CsvQuoted("a b,c \"d\".txt"), "\"a b,c \"\"d\"\".txt\"");
+  EXPECT_EQ(CsvNumber(0.1), "0.1");
+  EXPECT_EQ(CsvNumber(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(CsvNumber(-std::numeric_limits<double>::infinity()), "-Inf");
+  const auto folder =
+      std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_batch_csv_test");
+  std::filesystem::create_directories(folder);
+  Workspace ws;
+  ClearBatchGrid(ws);
+  ws.BatchMode = true;
+  ws.BatchCsvBeside = true;
+  ws.CurrentFileName = (folder / "map 1.txt").string();
+  StatisticSummary main;
+  main.observed = 3;
+  main.ses = 1.25;
+  main.tails.pLower = 0.5;
+  main.tails.pUpper = 0.75;
+  AddBatchCsvRow(ws, ws.CurrentFileName, main, {{"index", 3}});
+  CollectedMessages messages;
+  ASSERT_TRUE(SaveBatchSummary(ws, {"report"}, messages, folder));
+  std::string csv;
+  ReadFileBytes(folder / "BatchSummary.csv", csv);
+  EXPECT_EQ(csv, "file,ses,pLower,pUpper,observed_index\r\n\"map 1.txt\",1.25,0.5,0.75,3\r\n");
+  ClearBatchGrid(ws);
+  EXPECT_EQ(BatchCsvText(ws), "file,ses,pLower,pUpper\r\n");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(BatchFiles, TheEndOfABatchSaysHowManyFilesAndWhereTheSummaryIs) {

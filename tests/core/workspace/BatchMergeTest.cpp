@@ -15,7 +15,7 @@ using namespace tessaly;
 namespace {
 
 struct RecordingMessages : Messages {
-  void Show(const std::string& text) override { texts.push_back(text); }
+  void Tell(const Message& message) override { texts.push_back(ShownText(message)); }
   std::vector<std::string> texts;
 };
 

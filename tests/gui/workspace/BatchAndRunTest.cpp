@@ -210,6 +210,8 @@ TEST_F(AnalysisTest, ABatchOverThreeFilesWritesTheSummaryGridAndFiles) {
   EXPECT_EQ(ws.BatchGrid.Row(2),
             (std::vector<std::string>{"Map2.txt", "1.00000", "0.20000", "0.80000"}));
   EXPECT_EQ(ReadFile(folder.File("BatchSummary.txt")).count("\r\n"), 4);
+  // Beside it its CSV for R and Python (whose rows the analyses' common end adds).
+  EXPECT_TRUE(QFile::exists(folder.File("BatchSummary.csv")));
   EXPECT_EQ(ReadFile(folder.File("SummaryMap2.txt")),
             "Report of " + folder.File("Map2.txt").toUtf8() + "\r\n");
   EXPECT_TRUE(QFile::exists(folder.File("Summarymap1.txt")));

@@ -109,7 +109,8 @@ protected:
     for (const QString& place : {QString(), QString("data/")})
       for (const QString& name :
            QDir(folder.File(place))
-               .entryList({"Summary*", "BatchSummary.txt", "Sim*"}, QDir::Files)) {
+               .entryList({"Summary*", "BatchSummary.txt", "BatchSummary.csv", "Sim*"},
+                          QDir::Files)) {
         outcome.files[place + name] = ReadFile(folder.File(place + name));
         QFile::remove(folder.File(place + name));
       }
@@ -150,6 +151,10 @@ TEST_F(ParallelBatchTest, RegressionWorkersLeaveWhatTheSequentialBatchLeaves) {
         << sequential.messages.join("|").toStdString();
     // The regression writes beside the analysed files.
     EXPECT_EQ(sequential.files.count("data/BatchSummary.txt"), 1u);
+    // And its CSV for R and Python beside it, the same from the workers.
+    ASSERT_EQ(sequential.files.count("data/BatchSummary.csv"), 1u);
+    EXPECT_EQ(sequential.files.at("data/BatchSummary.csv").count("\r\n"),
+              sequential.files.at("data/BatchSummary.txt").count("\r\n"));
     EXPECT_FALSE(main->Launcher->ParallelProgress->isVisible());
     EXPECT_TRUE(main->Memo1->isEnabled());
   }
