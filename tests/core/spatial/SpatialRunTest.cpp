@@ -6,17 +6,18 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
+#include "support/AbortingControls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace tessaly;
-using tessaly::test::AbortAfterServices;
 using tessaly::test::kSpatialExample;
 using tessaly::test::MapText;
 using tessaly::test::ScratchFolder;
 using tessaly::test::SpatialAnalysis;
+using tessaly::testsupport::AbortAtService;
 
 namespace {
 
@@ -260,7 +261,7 @@ TEST(SpatialRun, GrowthThatCannotSucceedRunsUntilAbortAndKeepsTheLastResults) {
     SCOPED_TRACE(c.name);
     SpatialAnalysis a(diagonal, pair, c.choose);
     a.results.SummaryLines = {"previous report"};
-    AbortAfterServices control(a.ws.AbortRequested, 50);
+    AbortAtService control(a.ws.AbortRequested, 50);
     a.Run(control);
     EXPECT_EQ(a.outcome, SpatialOutcome::Aborted);
     EXPECT_GE(control.closed, 1);
