@@ -68,9 +68,9 @@ void BM_Grow(benchmark::State& state, int dispersal, int rule, int pattern) {
     }
   }
   // Per draw over CPU time (shown in seconds: 4.2n is 4.2 ns).
-  state.counters["per_draw"] = benchmark::Counter(static_cast<double>(model.Draws() - before),
-                                                  benchmark::Counter::kIsRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per_draw"] =
+      benchmark::Counter(static_cast<double>(model.Draws() - before),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_Grow, PropaguleRain, 0, Equiprobable, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Grow, PropaguleRainProportional, 0, Proportional, 0)

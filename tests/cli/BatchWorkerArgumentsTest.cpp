@@ -62,7 +62,7 @@ BatchFiles ByWorker(std::vector<std::string> arguments, const std::string& file,
 
 TEST(BatchWorkerArguments, RegressionWorkersAnalyseAsTheSession) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-regression"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const std::string data = std::string(TESSALY_SOURCE_DIR) + "/examples/regression/islands.txt";
   struct Case {
     int x, y;
@@ -103,7 +103,7 @@ TEST(BatchWorkerArguments, RegressionWorkersAnalyseAsTheSession) {
 
 TEST(BatchWorkerArguments, ARegressionTitleNoDataFileCanHoldIsRefused) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-regression-refused"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   Workspace ws;
   RegressionSession session(ws);
   session.settings.xTitle = "body mass"; // a blank splits it in a data file
@@ -114,7 +114,7 @@ TEST(BatchWorkerArguments, ARegressionTitleNoDataFileCanHoldIsRefused) {
 
 TEST(BatchWorkerArguments, SpatialWorkersAnalyseAsTheSession) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-spatial"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const std::string source = TESSALY_SOURCE_DIR;
   const std::string map = source + "/examples/spatial/areamap.txt";
   const std::string range = source + "/examples/spatial/ranges/Clumped.txt";
@@ -215,7 +215,7 @@ TEST(BatchWorkerArguments, ASpatialMapOrRangeEditedSinceItWasReadIsRefused) {
 
 TEST(BatchWorkerArguments, BiogeographyWorkersAnalyseAsTheSession) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-biogeography"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const std::string example = std::string(TESSALY_SOURCE_DIR) + "/examples/biogeography";
   const std::string map = example + "/areamap.txt";
   const auto settingsOf = [](auto change) {

@@ -50,7 +50,7 @@ std::vector<std::string> Args(std::vector<std::string> args) {
 
 TEST(GisCli, RunsOnTextFilesNeverLoadGdal) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   WriteIsland(folder);
   const std::string species = (kIsland / "species").string();
   const CliResult text = RunCli(
@@ -72,7 +72,7 @@ TEST(GisCli, RunsOnTextFilesNeverLoadGdal) {
 
 TEST(GisCli, RasterMapsAndRangePolygonsGiveTheTextReportAndGeoreferencedMaps) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   WriteIsland(folder);
   const std::string species = (kIsland / "species").string();
   const CliResult text = RunCli(
@@ -112,7 +112,7 @@ TEST(GisCli, RasterMapsAndRangePolygonsGiveTheTextReportAndGeoreferencedMaps) {
 
 TEST(GisCli, OutputsOverInputsAndOptionsThatCannotApplyAreRefused) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   WriteIsland(folder);
   fs::create_directories(folder / "maps");
   fs::copy_file(folder / "island.tif", folder / "maps" / "area.tif");
@@ -143,7 +143,7 @@ TEST(GisCli, OutputsOverInputsAndOptionsThatCannotApplyAreRefused) {
 
 TEST(GisCli, RefusedRastersStopWithTheirMessage) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   std::ofstream(folder / "huge.asc")
       << "ncols 100000\nnrows 100000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1\n";
   const CliResult result = RunCli(
@@ -157,7 +157,7 @@ TEST(GisCli, RefusedRastersStopWithTheirMessage) {
 
 TEST(GisCli, BatchesTakeTheRastersOfTheirFolder) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   fs::create_directories(folder / "surveys");
   test::WriteRasterFolder(kIsland / "surveys", folder / "surveys", test::MercatorPlace());
   const std::string species = (kIsland / "species").string();
@@ -183,7 +183,7 @@ TEST(GisCli, BatchesTakeTheRastersOfTheirFolder) {
 // analyses what an earlier batch wrote there (a raster is never taken for a report).
 TEST(GisCli, SpatialBatchesOfMapsAndOfRangesListRastersButNoEarlierOutputs) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const fs::path spatial = fs::path(TESSALY_SOURCE_DIR) / "examples/spatial";
   fs::create_directories(folder / "maps");
   fs::create_directories(folder / "ranges");
@@ -245,7 +245,7 @@ TEST(GisCli, SpatialBatchesOfMapsAndOfRangesListRastersButNoEarlierOutputs) {
 // text run still works and a GIS file says why; a module of another kind is refused.
 TEST(GisCli, TheGdalModuleIsLoadedFromBesideTheProgramOnly) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const fs::path built = TESSALY_GIS_MODULE_FILE;
   const fs::path relative = fs::relative(built, fs::path(TESSALY_CLI).parent_path());
   const fs::path program = folder / "program" / "bin" / "tessaly-cli";
@@ -298,7 +298,7 @@ TEST(GisCli, TheGdalModuleIsLoadedFromBesideTheProgramOnly) {
 // coordinate system, and the report is the text example's but for its input and the names.
 TEST(GisCli, TheWorkedExampleWritesItsMapsOnTheAreaMapsPlace) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const fs::path gis = fs::path(TESSALY_SOURCE_DIR) / "examples/gis";
   const CliResult run = RunCli(
       Args({"biogeography", "--map", (gis / "areamap.tif").string(), "--species",
@@ -332,7 +332,7 @@ TEST(GisCli, TheExampleScriptRemakesTheExample) {
   if (std::system("command -v gdal_translate >/dev/null && command -v ogr2ogr >/dev/null") != 0)
     GTEST_SKIP() << "GDAL's tools (gdal-bin) are not installed";
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const fs::path gis = fs::path(TESSALY_SOURCE_DIR) / "examples/gis";
   ASSERT_EQ(std::system((Quote((gis / "make-example").string()) + " " +
                          Quote((folder / "made").string()) + " >/dev/null")
@@ -351,7 +351,7 @@ TEST(GisCli, TheExampleScriptRemakesTheExample) {
 
 TEST(GisCli, CoordinateLinesConvertToGeoreferencedMapsAndBack) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
-  const fs::path folder = scratch.Path();
+  const fs::path& folder = scratch.Path();
   const std::string map = (kIsland / "areamap.txt").string();
   const CliResult lines = RunCli({"convert", "grid-to-xyz", "--in", map, "--out", "a.xyz"}, folder);
   ASSERT_EQ(lines.status, 0) << lines.err;

@@ -181,7 +181,7 @@ TEST_P(MachineReadableCli, DocumentAgreesWithThePrintedReport) {
       const double h = p * (iterations - 1);
       const auto j = static_cast<std::size_t>(h);
       const double next = j + 1 < values.size() ? values[j + 1] : values[j];
-      const double expected = values[j] + (h - j) * (next - values[j]);
+      const double expected = values[j] + (h - static_cast<double>(j)) * (next - values[j]);
       EXPECT_NEAR(quantiles[name].get<double>(), expected,
                   1e-12 * std::max(1.0, std::fabs(expected)))
           << names[column] << " " << name;
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAnalysis, MachineReadableCli, ::testing::ValuesIn(
 // R squared, standard error of estimate, coefficient lines and constant, in report order.
 TEST(MachineReadableStatsCli, FitsAgreeWithThePrintedReport) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-tessaly-json-stats"};
-  const fs::path dir = scratch.Path();
+  const fs::path& dir = scratch.Path();
   const std::string data = Example("stats/islands.txt");
   const std::vector<std::vector<std::string>> commands{
       {"block-regression", "--data", data, "--dep", "richness", "--block", "area", "--block",
@@ -317,7 +317,7 @@ TEST(MachineReadableStatsCli, FitsAgreeWithThePrintedReport) {
 // output may replace an input or another output of the run.
 TEST(MachineReadableStatsCli, RefusesBatchesAndOutputsOnInputs) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-tessaly-json-refusals"};
-  const fs::path dir = scratch.Path();
+  const fs::path& dir = scratch.Path();
   const std::string data = Example("regression/islands.txt");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"regression", "--data", data, "--batch", Example("regression"), "--json", "a.json"},

@@ -62,7 +62,7 @@ protected:
     CliResult result;
     std::map<std::string, std::string> files;
   };
-  Outcome RunIn(const std::string& name, std::vector<std::string> args,
+  Outcome RunIn(const std::string& name, const std::vector<std::string>& args,
                 const std::string& wrapper = "") {
     const fs::path folder = dir_ / name;
     fs::create_directories(folder);

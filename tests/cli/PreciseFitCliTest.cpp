@@ -102,7 +102,7 @@ TEST(PreciseFitCli, RecoversTheCertifiedValuesFromTheJsonDocument) {
       {"precise/PolyTen-34.txt", "PolyTen", 12},
   };
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-precise"};
-  const std::filesystem::path folder = scratch.Path();
+  const std::filesystem::path& folder = scratch.Path();
   const auto certified = LoadCertified();
   for (const SetCase& c : cases) {
     std::ifstream data(kData / c.file);
@@ -147,7 +147,7 @@ TEST(PreciseFitCli, RecoversTheCertifiedValuesFromTheJsonDocument) {
 
 TEST(PreciseFitCli, ThePreciseReportAddsOneLine) {
   const tessaly::testsupport::ScratchFolder scratch{"tessaly-precise"};
-  const std::filesystem::path folder = scratch.Path();
+  const std::filesystem::path& folder = scratch.Path();
   const std::vector<std::string> args{
       "stepwise", "--data",           (kData / "nist/Longley.txt").string(), "--dep", "y",
       "--vars",   "x1,x2,x3,x4,x5,x6"};
