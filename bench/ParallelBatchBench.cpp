@@ -54,7 +54,7 @@ struct Batches {
       }
     }
     for (int k = 1; k <= 8; ++k) {
-      std::vector<char> range(kCols * kRows, 0);
+      std::vector<char> range(static_cast<std::size_t>(kCols) * kRows, 0);
       std::vector<int> cells{(5 + random.NextInt(30)) * kRows + 5 + random.NextInt(20)};
       range[static_cast<std::size_t>(cells[0])] = 1;
       const int steps[4] = {kRows, -kRows, 1, -1};

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       args.back().push_back(static_cast<char>(data[i]));
   }
   std::vector<const char*> argv;
+  argv.reserve(args.size());
   for (const std::string& arg : args)
     argv.push_back(arg.c_str());
   // Usage texts and messages are not what is tested here.

@@ -15,7 +15,8 @@ using namespace tessaly;
 
 // GDAL keeps what a driver sets up on its first use until the program ends; LeakSanitizer
 // would report that once per driver the fuzzer reaches. Leaks of the program's own code are
-// still reported.
+// still reported. The hook's name is the sanitizer's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libgdal.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

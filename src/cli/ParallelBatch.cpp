@@ -14,26 +14,19 @@
 #include "core/workspace/BatchScratch.h"
 #include "core/workspace/BatchWorkers.h"
 #include "core/workspace/MatrixEditing.h"
+#include "core/workspace/ParallelBatchScheduler.h"
 #include "core/workspace/Workspace.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <sstream>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace tessaly::cli {
 
@@ -228,25 +221,6 @@ std::vector<std::string> WorkerArguments(std::size_t first, std::size_t last,
   return args;
 }
 
-pid_t SpawnWorker(const std::vector<std::string>& args, const std::string& errorFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  std::string program = "/proc/self/exe";
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (std::string& arg : copies)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? -1 : pid;
-}
-
 // The folder a worker writes the outputs of the files of its share into (the share named by its
 // first file): each file's report under its own name, the "Sim" files of each run over those of
 // the one before, as in the current folder of a sequential batch. Its "BatchSummary.txt" is a
@@ -362,185 +336,184 @@ std::map<std::size_t, TaskAccount> ReadAccount(const fs::path& file) {
   return tasks;
 }
 
-struct Share {
-  std::size_t first = 0, last = 0; // 1-based files
-  bool done = false;
-  bool signalled = false; // ended by a signal
-  std::map<std::size_t, TaskAccount> tasks;
-  std::string errors; // the worker's standard error
+// The batch's side of the shares: each file's turn taken from its worker's account, in list
+// order, with the messages, files and rows the sequential batch gives there.
+class ShareTurns {
+public:
+  ShareTurns(Workspace& ws, const fs::path& scratch)
+      : ws_(ws), files_(ws.BatchList), scratch_(scratch) {}
+
+  ParallelBatchScheduler::Hooks Hooks() {
+    ParallelBatchScheduler::Hooks hooks;
+    hooks.command = [this](const BatchShare& share) {
+      return WorkerCommand{"/proc/self/exe",
+                           WorkerArguments(share.first, share.last, scratch_),
+                           {},
+                           ShareErrors(scratch_, share.first)};
+    };
+    hooks.turn = [this](std::size_t k, const BatchShare& share, const WorkerEnd& end) {
+      return Turn(k, share, end);
+    };
+    hooks.afterTurns = [this] { return SaveUnsaved(); };
+    return hooks;
+  }
+  // "BatchSummary.txt" with the rows taken since it was last written (false when it could not
+  // be written: the batch ends there).
+  bool SaveUnsaved() {
+    if (!unsaved_)
+      return true;
+    unsaved_ = false;
+    return SaveWorkerBatchSummary(ws_, ".", messages_);
+  }
+  int Status() const { return status_; }
+
+private:
+  struct Account {
+    std::map<std::size_t, TaskAccount> tasks;
+    std::string errors; // the worker's standard error
+  };
+
+  // A share's account and standard error, read at its first turn (its worker has ended).
+  const Account& AccountOf(const BatchShare& share) {
+    const auto known = accounts_.find(share.first);
+    if (known != accounts_.end())
+      return known->second;
+    Account& account = accounts_[share.first];
+    account.tasks = ReadAccount(ShareAccount(scratch_, share.first));
+    ReadFileBytes(ShareErrors(scratch_, share.first), account.errors);
+    return account;
+  }
+
+  // Where the messages of file `k` end and those of the file before it in its share ended.
+  static std::size_t ErrorsEnd(const Account& account, std::size_t k) {
+    const auto task = account.tasks.find(k);
+    return task == account.tasks.end() ? 0 : static_cast<std::size_t>(task->second.errorsEnd);
+  }
+  static std::string TurnErrors(const Account& account, std::size_t k) {
+    const std::size_t from = ErrorsEnd(account, k - 1), end = ErrorsEnd(account, k);
+    return account.errors.substr(std::min(from, account.errors.size()),
+                                 end > from ? end - from : 0);
+  }
+
+  // The worker ended before file `k`: what it said is all there is to show.
+  bool MissingTurn(std::size_t k, const WorkerEnd& end, const Account& account) {
+    status_ = kExitStopped;
+    if (end.how == WorkerEnd::How::NotStarted) {
+      std::cerr << "tessaly-cli: cannot start a worker process" << '\n';
+      return false;
+    }
+    const std::size_t said =
+        account.tasks.empty() ? 0
+                              : static_cast<std::size_t>(account.tasks.rbegin()->second.errorsEnd);
+    std::cerr << account.errors.substr(std::min(said, account.errors.size()));
+    if (end.how == WorkerEnd::How::Signalled)
+      std::cerr << "tessaly-cli: a worker ended abnormally while analysing " << files_[k - 1]
+                << '\n';
+    return false;
+  }
+
+  // The "Sim" files a share's runs rewrote, moved as they stand after its last turn taken.
+  bool MoveShareFiles(const fs::path& folder, bool goesOn) {
+    std::vector<fs::path> rest;
+    WorkerFiles(folder, rest);
+    if (MoveWorkerFiles(rest, ".") || !goesOn)
+      return goesOn;
+    BatchFileMessages named(ws_, messages_);
+    named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
+    named.Show(MessageKind::RunStopped, "Batch processing error.");
+    return false;
+  }
+
+  // The file's files could not be moved into place: the summary file holds the files before.
+  void SaveRowsBefore(int rowsBefore) {
+    StringGrid before = ws_.BatchGrid;
+    before.SetRowCount(rowsBefore);
+    CollectedMessages quiet;
+    SaveGridToFile(before, "BatchSummary.txt", quiet);
+    unsaved_ = false;
+  }
+
+  // The first file's summary is written at once, as the sequential batch writes it (a summary
+  // that cannot be written ends the batch there), later ones after each group of turns:
+  // rewriting the whole grid after every file would cost as much as the files. The file's
+  // report moves at its turn; the "Sim" files, which each run rewrites, after the last file of
+  // the share whose turn is taken.
+  bool Turn(std::size_t k, const BatchShare& share, const WorkerEnd& end) {
+    const Account& account = AccountOf(share);
+    const auto task = account.tasks.find(k);
+    if (task == account.tasks.end())
+      return MissingTurn(k, end, account);
+    const TaskAccount& entry = task->second;
+    ws_.CurrentFileName = files_[k - 1];
+    const int rowsBefore = ws_.BatchGrid.RowCount();
+    const fs::path folder = ShareFolder(scratch_, share.first);
+    std::vector<fs::path> moved;
+    const fs::path report = folder / BatchReportName(files_[k - 1]);
+    if (std::error_code ec; fs::exists(report, ec))
+      moved.push_back(report);
+    bool goesOn = TakeBatchWorkerTurn(ws_, TurnErrors(account, k), moved, entry.rows, entry.wentOn,
+                                      ".", messages_, k == 1, entry.csv);
+    if (k == share.last || !goesOn)
+      goesOn = MoveShareFiles(folder, goesOn);
+    if (!goesOn && entry.wentOn && !entry.rows.empty() && unsaved_)
+      SaveRowsBefore(rowsBefore);
+    unsaved_ = unsaved_ || (goesOn && k > 1 && !entry.rows.empty());
+    status_ = std::max(status_, entry.status);
+    return goesOn;
+  }
+
+  Workspace& ws_;
+  const std::vector<std::string> files_;
+  const fs::path scratch_;
+  StderrMessages messages_;
+  std::map<std::size_t, Account> accounts_; // by the share's first file
+  bool unsaved_ = false;                    // rows taken that "BatchSummary.txt" does not hold yet
+  int status_ = kExitOk;
 };
 
-// The workers of a batch: none outlives it, whatever ends it.
-struct Workers {
-  std::map<pid_t, std::size_t> running; // pid, share
-  void KillAll() {
-    for (const auto& [pid, share] : running)
-      ::kill(pid, SIGKILL);
-    for (const auto& [pid, share] : running) {
-      int raw = 0;
-      while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
-      }
-    }
-    running.clear();
-  }
-  ~Workers() { KillAll(); }
-};
+std::size_t WorkerCount(int jobs) {
+  return jobs > 0 ? static_cast<std::size_t>(jobs)
+                  : std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The batch over worker processes; false (nothing done) when no scratch folder could be made
 // or there is nothing to share.
 bool RunParallelBatch(Workspace& ws, const BatchOptions& batch, const std::string& out,
                       int& status) {
-  const std::vector<std::string> files = ws.BatchList;
-  const std::size_t count = files.size();
+  const std::size_t count = ws.BatchList.size();
   if (count == 0)
     return false;
-  std::size_t jobs = batch.jobs > 0 ? static_cast<std::size_t>(batch.jobs)
-                                    : std::max(1u, std::thread::hardware_concurrency());
-  jobs = std::min(jobs, count);
-  auto made = std::make_unique<BatchScratch>(".", kScratchPrefix);
-  if (!made->Valid())
+  const std::size_t jobs = std::min(WorkerCount(batch.jobs), count);
+  auto scratch = std::make_unique<BatchScratch>(".", kScratchPrefix);
+  if (!scratch->Valid())
     return false;
-  const BatchScratch& scratch = *made;
   CatchInterrupt();
-
-  // Shares of consecutive files, a few per worker: each costs a start and a load, and the
-  // files of a share are taken together; a few per worker keep them all busy to the end.
-  const std::size_t size = std::max<std::size_t>(1, (count + jobs * 4 - 1) / (jobs * 4));
-  std::vector<Share> shares;
-  for (std::size_t first = 1; first <= count; first += size) {
-    shares.emplace_back();
-    shares.back().first = first;
-    shares.back().last = std::min(count, first + size - 1);
-  }
-
   std::error_code ec;
-  fs::create_directory(EmptyFolder(scratch.Path()), ec);
+  fs::create_directory(EmptyFolder(scratch->Path()), ec);
   ClearBatchGrid(ws);
-  StderrMessages messages;
-  // On a terminal, the files whose turn was taken, as a run shows its iterations.
-  bool noAbort = false;
-  InterruptibleRunControl progress(noAbort);
-  progress.SetUnit("files");
-  progress.StartProgress("Batch of " + std::to_string(jobs) + " processes",
-                         static_cast<std::int32_t>(count), "");
-  Workers workers;
-  std::size_t next = 0;  // the next share to start
-  std::size_t taken = 0; // files whose turn was taken
-  bool stopped = false;  // a file ended the batch, or a worker failed
-  bool unsaved = false;  // rows taken that "BatchSummary.txt" does not hold yet
-  status = kExitOk;
-  while (taken < count && !stopped && !Interrupted()) {
-    while (next < shares.size() && workers.running.size() < jobs) {
-      const Share& share = shares[next];
-      const pid_t pid = SpawnWorker(WorkerArguments(share.first, share.last, scratch.Path()),
-                                    ShareErrors(scratch.Path(), share.first).string());
-      if (pid < 0) {
-        std::cerr << "tessaly-cli: cannot start a worker process" << '\n';
-        stopped = true;
-        break;
-      }
-      workers.running[pid] = next++;
-    }
-    if (stopped || workers.running.empty())
-      break;
-    // A worker's end is looked for every few milliseconds, so that a signal is seen at once
-    // however long the shares take.
-    int raw = 0;
-    const pid_t pid = ::waitpid(-1, &raw, WNOHANG);
-    if (pid <= 0) {
-      if (pid == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      continue;
-    }
-    const auto it = workers.running.find(pid);
-    if (it == workers.running.end())
-      continue;
-    Share& ended = shares[it->second];
-    workers.running.erase(it);
-    ended.done = true;
-    ended.signalled = !WIFEXITED(raw);
-    ended.tasks = ReadAccount(ShareAccount(scratch.Path(), ended.first));
-    ReadFileBytes(ShareErrors(scratch.Path(), ended.first), ended.errors);
-
-    // The files whose turn has come, in list order, as the sequential batch takes them.
-    while (!stopped && taken < count && shares[taken / size].done) {
-      const Share& share = shares[taken / size];
-      const std::size_t k = taken + 1;
-      const auto task = share.tasks.find(k);
-      if (task == share.tasks.end()) {
-        // The worker ended before this file: what it said is all there is to show.
-        const auto before = share.tasks.empty() ? share.tasks.end() : std::prev(share.tasks.end());
-        std::cerr << share.errors.substr(
-            before == share.tasks.end() ? 0 : static_cast<std::size_t>(before->second.errorsEnd));
-        if (share.signalled)
-          std::cerr << "tessaly-cli: a worker ended abnormally while analysing " << files[k - 1]
-                    << '\n';
-        status = kExitStopped;
-        stopped = true;
-        break;
-      }
-      const auto previous = share.tasks.find(k - 1);
-      const std::size_t from =
-          previous == share.tasks.end() ? 0 : static_cast<std::size_t>(previous->second.errorsEnd);
-      const std::size_t end = static_cast<std::size_t>(task->second.errorsEnd);
-      const std::string errors =
-          share.errors.substr(std::min(from, share.errors.size()), end > from ? end - from : 0);
-      ws.CurrentFileName = files[k - 1];
-      const TaskAccount& account = task->second;
-      const int rowsBefore = ws.BatchGrid.RowCount();
-      // The first file's summary is written at once, as the sequential batch writes it (a
-      // summary that cannot be written ends the batch there), later ones after each group of
-      // turns: rewriting the whole grid after every file would cost as much as the files.
-      // The file's report moves at its turn; the "Sim" files, which each run rewrites, after
-      // the last file of the share whose turn is taken, as they stand then.
-      const fs::path folder = ShareFolder(scratch.Path(), share.first);
-      std::vector<fs::path> moved;
-      const fs::path report = folder / BatchReportName(files[k - 1]);
-      std::error_code ec;
-      if (fs::exists(report, ec))
-        moved.push_back(report);
-      bool goesOn = TakeBatchWorkerTurn(ws, errors, moved, account.rows, account.wentOn, ".",
-                                        messages, taken == 0, account.csv);
-      if (k == share.last || !goesOn) {
-        std::vector<fs::path> rest;
-        WorkerFiles(folder, rest);
-        if (!MoveWorkerFiles(rest, ".") && goesOn) {
-          BatchFileMessages named(ws, messages);
-          named.Show(MessageKind::LostData, "Error saving batch summary...Aborting.");
-          named.Show(MessageKind::RunStopped, "Batch processing error.");
-          goesOn = false;
-        }
-      }
-      if (!goesOn && account.wentOn && !account.rows.empty() && unsaved) {
-        // Its files could not be moved into place: the summary file holds the files before.
-        StringGrid before = ws.BatchGrid;
-        before.SetRowCount(rowsBefore);
-        CollectedMessages quiet;
-        SaveGridToFile(before, "BatchSummary.txt", quiet);
-        unsaved = false;
-      }
-      unsaved = unsaved || (goesOn && taken > 0 && !account.rows.empty());
-      status = std::max(status, account.status);
-      ++taken;
-      progress.Advance();
-      stopped = !goesOn;
-    }
-    if (unsaved && !stopped) {
-      unsaved = false;
-      stopped = !SaveWorkerBatchSummary(ws, ".", messages);
-    }
-  }
-  progress.CloseProgress();
-  workers.KillAll();
+  ShareTurns turns(ws, scratch->Path());
+  bool completed = false;
+  {
+    ParallelBatchScheduler scheduler(SplitBatch(count, FilesPerShare(count, jobs)), jobs,
+                                     turns.Hooks());
+    bool abort = false;
+    InterruptibleRunControl control(abort);
+    // On a terminal, the files whose turn was taken, as a run shows its iterations.
+    control.SetUnit("files");
+    control.StartProgress("Batch of " + std::to_string(jobs) + " processes",
+                          static_cast<std::int32_t>(count), "");
+    scheduler.Run(control);
+    control.CloseProgress();
+    completed = scheduler.Completed();
+  } // no worker outlives the scheduler
   // Gone before the summary is printed: a reader that closed its end would end this program
   // there.
-  made.reset();
-  if (unsaved)
-    SaveWorkerBatchSummary(ws, ".", messages);
-  const bool ended = stopped || taken < count;
-  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, ended) || ended)
+  scratch.reset();
+  turns.SaveUnsaved();
+  status = turns.Status();
+  if (!WriteBatchReport(GridToText(ws.BatchGrid), out, !completed) || !completed)
     status = kExitStopped;
-  if (!ended && !batch.summaryCsv.empty() && !WriteReport(BatchCsvText(ws), batch.summaryCsv))
+  if (completed && !batch.summaryCsv.empty() && !WriteReport(BatchCsvText(ws), batch.summaryCsv))
     status = kExitStopped;
   return true;
 }

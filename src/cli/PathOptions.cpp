@@ -234,7 +234,7 @@ std::string OutputThatIsInput(CLI::App& app) {
   };
 
   for (const Output& file : files)
-    if (const std::string error = clash(file.option, file.value, file.value); !error.empty())
+    if (std::string error = clash(file.option, file.value, file.value); !error.empty())
       return error;
   for (std::size_t f = 0; f < folders.size(); ++f) {
     std::error_code ec;
@@ -244,7 +244,7 @@ std::string OutputThatIsInput(CLI::App& app) {
       // The names the run writes there.
       for (const std::string& file : NameList(extensions[f])) {
         const fs::path path = fs::path(folders[f].value) / file;
-        if (const std::string error = clash(folders[f].option, path.string(), path); !error.empty())
+        if (std::string error = clash(folders[f].option, path.string(), path); !error.empty())
           return error;
       }
       continue;
@@ -253,12 +253,12 @@ std::string OutputThatIsInput(CLI::App& app) {
       if (entry.path().extension() != extensions[f])
         continue;
       const std::string shown = (fs::path(folders[f].value) / entry.path().filename()).string();
-      if (const std::string error = clash(folders[f].option, shown, entry.path()); !error.empty())
+      if (std::string error = clash(folders[f].option, shown, entry.path()); !error.empty())
         return error;
     }
   }
   for (const Output& output : batchOutputs)
-    if (const std::string error = clash(output.option, output.value, output.value); !error.empty())
+    if (std::string error = clash(output.option, output.value, output.value); !error.empty())
       return error;
   // A Sim file that is an input is one of the current directory's entries by that name (a
   // link there to an input counts too, since the write would follow it).
@@ -269,7 +269,7 @@ std::string OutputThatIsInput(CLI::App& app) {
       const int number = SimNumber(name);
       if (number < range.first || number > range.second)
         continue;
-      if (const std::string error = clash(flag, name, entry.path()); !error.empty())
+      if (std::string error = clash(flag, name, entry.path()); !error.empty())
         return error;
     }
   }

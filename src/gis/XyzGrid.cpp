@@ -264,7 +264,8 @@ bool ReadXyzText(std::string_view bytes, long long maxCells, XyzGrid& out, std::
   geo.hasTransform = true;
   const double left = ax.first - ax.step / 2;
   if (northUp)
-    geo.transform = {left, ax.step, 0, ay.first + (ay.count - 0.5) * ay.step, 0, -ay.step};
+    geo.transform = {left, ax.step, 0, ay.first + (static_cast<double>(ay.count) - 0.5) * ay.step,
+                     0,    -ay.step};
   else
     geo.transform = {left, ax.step, 0, ay.first - ay.step / 2, 0, ay.step};
   return true;

@@ -116,7 +116,7 @@ Layout Lay(const ChartFrame& frame, const QRectF& target, const QFont& font) {
   if (!frame.title.isEmpty()) {
     const double width = TitleWidth(frame, font);
     l.titleBlock = QRectF(target.center().x() - width / 2, content.top() + kTitleInset, width,
-                          frame.title.size() * line);
+                          static_cast<double>(frame.title.size()) * line);
     top = l.titleBlock.bottom() + kTitleInset;
   }
   const double plotTop = top + 2 * kTitleInset;

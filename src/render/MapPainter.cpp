@@ -25,8 +25,9 @@ QColor Interpolate(const std::array<QRgb, 11>& stops, double t) {
   if (!(t >= 0)) // NaN too
     t = 0;
   t = std::min(t, 1.0);
-  const double position = t * (stops.size() - 1);
-  const auto i = static_cast<std::size_t>(std::min<double>(std::floor(position), stops.size() - 2));
+  const double position = t * static_cast<double>(stops.size() - 1);
+  const auto i = static_cast<std::size_t>(
+      std::min<double>(std::floor(position), static_cast<double>(stops.size() - 2)));
   const double f = position - static_cast<double>(i);
   const QColor a(stops[i]), b(stops[i + 1]);
   const auto mix = [f](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * f)); };
@@ -248,6 +249,7 @@ ResultPicture MapResultPicture(const std::string& name, const MapPictureSource& 
 
 std::vector<ResultPicture> MapPictures(const std::vector<NamedMap>& maps) {
   std::vector<ResultPicture> pictures;
+  pictures.reserve(maps.size());
   for (const NamedMap& map : maps)
     pictures.push_back(MapResultPicture(map.name, map.source));
   return pictures;

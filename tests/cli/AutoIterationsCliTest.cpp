@@ -134,9 +134,8 @@ double LargestError(const SimulatedColumns& csv, const json& statistics, std::si
 
 class AutoIterationsCli : public ::testing::TestWithParam<AutoCase> {
 protected:
-  void SetUp() override { dir_ = clitest::FreshTestFolder("tessaly_auto"); }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const tessaly::testsupport::ScratchFolder scratch_{"tessaly_auto"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_P(AutoIterationsCli, StopsAtABlockAndRepeatsAsAFixedCount) {
@@ -195,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(EveryAnalysis, AutoIterationsCli, ::testing::ValuesIn(C
 // --p-precision is a number above 0 and at most 0.5, and only goes with --iterations auto; the
 // word auto is taken in any case and with blanks around it.
 TEST(AutoIterationsOptions, PPrecisionIsCheckedBeforeTheRun) {
-  const fs::path dir = clitest::FreshTestFolder("tessaly_auto_options");
+  const tessaly::testsupport::ScratchFolder scratch("tessaly_auto_options");
+  const fs::path& dir = scratch.Path();
   const std::vector<std::string> regression{"regression", "--data",
                                             Example("regression/islands.txt"), "--seed", "3"};
   const struct {
@@ -232,13 +232,13 @@ TEST(AutoIterationsOptions, PPrecisionIsCheckedBeforeTheRun) {
       EXPECT_NE(run.out.find("\r\nIterations = 1000\r\n"), std::string::npos);
     }
   }
-  fs::remove_all(dir);
 }
 
 // --iterations of every analysis takes a whole number or the word auto (any case, blanks
 // around it) and nothing else, and the note of a limit reached is left out under --quiet.
 TEST(AutoIterationsOptions, IterationsAreAWholeNumberOrAutoInEveryAnalysis) {
-  const fs::path dir = clitest::FreshTestFolder("tessaly_auto_words");
+  const tessaly::testsupport::ScratchFolder scratch("tessaly_auto_words");
+  const fs::path& dir = scratch.Path();
   for (const AutoCase& c : Cases()) {
     if (c.name.ends_with("AtLimit") || c.name == "spatialClumps")
       continue;
@@ -284,7 +284,6 @@ TEST(AutoIterationsOptions, IterationsAreAWholeNumberOrAutoInEveryAnalysis) {
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
   EXPECT_EQ(quiet.out, noted.out);
-  fs::remove_all(dir);
 }
 
 } // namespace

@@ -25,20 +25,19 @@ const fs::path kExamples = fs::path(TESSALY_SOURCE_DIR) / "examples";
 class BatchResultsCli : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = clitest::FreshTestFolder("tessaly_batch_results");
     fs::create_directories(dir_ / "batch");
     // Names a blank-separated summary cannot carry, and one CSV must quote twice over.
     for (const std::string name : {"plain.txt", "a b,c.txt", "say \"hi\".txt"})
       fs::copy_file(kExamples / "regression/islands.txt", dir_ / "batch" / name);
   }
-  void TearDown() override { fs::remove_all(dir_); }
   CliResult Run(std::vector<std::string> args) {
     args.insert(args.begin(),
                 {"regression", "--data", (kExamples / "regression/islands.txt").string(),
                  "--iterations", "40", "--seed", "9"});
     return clitest::RunCli(args, dir_);
   }
-  fs::path dir_;
+  const tessaly::testsupport::ScratchFolder scratch_{"tessaly_batch_results"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 // The CSV reads in R (read.csv, if R is installed) and in Python's csv module with one row per

@@ -61,7 +61,8 @@ BatchFiles ByWorker(std::vector<std::string> arguments, const std::string& file,
 }
 
 TEST(BatchWorkerArguments, RegressionWorkersAnalyseAsTheSession) {
-  const fs::path folder = clitest::FreshTestFolder("worker_regression");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-regression"};
+  const fs::path& folder = scratch.Path();
   const std::string data = std::string(TESSALY_SOURCE_DIR) + "/examples/regression/islands.txt";
   struct Case {
     int x, y;
@@ -101,7 +102,8 @@ TEST(BatchWorkerArguments, RegressionWorkersAnalyseAsTheSession) {
 }
 
 TEST(BatchWorkerArguments, ARegressionTitleNoDataFileCanHoldIsRefused) {
-  const fs::path folder = clitest::FreshTestFolder("worker_regression_refused");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-regression-refused"};
+  const fs::path& folder = scratch.Path();
   Workspace ws;
   RegressionSession session(ws);
   session.settings.xTitle = "body mass"; // a blank splits it in a data file
@@ -111,7 +113,8 @@ TEST(BatchWorkerArguments, ARegressionTitleNoDataFileCanHoldIsRefused) {
 }
 
 TEST(BatchWorkerArguments, SpatialWorkersAnalyseAsTheSession) {
-  const fs::path folder = clitest::FreshTestFolder("worker_spatial");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-spatial"};
+  const fs::path& folder = scratch.Path();
   const std::string source = TESSALY_SOURCE_DIR;
   const std::string map = source + "/examples/spatial/areamap.txt";
   const std::string range = source + "/examples/spatial/ranges/Clumped.txt";
@@ -211,7 +214,8 @@ TEST(BatchWorkerArguments, ASpatialMapOrRangeEditedSinceItWasReadIsRefused) {
 }
 
 TEST(BatchWorkerArguments, BiogeographyWorkersAnalyseAsTheSession) {
-  const fs::path folder = clitest::FreshTestFolder("worker_biogeography");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-worker-biogeography"};
+  const fs::path& folder = scratch.Path();
   const std::string example = std::string(TESSALY_SOURCE_DIR) + "/examples/biogeography";
   const std::string map = example + "/areamap.txt";
   const auto settingsOf = [](auto change) {

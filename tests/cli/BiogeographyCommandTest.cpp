@@ -24,29 +24,7 @@ const fs::path kSource = TESSALY_SOURCE_DIR;
 const fs::path kHand = kSource / "tests/core/rangesim/fixtures/hand";
 const fs::path kIsland = kSource / "examples/biogeography";
 
-class Scratch {
-public:
-  Scratch() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("tessaly-cli-bio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-  fs::path Write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((path_ / name).parent_path());
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-    return path_ / name;
-  }
-
-private:
-  fs::path path_;
-};
+using Scratch = tessaly::testsupport::ScratchFolder;
 
 // Runs "tessaly-cli biogeography ARGS" in `folder`, behind `wrapper` (a command prefix).
 CliResult RunCli(std::vector<std::string> args, const fs::path& folder,

@@ -2,11 +2,12 @@
 // Runs the built tessaly-cli as a user would from a shell, in a given folder, and collects
 // its exit status, standard output and standard error.
 #include "core/toolkit/DataMatrixFile.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -42,18 +43,6 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::filesys
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return result;
-}
-
-// A fresh folder for the running test: the process id and the test's name keep two test
-// runs on one machine apart.
-inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
-  const auto folder =
-      std::filesystem::temp_directory_path() /
-      (std::to_string(::getpid()) + "_" + prefix + "_" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 inline std::string ReadAll(const std::filesystem::path& path) {

@@ -20,12 +20,11 @@ const fs::path kExamples = fs::path(TESSALY_SOURCE_DIR) / "examples";
 
 class CommandLineHabits : public ::testing::Test {
 protected:
-  void SetUp() override { dir_ = clitest::FreshTestFolder("tessaly_habits"); }
-  void TearDown() override { fs::remove_all(dir_); }
   CliResult Run(const std::vector<std::string>& args, const std::string& wrapper = "") {
     return clitest::RunCli(args, dir_, wrapper);
   }
-  fs::path dir_;
+  const tessaly::testsupport::ScratchFolder scratch_{"tessaly_habits"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 std::string Islands() { return (kExamples / "regression/islands.txt").string(); }

@@ -21,18 +21,8 @@ using CliRun = tessaly::clitest::CliResult;
 
 class ConvertCli : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tessaly_convert_cli_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   fs::path Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    return folder_ / name;
+    return scratch_.Write(name, bytes);
   }
   std::string Read(const fs::path& path) {
     std::string bytes;
@@ -47,7 +37,8 @@ protected:
       args.push_back(word);
     return tessaly::clitest::RunCli(args, folder_);
   }
-  fs::path folder_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-convert-cli"};
+  fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(ConvertCli, TwoColumnsToGridWithDefaultSizeOnStandardOutput) {

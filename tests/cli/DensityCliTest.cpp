@@ -21,7 +21,6 @@ using clitest::ReadAll;
 class DensityCli : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = clitest::FreshTestFolder("tessaly_density_cli");
     fs::copy_file(fs::path(TESSALY_SOURCE_DIR) / "examples/density/breeding_pairs.txt",
                   dir_ / "pairs.txt");
   }
@@ -51,7 +50,8 @@ protected:
     return results;
   }
 
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-density-cli"};
+  fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(DensityCli, PrintsTheSummaryTheResultsWindowSaves) {

@@ -49,7 +49,8 @@ std::vector<std::string> Args(std::vector<std::string> args) {
 }
 
 TEST(GisCli, RunsOnTextFilesNeverLoadGdal) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   WriteIsland(folder);
   const std::string species = (kIsland / "species").string();
   const CliResult text = RunCli(
@@ -70,7 +71,8 @@ TEST(GisCli, RunsOnTextFilesNeverLoadGdal) {
 }
 
 TEST(GisCli, RasterMapsAndRangePolygonsGiveTheTextReportAndGeoreferencedMaps) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   WriteIsland(folder);
   const std::string species = (kIsland / "species").string();
   const CliResult text = RunCli(
@@ -109,7 +111,8 @@ TEST(GisCli, RasterMapsAndRangePolygonsGiveTheTextReportAndGeoreferencedMaps) {
 }
 
 TEST(GisCli, OutputsOverInputsAndOptionsThatCannotApplyAreRefused) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   WriteIsland(folder);
   fs::create_directories(folder / "maps");
   fs::copy_file(folder / "island.tif", folder / "maps" / "area.tif");
@@ -139,7 +142,8 @@ TEST(GisCli, OutputsOverInputsAndOptionsThatCannotApplyAreRefused) {
 }
 
 TEST(GisCli, RefusedRastersStopWithTheirMessage) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   std::ofstream(folder / "huge.asc")
       << "ncols 100000\nnrows 100000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1\n";
   const CliResult result = RunCli(
@@ -152,7 +156,8 @@ TEST(GisCli, RefusedRastersStopWithTheirMessage) {
 }
 
 TEST(GisCli, BatchesTakeTheRastersOfTheirFolder) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   fs::create_directories(folder / "surveys");
   test::WriteRasterFolder(kIsland / "surveys", folder / "surveys", test::MercatorPlace());
   const std::string species = (kIsland / "species").string();
@@ -177,7 +182,8 @@ TEST(GisCli, BatchesTakeTheRastersOfTheirFolder) {
 // Both spatial batches take the rasters of their folder beside its text files, and neither
 // analyses what an earlier batch wrote there (a raster is never taken for a report).
 TEST(GisCli, SpatialBatchesOfMapsAndOfRangesListRastersButNoEarlierOutputs) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   const fs::path spatial = fs::path(TESSALY_SOURCE_DIR) / "examples/spatial";
   fs::create_directories(folder / "maps");
   fs::create_directories(folder / "ranges");
@@ -238,7 +244,8 @@ TEST(GisCli, SpatialBatchesOfMapsAndOfRangesListRastersButNoEarlierOutputs) {
 // layer does: never where the current folder or the environment would point. Without it a
 // text run still works and a GIS file says why; a module of another kind is refused.
 TEST(GisCli, TheGdalModuleIsLoadedFromBesideTheProgramOnly) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   const fs::path built = TESSALY_GIS_MODULE_FILE;
   const fs::path relative = fs::relative(built, fs::path(TESSALY_CLI).parent_path());
   const fs::path program = folder / "program" / "bin" / "tessaly-cli";
@@ -290,7 +297,8 @@ TEST(GisCli, TheGdalModuleIsLoadedFromBesideTheProgramOnly) {
 // The guide's worked example: the GeoTIFF opened again has the area map's geotransform and
 // coordinate system, and the report is the text example's but for its input and the names.
 TEST(GisCli, TheWorkedExampleWritesItsMapsOnTheAreaMapsPlace) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   const fs::path gis = fs::path(TESSALY_SOURCE_DIR) / "examples/gis";
   const CliResult run = RunCli(
       Args({"biogeography", "--map", (gis / "areamap.tif").string(), "--species",
@@ -323,7 +331,8 @@ TEST(GisCli, TheWorkedExampleWritesItsMapsOnTheAreaMapsPlace) {
 TEST(GisCli, TheExampleScriptRemakesTheExample) {
   if (std::system("command -v gdal_translate >/dev/null && command -v ogr2ogr >/dev/null") != 0)
     GTEST_SKIP() << "GDAL's tools (gdal-bin) are not installed";
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   const fs::path gis = fs::path(TESSALY_SOURCE_DIR) / "examples/gis";
   ASSERT_EQ(std::system((Quote((gis / "make-example").string()) + " " +
                          Quote((folder / "made").string()) + " >/dev/null")
@@ -341,7 +350,8 @@ TEST(GisCli, TheExampleScriptRemakesTheExample) {
 }
 
 TEST(GisCli, CoordinateLinesConvertToGeoreferencedMapsAndBack) {
-  const fs::path folder = FreshTestFolder("gis");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-gis"};
+  const fs::path& folder = scratch.Path();
   const std::string map = (kIsland / "areamap.txt").string();
   const CliResult lines = RunCli({"convert", "grid-to-xyz", "--in", map, "--out", "a.xyz"}, folder);
   ASSERT_EQ(lines.status, 0) << lines.err;

@@ -48,19 +48,11 @@ std::string ReadAll(const fs::path& path) {
 class HardenedCli : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tessaly-harden-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     fs::copy_file(kSource / "examples/regression/islands.txt", dir_ / "islands.txt");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    return dir_ / name;
+    return scratch_.Write(name, bytes);
   }
   CliResult Run(const std::vector<std::string>& args, const std::string& wrapper = "") const {
     return RunCli(args, dir_, wrapper);
@@ -80,7 +72,8 @@ protected:
     return true;
   }
 
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-harden"};
+  fs::path dir_ = scratch_.Path();
 };
 
 } // namespace

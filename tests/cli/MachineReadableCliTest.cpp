@@ -95,9 +95,8 @@ std::vector<std::string> CsvFields(const std::string& line) {
 
 class MachineReadableCli : public ::testing::TestWithParam<AnalysisCase> {
 protected:
-  void SetUp() override { dir_ = clitest::FreshTestFolder("tessaly_json_cli"); }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-json-cli"};
+  fs::path dir_ = scratch_.Path();
 };
 
 // Every printed statistic line of the document's blocks stands in the report, block after
@@ -183,7 +182,7 @@ TEST_P(MachineReadableCli, DocumentAgreesWithThePrintedReport) {
       const double h = p * (iterations - 1);
       const auto j = static_cast<std::size_t>(h);
       const double next = j + 1 < values.size() ? values[j + 1] : values[j];
-      const double expected = values[j] + (h - j) * (next - values[j]);
+      const double expected = values[j] + (h - static_cast<double>(j)) * (next - values[j]);
       EXPECT_NEAR(quantiles[name].get<double>(), expected,
                   1e-12 * std::max(1.0, std::fabs(expected)))
           << names[column] << " " << name;
@@ -272,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(EveryAnalysis, MachineReadableCli, ::testing::ValuesIn(
 // The statistics package's fits: each fit of the document prints its table, its adjusted
 // R squared, standard error of estimate, coefficient lines and constant, in report order.
 TEST(MachineReadableStatsCli, FitsAgreeWithThePrintedReport) {
-  const fs::path dir = clitest::FreshTestFolder("tessaly_json_stats");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-tessaly-json-stats"};
+  const fs::path& dir = scratch.Path();
   const std::string data = Example("stats/islands.txt");
   const std::vector<std::vector<std::string>> commands{
       {"block-regression", "--data", data, "--dep", "richness", "--block", "area", "--block",
@@ -319,7 +319,8 @@ TEST(MachineReadableStatsCli, FitsAgreeWithThePrintedReport) {
 // Refusals before anything runs: one document per run does not fit a batch, and neither
 // output may replace an input or another output of the run.
 TEST(MachineReadableStatsCli, RefusesBatchesAndOutputsOnInputs) {
-  const fs::path dir = clitest::FreshTestFolder("tessaly_json_refusals");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-tessaly-json-refusals"};
+  const fs::path& dir = scratch.Path();
   const std::string data = Example("regression/islands.txt");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"regression", "--data", data, "--batch", Example("regression"), "--json", "a.json"},

@@ -95,15 +95,13 @@ std::vector<PathOption> ListedPathOptions() {
 
 class OutputRule : public ::testing::Test {
 protected:
-  void SetUp() override { dir_ = clitest::FreshTestFolder("tessaly_output_rule"); }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Write(const fs::path& name, const std::string& bytes) const {
     fs::create_directories((dir_ / name).parent_path());
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-output-rule"};
+  fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(OutputRule, EveryOutputOfEveryCommandRefusesToReplaceAnInput) {

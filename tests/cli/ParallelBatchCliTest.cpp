@@ -37,14 +37,7 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
 
 class ParallelBatch : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::to_string(::getpid()) + "_tessaly_parallel_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "data"); }
 
   // Eight files made from an example: file k leaves out data line k + 1, so rows differ.
   void MakeBatch(const std::string& example, int keepFirstLines) {
@@ -69,7 +62,7 @@ protected:
     CliResult result;
     std::map<std::string, std::string> files;
   };
-  Outcome RunIn(const std::string& name, std::vector<std::string> args,
+  Outcome RunIn(const std::string& name, const std::vector<std::string>& args,
                 const std::string& wrapper = "") {
     const fs::path folder = dir_ / name;
     fs::create_directories(folder);
@@ -95,7 +88,8 @@ protected:
     return (k < 10 ? "site0" : "site") + std::to_string(k) + ".txt";
   }
 
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-parallel"};
+  fs::path dir_ = scratch_.Path();
 };
 
 struct AnalysisCase {

@@ -16,13 +16,8 @@ namespace fs = std::filesystem;
 
 class PicturesCli : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / (std::to_string(::getpid()) + "_tessaly_pictures_cli");
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-pictures-cli"};
+  fs::path dir_ = scratch_.Path();
 };
 
 std::string Example(const std::string& path) {

@@ -101,7 +101,8 @@ TEST(PreciseFitCli, RecoversTheCertifiedValuesFromTheJsonDocument) {
       {"precise/PolyTen-double.txt", "PolyTen", 7.5},
       {"precise/PolyTen-34.txt", "PolyTen", 12},
   };
-  const auto folder = clitest::FreshTestFolder("precise");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-precise"};
+  const std::filesystem::path& folder = scratch.Path();
   const auto certified = LoadCertified();
   for (const SetCase& c : cases) {
     std::ifstream data(kData / c.file);
@@ -145,7 +146,8 @@ TEST(PreciseFitCli, RecoversTheCertifiedValuesFromTheJsonDocument) {
 }
 
 TEST(PreciseFitCli, ThePreciseReportAddsOneLine) {
-  const auto folder = clitest::FreshTestFolder("precise");
+  const tessaly::testsupport::ScratchFolder scratch{"tessaly-precise"};
+  const std::filesystem::path& folder = scratch.Path();
   const std::vector<std::string> args{
       "stepwise", "--data",           (kData / "nist/Longley.txt").string(), "--dep", "y",
       "--vars",   "x1,x2,x3,x4,x5,x6"};

@@ -28,15 +28,9 @@ std::string ReadAll(const fs::path& path) {
 class RegressionCli : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::to_string(::getpid()) + "_tessaly_regression_cli_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     fs::copy_file(fs::path(TESSALY_SOURCE_DIR) / "examples/regression/islands.txt",
                   dir_ / "islands.txt");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs tessaly-cli in the test folder.
   CliResult Run(const std::vector<std::string>& args) { return clitest::RunCli(args, dir_); }
@@ -57,7 +51,8 @@ protected:
     return JoinLinesCrLf(results.summary);
   }
 
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-regression-cli"};
+  fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(RegressionCli, ReportIsTheCoreReportByteForByte) {

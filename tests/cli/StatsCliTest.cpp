@@ -20,15 +20,9 @@ using clitest::ReadAll;
 class StatsCli : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::to_string(::getpid()) + "_tessaly_stats_cli_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     fs::copy_file(fs::path(TESSALY_SOURCE_DIR) / "examples/stats/islands.txt",
                   dir_ / "islands.txt");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   CliResult Run(const std::vector<std::string>& args) { return clitest::RunCli(args, dir_); }
   void Write(const std::string& name, const std::string& text) {
     WriteFileAtomically(dir_ / name, text);
@@ -40,7 +34,8 @@ protected:
     EXPECT_TRUE(session.LoadInput(dir_ / file, messages));
     return session;
   }
-  fs::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-stats-cli"};
+  fs::path dir_ = scratch_.Path();
 };
 
 // The command prints exactly the output window's text of the same run.

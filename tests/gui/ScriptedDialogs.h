@@ -158,7 +158,7 @@ inline QObject& PendingModalActions() {
 // Runs `action` on the next modal window as soon as it is up (call before the code that
 // opens it). The action must close the window, or the test hangs in its event loop; after
 // `timeoutMs` without a modal window the action is dropped.
-inline void WhenModal(std::function<void(QWidget*)> action, int timeoutMs = 5000) {
+inline void WhenModal(const std::function<void(QWidget*)>& action, int timeoutMs = 5000) {
   auto* timer = new QTimer(&PendingModalActions());
   auto started = std::make_shared<QElapsedTimer>();
   started->start();

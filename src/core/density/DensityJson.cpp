@@ -61,6 +61,7 @@ nlohmann::ordered_json DensityJson(const DensitySettings& s, const DensityResult
 
 std::string DensitySimulatedCsv(const DensityResults& r) {
   std::vector<SimulatedColumn> columns;
+  columns.reserve(kDensityStatisticCount);
   for (int id = 0; id < kDensityStatisticCount; ++id)
     columns.push_back({DensityJsonNames()[static_cast<std::size_t>(id)],
                        &r.simulatedValues[static_cast<std::size_t>(id)]});

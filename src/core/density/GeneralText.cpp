@@ -18,7 +18,8 @@ constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 int Fallback(double value, char* out) {
   const std::string text = FormatGeneral(value, kDataPoint);
-  std::memcpy(out, text.data(), text.size());
+  // The caller takes the length; the buffer holds no terminator.
+  std::memcpy(out, text.data(), text.size()); // NOLINT(bugprone-not-null-terminated-result)
   return int(text.size());
 }
 
@@ -134,14 +135,14 @@ int GeneralText(double value, char* out) {
   int used = 15; // significant digits without trailing zeros
   while (used > 1 && digits[used - 1] == '0')
     --used;
-  constexpr char separator = kDataPoint; // grid cells
+  constexpr char kSeparator = kDataPoint; // grid cells
   int n = 0;
   if (value < 0)
     out[n++] = '-';
   if (e < -4 || e >= 15) {
     out[n++] = digits[0];
     if (used > 1) {
-      out[n++] = separator;
+      out[n++] = kSeparator;
       for (int i = 1; i < used; ++i)
         out[n++] = digits[i];
     }
@@ -154,13 +155,13 @@ int GeneralText(double value, char* out) {
     for (int i = 0; i <= e; ++i)
       out[n++] = digits[i];
     if (used > e + 1) {
-      out[n++] = separator;
+      out[n++] = kSeparator;
       for (int i = e + 1; i < used; ++i)
         out[n++] = digits[i];
     }
   } else {
     out[n++] = '0';
-    out[n++] = separator;
+    out[n++] = kSeparator;
     for (int i = 0; i < -e - 1; ++i)
       out[n++] = '0';
     for (int i = 0; i < used; ++i)

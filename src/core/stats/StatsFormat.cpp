@@ -57,9 +57,9 @@ std::string StatsPrintf(char separator, const char* format, std::initializer_lis
     char buffer[512];
     const FormatArg arg = next != args.end() ? *next++ : FormatArg(0);
     if (std::strchr("fFeEgG", conversion)) {
-      const double value = arg.kind() == FormatArg::Kind::Real      ? arg.real()
-                           : arg.kind() == FormatArg::Kind::Integer ? double(arg.integer())
-                                                                    : 0.0;
+      const double value = arg.ArgKind() == FormatArg::Kind::Real      ? arg.Real()
+                           : arg.ArgKind() == FormatArg::Kind::Integer ? double(arg.Integer())
+                                                                       : 0.0;
       spec.push_back(conversion);
       std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
       if (separator != point)
@@ -70,13 +70,13 @@ std::string StatsPrintf(char separator, const char* format, std::initializer_lis
     } else if (std::strchr("diuxX", conversion)) {
       spec.push_back('l');
       spec.push_back(conversion);
-      const long value = arg.kind() == FormatArg::Kind::Integer ? arg.integer()
-                         : arg.kind() == FormatArg::Kind::Real  ? long(arg.real())
-                                                                : 0L;
+      const long value = arg.ArgKind() == FormatArg::Kind::Integer ? arg.Integer()
+                         : arg.ArgKind() == FormatArg::Kind::Real  ? long(arg.Real())
+                                                                   : 0L;
       std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
       out += buffer;
     } else if (conversion == 's') {
-      const char* text = arg.kind() == FormatArg::Kind::Text ? arg.text() : "";
+      const char* text = arg.ArgKind() == FormatArg::Kind::Text ? arg.Text() : "";
       // Texts may be longer than any buffer: pad by hand rather than truncate.
       int width = 0;
       bool left = false;

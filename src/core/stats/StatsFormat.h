@@ -17,10 +17,10 @@ public:
   FormatArg(const std::string& text) : kind_(Kind::Text), text_(text.c_str()) {}
 
   enum class Kind { Integer, Real, Text };
-  Kind kind() const { return kind_; }
-  long integer() const { return integer_; }
-  double real() const { return real_; }
-  const char* text() const { return text_; }
+  Kind ArgKind() const { return kind_; }
+  long Integer() const { return integer_; }
+  double Real() const { return real_; }
+  const char* Text() const { return text_; }
 
 private:
   Kind kind_;

@@ -157,9 +157,7 @@ std::string_view DataCell(const StatsPackage& package, int column, int row) {
   return package.DataGrid.Cell(column, row);
 }
 
-bool ReadCellNumber(std::string_view text, double& value) {
-  return ReadPointNumber(text, value);
-}
+bool ReadCellNumber(std::string_view text, double& value) { return ReadPointNumber(text, value); }
 
 bool CellIsValid(const StatsPackage& package, int row, int column) {
   // Column 0 holds the row labels: a name that matches no variable reads no data.

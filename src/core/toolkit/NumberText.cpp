@@ -208,7 +208,7 @@ bool ReadWholeInteger(std::string_view text, std::int32_t& value) {
 }
 
 bool TextToReal(std::string_view text, double& value) {
-  constexpr char separator = kDataPoint;
+  constexpr char kSeparator = kDataPoint;
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ')
@@ -224,7 +224,7 @@ bool TextToReal(std::string_view text, double& value) {
     plain.push_back(text[i++]);
     ++mantissaDigits;
   }
-  if (i < n && text[i] == separator) {
+  if (i < n && text[i] == kSeparator) {
     plain.push_back('.');
     ++i;
     while (i < n && text[i] >= '0' && text[i] <= '9') {
@@ -397,7 +397,7 @@ std::string FormatGeneral(double value, char separator) {
 }
 
 double LeadingRealSaturating(std::string_view text) {
-  constexpr char separator = kDataPoint;
+  constexpr char kSeparator = kDataPoint;
   const std::size_t n = text.size();
   bool negative = false;
   std::size_t i = PastBlanksAndSign(text, negative);
@@ -407,7 +407,7 @@ double LeadingRealSaturating(std::string_view text) {
     plain.push_back(text[i++]);
     ++digits;
   }
-  if (i < n && text[i] == separator) {
+  if (i < n && text[i] == kSeparator) {
     ++i;
     plain.push_back('.');
     while (i < n && text[i] >= '0' && text[i] <= '9') {
@@ -443,7 +443,7 @@ double LeadingRealSaturating(std::string_view text) {
 
 double LeadingRealZeroIfOutOfRange(std::string_view text) {
   // Find the longest prefix shaped like a number, then let the strict reader convert it.
-  constexpr char separator = kDataPoint;
+  constexpr char kSeparator = kDataPoint;
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto digits = [&] {
@@ -457,7 +457,7 @@ double LeadingRealZeroIfOutOfRange(std::string_view text) {
   if (i < n && (text[i] == '+' || text[i] == '-'))
     ++i;
   std::size_t mantissa = digits();
-  if (i < n && text[i] == separator) {
+  if (i < n && text[i] == kSeparator) {
     ++i;
     const std::size_t fraction = digits();
     if (fraction == 0 && mantissa > 0)

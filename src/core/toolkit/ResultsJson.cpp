@@ -159,6 +159,8 @@ bool IsFlat(const nlohmann::ordered_json& array) {
 void Indented(const nlohmann::ordered_json& value, int depth, std::string& text) {
   const std::string inner(static_cast<std::size_t>(2 * (depth + 1)), ' ');
   const std::string outer(static_cast<std::size_t>(2 * depth), ' ');
+  // The small flat object is told apart before the objects taken member by member.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   if (value.is_object() && value.size() <= 3 && IsFlat(value)) {
     text += Compact(value);
   } else if (value.is_object() && !value.empty()) {

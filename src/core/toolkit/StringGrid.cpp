@@ -56,6 +56,7 @@ StringGrid& StringGrid::operator=(const StringGrid& other) {
   return *this;
 }
 
+// NOLINTNEXTLINE(performance-noexcept-move-constructor): it tells the observers
 StringGrid& StringGrid::operator=(StringGrid&& other) {
   if (this != &other) {
     const int cols = other.cols_, rows = other.rows_;

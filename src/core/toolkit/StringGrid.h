@@ -20,6 +20,8 @@ public:
   StringGrid(const StringGrid& other);
   StringGrid(StringGrid&& other) noexcept;
   StringGrid& operator=(const StringGrid& other);
+  // Not noexcept: it tells the observers, who may allocate.
+  // NOLINTNEXTLINE(performance-noexcept-move-constructor)
   StringGrid& operator=(StringGrid&& other);
   ~StringGrid();
 

@@ -495,6 +495,7 @@ public:
     }
 
     std::vector<const std::string*> names;
+    names.reserve(species.size());
     for (const auto& [name, geometries] : species)
       names.push_back(&name);
     std::sort(names.begin(), names.end(),

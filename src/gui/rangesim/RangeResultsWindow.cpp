@@ -87,7 +87,7 @@ RangeResultsWindow::RangeResultsWindow(const QString& title, int width, int heig
   layout->addWidget(PageControl1, 1);
 }
 
-void RangeResultsWindow::BuildMenus(PictureList pictures) {
+void RangeResultsWindow::BuildMenus(const PictureList& pictures) {
   Save1 = MainMenu1->addMenu(QStringLiteral("&Save"));
   Summary1 = Save1->addAction(QStringLiteral("Su&mmary"), this, &RangeResultsWindow::Summary1Click);
   Observedspeciesrichness1 = Save1->addAction(QStringLiteral("&Observed species richness"), this,
@@ -99,7 +99,7 @@ void RangeResultsWindow::BuildMenus(PictureList pictures) {
                                   [this] { SaveMapsClick(gis::RasterFormat::GeoTiff); });
   MapsAsciiGrid1 = Save1->addAction(QStringLiteral("Maps as ESRI &ASCII grid..."), this,
                                     [this] { SaveMapsClick(gis::RasterFormat::AsciiGrid); });
-  AddSavePictureActions(this, Save1, std::move(pictures), PicturesPng1, PicturesSvg1);
+  AddSavePictureActions(this, Save1, pictures, PicturesPng1, PicturesSvg1);
   close1 = MainMenu1->addAction(QStringLiteral("&Close"));
   connect(close1, &QAction::triggered, this, &RangeResultsWindow::close1Click);
   Help1 = MainMenu1->addAction(QStringLiteral("&Help"));

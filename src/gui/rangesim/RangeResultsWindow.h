@@ -88,7 +88,7 @@ protected:
   // The time memo and the page control under the menu bar; the window adds its pages.
   RangeResultsWindow(const QString& title, int width, int height, QWidget* parent);
   // The menus, once the pages exist; `pictures` lists the results' pictures.
-  void BuildMenus(PictureList pictures);
+  void BuildMenus(const PictureList& pictures);
 
   // The grids the "&Observed species richness" and "&Expected matrix" saves write.
   virtual const tessaly::StringGrid& ObservedRichness() const = 0;

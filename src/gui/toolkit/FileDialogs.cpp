@@ -32,7 +32,7 @@ QString AnalysedFileFolder(const std::string& analysedFile) {
 
 QString AskSaveFile(QWidget* parent, const char* defaultName,
                     const std::vector<std::filesystem::path>& inputs, const QString& folder) {
-  const QString path = FollowChosenFile(Dialogs().SaveFile(
+  QString path = FollowChosenFile(Dialogs().SaveFile(
       parent, {QStringLiteral("Select a file name."), QString::fromLatin1(kTextFileFilter),
                QString::fromLatin1(defaultName), folder}));
   if (!path.isEmpty() && tessaly::IsInputOfRun(ToPath(path), inputs) &&

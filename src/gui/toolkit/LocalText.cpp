@@ -30,7 +30,7 @@ void SetLocalText(QLineEdit* edit, const std::string& bytes) {
 std::string LocalText(const QLineEdit* edit) {
   const QVariant kept = edit->property(kBytesProperty);
   if (kept.isValid()) {
-    const std::string bytes = kept.toByteArray().toStdString();
+    std::string bytes = kept.toByteArray().toStdString();
     if (FromLocal(bytes) == edit->text())
       return bytes;
   }

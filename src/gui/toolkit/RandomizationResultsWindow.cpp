@@ -49,7 +49,7 @@ QWidget* GridSheet(QTabWidget* tabs, const QString& title, StringGridModel* mode
 
 RandomizationResultsWindow::RandomizationResultsWindow(tessaly::Workspace& ws, const QString& title,
                                                        int gridColumns, const GridHints& hints,
-                                                       PictureList pictures, QWidget* parent)
+                                                       const PictureList& pictures, QWidget* parent)
     : QDialog(parent), ws_(ws), inputGrid_(gridColumns, 1), simulationGrid_(gridColumns, 1) {
   setWindowTitle(title);
   ResizeWithinScreen(this, 1200, 900);
@@ -63,7 +63,7 @@ RandomizationResultsWindow::RandomizationResultsWindow(tessaly::Workspace& ws, c
   top->addWidget(SaveSummaryButton);
   top->addWidget(CloseButton);
   top->addWidget(HelpButton);
-  AddSavePictureButtons(this, top, std::move(pictures), SavePngButton, SaveSvgButton);
+  AddSavePictureButtons(this, top, pictures, SavePngButton, SaveSvgButton);
   top->addWidget(TimeMemo, 1);
 
   PageControl1 = new QTabWidget(this);

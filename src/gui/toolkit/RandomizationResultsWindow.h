@@ -76,7 +76,7 @@ protected:
   // Builds the top row and the two grid tabs over grids of `gridColumns` columns (row titles
   // included); the analysis then adds its own tabs and AddSummarySheet last.
   RandomizationResultsWindow(tessaly::Workspace& ws, const QString& title, int gridColumns,
-                             const GridHints& hints, PictureList pictures, QWidget* parent);
+                             const GridHints& hints, const PictureList& pictures, QWidget* parent);
 
   // A statistic's tab: the observed marker and the histogram texts over the seven lines and
   // the table of the figures beyond the report, the null distribution titled `chartTitle`

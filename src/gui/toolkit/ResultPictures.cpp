@@ -29,7 +29,7 @@ void SavePicturesAs(QWidget* parent, const std::vector<render::ResultPicture>& p
   Dialogs().Message(parent, QStringLiteral("Saved in %1:\n%2").arg(folder, names.join('\n')));
 }
 
-void AddSavePictureActions(QWidget* window, QMenu* menu, PictureList pictures, QAction*& png,
+void AddSavePictureActions(QWidget* window, QMenu* menu, const PictureList& pictures, QAction*& png,
                            QAction*& svg) {
   menu->addSeparator();
   png = menu->addAction(QStringLiteral("&Pictures as PNG..."), window, [window, pictures] {
@@ -40,7 +40,7 @@ void AddSavePictureActions(QWidget* window, QMenu* menu, PictureList pictures, Q
   });
 }
 
-void AddSavePictureButtons(QWidget* window, QBoxLayout* row, PictureList pictures,
+void AddSavePictureButtons(QWidget* window, QBoxLayout* row, const PictureList& pictures,
                            QPushButton*& png, QPushButton*& svg) {
   png = new QPushButton(QStringLiteral("Save pictures as P&NG..."), window);
   svg = new QPushButton(QStringLiteral("Save pictures as S&VG..."), window);

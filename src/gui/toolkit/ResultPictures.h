@@ -23,11 +23,11 @@ void SavePicturesAs(QWidget* parent, const std::vector<render::ResultPicture>& p
 using PictureList = std::function<std::vector<render::ResultPicture>()>;
 
 // The Save menu's items "&Pictures as PNG..." and "Pictures as S&VG...", after a separator.
-void AddSavePictureActions(QWidget* window, QMenu* menu, PictureList pictures, QAction*& png,
+void AddSavePictureActions(QWidget* window, QMenu* menu, const PictureList& pictures, QAction*& png,
                            QAction*& svg);
 // The same two commands as the buttons "Save pictures as P&NG..." and "Save pictures as
 // S&VG..." of a window whose commands are buttons.
-void AddSavePictureButtons(QWidget* window, QBoxLayout* row, PictureList pictures,
+void AddSavePictureButtons(QWidget* window, QBoxLayout* row, const PictureList& pictures,
                            QPushButton*& png, QPushButton*& svg);
 
 } // namespace tessaly::gui

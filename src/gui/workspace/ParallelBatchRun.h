@@ -2,7 +2,8 @@
 // The desktop's batch over several processes: each listed file is analysed by a worker
 // (tessaly-cli, started with an argument list, never through a shell), at most `runs` at a
 // time, and the workers' outputs are taken in list order, so the files, the summary grid and
-// the messages are those of the sequential batch.
+// the messages are those of the sequential batch. Core's ParallelBatchScheduler schedules the
+// workers; this side tells them their file and takes their turns.
 #include "core/toolkit/Messages.h"
 #include "core/workspace/Workspace.h"
 

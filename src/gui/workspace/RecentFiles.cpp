@@ -40,7 +40,7 @@ void RecentFiles::Rebuild() {
   }
   const QStringList files = Files();
   for (int i = 0; i < files.size(); ++i) {
-    const QString path = files[i];
+    const QString& path = files[i];
     QAction* item = menu_->addAction(QString("&%1 %2").arg(i + 1).arg(path));
     connect(item, &QAction::triggered, this, [this, path] { emit Chosen(path); });
   }

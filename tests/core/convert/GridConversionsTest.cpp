@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/NumberText.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -207,19 +208,11 @@ TEST(LeadingRealSaturating, ReadsTheNumberAtTheStart) {
 
 class ConversionFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tessaly_convert_" + std::to_string(::getpid()) + "_" + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
-    const auto path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return scratch_.Write(name, bytes);
   }
-  std::filesystem::path folder_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-convert"};
+  std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(ConversionFiles, InputMatrixSeparatesByBlanksOnly) {

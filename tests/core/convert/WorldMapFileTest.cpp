@@ -1,6 +1,7 @@
 #include "core/convert/WorldMapFile.h"
 
 #include "core/toolkit/DataMatrixFile.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -77,20 +78,14 @@ TEST(SpeciesFileName, NamesNeverLeaveTheFolder) {
 
 class SplitWorldMapTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tessaly_worldmap_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "out");
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { std::filesystem::create_directories(folder_ / "out"); }
   std::string Read(const std::filesystem::path& path) {
     std::string bytes;
     EXPECT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok) << path;
     return bytes;
   }
-  std::filesystem::path folder_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-worldmap"};
+  std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(SplitWorldMapTest, WritesOneFilePerSpeciesWithItsRowsOnce) {

@@ -3,6 +3,7 @@
 
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Random.h"
+#include "support/AbortingControls.h"
 
 #include <gtest/gtest.h>
 
@@ -480,14 +481,7 @@ TEST(DensityRun, BatchModeIsRefusedAfterTheRun) {
 
 TEST(DensityRun, AbortStopsWithoutResults) {
   DensityFixture f(SeriesGrid({Texts("N", kCounts)}), 100);
-  class StopAt : public RunControl {
-  public:
-    using RunControl::RunControl;
-    void Service() override {
-      if (Position() == 10)
-        RequestAbort();
-    }
-  } control(f.ws.AbortRequested);
+  testsupport::AbortAtStep control(f.ws.AbortRequested, 10);
   EXPECT_EQ(tessaly::Run(f.session, control, f.messages, f.results), DensityOutcome::Aborted);
   EXPECT_TRUE(f.results.summary.empty());
 }

@@ -44,8 +44,8 @@ std::vector<double> HardValues() {
                              1e300,
                              -1e-300,
                              NAN,
-                             INFINITY,
-                             -INFINITY};
+                             HUGE_VAL,
+                             -HUGE_VAL};
   for (int j = 1; j < 200; j += 2) // 1 + j / 2^15 has 16 significant digits ending in 5
     values.push_back(1.0 + j / 32768.0);
   for (int e = -9; e <= 16; ++e) {

@@ -57,7 +57,7 @@ std::uint32_t FirstStripOffset(const std::string& tiff) {
   auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
   const std::size_t ifd = u32(4);
   for (std::uint32_t i = 0; i < u16(ifd); ++i) {
-    const std::size_t entry = ifd + 2 + 12 * i;
+    const std::size_t entry = ifd + 2 + 12 * std::size_t{i};
     if (u16(entry) != 273)
       continue;
     const std::uint32_t count = u32(entry + 4);

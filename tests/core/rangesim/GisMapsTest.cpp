@@ -225,7 +225,7 @@ TEST(GisMaps, RangeRastersAreReadByEveryRunAsChangedTextFilesAre) {
 
 TEST(GisMaps, SpeciesRastersOffTheMapsGridAreRefusedByName) {
   ScratchFolder scratch;
-  gis::Georeference place = test::MercatorPlace();
+  const gis::Georeference& place = test::MercatorPlace();
   const auto map = scratch.Path() / "island.tif";
   test::WriteRasterFile(test::TextMapRaster(kIsland / "areamap.txt", place),
                         gis::RasterFormat::GeoTiff, map);

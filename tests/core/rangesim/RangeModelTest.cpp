@@ -1,5 +1,6 @@
 #include "core/rangesim/RangeModel.h"
 #include "RangeSimTestSupport.h"
+#include "support/AbortingControls.h"
 
 #include <gtest/gtest.h>
 
@@ -275,10 +276,7 @@ TEST(RangeModel, AttemptLimitAndAbortDuringDraw) {
   EXPECT_EQ(f.model.AttemptLimit, 400);
   ASSERT_TRUE(f.model.PrepareSeeding(Equiprobable, f.messages, f.abort));
   // No usable cell: the draw only ends with an abort.
-  struct AbortLater : RunControl {
-    using RunControl::RunControl;
-    void Service() override { RequestAbort(); }
-  } control(f.abort);
+  testsupport::AbortAtService control(f.abort);
   int x = 0, y = 0;
   EXPECT_FALSE(f.model.DrawSeedCell(Equiprobable, x, y, control));
   EXPECT_TRUE(f.abort);

@@ -4,41 +4,15 @@
 #include "core/rangesim/RangeModel.h"
 #include "core/toolkit/RunControl.h"
 #include "core/workspace/Workspace.h"
+#include "support/ScratchFolder.h"
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tessaly::test {
 
-// A folder under the system's temporary folder, removed with the object.
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("tessaly-rangesim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-
-private:
-  std::filesystem::path path_;
-};
+using testsupport::ScratchFolder;
 
 // Rows of blank-separated cells, each line ended by CR LF.
 inline std::string MapText(const std::vector<std::string>& rows) {

@@ -7,17 +7,18 @@
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/ReportBlocks.h"
 #include "core/toolkit/SecondThread.h"
+#include "support/AbortingControls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace tessaly;
-using tessaly::test::AbortAfterServices;
 using tessaly::test::kSpatialExample;
 using tessaly::test::MapText;
 using tessaly::test::ScratchFolder;
 using tessaly::test::SpatialAnalysis;
+using tessaly::testsupport::AbortAtService;
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST(SpatialRun, GrowthThatCannotSucceedRunsUntilAbortAndKeepsTheLastResults) {
     SCOPED_TRACE(c.name);
     SpatialAnalysis a(diagonal, pair, c.choose);
     a.results.SummaryLines = {"previous report"};
-    AbortAfterServices control(a.ws.AbortRequested, 50);
+    AbortAtService control(a.ws.AbortRequested, 50);
     a.Run(control);
     EXPECT_EQ(a.outcome, SpatialOutcome::Aborted);
     EXPECT_GE(control.closed, 1);
@@ -430,7 +431,7 @@ TEST(SpatialRun, MeasuringBesideTheGrowthGivesTheSameRun) {
   }
   SpatialAnalysis aborted(folder.Path() / "areamap.txt", folder.Path() / "range.txt",
                           Choose(NearestNeighbor, Dispersal::PropaguleRain, "200", "8"));
-  AbortAfterServices control(aborted.ws.AbortRequested, 40);
+  AbortAtService control(aborted.ws.AbortRequested, 40);
   aborted.Run(control);
   EXPECT_EQ(aborted.outcome, SpatialOutcome::Aborted);
   EXPECT_GE(control.closed, 1);

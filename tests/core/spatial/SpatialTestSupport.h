@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the spatial pattern tests: the example map and ranges, a session loaded from
-// files with chosen settings, and a run control that presses Abort after a while.
+// files with chosen settings.
 #include "core/spatial/SpatialRun.h"
 #include "core/spatial/SpatialSession.h"
 #include "core/toolkit/RunControl.h"
@@ -42,24 +42,6 @@ struct SpatialAnalysis {
     stats = results.Stats;
     return SummaryBytes(results);
   }
-};
-
-// Presses Abort at its `services`-th visit to the user interface (every few thousand draws
-// and before every iteration).
-class AbortAfterServices : public RunControl {
-public:
-  AbortAfterServices(bool& abort, int services) : RunControl(abort), left_(services) {}
-  void CloseProgress() override { ++closed; }
-  int closed = 0;
-
-protected:
-  void Service() override {
-    if (--left_ <= 0)
-      RequestAbort();
-  }
-
-private:
-  int left_;
 };
 
 } // namespace tessaly::test

@@ -2,6 +2,7 @@
 #include "core/toolkit/NumberText.h"
 #include "core/toolkit/Random.h"
 #include "core/toolkit/SimulationWriters.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("tessaly-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
-private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using TempFolder = tessaly::testsupport::ScratchFolder;
+using tessaly::testsupport::ReadTestFile;
 
 StringGrid Read(const std::string& text, GridReadOptions options = {}) {
   StringGrid grid;
@@ -171,8 +155,8 @@ TEST(SaveGridToFile, RoundTripKeepsEveryCellIncludingEmptyOnes) {
   CollectedMessages messages;
   const fs::path file = folder.Path() / "m.txt";
   ASSERT_TRUE(SaveGridToFile(grid, file, messages));
-  EXPECT_EQ(ReadAll(file), "species site1 \r\nsp1  2.5\r\nsp2 x -1\r\n");
-  EXPECT_EQ(Read(ReadAll(file)), grid);
+  EXPECT_EQ(ReadTestFile(file), "species site1 \r\nsp1  2.5\r\nsp2 x -1\r\n");
+  EXPECT_EQ(Read(ReadTestFile(file)), grid);
   EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -196,7 +180,7 @@ TEST(SaveGridToFile, FailedSaveLeavesOldFileIntact) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_FALSE(ok);
   EXPECT_EQ(messages.texts, std::vector<std::string>{"Error writing file."});
-  EXPECT_EQ(ReadAll(file), "old contents\r\n");
+  EXPECT_EQ(ReadTestFile(file), "old contents\r\n");
   int entries = 0;
   for (const auto& e : fs::directory_iterator(folder.Path())) {
     (void)e;
@@ -244,18 +228,19 @@ TEST(SimulationWriters, NamesLayoutsAndFailures) {
   EXPECT_EQ(SimFileName(4, 0), "Sim4.txt");
 
   ASSERT_TRUE(SaveOneColumnToFile(folder.Path(), 1, 2, {1.5, 2}, "x", messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim1.txt"),
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim1.txt"),
             "species x\r\nspecies1 1.50000\r\nspecies2 2.00000\r\n");
   ASSERT_TRUE(SaveOneColumnToFile(folder.Path(), 2, 0, {}, "x", messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim2.txt"), "species x\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim2.txt"), "species x\r\n");
   ASSERT_TRUE(SaveTwoColumnsToFile(folder.Path(), 3, 1, {1}, {-0.25}, "X", "Y", messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim3.txt"), "species X Y\r\nspecies1 1.00000 -0.25000\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim3.txt"),
+            "species X Y\r\nspecies1 1.00000 -0.25000\r\n");
   ASSERT_TRUE(SaveTwoColumnsToFile_Real_Integer(folder.Path(), 4, 1, {2}, {7}, "a", "b", messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim4.txt"), "species a b\r\nspecies1 2.00000 7\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim4.txt"), "species a b\r\nspecies1 2.00000 7\r\n");
   ASSERT_TRUE(SaveTwoColumnsToFile_Labels(folder.Path(), 5, 1, {3}, {"t"}, "a", "b", messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim5.txt"), "species a b\r\nspecies1 t 3.00000\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim5.txt"), "species a b\r\nspecies1 t 3.00000\r\n");
   ASSERT_TRUE(SaveNumberLineToFile(folder.Path(), 6, 1, {4}, messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim6.txt"), "species size\r\nspecies1 4.00000\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim6.txt"), "species size\r\nspecies1 4.00000\r\n");
 
   StringGrid titles(3, 2);
   titles.SetRow(0, {"species", "s1", "s2"});
@@ -264,21 +249,22 @@ TEST(SimulationWriters, NamesLayoutsAndFailures) {
   withTitles(1, 1) = 5;
   withTitles(2, 1) = 6;
   ASSERT_TRUE(SaveSimulation_2(folder.Path(), 7, 1, titles, withTitles, messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim7_1.txt"), "species s1 s2\r\nsp1 5 6\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim7_1.txt"), "species s1 s2\r\nsp1 5 6\r\n");
   Matrix bare(2, 1);
   bare(0, 0) = 8;
   bare(1, 0) = 9;
   ASSERT_TRUE(SaveSimulation_4(folder.Path(), 8, 0, titles, bare, messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim8.txt"), "species s1 s2\r\nsp1 8 9\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim8.txt"), "species s1 s2\r\nsp1 8 9\r\n");
   Real_Matrix reals(2, 1);
   reals(0, 0) = 0.5;
   reals(1, 0) = 1.0 / 3.0;
   ASSERT_TRUE(SaveSimulation_3(folder.Path(), 9, 0, titles, reals, messages));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim9.txt"), "species s1 s2\r\nsp1 0.5 0.333333333333333\r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim9.txt"),
+            "species s1 s2\r\nsp1 0.5 0.333333333333333\r\n");
 
   bool abort = false;
   ASSERT_TRUE(SaveSimulation(folder.Path(), 0, 0, titles, messages, abort));
-  EXPECT_EQ(ReadAll(folder.Path() / "Sim0.txt"), "species s1 s2\r\nsp1  \r\n");
+  EXPECT_EQ(ReadTestFile(folder.Path() / "Sim0.txt"), "species s1 s2\r\nsp1  \r\n");
   EXPECT_TRUE(messages.texts.empty());
 
   EXPECT_FALSE(SaveSimulation(folder.Path() / "missing", 1, 0, titles, messages, abort));

@@ -1,5 +1,6 @@
 #include "core/toolkit/OutputFile.h"
 #include "core/toolkit/DataMatrixFile.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ namespace {
 
 class Scratch : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tessaly-out-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   fs::path At(const std::string& name) const { return folder_ / name; }
   static void Put(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -46,7 +38,8 @@ protected:
     return names;
   }
 
-  fs::path folder_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-out"};
+  fs::path folder_ = scratch_.Path();
 };
 
 using OutputFile = Scratch;

@@ -6,6 +6,7 @@
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/toolkit/Limits.h"
 #include "core/workspace/Workspace.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,11 @@ namespace {
 
 class ReadLimits : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tessaly-limits-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   fs::path Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return scratch_.Write(name, bytes);
   }
-  fs::path folder_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-limits"};
+  fs::path folder_ = scratch_.Path();
 };
 
 } // namespace

@@ -109,13 +109,14 @@ TEST(StringGrid, AssignmentTellsTheGridsOwnObserversAndCopiesHaveNone) {
   moved.SetCell(0, 0, "m");
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"before:replace 3x1", "after:replace 0x0"}));
   EXPECT_EQ(moved.Cell(2, 0), "c");
-  EXPECT_EQ(grid.RowCount(), 0);
+  // The grid moved from is what these lines test.
+  EXPECT_EQ(grid.RowCount(), 0); // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(grid.Cell(0, 0), "");
   recorder.log.clear();
   StringGrid target;
   target = std::move(moved);
   EXPECT_EQ(target.Cell(0, 0), "m");
-  EXPECT_EQ(moved.ColCount(), 0);
+  EXPECT_EQ(moved.ColCount(), 0); // NOLINT(bugprone-use-after-move)
   EXPECT_TRUE(recorder.log.empty());
 
   // Moving into the observed grid replaces it; its observers stay its own.

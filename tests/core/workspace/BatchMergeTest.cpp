@@ -2,6 +2,7 @@
 
 #include "core/toolkit/DataMatrixFile.h"
 #include "core/workspace/Workspace.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,8 @@ struct RecordingMessages : Messages {
 
 class BatchMergeTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tessaly_merge_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    return scratch_.Write(name, bytes);
   }
 
   // The summary a batch writes after the given rows, through the batch code itself.
@@ -42,7 +35,8 @@ protected:
     return GridToText(ws.BatchGrid);
   }
 
-  std::filesystem::path dir_;
+  tessaly::testsupport::ScratchFolder scratch_{"tessaly-merge"};
+  std::filesystem::path dir_ = scratch_.Path();
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The scratch folder of a parallel batch: locked while its batch lives, removed with it, and
 // removed by the next batch when a killed batch left it.
 #include "core/workspace/BatchScratch.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,11 @@ TEST(BatchScratch, OnlyFoldersOfEndedBatchesAreRemoved) {
     EXPECT_EQ(kept.parent_path(), parent);
     // A batch killed outright leaves a folder whose lock nobody holds any more.
     fs::create_directories(parent / ".batch-1-dead");
-    std::ofstream(parent / ".batch-1-dead" / ".lock");
+    testsupport::WriteTestFile(parent / ".batch-1-dead" / ".lock", "");
     std::ofstream(parent / ".batch-1-dead" / "1.txt") << "a file of the killed batch";
     // What is not such a folder stays: another name, a folder without a lock, a link.
     fs::create_directories(parent / "other-1-x");
-    std::ofstream(parent / "other-1-x" / ".lock");
+    testsupport::WriteTestFile(parent / "other-1-x" / ".lock", "");
     fs::create_directories(parent / ".batch-2-unlocked");
     fs::create_directory_symlink(parent / ".batch-1-dead", parent / ".batch-3-link");
 

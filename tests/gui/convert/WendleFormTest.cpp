@@ -63,7 +63,7 @@ protected:
   // A question nobody scripted is answered No.
   WendleFormTest() { dialogs_.unscriptedConfirm = false; }
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

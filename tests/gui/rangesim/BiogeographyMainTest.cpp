@@ -39,7 +39,7 @@ protected:
   }
   // Answers the next save dialog with `name` in the scratch folder.
   std::filesystem::path SaveAs(const std::string& name) {
-    const auto path = scratch.Path() / name;
+    auto path = scratch.Path() / name;
     dialogs.fileAnswers.push_back(Q(path));
     return path;
   }

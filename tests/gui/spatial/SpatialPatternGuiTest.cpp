@@ -10,6 +10,7 @@
 #include "gui/toolkit/MapGridView.h"
 #include "gui/toolkit/ProgressSims.h"
 #include "gui/toolkit/RadioGroup.h"
+#include "support/AbortingControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -48,15 +49,6 @@ public:
 
 protected:
   void ShowResultsModal() override { ++shows; }
-};
-
-// Presses Abort at the first visit to the user interface.
-class AbortingControl : public tessaly::RunControl {
-public:
-  using RunControl::RunControl;
-
-protected:
-  void Service() override { RequestAbort(); }
 };
 
 // The two windows over one workspace, with the example map and a range loaded through the
@@ -187,7 +179,7 @@ TEST_F(SpatialWindowsTest, AbortLeavesTheLastResultsAndShowsNothing) {
   RunWith(4, control);
   ASSERT_EQ(results.shows, 1);
   const QString report = results.Memo1->toPlainText();
-  AbortingControl aborting(ws.AbortRequested);
+  tessaly::testsupport::AbortAtService aborting(ws.AbortRequested);
   RunWith(0, aborting);
   EXPECT_EQ(results.LastOutcome(), tessaly::SpatialOutcome::Aborted);
   EXPECT_EQ(results.shows, 1);
